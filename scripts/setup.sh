@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Shared set-up for scripts/play and scripts/test: Debian packages and a configured build tree.
+set -euo pipefail
+
+LANEFIRE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export LANEFIRE_ROOT
+
+LANEFIRE_PACKAGES=(
+  g++ cmake ninja-build pkg-config git
+  libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
+  nlohmann-json3-dev libglm-dev libsqlite3-dev libcli11-dev libspdlog-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-dejavu-core libgl1-mesa-dri libgl1 libegl1 xvfb xauth
+)
+
+lanefire_install_packages() {
+  local missing=()
+  local p
+  for p in "${LANEFIRE_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "lanefire: installing ${missing[*]}" >&2
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo=(sudo); else
+      echo "lanefire: missing packages (${missing[*]}) and no root or sudo to install them" >&2
+      exit 1
+    fi
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2 || true
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+}
+
+# lanefire_build DIR [cmake args...]: configure (once) and build with every core;
+# LANEFIRE_TARGET, when set, builds only that target.
+lanefire_build() {
+  local dir=$1; shift
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake -S "$LANEFIRE_ROOT" -B "$dir" -G Ninja "$@" >&2
+  fi
+  cmake --build "$dir" --parallel "$(nproc)" ${LANEFIRE_TARGET:+--target "$LANEFIRE_TARGET"} >&2
+}
