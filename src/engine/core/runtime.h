@@ -1,0 +1,131 @@
+#pragma once
+// The runtime: owns the objects, runs the lifecycle and the frame loop, schedules routines and
+// delayed calls, switches scenes, and holds the services and backends (subsystems).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/subsystem.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/time.h"
+
+namespace lf {
+
+class Analytics;
+class App;
+class Log;
+class Prefs;
+class Random;
+
+// The services a runtime is given; it does not own them unless handed unique_ptrs through
+// RuntimeServices::Own.
+struct RuntimeServices {
+    Log* log = nullptr;
+    Random* random = nullptr;
+    Prefs* prefs = nullptr;
+    Analytics* analytics = nullptr;
+    App* app = nullptr;
+    std::string resourceDir;  // shipped data folder (data/)
+    bool headless = true;
+};
+
+class Runtime final : public Engine {
+public:
+    explicit Runtime(const RuntimeServices& services);
+    ~Runtime() override;
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // ---- backends ----
+    template <class T>
+    T& AddSubsystem(std::unique_ptr<T> s) {
+        T& ref = *s;
+        AddSubsystemImpl(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* GetSubsystem() const {
+        for (const auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    // Backends that implement a platform service register it here.
+    void SetPhysics(Physics* p) { physics_ = p; }
+    void SetAudio(Audio* a) { audio_ = a; }
+    void SetGraphics(Graphics* g) { graphics_ = g; }
+    void SetUi(Ui* u) { ui_ = u; }
+
+    // ---- running ----
+    // Builds the scene of the build list at once (before the first frame).
+    bool StartScene(std::string_view name);
+    bool StartScene(int buildIndex);
+    // One frame, given the real time elapsed since the last one.
+    void Tick(double realDelta);
+    // Runs frames of `delta` until `frames` have run or Quit was asked.
+    void RunFrames(std::uint64_t frames, double delta);
+    bool quitRequested() const;
+
+    // Objects alive right now (for tests and benchmarks).
+    std::size_t objectCount() const;
+    // Destroys every object, survivors included (the runtime's destructor does it too).
+    void Shutdown();
+
+    // Loading of the shipped data files (for the resources service).
+    const std::string& resourceDir() const { return services_.resourceDir; }
+
+    // ---- Engine ----
+    Time& time() override { return time_; }
+    SceneManager& scenes() override;
+    Resources& resources() override;
+    Prefs& prefs() override;
+    Analytics& analytics() override;
+    App& app() override;
+    Log& log() override;
+    Random& random() override;
+    Input& input() override { return input_; }
+    Physics& physics() override;
+    Audio& audio() override;
+    Graphics& graphics() override;
+    Ui& ui() override;
+    bool headless() const override { return services_.headless; }
+
+    GameObject& CreateObject(std::string_view name, Transform* parent = nullptr) override;
+    GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr) override;
+    GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr) override;
+    void Destroy(GameObject& object) override;
+    void Destroy(Component& component) override;
+    void DestroyImmediate(GameObject& object) override;
+    GameObject* Find(std::string_view name) override;
+    GameObject* FindWithTag(std::string_view tag) override;
+
+    // Engine-side access for backends: every object in creation order (survivors included).
+    template <class F>
+    void ForEachObject(F&& f) const;
+
+    struct Impl;  // the scene graph, scheduler and scene manager
+    Impl& impl() { return *impl_; }
+
+protected:
+    Component* FindComponent(bool (*match)(const Component*)) override;
+
+private:
+    void AddSubsystemImpl(std::unique_ptr<Subsystem> s);
+    friend class RuntimeAccess;
+
+    RuntimeServices services_;
+    Time time_;
+    Input input_;
+    Physics* physics_ = nullptr;
+    Audio* audio_ = nullptr;
+    Graphics* graphics_ = nullptr;
+    Ui* ui_ = nullptr;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lf

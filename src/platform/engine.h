@@ -1,0 +1,83 @@
+#pragma once
+// The engine as components see it: the services and the object operations. The runtime hands
+// it to every component (Component::engine()); nothing else is global.
+
+#include <string_view>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace lf {
+
+class Analytics;
+class App;
+class Audio;
+class Graphics;
+class Input;
+class Log;
+class Physics;
+class Prefs;
+class Random;
+class Resources;
+class SceneManager;
+class Time;
+class Ui;
+struct Prefab;
+
+class Engine {
+public:
+    virtual ~Engine() = default;
+
+    virtual Time& time() = 0;
+    virtual SceneManager& scenes() = 0;
+    virtual Resources& resources() = 0;
+    virtual Prefs& prefs() = 0;
+    virtual Analytics& analytics() = 0;
+    virtual App& app() = 0;
+    virtual Log& log() = 0;
+    virtual Random& random() = 0;
+    virtual Input& input() = 0;
+    virtual Physics& physics() = 0;
+    virtual Audio& audio() = 0;
+    virtual Graphics& graphics() = 0;
+    virtual Ui& ui() = 0;
+    // No window, no GL, no audio device; every game system still runs.
+    virtual bool headless() const = 0;
+
+    // A new empty object in the active scene (under parent when given). Inside a scene build or
+    // a template's builder its creation callbacks wait until the whole hierarchy exists;
+    // otherwise they run as components are added.
+    virtual GameObject& CreateObject(std::string_view name, Transform* parent = nullptr) = 0;
+    // A copy of a template named "<template>(Clone)", placed at the builder's own pose.
+    virtual GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr) = 0;
+    // A copy placed at a world position and rotation.
+    virtual GameObject& Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                                    Transform* parent = nullptr) = 0;
+
+    // Destroy at the end of the frame (the object with everything under it).
+    virtual void Destroy(GameObject& object) = 0;
+    virtual void Destroy(Component& component) = 0;
+    // For the rare case that cannot wait for the end of the frame.
+    virtual void DestroyImmediate(GameObject& object) = 0;
+
+    // Active objects only, first in creation order.
+    virtual GameObject* Find(std::string_view name) = 0;
+    virtual GameObject* FindWithTag(std::string_view tag) = 0;
+    template <class T>
+    T* FindObjectOfType() {
+        Component* c = FindComponent([](const Component* c) {
+            return dynamic_cast<const T*>(c) != nullptr;
+        });
+        return c ? dynamic_cast<T*>(c) : nullptr;
+    }
+
+protected:
+    // The first enabled-or-not component on an active object that matches, in creation order.
+    virtual Component* FindComponent(bool (*match)(const Component*)) = 0;
+};
+
+// Free-function spellings used throughout the game code.
+inline void Destroy(GameObject& o) { o.engine().Destroy(o); }
+inline void Destroy(Component& c) { c.engine().Destroy(c); }
+
+}  // namespace lf

@@ -1,0 +1,417 @@
+#pragma once
+// The object model: game objects with a transform and ordered components, and weak handles.
+//
+// Ownership lies with the scene: objects are made by Engine::CreateObject or Instantiate and
+// end with Destroy (deferred to the end of the frame) or with their scene. Everything else
+// refers to them through raw pointers that live no longer than a callback, or through Ref<T>,
+// a weak handle that compares equal to nothing once its target has been destroyed.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/routine.h"
+
+namespace lf {
+
+class Engine;
+class GameObject;
+class Component;
+class Collider;
+struct Collision;
+struct PointerEventData;
+class RuntimeAccess;  // the engine's side door into the private state below
+
+namespace detail {
+// Shared by an object and every handle to it; outlives the object while handles remain.
+struct LifeBlock {
+    void* target = nullptr;  // null once the object has been destroyed
+    std::uint32_t refs = 1;  // handles + the object itself
+};
+}  // namespace detail
+
+// Base of everything a Ref can point at.
+class Object {
+public:
+    Object() : life_(new detail::LifeBlock) { life_->target = this; }
+    virtual ~Object() {
+        life_->target = nullptr;
+        if (--life_->refs == 0) delete life_;
+    }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+private:
+    detail::LifeBlock* life_;
+    template <class T>
+    friend class Ref;
+};
+
+// A weak handle. Test it before use: `if (auto* car = player.get()) ...` or `if (player)`.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) { Assign(p); }
+    Ref(T& p) { Assign(&p); }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) {
+        Assign(o.get());
+    }
+    Ref(const Ref& o) : block_(o.block_), ptr_(o.ptr_) {
+        if (block_) ++block_->refs;
+    }
+    Ref(Ref&& o) noexcept : block_(o.block_), ptr_(o.ptr_) {
+        o.block_ = nullptr;
+        o.ptr_ = nullptr;
+    }
+    Ref& operator=(const Ref& o) {
+        if (this != &o) {
+            Release();
+            block_ = o.block_;
+            ptr_ = o.ptr_;
+            if (block_) ++block_->refs;
+        }
+        return *this;
+    }
+    Ref& operator=(Ref&& o) noexcept {
+        if (this != &o) {
+            Release();
+            block_ = o.block_;
+            ptr_ = o.ptr_;
+            o.block_ = nullptr;
+            o.ptr_ = nullptr;
+        }
+        return *this;
+    }
+    ~Ref() { Release(); }
+
+    T* get() const { return block_ && block_->target ? ptr_ : nullptr; }
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    template <class U>
+    bool operator==(const Ref<U>& o) const {
+        return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
+    }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() {
+        Release();
+        block_ = nullptr;
+        ptr_ = nullptr;
+    }
+
+private:
+    void Assign(T* p) {
+        if (!p) return;
+        const Object* o = static_cast<const Object*>(p);
+        block_ = o->life_;
+        ptr_ = p;
+        ++block_->refs;
+    }
+    void Release() {
+        if (block_ && --block_->refs == 0) delete block_;
+    }
+    detail::LifeBlock* block_ = nullptr;
+    T* ptr_ = nullptr;
+};
+
+// Which callbacks a component type overrides; the engine only calls those.
+enum Callback : std::uint32_t {
+    kCbStart = 1u << 0,
+    kCbUpdate = 1u << 1,
+    kCbFixedUpdate = 1u << 2,
+    kCbLateUpdate = 1u << 3,
+    kCbCollision = 1u << 4,
+    kCbTrigger = 1u << 5,
+    kCbPointer = 1u << 6,
+};
+
+enum class Space { World, Self };
+
+// Position, rotation and scale of a game object relative to its parent; world values are
+// computed through the parent chain on demand.
+class Transform {
+public:
+    GameObject& gameObject() const { return *owner_; }
+
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    void setLocalPosition(Vector3 p);
+    void setLocalRotation(Quaternion r);
+    void setLocalScale(Vector3 s);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(Vector3 deg) { setLocalRotation(Quaternion::Euler(deg)); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    void setPosition(Vector3 p);
+    void setRotation(Quaternion r);
+    void SetPositionAndRotation(Vector3 p, Quaternion r);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(Vector3 deg) { setRotation(Quaternion::Euler(deg)); }
+
+    // The object's own axes in world space.
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const {
+        return Quaternion::Inverse(rotation()) * world;
+    }
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+
+    void Translate(Vector3 delta, Space space = Space::Self);
+    void Rotate(Vector3 eulerDeg, Space space = Space::Self);
+
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    // worldPositionStays keeps the world pose; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform& GetChild(int index) const { return *children_[static_cast<std::size_t>(index)]; }
+    int GetSiblingIndex() const;
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+
+private:
+    friend class GameObject;
+    friend class RuntimeAccess;
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+    void Moved();
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::one();
+};
+
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string_view n) { name_ = n; }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string_view t) { tag_ = t; }
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void setLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Showing and hiding: OnEnable/OnDisable on the components of this object and of its
+    // descendants whose active state changes.
+    void SetActive(bool active);
+
+    // Destroy() was called; the object goes at the end of the frame.
+    bool destroyPending() const { return destroyPending_; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Engine& engine() const { return *engine_; }
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    template <class T>
+    T* GetComponent() const;
+    // This object first, then its descendants depth-first in child order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    std::span<Component* const> components() const { return components_; }
+
+private:
+    friend class RuntimeAccess;
+    GameObject(Engine* engine, std::string_view name);
+    Component& Attach(std::unique_ptr<Component> c, std::uint32_t callbacks);
+    template <class T>
+    static T* FindInChildren(const GameObject& go, bool includeInactive);
+
+    Engine* engine_;
+    Transform transform_{this};
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // own flag and every ancestor's
+    bool destroyPending_ = false;
+    std::uint64_t serial_ = 0;   // creation order
+    std::vector<Component*> components_;  // owned; deleted by the engine
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const { return gameObject_->transform(); }
+    Engine& engine() const { return gameObject_->engine(); }
+    const std::string& name() const { return gameObject_->name(); }
+    const std::string& tag() const { return gameObject_->tag(); }
+    bool CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+
+    // A disabled component receives nothing (no updates, physics or pointer events); its
+    // object and the object's other components go on.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool e);
+    bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+
+    template <class T>
+    T* GetComponent() const {
+        return gameObject_->GetComponent<T>();
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return gameObject_->GetComponentInChildren<T>(includeInactive);
+    }
+
+    // Called by the engine, in the order the architecture lays down.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnPointerDown(const PointerEventData&) {}
+    virtual void OnPointerUp(const PointerEventData&) {}
+    virtual void OnPointerClick(const PointerEventData&) {}
+    virtual void OnDrag(const PointerEventData&) {}
+
+    // Routines: runs `r` at once up to its first wait; it stops when this component is
+    // destroyed or its object deactivated.
+    RoutineId StartRoutine(Routine r);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Delayed calls of a method bound by name (BindMethod), after game seconds. They stop
+    // when this component is destroyed.
+    void Invoke(std::string_view method, float seconds);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking(std::string_view method) const;
+
+protected:
+    // Makes a method callable by name through Invoke.
+    template <class C>
+    void BindMethod(std::string_view name, void (C::*method)()) {
+        static_assert(std::is_base_of_v<Component, C>);
+        methods_.push_back({std::string(name), static_cast<void (Component::*)()>(method)});
+    }
+
+private:
+    friend class RuntimeAccess;
+    friend class GameObject;
+    struct BoundMethod {
+        std::string name;
+        void (Component::*method)();
+    };
+
+    GameObject* gameObject_ = nullptr;
+    std::vector<BoundMethod> methods_;
+    std::uint32_t callbacks_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroyPending_ = false;
+};
+
+namespace detail {
+template <class T>
+constexpr std::uint32_t CallbacksOf() {
+    std::uint32_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Start), void (Component::*)()>) m |= kCbStart;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) m |= kCbUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        m |= kCbFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+        m |= kCbLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter),
+                                  void (Component::*)(const Collision&)>)
+        m |= kCbCollision;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)>)
+        m |= kCbTrigger;
+    using PointerFn = void (Component::*)(const PointerEventData&);
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerDown), PointerFn> ||
+                  !std::is_same_v<decltype(&T::OnPointerUp), PointerFn> ||
+                  !std::is_same_v<decltype(&T::OnPointerClick), PointerFn> ||
+                  !std::is_same_v<decltype(&T::OnDrag), PointerFn>)
+        m |= kCbPointer;
+    return m;
+}
+}  // namespace detail
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    Attach(std::move(c), detail::CallbacksOf<T>());
+    return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::FindInChildren(const GameObject& go, bool includeInactive) {
+    if (!includeInactive && !go.activeInHierarchy_) return nullptr;
+    if (T* t = go.GetComponent<T>()) return t;
+    for (Transform* child : go.transform_.children_)
+        if (T* t = FindInChildren<T>(child->gameObject(), includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    return FindInChildren<T>(*this, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (T* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_) out.push_back(t);
+    for (Transform* child : transform_.children_)
+        child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+}
+
+}  // namespace lf
