@@ -27,6 +27,7 @@ class Collider;
 struct Collision;
 struct PointerEventData;
 class RuntimeAccess;  // the engine's side door into the private state below
+struct RuntimeCore;
 
 namespace detail {
 // Shared by an object and every handle to it; outlives the object while handles remain.
@@ -192,8 +193,8 @@ public:
 private:
     friend class GameObject;
     friend class RuntimeAccess;
+    friend struct RuntimeCore;
     explicit Transform(GameObject* owner) : owner_(owner) {}
-    void Moved();
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -243,6 +244,7 @@ public:
 
 private:
     friend class RuntimeAccess;
+    friend struct RuntimeCore;
     GameObject(Engine* engine, std::string_view name);
     Component& Attach(std::unique_ptr<Component> c, std::uint32_t callbacks);
     template <class T>
@@ -256,6 +258,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // own flag and every ancestor's
     bool destroyPending_ = false;
+    bool creationPending_ = false;  // built, but its creation callbacks have not run yet
+    bool survivesSceneChange_ = false;
     std::uint64_t serial_ = 0;   // creation order
     std::vector<Component*> components_;  // owned; deleted by the engine
 };
@@ -326,6 +330,7 @@ protected:
 
 private:
     friend class RuntimeAccess;
+    friend struct RuntimeCore;
     friend class GameObject;
     struct BoundMethod {
         std::string name;

@@ -15,6 +15,7 @@
 
 namespace lf {
 
+struct RuntimeCore;
 class Analytics;
 class App;
 class Log;
@@ -104,11 +105,10 @@ public:
     GameObject* FindWithTag(std::string_view tag) override;
 
     // Engine-side access for backends: every object in creation order (survivors included).
-    template <class F>
-    void ForEachObject(F&& f) const;
+    const std::vector<GameObject*>& objects() const;
 
-    struct Impl;  // the scene graph, scheduler and scene manager
-    Impl& impl() { return *impl_; }
+    // The scene graph, scheduler and scene manager.
+    RuntimeCore& impl() { return *impl_; }
 
 protected:
     Component* FindComponent(bool (*match)(const Component*)) override;
@@ -116,6 +116,7 @@ protected:
 private:
     void AddSubsystemImpl(std::unique_ptr<Subsystem> s);
     friend class RuntimeAccess;
+    friend struct RuntimeCore;
 
     RuntimeServices services_;
     Time time_;
@@ -125,7 +126,7 @@ private:
     Graphics* graphics_ = nullptr;
     Ui* ui_ = nullptr;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<RuntimeCore> impl_;
 };
 
 }  // namespace lf

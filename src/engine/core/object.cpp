@@ -1,0 +1,174 @@
+// Transform math, and the object and component operations that forward to the runtime.
+
+#include <algorithm>
+
+#include "engine/core/runtime_impl.h"
+#include "platform/object.h"
+
+namespace lf {
+
+// ---------------------------------------------------------------- Transform
+
+void Transform::setLocalPosition(Vector3 p) { localPosition_ = p; }
+void Transform::setLocalRotation(Quaternion r) { localRotation_ = Quaternion::Normalize(r); }
+void Transform::setLocalScale(Vector3 s) { localScale_ = s; }
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::setPosition(Vector3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+void Transform::setRotation(Quaternion r) {
+    r = Quaternion::Normalize(r);
+    localRotation_ = parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * r) : r;
+}
+
+void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
+    setPosition(p);
+    setRotation(r);
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 p = rotation() * Vector3::Scale(lossyScale(), local) + position();
+    return p;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    Vector3 s = lossyScale();
+    Vector3 d = Quaternion::Inverse(rotation()) * (world - position());
+    auto inv = [](float v, float k) { return k != 0.0f ? v / k : 0.0f; };
+    return {inv(d.x, s.x), inv(d.y, s.y), inv(d.z, s.z)};
+}
+
+void Transform::Translate(Vector3 delta, Space space) {
+    setPosition(position() + (space == Space::Self ? rotation() * delta : delta));
+}
+
+void Transform::Rotate(Vector3 eulerDeg, Space space) {
+    Quaternion q = Quaternion::Euler(eulerDeg);
+    if (space == Space::Self) setLocalRotation(localRotation_ * q);
+    else setRotation(q * rotation());
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    for (Transform* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+
+    if (worldPositionStays) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        auto div = [](float v, float k) { return k != 0.0f ? v / k : v; };
+        localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    ImplOf(owner_->engine()).Reparented(*owner_);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty()) {
+        std::size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : t->children_)
+            if (c->gameObject().name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        t = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(Engine* engine, std::string_view name) : engine_(engine), name_(name) {}
+
+GameObject::~GameObject() {
+    for (Component* c : components_) delete c;
+}
+
+void GameObject::SetActive(bool active) { ImplOf(*engine_).SetActive(*this, active); }
+
+Component& GameObject::Attach(std::unique_ptr<Component> c, std::uint32_t callbacks) {
+    Component* raw = c.release();
+    raw->gameObject_ = this;
+    raw->callbacks_ = callbacks;
+    components_.push_back(raw);
+    ImplOf(*engine_).Attach(*this, *raw);
+    return *raw;
+}
+
+// ---------------------------------------------------------------- Component
+
+Component::~Component() = default;
+
+void Component::setEnabled(bool e) {
+    if (e == enabled_) return;
+    ImplOf(engine()).SetEnabled(*this, e);
+}
+
+RoutineId Component::StartRoutine(Routine r) { return ImplOf(engine()).StartRoutine(*this, std::move(r)); }
+void Component::StopRoutine(RoutineId id) { ImplOf(engine()).StopRoutine(*this, id); }
+void Component::StopAllRoutines() { ImplOf(engine()).StopRoutines(*this); }
+
+void Component::Invoke(std::string_view method, float seconds) {
+    ImplOf(engine()).Invoke(*this, method, seconds);
+}
+void Component::CancelInvoke() { ImplOf(engine()).CancelInvoke(*this, {}, true); }
+void Component::CancelInvoke(std::string_view method) {
+    ImplOf(engine()).CancelInvoke(*this, method, false);
+}
+bool Component::IsInvoking(std::string_view method) const {
+    return ImplOf(engine()).IsInvoking(*this, method);
+}
+
+}  // namespace lf

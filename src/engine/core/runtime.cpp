@@ -1,0 +1,535 @@
+// The runtime: lifecycle, frame loop, destruction and scene changes.
+
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/runtime_access.h"
+#include "engine/core/runtime_impl.h"
+#include "platform/app.h"
+#include "platform/log.h"
+
+namespace lf {
+
+namespace {
+[[noreturn]] void MissingService(const char* what) {
+    std::fprintf(stderr, "lanefire: this runtime has no %s service\n", what);
+    std::abort();
+}
+}  // namespace
+
+// ================================================================ Runtime
+
+Runtime::Runtime(const RuntimeServices& services)
+    : services_(services), impl_(std::make_unique<RuntimeCore>(*this)) {}
+
+Runtime::~Runtime() { Shutdown(); }
+
+void Runtime::AddSubsystemImpl(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
+
+SceneManager& Runtime::scenes() { return impl_->scenes; }
+Resources& Runtime::resources() { return impl_->resources; }
+Prefs& Runtime::prefs() {
+    if (!services_.prefs) MissingService("preference store");
+    return *services_.prefs;
+}
+Analytics& Runtime::analytics() {
+    if (!services_.analytics) MissingService("analytics");
+    return *services_.analytics;
+}
+App& Runtime::app() {
+    if (!services_.app) MissingService("app");
+    return *services_.app;
+}
+Log& Runtime::log() {
+    if (!services_.log) MissingService("log");
+    return *services_.log;
+}
+Random& Runtime::random() {
+    if (!services_.random) MissingService("random");
+    return *services_.random;
+}
+Physics& Runtime::physics() {
+    if (!physics_) MissingService("physics");
+    return *physics_;
+}
+Audio& Runtime::audio() {
+    if (!audio_) MissingService("audio");
+    return *audio_;
+}
+Graphics& Runtime::graphics() {
+    if (!graphics_) MissingService("graphics");
+    return *graphics_;
+}
+Ui& Runtime::ui() {
+    if (!ui_) MissingService("interface");
+    return *ui_;
+}
+
+const std::vector<GameObject*>& Runtime::objects() const { return impl_->objects; }
+std::size_t Runtime::objectCount() const { return impl_->objects.size(); }
+
+bool Runtime::quitRequested() const { return services_.app && services_.app->quitRequested(); }
+
+bool Runtime::StartScene(std::string_view name) {
+    int index = impl_->scenes.BuildIndexOf(name);
+    if (index < 0) {
+        if (services_.log) services_.log->Error("no scene named \"" + std::string(name) + "\" in the build");
+        return false;
+    }
+    return StartScene(index);
+}
+
+bool Runtime::StartScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= impl_->scenes.sceneCountInBuild()) return false;
+    impl_->DestroyScene(false);
+    impl_->BuildScene(buildIndex);
+    return true;
+}
+
+void Runtime::Tick(double realDelta) { impl_->Tick(realDelta); }
+
+void Runtime::RunFrames(std::uint64_t frames, double delta) {
+    for (std::uint64_t i = 0; i < frames && !quitRequested(); ++i) Tick(delta);
+}
+
+void Runtime::Shutdown() {
+    if (!impl_) return;
+    impl_->DestroyScene(true);
+    for (auto& e : impl_->routines)
+        if (e.handle) e.handle.destroy();
+    impl_->routines.clear();
+    impl_->invokes.clear();
+}
+
+GameObject& Runtime::CreateObject(std::string_view name, Transform* parent) {
+    return impl_->NewObject(name, parent);
+}
+
+GameObject& Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
+    impl_->BeginBuild();
+    GameObject& root = impl_->NewObject(prefab.name + "(Clone)", parent);
+    if (prefab.build) prefab.build(root);
+    impl_->EndBuild();
+    return root;
+}
+
+GameObject& Runtime::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
+                                 Transform* parent) {
+    impl_->BeginBuild();
+    GameObject& root = impl_->NewObject(prefab.name + "(Clone)", parent);
+    if (prefab.build) prefab.build(root);
+    root.transform().SetPositionAndRotation(position, rotation);
+    impl_->EndBuild();
+    return root;
+}
+
+void Runtime::Destroy(GameObject& object) { impl_->MarkDestroy(object); }
+void Runtime::Destroy(Component& component) { impl_->MarkDestroy(component); }
+void Runtime::DestroyImmediate(GameObject& object) { impl_->DestroyNow(object); }
+
+GameObject* Runtime::Find(std::string_view name) {
+    for (GameObject* o : impl_->objects)
+        if (o->activeInHierarchy() && !o->destroyPending() && o->name() == name) return o;
+    return nullptr;
+}
+
+GameObject* Runtime::FindWithTag(std::string_view tag) {
+    for (GameObject* o : impl_->objects)
+        if (o->activeInHierarchy() && !o->destroyPending() && o->tag() == tag) return o;
+    return nullptr;
+}
+
+Component* Runtime::FindComponent(bool (*match)(const Component*)) {
+    for (GameObject* o : impl_->objects) {
+        if (!o->activeInHierarchy() || o->destroyPending()) continue;
+        for (Component* c : o->components())
+            if (!RuntimeAccess::componentDestroyPending(*c) && match(c)) return c;
+    }
+    return nullptr;
+}
+
+// ================================================================ objects and lifecycle
+
+GameObject& RuntimeCore::NewObject(std::string_view name, Transform* parent) {
+    auto* go = new GameObject(&rt, name);
+    go->serial_ = nextSerial++;
+    objects.push_back(go);
+    if (parent) {
+        parent->children_.push_back(&go->transform_);
+        go->transform_.parent_ = parent;
+        go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
+        go->creationPending_ = parent->gameObject().creationPending_;
+    }
+    if (buildDepth > 0) {
+        go->creationPending_ = true;
+        buildBatch.push_back(go);
+    }
+    return *go;
+}
+
+void RuntimeCore::Attach(GameObject& go, Component& c) {
+    if (RuntimeAccess::wants(c, kCbFixedUpdate)) fixedList.push_back(&c);
+    if (RuntimeAccess::wants(c, kCbUpdate)) updateList.push_back(&c);
+    if (RuntimeAccess::wants(c, kCbLateUpdate)) lateList.push_back(&c);
+    if (go.creationPending_ || !go.activeInHierarchy_) return;
+    // A component added to a live object is created at once.
+    c.awoken_ = true;
+    c.Awake();
+    if (c.enabled_ && go.activeInHierarchy_ && !c.destroyPending_) EnableComponent(c);
+}
+
+void RuntimeCore::EndBuild() {
+    if (--buildDepth > 0) return;
+    std::vector<GameObject*> batch;
+    if (!spareBatches.empty()) {
+        batch = std::move(spareBatches.back());
+        spareBatches.pop_back();
+    }
+    batch.swap(buildBatch);
+    RunCreation(batch);
+    batch.clear();
+    spareBatches.push_back(std::move(batch));
+}
+
+void RuntimeCore::RunCreation(std::vector<GameObject*>& batch) {
+    for (GameObject* go : batch) go->creationPending_ = false;
+    // Object by object in creation order, once the whole hierarchy exists.
+    for (GameObject* go : batch)
+        if (go->activeInHierarchy_ && !go->destroyPending_) AwakeAndEnable(*go);
+}
+
+void RuntimeCore::AwakeAndEnable(GameObject& go) {
+    // Components added during these callbacks are created by Attach itself.
+    std::size_t count = go.components_.size();
+    for (std::size_t i = 0; i < count && go.activeInHierarchy_; ++i) {
+        Component* c = go.components_[i];
+        if (c->awoken_ || c->destroyPending_) continue;
+        c->awoken_ = true;
+        c->Awake();
+    }
+    for (std::size_t i = 0; i < count && go.activeInHierarchy_; ++i) {
+        Component* c = go.components_[i];
+        if (c->awoken_ && c->enabled_ && !c->enableCalled_ && !c->destroyPending_) EnableComponent(*c);
+    }
+}
+
+void RuntimeCore::EnableComponent(Component& c) {
+    c.enableCalled_ = true;
+    c.OnEnable();
+    if (!c.started_) QueueStart(c);
+}
+
+void RuntimeCore::DisableComponent(Component& c) {
+    c.enableCalled_ = false;
+    c.OnDisable();
+}
+
+void RuntimeCore::QueueStart(Component& c) {
+    if (c.startQueued_ || c.started_) return;
+    c.startQueued_ = true;
+    startQueue.push_back(&c);
+}
+
+void RuntimeCore::SetActive(GameObject& go, bool active) {
+    if (go.activeSelf_ == active) return;
+    go.activeSelf_ = active;
+    Transform* p = go.transform_.parent_;
+    RefreshActive(go, p ? p->gameObject().activeInHierarchy_ : true);
+}
+
+void RuntimeCore::Reparented(GameObject& go) {
+    Transform* p = go.transform_.parent_;
+    RefreshActive(go, p ? p->gameObject().activeInHierarchy_ : true);
+}
+
+void RuntimeCore::RefreshActive(GameObject& go, bool parentActive) {
+    bool now = parentActive && go.activeSelf_;
+    if (now == go.activeInHierarchy_) return;
+    go.activeInHierarchy_ = now;
+    if (!go.creationPending_ && !go.destroyPending_) {
+        if (now) {
+            AwakeAndEnable(go);
+        } else {
+            for (Component* c : go.components_)
+                if (c->enableCalled_) DisableComponent(*c);
+            for (Component* c : go.components_) StopRoutines(*c);
+        }
+    }
+    // A callback above may have flipped this object again; children follow its final state.
+    bool childParentActive = go.activeInHierarchy_;
+    for (std::size_t i = 0; i < go.transform_.children_.size(); ++i)
+        RefreshActive(go.transform_.children_[i]->gameObject(), childParentActive);
+}
+
+void RuntimeCore::SetEnabled(Component& c, bool enabled) {
+    c.enabled_ = enabled;
+    GameObject& go = *c.gameObject_;
+    if (go.creationPending_ || !go.activeInHierarchy_ || c.destroyPending_) return;
+    if (enabled) {
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+        }
+        if (c.enabled_ && !c.enableCalled_) EnableComponent(c);
+    } else if (c.enableCalled_) {
+        DisableComponent(c);
+    }
+}
+
+// ================================================================ destruction
+
+void RuntimeCore::MarkDestroy(GameObject& go) {
+    if (go.destroyPending_) return;  // destroying twice is harmless
+    std::vector<Transform*> stack{&go.transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->owner_->destroyPending_ = true;
+        for (Transform* c : t->children_) stack.push_back(c);
+    }
+    destroyQueue.push_back(&go);
+}
+
+void RuntimeCore::MarkDestroy(Component& c) {
+    if (c.destroyPending_ || c.gameObject_->destroyPending_) return;
+    c.destroyPending_ = true;
+    componentDestroyQueue.push_back(&c);
+}
+
+void RuntimeCore::DestroyComponentNow(Component& c) {
+    if (c.enableCalled_) DisableComponent(c);
+    if (c.awoken_) c.OnDestroy();
+    StopRoutines(c);
+    CancelInvoke(c, {}, true);
+    auto& list = c.gameObject_->components_;
+    list.erase(std::find(list.begin(), list.end(), &c));
+    for (auto* l : {&fixedList, &updateList, &lateList, &startQueue, &startBatch})
+        std::replace(l->begin(), l->end(), &c, static_cast<Component*>(nullptr));
+    listsDirty = true;
+    delete &c;
+}
+
+void RuntimeCore::DestroyNow(GameObject& root) {
+    // Pre-order: the object, then its children in order.
+    std::vector<GameObject*> subtree;
+    std::vector<Transform*> stack{&root.transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        subtree.push_back(t->owner_);
+        t->owner_->destroyPending_ = true;
+        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (GameObject* go : subtree)
+        for (Component* c : go->components_)
+            if (c->enableCalled_) DisableComponent(*c);
+    for (GameObject* go : subtree)
+        for (Component* c : go->components_) {
+            if (c->awoken_) c->OnDestroy();
+            StopRoutines(*c);
+            CancelInvoke(*c, {}, true);
+        }
+    if (Transform* p = root.transform_.parent_) {
+        auto& siblings = p->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &root.transform_));
+        root.transform_.parent_ = nullptr;
+    }
+    for (GameObject* go : subtree) {
+        for (Component* c : go->components_)
+            for (auto* l : {&fixedList, &updateList, &lateList, &startQueue, &startBatch})
+                std::replace(l->begin(), l->end(), c, static_cast<Component*>(nullptr));
+        std::replace(destroyQueue.begin(), destroyQueue.end(), go, static_cast<GameObject*>(nullptr));
+        std::replace(buildBatch.begin(), buildBatch.end(), go, static_cast<GameObject*>(nullptr));
+        std::replace(objects.begin(), objects.end(), go, static_cast<GameObject*>(nullptr));
+        // Children were detached above by walking; clear links so the destructor is plain.
+        go->transform_.children_.clear();
+        delete go;
+    }
+    listsDirty = true;
+}
+
+void RuntimeCore::FlushDestroyed() {
+    // Destruction callbacks may destroy more; run until the queues are empty.
+    while (!componentDestroyQueue.empty() || !destroyQueue.empty()) {
+        if (!componentDestroyQueue.empty()) {
+            std::vector<Component*> batch;
+            batch.swap(componentDestroyQueue);
+            for (Component* c : batch)
+                if (c && !c->gameObject_->destroyPending_) DestroyComponentNow(*c);
+        }
+        if (!destroyQueue.empty()) {
+            std::vector<GameObject*> batch;
+            batch.swap(destroyQueue);
+            for (GameObject* go : batch)
+                if (go) DestroyNow(*go);
+        }
+    }
+    if (listsDirty) CompactLists();
+}
+
+void RuntimeCore::CompactLists() {
+    auto drop = [](auto& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); };
+    drop(objects);
+    drop(fixedList);
+    drop(updateList);
+    drop(lateList);
+    drop(startQueue);
+    std::erase_if(routines, [](const RoutineEntry& e) { return !e.alive; });
+    std::erase_if(invokes, [](const InvokeEntry& e) { return !e.alive; });
+    listsDirty = false;
+}
+
+void RuntimeCore::DestroyScene(bool includeSurvivors) {
+    for (auto& s : rt.subsystems_) s->SceneUnloading();
+    // Roots in creation order; a survivor keeps its whole hierarchy.
+    std::vector<GameObject*> roots;
+    for (GameObject* o : objects)
+        if (o && !o->transform_.parent_ && (includeSurvivors || !o->survivesSceneChange_))
+            roots.push_back(o);
+    for (GameObject* r : roots) DestroyNow(*r);
+    CompactLists();
+}
+
+// ================================================================ frame
+
+void RuntimeCore::Tick(double realDelta) {
+    Time& time = rt.time_;
+    float unscaled = static_cast<float>(realDelta);
+    float capped = std::min(unscaled, Time::kMaxRealDelta);
+    float gameDelta = capped * time.timeScale();
+    RuntimeAccess::setFrame(time, gameDelta, unscaled, time.gameSeconds() + gameDelta,
+                            time.realSeconds() + unscaled, time.frameCount() + 1);
+
+    for (auto& s : rt.subsystems_) s->BeginFrame(unscaled);
+    StartPhase();
+    FixedSteps(gameDelta);
+
+    for (std::size_t i = 0; i < updateList.size(); ++i) {
+        Component* c = updateList[i];
+        if (c && c->started_ && RuntimeAccess::receivesEvents(*c)) c->Update();
+    }
+    ResumeRoutines(false);
+    FireInvokes();
+    for (std::size_t i = 0; i < lateList.size(); ++i) {
+        Component* c = lateList[i];
+        if (c && c->started_ && RuntimeAccess::receivesEvents(*c)) c->LateUpdate();
+    }
+    for (auto& s : rt.subsystems_) s->LateFrame(unscaled);
+    if (!rt.services_.headless)
+        for (auto& s : rt.subsystems_) s->Render();
+    ResumeRoutines(true);
+    FlushDestroyed();
+    ApplySceneLoad();
+    for (auto& s : rt.subsystems_) s->EndFrame();
+    rt.input_.BeginFrame();
+}
+
+void RuntimeCore::StartPhase() {
+    startBatch.clear();
+    startBatch.swap(startQueue);
+    for (std::size_t i = 0; i < startBatch.size(); ++i) {
+        Component* c = startBatch[i];
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !RuntimeAccess::receivesEvents(*c)) continue;
+        c->started_ = true;
+        if (RuntimeAccess::wants(*c, kCbStart)) c->Start();
+    }
+    startBatch.clear();
+}
+
+void RuntimeCore::FixedSteps(float gameDelta) {
+    constexpr double kStep = Time::kFixedStep;
+    fixedAccumulator += gameDelta;
+    int steps = 0;
+    Time& time = rt.time_;
+    while (fixedAccumulator + 1e-9 >= kStep && steps < kMaxFixedStepsPerFrame) {
+        fixedAccumulator -= kStep;
+        ++steps;
+        RuntimeAccess::setInFixedStep(time, true);
+        for (std::size_t i = 0; i < fixedList.size(); ++i) {
+            Component* c = fixedList[i];
+            if (c && c->started_ && RuntimeAccess::receivesEvents(*c)) c->FixedUpdate();
+        }
+        for (auto& s : rt.subsystems_) s->FixedStep(static_cast<float>(kStep));
+        RuntimeAccess::setInFixedStep(time, false);
+    }
+    // Time that could not be stepped this frame is dropped rather than piling up.
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = std::min(fixedAccumulator, kStep);
+    if (fixedAccumulator < 0) fixedAccumulator = 0;
+}
+
+// ================================================================ scenes
+
+int RuntimeScenes::AddToBuild(std::string name, Builder build) {
+    build_.push_back({std::move(name), std::move(build)});
+    return static_cast<int>(build_.size()) - 1;
+}
+
+int RuntimeScenes::BuildIndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < build_.size(); ++i)
+        if (build_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool RuntimeScenes::Request(int index, int frames) {
+    if (index < 0 || index >= sceneCountInBuild()) {
+        impl_.rt.log().Error("scene " + std::to_string(index) + " is not in the build");
+        return false;
+    }
+    pendingIndex_ = index;
+    pendingFrames_ = frames;
+    return true;
+}
+
+bool RuntimeScenes::LoadScene(std::string_view name) {
+    int i = BuildIndexOf(name);
+    if (i < 0) {
+        impl_.rt.log().Error("no scene named \"" + std::string(name) + "\" in the build");
+        return false;
+    }
+    return Request(i, 0);
+}
+bool RuntimeScenes::LoadScene(int buildIndex) { return Request(buildIndex, 0); }
+bool RuntimeScenes::LoadSceneAsync(std::string_view name) {
+    int i = BuildIndexOf(name);
+    if (i < 0) {
+        impl_.rt.log().Error("no scene named \"" + std::string(name) + "\" in the build");
+        return false;
+    }
+    return Request(i, kAsyncFrames);
+}
+bool RuntimeScenes::LoadSceneAsync(int buildIndex) { return Request(buildIndex, kAsyncFrames); }
+
+void RuntimeScenes::DontDestroyOnLoad(GameObject& root) { impl_.MarkSurvivor(root); }
+
+void RuntimeCore::MarkSurvivor(GameObject& go) {
+    go.transform().root().gameObject().survivesSceneChange_ = true;
+}
+
+void RuntimeCore::ApplySceneLoad() {
+    if (scenes.pendingIndex_ < 0) return;
+    if (scenes.pendingFrames_ > 0) {
+        --scenes.pendingFrames_;
+        return;
+    }
+    int index = scenes.pendingIndex_;
+    scenes.pendingIndex_ = -1;
+    DestroyScene(false);
+    BuildScene(index);
+}
+
+void RuntimeCore::BuildScene(int index) {
+    auto& entry = scenes.build_[static_cast<std::size_t>(index)];
+    scenes.activeName_ = entry.name;
+    scenes.activeIndex_ = index;
+    BeginBuild();
+    if (entry.build) entry.build(rt);
+    EndBuild();
+    for (auto& s : rt.subsystems_) s->SceneLoaded();
+}
+
+}  // namespace lf

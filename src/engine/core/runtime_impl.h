@@ -1,0 +1,171 @@
+#pragma once
+// The runtime's private state: object registry, lifecycle, scheduler, scenes, resources.
+// Only the core's own sources include this.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+
+namespace lf {
+
+class RuntimeResources final : public Resources {
+public:
+    explicit RuntimeResources(Runtime& rt) : rt_(rt) {}
+    std::optional<std::string> ReadText(std::string_view fileName,
+                                        std::string* error) const override;
+    std::optional<DataValue> ReadData(std::string_view fileName,
+                                      std::string* error) const override;
+
+protected:
+    void RegisterAny(std::string name, std::type_index type, std::shared_ptr<void> asset) override;
+    void* LoadAny(std::string_view name, std::type_index type) const override;
+
+private:
+    struct Entry {
+        std::type_index type;
+        std::shared_ptr<void> asset;
+    };
+    Runtime& rt_;
+    std::map<std::string, std::vector<Entry>, std::less<>> assets_;
+};
+
+class RuntimeScenes final : public SceneManager {
+public:
+    explicit RuntimeScenes(RuntimeCore& impl) : impl_(impl) {}
+    int AddToBuild(std::string name, Builder build) override;
+    int sceneCountInBuild() const override { return static_cast<int>(build_.size()); }
+    int BuildIndexOf(std::string_view name) const override;
+    bool LoadScene(std::string_view name) override;
+    bool LoadScene(int buildIndex) override;
+    bool LoadSceneAsync(std::string_view name) override;
+    bool LoadSceneAsync(int buildIndex) override;
+    const std::string& activeSceneName() const override { return activeName_; }
+    int activeSceneIndex() const override { return activeIndex_; }
+    bool loadPending() const override { return pendingIndex_ >= 0; }
+    void DontDestroyOnLoad(GameObject& root) override;
+
+    // Frames a background load takes before it replaces the scene.
+    static constexpr int kAsyncFrames = 3;
+
+private:
+    friend struct RuntimeCore;
+    struct SceneEntry {
+        std::string name;
+        Builder build;
+    };
+    bool Request(int index, int frames);
+
+    RuntimeCore& impl_;
+    std::vector<SceneEntry> build_;
+    std::string activeName_;
+    int activeIndex_ = -1;
+    int pendingIndex_ = -1;
+    int pendingFrames_ = 0;
+};
+
+struct RuntimeCore final : RoutineClock {
+    explicit RuntimeCore(Runtime& r) : rt(r), resources(r), scenes(*this) {}
+
+    double gameSeconds() const override { return rt.time_.gameSeconds(); }
+    double realSeconds() const override { return rt.time_.realSeconds(); }
+
+    // ---- objects and lifecycle ----
+    GameObject& NewObject(std::string_view name, Transform* parent);
+    void Attach(GameObject& go, Component& c);
+    void SetActive(GameObject& go, bool active);
+    void SetEnabled(Component& c, bool enabled);
+    void Reparented(GameObject& go);
+    void BeginBuild() { ++buildDepth; }
+    void EndBuild();
+    void RunCreation(std::vector<GameObject*>& batch);
+    void AwakeAndEnable(GameObject& go);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RefreshActive(GameObject& go, bool parentActive);
+    void QueueStart(Component& c);
+
+    void MarkDestroy(GameObject& go);
+    void MarkDestroy(Component& c);
+    void DestroyNow(GameObject& go);
+    void DestroyComponentNow(Component& c);
+    void FlushDestroyed();
+    void FreeObject(GameObject* go);
+    void CompactLists();
+    void DestroyScene(bool includeSurvivors);
+    void MarkSurvivor(GameObject& go);
+
+    // ---- frame ----
+    void Tick(double realDelta);
+    void StartPhase();
+    void FixedSteps(float gameDelta);
+    void ResumeRoutines(bool endOfFrame);
+    void FireInvokes();
+    void ApplySceneLoad();
+    void BuildScene(int index);
+
+    // ---- routines and delayed calls ----
+    RoutineId StartRoutine(Component& owner, Routine r);
+    void StopRoutine(Component& owner, RoutineId id);
+    void StopRoutines(Component& owner);
+    void Resume(std::size_t index);
+    void Invoke(Component& owner, std::string_view method, float seconds);
+    void CancelInvoke(Component& owner, std::string_view method, bool all);
+    bool IsInvoking(const Component& owner, std::string_view method) const;
+
+    Runtime& rt;
+    RuntimeResources resources;
+    RuntimeScenes scenes;
+
+    std::vector<GameObject*> objects;  // owned, creation order
+    std::uint64_t nextSerial = 1;
+    int buildDepth = 0;
+    std::vector<GameObject*> buildBatch;
+    std::vector<std::vector<GameObject*>> spareBatches;
+
+    std::vector<Component*> startQueue;
+    std::vector<Component*> startBatch;
+    std::vector<Component*> fixedList;
+    std::vector<Component*> updateList;
+    std::vector<Component*> lateList;
+
+    std::vector<GameObject*> destroyQueue;
+    std::vector<Component*> componentDestroyQueue;
+    bool listsDirty = false;
+
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        std::uint64_t id = 0;
+        std::uint64_t readyFrame = 0;
+        bool alive = true;
+    };
+    std::vector<RoutineEntry> routines;
+    std::uint64_t nextRoutineId = 1;
+    std::size_t runningRoutine = SIZE_MAX;
+    bool inEndOfFrame = false;
+
+    struct InvokeEntry {
+        Component* owner = nullptr;
+        std::size_t method = 0;
+        double until = 0;
+        std::uint64_t readyFrame = 0;
+        bool alive = true;
+    };
+    std::vector<InvokeEntry> invokes;
+
+    double fixedAccumulator = 0;
+    static constexpr int kMaxFixedStepsPerFrame = 50;
+};
+
+// The runtime behind an engine reference (every Engine in this process is a Runtime).
+inline RuntimeCore& ImplOf(Engine& e) { return static_cast<Runtime&>(e).impl(); }
+
+}  // namespace lf

@@ -1,0 +1,189 @@
+// Routines (coroutines owned by components) and delayed calls by method name.
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include "engine/core/runtime_access.h"
+#include "engine/core/runtime_impl.h"
+#include "platform/log.h"
+
+namespace lf {
+
+// ---------------------------------------------------------------- frame allocator
+// Coroutine frames are recycled by size class, so routines started over and over during play
+// reuse memory instead of going to the heap each time.
+
+namespace {
+constexpr std::size_t kClassSize = 64;
+constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are recycled
+
+struct FreeNode {
+    FreeNode* next;
+};
+FreeNode* gFree[kClasses] = {};
+
+std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    std::size_t cls = ClassOf(size);
+    if (cls < kClasses && gFree[cls]) {
+        FreeNode* n = gFree[cls];
+        gFree[cls] = n->next;
+        return n;
+    }
+    std::size_t bytes = cls < kClasses ? cls * kClassSize : size;
+    if (void* p = std::malloc(bytes)) return p;
+    throw std::bad_alloc();
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    std::size_t cls = ClassOf(size);
+    if (cls < kClasses) {
+        auto* n = static_cast<FreeNode*>(p);
+        n->next = gFree[cls];
+        gFree[cls] = n;
+        return;
+    }
+    std::free(p);
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId RuntimeCore::StartRoutine(Component& owner, Routine r) {
+    Routine::Handle h = r.Release();
+    if (!h) return {};
+    if (!owner.gameObject().activeInHierarchy() || owner.gameObject().destroyPending()) {
+        rt.log().Warning("a routine cannot start on the inactive object \"" + owner.name() + "\"");
+        h.destroy();
+        return {};
+    }
+    h.promise().clock = this;
+    RoutineId id{nextRoutineId++};
+    routines.push_back({h, &owner, id.value, 0, true});
+    Resume(routines.size() - 1);
+    return id;
+}
+
+// Runs one routine up to its next wait and works out from which frame it may resume.
+void RuntimeCore::Resume(std::size_t index) {
+    std::size_t previous = runningRoutine;
+    runningRoutine = index;
+    Routine::Handle h = routines[index].handle;
+    h.resume();
+    runningRoutine = previous;
+
+    RoutineEntry& e = routines[index];  // the vector may have grown meanwhile
+    auto& promise = h.promise();
+    if (promise.failed)
+        rt.log().Error("a routine of \"" + (e.owner ? e.owner->name() : std::string("?")) +
+                       "\" stopped on an exception");
+    if (!e.alive || h.done()) {
+        h.destroy();
+        e.handle = nullptr;
+        e.alive = false;
+        listsDirty = true;
+        return;
+    }
+    std::uint64_t frame = rt.time_.frameCount();
+    bool sameFrame = promise.wait.kind == WaitKind::EndOfFrame && !inEndOfFrame;
+    e.readyFrame = sameFrame ? frame : frame + 1;
+}
+
+void RuntimeCore::ResumeRoutines(bool endOfFrame) {
+    inEndOfFrame = endOfFrame;
+    std::uint64_t frame = rt.time_.frameCount();
+    double game = rt.time_.gameSeconds();
+    double real = rt.time_.realSeconds();
+    // Routines started while this runs wait at least until their ready frame.
+    std::size_t count = routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineEntry& e = routines[i];
+        if (!e.alive || e.readyFrame > frame) continue;
+        const WaitState& w = e.handle.promise().wait;
+        bool ready = false;
+        switch (w.kind) {
+            case WaitKind::EndOfFrame: ready = endOfFrame; break;
+            case WaitKind::NextFrame: ready = !endOfFrame; break;
+            case WaitKind::GameSeconds: ready = !endOfFrame && game >= w.until; break;
+            case WaitKind::RealSeconds: ready = !endOfFrame && real >= w.until; break;
+            case WaitKind::Until: ready = !endOfFrame && w.condition(w.conditionContext); break;
+            case WaitKind::None: ready = !endOfFrame; break;
+        }
+        if (ready) Resume(i);
+    }
+    inEndOfFrame = false;
+}
+
+void RuntimeCore::StopRoutine(Component& owner, RoutineId id) {
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        RoutineEntry& e = routines[i];
+        if (!e.alive || e.owner != &owner || e.id != id.value) continue;
+        e.alive = false;
+        listsDirty = true;
+        // A routine that stops itself is destroyed once it has suspended.
+        if (i != runningRoutine) {
+            e.handle.destroy();
+            e.handle = nullptr;
+        }
+    }
+}
+
+void RuntimeCore::StopRoutines(Component& owner) {
+    for (std::size_t i = 0; i < routines.size(); ++i) {
+        RoutineEntry& e = routines[i];
+        if (!e.alive || e.owner != &owner) continue;
+        e.alive = false;
+        listsDirty = true;
+        if (i != runningRoutine) {
+            e.handle.destroy();
+            e.handle = nullptr;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void RuntimeCore::Invoke(Component& owner, std::string_view method, float seconds) {
+    for (std::size_t i = 0; i < owner.methods_.size(); ++i) {
+        if (owner.methods_[i].name != method) continue;
+        invokes.push_back({&owner, i, rt.time_.gameSeconds() + seconds, rt.time_.frameCount() + 1,
+                           true});
+        return;
+    }
+    rt.log().Warning("\"" + owner.name() + "\" has no method \"" + std::string(method) +
+                     "\" to call later");
+}
+
+void RuntimeCore::FireInvokes() {
+    std::uint64_t frame = rt.time_.frameCount();
+    double game = rt.time_.gameSeconds();
+    std::size_t count = invokes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        InvokeEntry e = invokes[i];
+        if (!e.alive || e.readyFrame > frame || game < e.until) continue;
+        invokes[i].alive = false;
+        listsDirty = true;
+        Component& c = *e.owner;
+        (c.*(c.methods_[e.method].method))();
+    }
+}
+
+void RuntimeCore::CancelInvoke(Component& owner, std::string_view method, bool all) {
+    for (InvokeEntry& e : invokes) {
+        if (!e.alive || e.owner != &owner) continue;
+        if (all || owner.methods_[e.method].name == method) {
+            e.alive = false;
+            listsDirty = true;
+        }
+    }
+}
+
+bool RuntimeCore::IsInvoking(const Component& owner, std::string_view method) const {
+    for (const InvokeEntry& e : invokes)
+        if (e.alive && e.owner == &owner && owner.methods_[e.method].name == method) return true;
+    return false;
+}
+
+}  // namespace lf
