@@ -20,6 +20,7 @@ class Prefs;
 class Random;
 class Resources;
 class SceneManager;
+class Stats;
 class Time;
 class Ui;
 struct Prefab;
@@ -41,6 +42,8 @@ public:
     virtual Audio& audio() = 0;
     virtual Graphics& graphics() = 0;
     virtual Ui& ui() = 0;
+    // Figures of the run for the headless summary.
+    virtual Stats& stats() = 0;
     // No window, no GL, no audio device; every game system still runs.
     virtual bool headless() const = 0;
 

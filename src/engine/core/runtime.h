@@ -11,6 +11,7 @@
 #include "engine/core/subsystem.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/stats.h"
 #include "platform/time.h"
 
 namespace lf {
@@ -92,6 +93,7 @@ public:
     Audio& audio() override;
     Graphics& graphics() override;
     Ui& ui() override;
+    Stats& stats() override { return stats_; }
     bool headless() const override { return services_.headless; }
 
     GameObject& CreateObject(std::string_view name, Transform* parent = nullptr) override;
@@ -121,6 +123,7 @@ private:
     RuntimeServices services_;
     Time time_;
     Input input_;
+    Stats stats_;
     Physics* physics_ = nullptr;
     Audio* audio_ = nullptr;
     Graphics* graphics_ = nullptr;

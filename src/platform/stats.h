@@ -1,0 +1,54 @@
+#pragma once
+// Run statistics that game systems report and the app prints in a headless run's summary
+// ("distance", "pieces", "spawned.Car1", "pool_max.Bus", ...). Keys are kept in order, so the
+// summary reads the same on every run; updating a known key does not allocate.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace lf {
+
+class Stats {
+public:
+    using Value = std::variant<double, std::string>;
+
+    void Set(std::string_view key, double v) { Slot(key) = v; }
+    void SetText(std::string_view key, std::string_view v) { Slot(key) = std::string(v); }
+    void Add(std::string_view key, double v = 1) {
+        Value& s = Slot(key);
+        if (auto* d = std::get_if<double>(&s)) *d += v;
+        else s = v;
+    }
+    // Keeps the largest value reported.
+    void Max(std::string_view key, double v) {
+        Value& s = Slot(key);
+        if (auto* d = std::get_if<double>(&s)) {
+            if (v > *d) *d = v;
+        } else {
+            s = v;
+        }
+    }
+    const Value* Find(std::string_view key) const {
+        auto it = values_.find(key);
+        return it == values_.end() ? nullptr : &it->second;
+    }
+    double Number(std::string_view key, double def = 0) const {
+        const Value* v = Find(key);
+        const double* d = v ? std::get_if<double>(v) : nullptr;
+        return d ? *d : def;
+    }
+    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+    void Clear() { values_.clear(); }
+
+private:
+    Value& Slot(std::string_view key) {
+        auto it = values_.find(key);
+        if (it == values_.end()) it = values_.emplace(std::string(key), 0.0).first;
+        return it->second;
+    }
+    std::map<std::string, Value, std::less<>> values_;
+};
+
+}  // namespace lf
