@@ -79,6 +79,15 @@ protected:
     virtual Component* FindComponent(bool (*match)(const Component*)) = 0;
 };
 
+// The scene-wide single component of type T: the cached one while it lives, otherwise the
+// first one found by type among active objects (and cached again).
+template <class T>
+T* SceneInstance(Engine& engine, Ref<T>& cache) {
+    if (T* t = cache.get(); t && &t->engine() == &engine) return t;
+    cache = engine.FindObjectOfType<T>();
+    return cache.get();
+}
+
 // Free-function spellings used throughout the game code.
 inline void Destroy(GameObject& o) { o.engine().Destroy(o); }
 inline void Destroy(Component& c) { c.engine().Destroy(c); }

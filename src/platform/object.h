@@ -348,6 +348,28 @@ private:
     bool destroyPending_ = false;
 };
 
+// A weak handle to a transform: it follows the transform's object and is empty once that
+// object has been destroyed.
+template <>
+class Ref<Transform> {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(Transform* t) : object_(t ? &t->gameObject() : nullptr) {}
+    Ref(Transform& t) : object_(&t.gameObject()) {}
+    Transform* get() const { return object_ ? &object_->transform() : nullptr; }
+    Transform* operator->() const { return get(); }
+    Transform& operator*() const { return *get(); }
+    explicit operator bool() const { return static_cast<bool>(object_); }
+    bool operator==(std::nullptr_t) const { return !object_; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const Transform* t) const { return get() == t; }
+    void reset() { object_.reset(); }
+
+private:
+    Ref<GameObject> object_;
+};
+
 namespace detail {
 template <class T>
 constexpr std::uint32_t CallbacksOf() {
