@@ -1,0 +1,105 @@
+// How texts and images turn into draw commands.
+
+#include "engine/ui/ui_draw_context.h"
+#include "engine/ui/ui_draw_list.h"
+#include "platform/ui.h"
+
+namespace lf {
+
+namespace {
+
+// Where a text anchor puts the text in its box, as fractions (0 left/top, 1 right/bottom).
+void AlignOf(TextAnchor a, float& x, float& y) {
+    int i = static_cast<int>(a);
+    x = static_cast<float>(i % 3) * 0.5f;
+    y = static_cast<float>(i / 3) * 0.5f;
+}
+
+Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+void DrawArrow(UiDrawList& list, Rect r, ImageShape shape, Color32 c) {
+    Vector2 tl{r.xMin(), r.yMin()}, tr{r.xMax(), r.yMin()};
+    Vector2 bl{r.xMin(), r.yMax()}, br{r.xMax(), r.yMax()};
+    Vector2 mid = r.center();
+    switch (shape) {
+        case ImageShape::ArrowUp: list.AddTriangle(bl, br, {mid.x, r.yMin()}, c); break;
+        case ImageShape::ArrowDown: list.AddTriangle(tl, tr, {mid.x, r.yMax()}, c); break;
+        case ImageShape::ArrowLeft: list.AddTriangle(tr, br, {r.xMin(), mid.y}, c); break;
+        case ImageShape::ArrowRight: list.AddTriangle(tl, bl, {r.xMax(), mid.y}, c); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+Color Graphic::drawColor() const { return Multiply(color, tint_); }
+
+void Graphic::Draw(UiDrawList&, const UiDrawContext&) const {}
+
+void Text::Draw(UiDrawList& list, const UiDrawContext& ctx) const {
+    Color c = drawColor();
+    if (text.empty() || c.a <= 0.0f) return;
+    UiDrawList::TextStyle style;
+    style.fontSize = fontSize * std::fabs(ctx.pixelsPerUnit.y);
+    AlignOf(alignment, style.alignX, style.alignY);
+    style.bold = bold;
+    style.wrap = wrap;
+    // The outline fades with the text, so a fading hint does not leave its outline behind.
+    style.outlineColor = ToColor32({outlineColor.r, outlineColor.g, outlineColor.b,
+                                    outlineColor.a * c.a});
+    style.outlineWidth = outlineWidth > 0 ? ctx.Length(outlineWidth) : 0.0f;
+    const Rect& r = ctx.pixel;
+    list.AddText(r.xMin(), r.yMin(), r.xMax(), r.yMax(), text, ToColor32(c), style);
+}
+
+void Image::Draw(UiDrawList& list, const UiDrawContext& ctx) const {
+    Color c = drawColor();
+    bool outline = outlineWidth > 0 && outlineColor.a > 0;
+    if (c.a <= 0.0f && !outline) return;
+    Rect r = ctx.pixel;
+    if (r.width <= 0 || r.height <= 0) return;
+    Color32 face = ToColor32(c);
+
+    if (shape != ImageShape::Rectangle && shape != ImageShape::Circle) {
+        DrawArrow(list, r, shape, face);
+        return;
+    }
+
+    // The raised look: a darker strip under the face; pressing sinks the face onto it.
+    float edge = std::min(ctx.Length(bottomEdge), r.height * 0.4f);
+    Rect faceRect = r;
+    if (edge > 0) {
+        bool sunk = selectionState() == SelectionState::Pressed;
+        faceRect = sunk ? Rect::MinMax(r.xMin(), r.yMin() + edge, r.xMax(), r.yMax())
+                        : Rect::MinMax(r.xMin(), r.yMin(), r.xMax(), r.yMax() - edge);
+    }
+    Color32 strip = ToColor32(Darker(c, edgeDarken));
+    float lineWidth = outline ? ctx.Length(outlineWidth) : 0.0f;
+    Color32 line = ToColor32({outlineColor.r, outlineColor.g, outlineColor.b,
+                              outlineColor.a * tint().a});
+
+    if (shape == ImageShape::Circle) {
+        float radius = std::min(faceRect.width, faceRect.height) * 0.5f;
+        Vector2 centre = faceRect.center();
+        if (edge > 0) list.AddCircle({r.center().x, r.yMax() - radius}, radius, strip);
+        if (c.a > 0) list.AddCircle(centre, radius, face);
+        if (outline) list.AddCircle(centre, radius - lineWidth * 0.5f, line, lineWidth);
+        return;
+    }
+
+    float radius = ctx.Length(cornerRadius);
+    if (edge > 0) list.AddRoundedRect(r.xMin(), r.yMin(), r.xMax(), r.yMax(), radius, strip);
+    if (c.a > 0) {
+        if (texture)
+            list.AddImage(faceRect.xMin(), faceRect.yMin(), faceRect.xMax(), faceRect.yMax(),
+                          texture, uv0, uv1, face, radius);
+        else
+            list.AddRoundedRect(faceRect.xMin(), faceRect.yMin(), faceRect.xMax(),
+                                faceRect.yMax(), radius, face);
+    }
+    if (outline)
+        list.AddRectOutline(faceRect.xMin(), faceRect.yMin(), faceRect.xMax(), faceRect.yMax(),
+                            radius, lineWidth, line);
+}
+
+}  // namespace lf

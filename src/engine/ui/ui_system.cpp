@@ -1,0 +1,555 @@
+#include "engine/ui/ui_system.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/runtime.h"
+#include "engine/core/runtime_access.h"
+#include "engine/ui/ui_draw_context.h"
+#include "platform/input.h"
+#include "platform/log.h"
+
+namespace lf {
+
+namespace {
+
+constexpr Vector2 kReference{1080, 1920};
+
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+
+Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect::MinMax(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+bool Finite(float v) { return std::isfinite(v); }
+
+// The object's first RectTransform and first Graphic, in one pass over its components.
+void Parts(const GameObject& go, RectTransform*& rect, Graphic*& graphic) {
+    rect = nullptr;
+    graphic = nullptr;
+    for (Component* c : go.components()) {
+        if (RuntimeAccess::componentDestroyPending(*c)) continue;
+        if (!rect)
+            if (auto* r = dynamic_cast<RectTransform*>(c)) {
+                rect = r;
+                continue;
+            }
+        if (!graphic)
+            if (auto* g = dynamic_cast<Graphic*>(c)) graphic = g;
+    }
+}
+
+}  // namespace
+
+// Maps a rectangle's local coordinates onto the canvas: canvas = offset + local * scale.
+struct UiSystem::Map {
+    Vector2 offset{0, 0};
+    Vector2 scale{1, 1};
+    Vector2 Apply(Vector2 p) const { return offset + Mul(p, scale); }
+    Vector2 Inverse(Vector2 p) const {
+        return {scale.x != 0 ? (p.x - offset.x) / scale.x : 0.0f,
+                scale.y != 0 ? (p.y - offset.y) / scale.y : 0.0f};
+    }
+};
+
+UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
+    canvases_.reserve(16);
+    roots_.reserve(16);
+    nodes_.reserve(512);
+}
+
+UiSystem& UiSystem::Install(Runtime& runtime) {
+    UiSystem& ui = runtime.AddSubsystem(std::make_unique<UiSystem>(runtime));
+    runtime.SetUi(&ui);
+    return ui;
+}
+
+// ============================================================================ frame hooks
+
+void UiSystem::BeginFrame(float) {
+    UpdateLayout();
+    for (const PointerInput& p : runtime_.input().pointerEvents()) HandlePointer(p);
+}
+
+void UiSystem::LateFrame(float) { BuildDrawList(); }
+
+void UiSystem::SceneUnloading() { ReleaseAll(); }
+
+void UiSystem::ReleaseAll() {
+    for (Capture& c : captures_) c = Capture{};
+    if (Dropdown* d = popup_.get()) d->expanded_ = false;
+    popup_.reset();
+    layoutDirty_ = true;
+}
+
+// ============================================================================ screen
+
+void UiSystem::SetScreenSize(Vector2 pixels) {
+    // A minimised window reports 0 x 0: keep the last real size rather than divide by it.
+    if (!(Finite(pixels.x) && Finite(pixels.y)) || pixels.x < 1 || pixels.y < 1) return;
+    if (pixels == screen_) return;
+    screen_ = pixels;
+    layoutDirty_ = true;
+}
+
+void UiSystem::SetSafeArea(SafeAreaInsets in) {
+    auto clean = [](float v) { return Finite(v) && v > 0 ? v : 0.0f; };
+    insets_ = {clean(in.top), clean(in.bottom), clean(in.left), clean(in.right)};
+    layoutDirty_ = true;
+}
+
+Rect UiSystem::safeRect() const {
+    SafeAreaInsets in = insets_;
+    // A notch never takes more than half the screen, whatever a command line asked for.
+    auto fit = [](float& a, float& b, float extent) {
+        float sum = a + b;
+        if (sum > extent * 0.5f && sum > 0) {
+            float k = extent * 0.5f / sum;
+            a *= k;
+            b *= k;
+        }
+    };
+    fit(in.top, in.bottom, screen_.y);
+    fit(in.left, in.right, screen_.x);
+    return Rect::MinMax(in.left, in.top, screen_.x - in.right, screen_.y - in.bottom);
+}
+
+float UiSystem::scaleFactor() const {
+    return Canvas::ScaleFor(screen_, kReference, ScreenMatchMode::Expand, 0.5f);
+}
+
+Vector2 UiSystem::PixelToCanvas(Vector2 pixel, float scale) const {
+    return {pixel.x / scale, (screen_.y - pixel.y) / scale};
+}
+
+// ============================================================================ canvases
+
+void UiSystem::RegisterCanvas(Canvas& canvas) {
+    for (Canvas* c : canvases_)
+        if (c == &canvas) return;
+    canvases_.push_back(&canvas);
+    layoutDirty_ = true;
+}
+
+void UiSystem::UnregisterCanvas(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+    // Nodes may point into the canvas's objects, which may be about to go.
+    nodes_.clear();
+    roots_.clear();
+    layoutDirty_ = true;
+}
+
+bool UiSystem::IsNested(const Canvas& canvas) const {
+    for (Transform* t = canvas.transform().parent(); t; t = t->parent())
+        if (Canvas* outer = t->gameObject().GetComponent<Canvas>(); outer && outer->isActiveAndEnabled())
+            return true;
+    return false;
+}
+
+// Top-level canvases in draw order: sorting order, then creation order. Insertion sort: a
+// handful of canvases, already in order almost every frame, and no allocation.
+void UiSystem::SortCanvases() {
+    roots_.clear();
+    for (Canvas* c : canvases_)
+        if (RuntimeAccess::receivesEvents(*c) && !IsNested(*c)) roots_.push_back({c, 1.0f});
+    auto before = [](const Root& a, const Root& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return RuntimeAccess::serial(a.canvas->gameObject()) <
+               RuntimeAccess::serial(b.canvas->gameObject());
+    };
+    for (std::size_t i = 1; i < roots_.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(roots_[j], roots_[j - 1]); --j)
+            std::swap(roots_[j], roots_[j - 1]);
+}
+
+// ============================================================================ layout
+
+void UiSystem::EnsureLayout() {
+    if (layoutDirty_) UpdateLayout();
+}
+
+void UiSystem::UpdateLayout() {
+    nodes_.clear();
+    SortCanvases();
+    for (std::size_t i = 0; i < roots_.size(); ++i)
+        LayoutCanvas(*roots_[i].canvas, static_cast<int>(i));
+    LayoutPopup();
+    layoutDirty_ = false;
+}
+
+void UiSystem::LayoutCanvas(Canvas& canvas, int rootIndex) {
+    float s = Canvas::ScaleFor(screen_, canvas.referenceResolution, canvas.screenMatchMode,
+                               canvas.matchWidthOrHeight);
+    roots_[static_cast<std::size_t>(rootIndex)].scale = s;
+    Vector2 size = screen_ / s;
+    Rect safePx = safeRect();
+    Rect safe = Rect::MinMax(safePx.xMin() / s, (screen_.y - safePx.yMax()) / s,
+                             safePx.xMax() / s, (screen_.y - safePx.yMin()) / s);
+    canvas.scaleFactor_ = s;
+    canvas.size_ = size;
+    canvas.safeRect_ = safe;
+
+    Rect full{0, 0, size.x, size.y};
+    RectTransform* rt = nullptr;
+    Graphic* graphic = nullptr;
+    GameObject& go = canvas.gameObject();
+    Parts(go, rt, graphic);
+    if (rt) {
+        rt->rect_ = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+        rt->canvasRect_ = full;
+        rt->pixelRect_ = {0, 0, screen_.x, screen_.y};
+        rt->pixelsPerUnit_ = {s, s};
+        rt->laidOut_ = true;
+    }
+    nodes_.push_back({&go, graphic, {0, 0, screen_.x, screen_.y}, {s, s}, rootIndex});
+
+    Rect content = canvas.applySafeArea ? safe : full;
+    LayoutChildren(go.transform(), content, Map{}, canvas.applySafeArea ? safe : full, true,
+                   rootIndex);
+}
+
+// Lays out the children of `parent` inside parentRect (in the parent's local frame, which
+// parentMap takes onto the canvas). Directly under a canvas, a child that ignores the safe
+// area gets the whole screen and hands its children the part of it clear of the insets.
+void UiSystem::LayoutChildren(Transform& parent, Rect parentRect, const Map& parentMap,
+                              Rect safeCanvas, bool parentIsCanvas, int rootIndex) {
+    float s = roots_[static_cast<std::size_t>(rootIndex)].scale;
+    for (int i = 0; i < parent.childCount(); ++i) {
+        GameObject& go = parent.GetChild(i).gameObject();
+        if (!go.activeInHierarchy()) continue;
+        RectTransform* rt = nullptr;
+        Graphic* graphic = nullptr;
+        Parts(go, rt, graphic);
+
+        Rect within = parentRect;
+        bool bleeds = parentIsCanvas && rt && rt->ignoreSafeArea;
+        if (bleeds) within = {0, 0, screen_.x / s, screen_.y / s};
+
+        Rect local = within;
+        Map map = parentMap;
+        if (rt) {
+            Vector2 amin = within.min() + Mul(within.size(), rt->anchorMin);
+            Vector2 amax = within.min() + Mul(within.size(), rt->anchorMax);
+            Vector2 size = (amax - amin) + rt->sizeDelta;
+            Vector2 pivotAt = amin + Mul(amax - amin, rt->pivot) + rt->anchoredPosition();
+            Vector2 lo = pivotAt - Mul(size, rt->pivot);
+            local = {lo.x, lo.y, size.x, size.y};
+            // Scaling happens about the pivot: the pivot stays where the anchors put it.
+            Vector3 ls = go.transform().localScale();
+            Vector2 scale{ls.x, ls.y};
+            map.offset = parentMap.Apply(pivotAt) - Mul(parentMap.scale, Mul(pivotAt, scale));
+            map.scale = Mul(parentMap.scale, scale);
+        }
+
+        Vector2 c0 = map.Apply(local.min()), c1 = map.Apply(local.max());
+        Rect onCanvas = Rect::MinMax(std::min(c0.x, c1.x), std::min(c0.y, c1.y),
+                                     std::max(c0.x, c1.x), std::max(c0.y, c1.y));
+        Rect pixel = Rect::MinMax(onCanvas.xMin() * s, screen_.y - onCanvas.yMax() * s,
+                                  onCanvas.xMax() * s, screen_.y - onCanvas.yMin() * s);
+        Vector2 ppu{std::fabs(map.scale.x) * s, std::fabs(map.scale.y) * s};
+        if (rt) {
+            rt->rect_ = {-rt->pivot.x * local.width, -rt->pivot.y * local.height, local.width,
+                         local.height};
+            rt->canvasRect_ = onCanvas;
+            rt->pixelRect_ = pixel;
+            rt->pixelsPerUnit_ = ppu;
+            rt->laidOut_ = true;
+        }
+        nodes_.push_back({&go, graphic, pixel, ppu, rootIndex});
+
+        Rect inner = local;
+        if (bleeds) {
+            Vector2 a = map.Inverse(safeCanvas.min()), b = map.Inverse(safeCanvas.max());
+            inner = Intersect(local, Rect::MinMax(std::min(a.x, b.x), std::min(a.y, b.y),
+                                                  std::max(a.x, b.x), std::max(a.y, b.y)));
+        }
+        LayoutChildren(go.transform(), inner, map, safeCanvas, false, rootIndex);
+    }
+}
+
+// The open list hangs below its dropdown, or above it when the safe area has no room below.
+void UiSystem::LayoutPopup() {
+    Dropdown* d = popup_.get();
+    if (!d) return;
+    const RectTransform* rt = d->GetComponent<RectTransform>();
+    if (!d->expanded_ || !d->isActiveAndEnabled() || !rt || !rt->laidOut() || d->options.empty()) {
+        d->expanded_ = false;
+        popup_.reset();
+        return;
+    }
+    Rect anchor = rt->pixelRect();
+    Vector2 ppu = rt->pixelsPerUnit();
+    float itemUnits = d->itemHeight > 0 ? d->itemHeight : std::fabs(rt->rect().height);
+    popupItemHeight_ = itemUnits * ppu.y;
+    popupPixelsPerUnit_ = ppu;
+    float pad = 12 * ppu.y, gap = 8 * ppu.y;
+    float height = popupItemHeight_ * static_cast<float>(d->options.size()) + pad * 2;
+    Rect safe = safeRect();
+    float below = anchor.yMax() + gap;
+    float above = anchor.yMin() - gap - height;
+    float y = below;
+    if (below + height > safe.yMax() && safe.yMin() - above < below + height - safe.yMax())
+        y = std::max(above, safe.yMin());
+    popupRect_ = {anchor.x, y, anchor.width, height};
+}
+
+Rect UiSystem::popupItemRect(int index) const {
+    if (!popup_) return {};
+    float pad = 12 * popupPixelsPerUnit_.y;
+    return {popupRect_.x + pad, popupRect_.y + pad + popupItemHeight_ * static_cast<float>(index),
+            popupRect_.width - pad * 2, popupItemHeight_};
+}
+
+void UiSystem::OpenPopup(Dropdown& dropdown) {
+    Dropdown* open = popup_.get();
+    if (open == &dropdown) return;
+    if (open) open->Hide();
+    popup_ = &dropdown;
+    layoutDirty_ = true;
+}
+
+void UiSystem::ClosePopup(Dropdown& dropdown) {
+    if (popup_.get() == &dropdown) popup_.reset();
+    layoutDirty_ = true;
+}
+
+// ============================================================================ drawing
+
+void UiSystem::BuildDrawList() {
+    UpdateLayout();
+    drawList_.Clear(screen_);
+    for (const Node& n : nodes_) {
+        if (!n.graphic || !RuntimeAccess::receivesEvents(*n.graphic)) continue;
+        n.graphic->Draw(drawList_, UiDrawContext{n.pixel, n.pixelsPerUnit});
+    }
+    Dropdown* d = popup_.get();
+    if (!d) return;
+    float u = popupPixelsPerUnit_.y;
+    Rect r = popupRect_;
+    float radius = d->listCornerRadius * u;
+    drawList_.AddRoundedRect(r.xMin(), r.yMin() + 6 * u, r.xMax(), r.yMax() + 10 * u, radius,
+                             Color32{0, 0, 0, 70});
+    drawList_.AddRoundedRect(r.xMin(), r.yMin(), r.xMax(), r.yMax(), radius,
+                             ToColor32(d->listColor));
+    UiDrawList::TextStyle style;
+    style.fontSize = d->itemFontSize * u;
+    style.alignY = 0.5f;
+    style.bold = true;
+    for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
+        Rect item = popupItemRect(i);
+        if (i == d->value_)
+            drawList_.AddRoundedRect(item.xMin(), item.yMin(), item.xMax(), item.yMax(),
+                                     radius * 0.7f, ToColor32(d->selectedColor));
+        drawList_.AddText(item.xMin() + 24 * u, item.yMin(), item.xMax() - 24 * u, item.yMax(),
+                          d->options[static_cast<std::size_t>(i)], ToColor32(d->itemTextColor),
+                          style);
+    }
+}
+
+// ============================================================================ hit testing
+
+int UiSystem::RaycastNode(Vector2 pixel) {
+    EnsureLayout();
+    for (std::size_t i = nodes_.size(); i-- > 0;) {
+        const Node& n = nodes_[i];
+        if (!n.graphic || !n.graphic->raycastTarget) continue;
+        if (!RuntimeAccess::receivesEvents(*n.graphic)) continue;
+        if (n.pixel.Contains(pixel)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+GameObject* UiSystem::RaycastTop(Vector2 pixel) {
+    int i = RaycastNode(pixel);
+    return i < 0 ? nullptr : nodes_[static_cast<std::size_t>(i)].object;
+}
+
+// The nearest object from the hit upwards (up to its canvas) that answers pointer events.
+GameObject* UiSystem::HandlerFor(GameObject* hit) const {
+    for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+        GameObject& go = t->gameObject();
+        for (Component* c : go.components())
+            if (RuntimeAccess::wants(*c, kCbPointer) && RuntimeAccess::receivesEvents(*c))
+                return &go;
+        if (go.GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+// ============================================================================ pointers
+
+UiSystem::Capture* UiSystem::FindCapture(int id) {
+    for (Capture& c : captures_)
+        if (c.active && c.id == id) return &c;
+    return nullptr;
+}
+
+const UiSystem::Capture* UiSystem::FindCapture(int id) const {
+    for (const Capture& c : captures_)
+        if (c.active && c.id == id) return &c;
+    return nullptr;
+}
+
+UiSystem::Capture* UiSystem::FreeCapture() {
+    for (Capture& c : captures_)
+        if (!c.active) return &c;
+    return nullptr;
+}
+
+bool UiSystem::IsPointerOverUi(int id) const {
+    const Capture* c = FindCapture(id);
+    return c && c->overUi;
+}
+
+GameObject* UiSystem::pointerPress(int id) const {
+    const Capture* c = FindCapture(id);
+    return c ? c->target.get() : nullptr;
+}
+
+int UiSystem::heldPointerCount() const {
+    int n = 0;
+    for (const Capture& c : captures_) n += c.active ? 1 : 0;
+    return n;
+}
+
+void UiSystem::HandlePointer(const PointerInput& p) {
+    if (!Finite(p.position.x) || !Finite(p.position.y)) return;
+    switch (p.phase) {
+        case PointerInput::Phase::Down: PointerDown(p); break;
+        case PointerInput::Phase::Move: PointerMove(p); break;
+        case PointerInput::Phase::Up: PointerUp(p); break;
+    }
+}
+
+PointerEventData UiSystem::MakeEvent(const Capture& c, Vector2 pixel, GameObject* current) const {
+    PointerEventData e;
+    e.pointerId = c.id;
+    e.pixelPosition = pixel;
+    e.position = PixelToCanvas(pixel, c.scale);
+    e.delta = e.position - PixelToCanvas(c.lastPixel, c.scale);
+    e.pressPixelPosition = c.pressPixel;
+    e.pressPosition = PixelToCanvas(c.pressPixel, c.scale);
+    e.pointerPress = c.target.get();
+    e.pointerCurrentRaycast = current;
+    e.dragging = c.dragging;
+    return e;
+}
+
+void UiSystem::Deliver(GameObject& target, Event event, const PointerEventData& data) {
+    Ref<GameObject> alive(target);
+    // By index: a handler may add components to its object.
+    for (std::size_t i = 0; alive && i < target.components().size(); ++i) {
+        Component* c = target.components()[i];
+        if (!RuntimeAccess::wants(*c, kCbPointer) || !RuntimeAccess::receivesEvents(*c)) continue;
+        switch (event) {
+            case Event::Down: c->OnPointerDown(data); break;
+            case Event::Up: c->OnPointerUp(data); break;
+            case Event::Click: c->OnPointerClick(data); break;
+            case Event::Drag: c->OnDrag(data); break;
+        }
+    }
+    // Handlers show, hide, move and destroy things: hit-test against a fresh layout.
+    layoutDirty_ = true;
+}
+
+void UiSystem::PointerDown(const PointerInput& p) {
+    // A second press for a held pointer means its release was lost (focus change, a dropped
+    // event): end the old press first, without a click.
+    if (Capture* old = FindCapture(p.id)) {
+        if (GameObject* t = old->target.get()) Deliver(*t, Event::Up, MakeEvent(*old, p.position, nullptr));
+        *old = Capture{};
+    }
+    Capture* c = FreeCapture();
+    if (!c) return;  // more fingers than anyone has
+    EnsureLayout();
+    *c = Capture{};
+    c->active = true;
+    c->id = p.id;
+    c->pressPixel = p.position;
+    c->lastPixel = p.position;
+    c->scale = scaleFactor();
+    if (popup_) {
+        PressPopup(*c, p.position);
+        return;
+    }
+    int hit = RaycastNode(p.position);
+    if (hit < 0) return;
+    const Node& node = nodes_[static_cast<std::size_t>(hit)];
+    c->overUi = true;
+    c->scale = roots_[static_cast<std::size_t>(node.canvas)].scale;
+    GameObject* hitObject = node.object;
+    GameObject* handler = HandlerFor(hitObject);
+    if (!handler) return;
+    c->target = handler;
+    Deliver(*handler, Event::Down, MakeEvent(*c, p.position, hitObject));
+}
+
+void UiSystem::PointerMove(const PointerInput& p) {
+    Capture* c = FindCapture(p.id);
+    if (!c || p.position == c->lastPixel) return;
+    if (c->popup) {
+        c->lastPixel = p.position;
+        return;
+    }
+    c->dragging = true;
+    if (GameObject* t = c->target.get()) {
+        int hit = RaycastNode(p.position);
+        GameObject* current = hit < 0 ? nullptr : nodes_[static_cast<std::size_t>(hit)].object;
+        PointerEventData e = MakeEvent(*c, p.position, current);
+        c->lastPixel = p.position;
+        Deliver(*t, Event::Drag, e);
+    } else {
+        c->lastPixel = p.position;
+    }
+}
+
+void UiSystem::PointerUp(const PointerInput& p) {
+    Capture* c = FindCapture(p.id);
+    if (!c) return;
+    if (c->popup) {
+        ReleasePopup(*c, p.position);
+        return;
+    }
+    if (GameObject* t = c->target.get()) {
+        int hit = RaycastNode(p.position);
+        Ref<GameObject> over(hit < 0 ? nullptr : nodes_[static_cast<std::size_t>(hit)].object);
+        Deliver(*t, Event::Up, MakeEvent(*c, p.position, over.get()));
+        // A click needs the release over the object that took the press, and that object
+        // still able to answer after its OnPointerUp.
+        Ref<GameObject> target = c->target;
+        if (target && over && HandlerFor(over.get()) == target.get())
+            Deliver(*target, Event::Click, MakeEvent(*c, p.position, over.get()));
+    }
+    *c = Capture{};
+}
+
+void UiSystem::PressPopup(Capture& c, Vector2 pixel) {
+    Dropdown* d = popup_.get();
+    c.overUi = true;
+    if (!d) return;
+    if (popupRect_.Contains(pixel)) {
+        c.popup = d;
+        c.popupItem = -1;
+        for (int i = 0; i < static_cast<int>(d->options.size()); ++i)
+            if (popupItemRect(i).Contains(pixel)) c.popupItem = i;
+        return;
+    }
+    // A press outside the open list closes it and goes no further.
+    d->Hide();
+}
+
+void UiSystem::ReleasePopup(Capture& c, Vector2 pixel) {
+    Dropdown* d = c.popup.get();
+    int item = c.popupItem;
+    c = Capture{};
+    if (!d || !d->expanded_ || popup_.get() != d || item < 0) return;
+    if (!popupItemRect(item).Contains(pixel)) return;
+    d->Hide();
+    d->setValue(item);
+    layoutDirty_ = true;
+}
+
+}  // namespace lf

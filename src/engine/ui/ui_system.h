@@ -1,0 +1,137 @@
+#pragma once
+// The interface system: lays out every canvas, hit-tests and routes pointer events to the
+// widgets, and builds the frame's draw list. It runs in every runtime, headless too, so the
+// widgets behave the same in tests and on screen.
+//
+// Frame hooks: BeginFrame lays out and delivers this frame's pointer events from
+// engine().input().pointerEvents() (subsystems that push them, the window above all, must be
+// added before this one); LateFrame lays out again and builds the draw list that the renderer
+// draws in Render.
+//
+// Pointer routing: a press goes to the top-most active raycast-target graphic under it
+// (higher canvas sorting order first, then later siblings and deeper children), and from there
+// to the nearest object up the hierarchy with an enabled component that handles pointer
+// events. That object captures the pointer: it gets OnPointerDown, OnDrag on every move,
+// OnPointerUp on release, and OnPointerClick when the release is over that same object. Each
+// finger is captured on its own, so one thumb can steer while the other holds the stick.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/subsystem.h"
+#include "engine/ui/ui_draw_list.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+
+namespace lf {
+
+class Runtime;
+
+class UiSystem final : public Subsystem, public Ui {
+public:
+    static constexpr Vector2 kHeadlessScreen{540, 960};
+
+    explicit UiSystem(Runtime& runtime);
+    // Adds a UiSystem to the runtime and makes it the runtime's interface service.
+    static UiSystem& Install(Runtime& runtime);
+
+    // ---- Subsystem ----
+    void BeginFrame(float unscaledDelta) override;
+    void LateFrame(float unscaledDelta) override;
+    void SceneUnloading() override;
+
+    // ---- Ui ----
+    Vector2 screenSize() const override { return screen_; }
+    void SetScreenSize(Vector2 pixels) override;
+    SafeAreaInsets safeArea() const override { return insets_; }
+    void SetSafeArea(SafeAreaInsets insets) override;
+    Rect safeRect() const override;
+    float scaleFactor() const override;
+    GameObject* RaycastTop(Vector2 pixel) override;
+    bool IsPointerOverUi(int pointerId) const override;
+    GameObject* pointerPress(int pointerId) const override;
+    int heldPointerCount() const override;
+    void UpdateLayout() override;
+    void RegisterCanvas(Canvas& canvas) override;
+    void UnregisterCanvas(Canvas& canvas) override;
+    void OpenPopup(Dropdown& dropdown) override;
+    void ClosePopup(Dropdown& dropdown) override;
+
+    // ---- for the renderer and tests ----
+    // Lays out and rebuilds the draw list now (LateFrame does it every frame).
+    void BuildDrawList();
+    const UiDrawList& drawList() const { return drawList_; }
+    // The open dropdown's list in pixels (empty when none is open), and one entry's rectangle.
+    Rect popupRect() const { return popup_ ? popupRect_ : Rect{}; }
+    Rect popupItemRect(int index) const;
+    // Handles one pointer event at once (BeginFrame does this for the frame's events).
+    void HandlePointer(const PointerInput& input);
+
+private:
+    struct Map;  // local-to-canvas mapping of one rectangle
+    struct Node {
+        GameObject* object = nullptr;
+        Graphic* graphic = nullptr;
+        Rect pixel;
+        Vector2 pixelsPerUnit{1, 1};
+        int canvas = 0;  // index into roots_
+    };
+    struct Root {
+        Canvas* canvas = nullptr;
+        float scale = 1;
+    };
+    struct Capture {
+        bool active = false;
+        int id = 0;
+        bool overUi = false;
+        Ref<GameObject> target;
+        Ref<Dropdown> popup;
+        int popupItem = -1;
+        float scale = 1;  // pixels per canvas unit of the canvas pressed on
+        Vector2 pressPixel;
+        Vector2 lastPixel;
+        bool dragging = false;
+    };
+    enum class Event : std::uint8_t { Down, Up, Click, Drag };
+
+    void SortCanvases();
+    bool IsNested(const Canvas& canvas) const;
+    void LayoutCanvas(Canvas& canvas, int rootIndex);
+    void LayoutChildren(Transform& parent, Rect parentRect, const Map& parentMap, Rect safeLocal,
+                        bool parentIsCanvas, int rootIndex);
+    void LayoutPopup();
+    void EnsureLayout();
+
+    Capture* FindCapture(int id);
+    const Capture* FindCapture(int id) const;
+    Capture* FreeCapture();
+    void PointerDown(const PointerInput& input);
+    void PointerMove(const PointerInput& input);
+    void PointerUp(const PointerInput& input);
+    void PressPopup(Capture& capture, Vector2 pixel);
+    void ReleasePopup(Capture& capture, Vector2 pixel);
+    int RaycastNode(Vector2 pixel);
+    GameObject* HandlerFor(GameObject* hit) const;
+    PointerEventData MakeEvent(const Capture& capture, Vector2 pixel, GameObject* current) const;
+    void Deliver(GameObject& target, Event event, const PointerEventData& data);
+    void ReleaseAll();
+
+    Vector2 PixelToCanvas(Vector2 pixel, float scale) const;
+
+    Runtime& runtime_;
+    Vector2 screen_ = kHeadlessScreen;
+    SafeAreaInsets insets_;
+    std::vector<Canvas*> canvases_;  // registered, enabled
+    std::vector<Root> roots_;        // this layout's top-level canvases in draw order
+    std::vector<Node> nodes_;        // draw order: back to front
+    std::array<Capture, kMaxPointers> captures_{};
+    Ref<Dropdown> popup_;
+    Rect popupRect_;
+    float popupItemHeight_ = 0;
+    Vector2 popupPixelsPerUnit_{1, 1};
+    bool layoutDirty_ = true;
+    UiDrawList drawList_;
+};
+
+}  // namespace lf
