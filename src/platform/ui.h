@@ -27,6 +27,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/render.h"  // Texture, and TextAnchor shared with world text
 
 namespace lf {
 
@@ -34,7 +35,6 @@ class Canvas;
 class Dropdown;
 class Graphic;
 class RectTransform;
-class Texture;  // platform/render.h
 class UiDrawList;
 struct UiDrawContext;
 class UiSystem;
@@ -256,12 +256,6 @@ private:
 };
 
 // ============================================================================ graphics
-
-enum class TextAnchor : std::uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
 
 // How a selectable widget looks right now; the graphic draws accordingly.
 enum class SelectionState : std::uint8_t { Normal, Pressed, Disabled };
