@@ -387,7 +387,6 @@ private:
     int requested_ = 0;       // Emit(n) and bursts waiting for the renderer
     int frameEmit_ = 0;       // particles to spawn at this frame's render
     std::size_t nextBurst_ = 0;
-    bool clearRequested_ = false;
     std::vector<Particle> particles_;
     std::uint32_t rng_ = 0;
 };

@@ -1,0 +1,16 @@
+#pragma once
+// The Graphics service of runs without a window: render settings, quality values and the lists
+// of drawables, no GL. Add it as a subsystem too, so each scene starts from the default look.
+
+#include "engine/core/subsystem.h"
+#include "platform/render.h"
+
+namespace lf {
+
+class HeadlessGraphics final : public Graphics, public Subsystem {
+public:
+    explicit HeadlessGraphics(const App* app = nullptr) : Graphics(app) {}
+    void SceneUnloading() override { ResetRenderSettings(); }
+};
+
+}  // namespace lf

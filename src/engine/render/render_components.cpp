@@ -1,0 +1,212 @@
+// The drawable components' CPU side and the Graphics service's bookkeeping (headless too).
+
+#include <cmath>
+
+#include "platform/app.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+
+namespace lf {
+
+// ------------------------------------------------------------------------ RendererComponent
+
+RendererComponent::~RendererComponent() {
+    if (registeredWith_) registeredWith_->Detach(*this);
+}
+
+void RendererComponent::OnEnable() { engine().graphics().Attach(*this); }
+
+void RendererComponent::OnDisable() {
+    if (registeredWith_) registeredWith_->Detach(*this);
+}
+
+// ----------------------------------------------------------------------------- MeshRenderer
+
+MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material)
+    : RendererComponent(RenderKind::Mesh), mesh_(std::move(mesh)), material_(std::move(material)) {}
+
+void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> material) {
+    material_ = std::move(material);
+    ownMaterial_ = false;
+}
+
+Material& MeshRenderer::material() {
+    if (!ownMaterial_) {
+        material_ = material_ ? std::make_shared<Material>(*material_)
+                              : std::make_shared<Material>("Default");
+        material_->setName(material_->name() + " (Instance)");
+        ownMaterial_ = true;
+    }
+    return *material_;
+}
+
+Bounds MeshRenderer::localBounds() const { return mesh_ ? mesh_->bounds() : Bounds{}; }
+
+Bounds MeshRenderer::bounds() const {
+    const Matrix4x4 m = transform().localToWorldMatrix();
+    if (!mesh_) return {m.MultiplyPoint(Vector3::zero()), Vector3::zero()};
+    return mesh_->bounds().Transformed(m);
+}
+
+// ----------------------------------------------------------------------------- LineRenderer
+
+Vector3 LineRenderer::GetPosition(int index) const {
+    return positions_[static_cast<std::size_t>(Mathf::Clamp(index, 0, 1))];
+}
+
+void LineRenderer::SetPosition(int index, Vector3 p) {
+    if (index < 0 || index > 1) return;
+    positions_[static_cast<std::size_t>(index)] = p;
+}
+
+Vector3 LineRenderer::WorldPosition(int index) const {
+    Vector3 p = GetPosition(index);
+    return useWorldSpace ? p : transform().TransformPoint(p);
+}
+
+// ----------------------------------------------------------------------------------- Camera
+
+Matrix4x4 Camera::ViewMatrix() const {
+    const Transform& t = transform();
+    // Rigid inverse of the camera's pose; scale on a camera rig is ignored.
+    Matrix4x4 pose = Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one());
+    return pose.Inverse();
+}
+
+Matrix4x4 Camera::ProjectionMatrix(float aspect) const {
+    float n = std::max(1e-3f, nearClipPlane);
+    float f = std::max(n + 1e-3f, farClipPlane);
+    float fy = 1.0f / std::tan(Mathf::Clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+    Matrix4x4 p;
+    p.m[0][0] = fy / std::max(1e-4f, aspect);
+    p.m[1][1] = fy;
+    // Our camera looks along +z; OpenGL's clip space wants -z, hence w = +z here.
+    p.m[2][2] = (f + n) / (f - n);
+    p.m[2][3] = 1.0f;
+    p.m[3][2] = -2.0f * f * n / (f - n);
+    p.m[3][3] = 0.0f;
+    return p;
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
+    Vector3 v = ViewMatrix().MultiplyPoint(world);
+    float aspect = screenSize.y > 0 ? screenSize.x / screenSize.y : 1.0f;
+    Matrix4x4 p = ProjectionMatrix(aspect);
+    float w = v.z;
+    if (std::fabs(w) < 1e-6f) w = 1e-6f;
+    float ndcX = p.m[0][0] * v.x / w;
+    float ndcY = p.m[1][1] * v.y / w;
+    return {(ndcX * 0.5f + 0.5f) * screenSize.x, (0.5f - ndcY * 0.5f) * screenSize.y, v.z};
+}
+
+// --------------------------------------------------------------------------------- Graphics
+
+Graphics::Graphics(const App* app) : app_(app) {
+    meshes_.reserve(1024);
+    lines_.reserve(64);
+    particles_.reserve(128);
+    texts_.reserve(128);
+    cameras_.reserve(4);
+}
+
+Graphics::~Graphics() {
+    // Components that outlive the service must not reach back into it.
+    auto release = [](auto& list) {
+        for (auto* c : list) {
+            RendererComponent& rc = *c;
+            rc.registeredWith_ = nullptr;
+            rc.slot_ = -1;
+        }
+        list.clear();
+    };
+    release(meshes_);
+    release(lines_);
+    release(particles_);
+    release(texts_);
+    release(cameras_);
+}
+
+QualitySettings Graphics::QualityForLevel(int level) {
+    QualitySettings q;
+    q.level = Mathf::Clamp(level, 0, 2);
+    switch (q.level) {
+        case 0:  // Low: older phones; a softer picture at three quarters of the pixels
+            q.shadows = false;
+            q.shadowMapSize = 0;
+            q.renderScale = 0.75f;
+            q.msaaSamples = 0;
+            break;
+        case 1:  // Medium: full resolution, light anti-aliasing, no shadows
+            q.shadows = false;
+            q.shadowMapSize = 0;
+            q.renderScale = 1.0f;
+            q.msaaSamples = 2;
+            break;
+        default:  // High
+            q.shadows = true;
+            q.shadowMapSize = 2048;
+            q.renderScale = 1.0f;
+            q.msaaSamples = 4;
+            break;
+    }
+    return q;
+}
+
+int Graphics::qualityLevel() const {
+    return Mathf::Clamp(app_ ? app_->qualityLevel() : fallbackLevel_, 0, 2);
+}
+
+void Graphics::SetScreenSize(int width, int height) {
+    screenWidth_ = std::max(1, width);
+    screenHeight_ = std::max(1, height);
+}
+
+Camera* Graphics::mainCamera() const {
+    for (Camera* c : cameras_)
+        if (c->isMain) return c;
+    return cameras_.empty() ? nullptr : cameras_.front();
+}
+
+namespace {
+template <class T>
+void Insert(std::vector<T*>& list, T& item, int& slot) {
+    slot = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+}  // namespace
+
+void Graphics::Attach(RendererComponent& c) {
+    if (c.registeredWith_) return;
+    c.registeredWith_ = this;
+    switch (c.kind_) {
+        case RenderKind::Mesh: Insert(meshes_, static_cast<MeshRenderer&>(c), c.slot_); break;
+        case RenderKind::Line: Insert(lines_, static_cast<LineRenderer&>(c), c.slot_); break;
+        case RenderKind::Particles:
+            Insert(particles_, static_cast<ParticleSystem&>(c), c.slot_);
+            break;
+        case RenderKind::Text: Insert(texts_, static_cast<TextMesh&>(c), c.slot_); break;
+        case RenderKind::Camera: Insert(cameras_, static_cast<Camera&>(c), c.slot_); break;
+    }
+}
+
+void Graphics::Detach(RendererComponent& c) {
+    if (c.registeredWith_ != this || c.slot_ < 0) return;
+    auto slot = static_cast<std::size_t>(c.slot_);
+    auto erase = [&](auto& list) {
+        auto* last = list.back();
+        list[slot] = last;
+        static_cast<RendererComponent&>(*last).slot_ = c.slot_;
+        list.pop_back();
+    };
+    switch (c.kind_) {
+        case RenderKind::Mesh: erase(meshes_); break;
+        case RenderKind::Line: erase(lines_); break;
+        case RenderKind::Particles: erase(particles_); break;
+        case RenderKind::Text: erase(texts_); break;
+        case RenderKind::Camera: erase(cameras_); break;
+    }
+    c.registeredWith_ = nullptr;
+    c.slot_ = -1;
+}
+
+}  // namespace lf

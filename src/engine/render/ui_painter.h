@@ -1,0 +1,59 @@
+#pragma once
+// Draws the interface's command list and the world's text with Dear ImGui's draw lists and
+// its OpenGL 3 backend, in DejaVu Sans (regular and bold, baked at a few sizes and scaled).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+#include "platform/render.h"
+
+struct ImFont;
+struct ImDrawList;
+
+namespace lf {
+
+class UiDrawList;
+
+// Gives the GL texture name of an interface image's texture (uploading it if needed).
+class TextureSource {
+public:
+    virtual ~TextureSource() = default;
+    virtual std::uint32_t GlTexture(const Texture& t) = 0;
+};
+
+class UiPainter {
+public:
+    UiPainter() = default;
+    ~UiPainter();
+    UiPainter(const UiPainter&) = delete;
+    UiPainter& operator=(const UiPainter&) = delete;
+
+    // Creates the ImGui context, bakes the fonts and starts the GL backend.
+    bool Init(const std::string& fontDir, std::string* error);
+
+    void Begin(int width, int height, float delta);
+    // Text centred (by anchor) on a pixel position, under the interface.
+    void WorldText(Vector2 position, float sizePx, std::string_view text, Color color,
+                   Color outline, TextAnchor anchor, bool bold);
+    void Draw(const UiDrawList& list, TextureSource& textures);
+    // Renders everything added since Begin into the bound framebuffer.
+    void End();
+
+private:
+    ImFont* Font(bool bold, float sizePx) const;
+    void Text(ImDrawList* dl, float x0, float y0, float x1, float y1, std::string_view text,
+              float size, float alignX, float alignY, bool bold, bool wrap, std::uint32_t color,
+              std::uint32_t outline, float outlineWidth);
+
+    static constexpr int kSizes = 3;
+    static constexpr float kBakedSizes[kSizes] = {20.0f, 40.0f, 80.0f};
+    ImFont* regular_[kSizes] = {};
+    ImFont* bold_[kSizes] = {};
+    bool context_ = false;
+    bool backend_ = false;
+    bool begun_ = false;
+};
+
+}  // namespace lf

@@ -1,0 +1,104 @@
+#pragma once
+// The game window of windowed runs (SDL2): the OpenGL context, the renderer, and the event pump
+// that feeds Input (keys, mouse, fingers, game controllers), follows resizes and high-DPI
+// drawables, and pauses the game while the window is minimised or the app is in the background.
+//
+// Use from the app:
+//   std::string error;
+//   WindowSystem* window = WindowSystem::Open(runtime, options, &app, &error);  // before the
+//   if (!window) { report error; run headless or stop }                          // UiSystem
+//   UiSystem::Install(runtime);
+//   ... StartScene ...
+//   window->Run();                        // or a loop of WaitWhilePaused / Tick(FrameDelta())
+//   if (!options.screenshotPath.empty()) window->SaveScreenshot(options.screenshotPath, &error);
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/subsystem.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace lf {
+
+class App;
+class Renderer;
+class Runtime;
+class UiSystem;
+
+// The command line's window options (parsed by the app).
+struct WindowOptions {
+    int width = 540;  // portrait by default; window points, the drawable may be larger
+    int height = 960;
+    bool fullscreen = false;
+    std::string title = "Lanefire";
+    std::string screenshotPath;  // --screenshot: PNG of the last frame, written by the app
+};
+
+class WindowSystem final : public Subsystem {
+public:
+    // Opens the window and its context, makes the renderer, adds this subsystem to the runtime
+    // and plugs the renderer in as its Graphics service. On failure returns null, sets *error,
+    // and leaves the runtime untouched. `app` (optional) receives Quit and gives the quality
+    // level.
+    static WindowSystem* Open(Runtime& runtime, const WindowOptions& options, App* app,
+                              std::string* error);
+    ~WindowSystem() override;
+
+    Renderer& renderer() { return *renderer_; }
+    // The drawable in pixels.
+    int drawableWidth() const { return drawableW_; }
+    int drawableHeight() const { return drawableH_; }
+
+    // Minimised or sent to the background: the app must not Tick (no frame advances).
+    bool paused() const { return minimised_ || background_; }
+    // Blocks on window events while paused; returns at once when not paused.
+    void WaitWhilePaused();
+    // Real seconds since the previous call (pauses left out), for Tick.
+    double FrameDelta();
+    bool quitRequested() const { return quit_; }
+
+    // The whole main loop: frames at real time until quit, or `maxFrames` frames (0: no limit)
+    // of `fixedDelta` seconds each when it is above 0.
+    void Run(std::uint64_t maxFrames = 0, double fixedDelta = 0);
+    // Draws the current frame again and writes it as a PNG.
+    bool SaveScreenshot(const std::string& path, std::string* error);
+
+    // ---- Subsystem ----
+    void BeginFrame(float unscaledDelta) override;
+    void Render() override;
+    void SceneUnloading() override;
+
+private:
+    WindowSystem(Runtime& runtime, App* app);
+    bool Create(const WindowOptions& options, std::string* error);
+    void Handle(const SDL_Event& e);
+    void UpdateDrawableSize();
+    void PollControllers();
+    void ConnectUi();
+    int FingerSlot(std::int64_t fingerId, bool allocate);
+
+    Runtime& runtime_;
+    App* app_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    UiSystem* ui_ = nullptr;
+    bool uiLooked_ = false;
+    int drawableW_ = 0, drawableH_ = 0;
+    float pointScaleX_ = 1, pointScaleY_ = 1;  // drawable pixels per window point
+    bool minimised_ = false;
+    bool background_ = false;
+    bool quit_ = false;
+    bool mouseDown_ = false;
+    std::uint64_t lastCounter_ = 0;
+    static constexpr int kFingers = 10;
+    std::int64_t fingers_[kFingers] = {};
+    bool fingerUsed_[kFingers] = {};
+    static constexpr int kControllers = 4;
+    void* controllers_[kControllers] = {};
+};
+
+}  // namespace lf
