@@ -1,0 +1,53 @@
+// Builds the shared world materials once: paints, trim, lamps, road and scenery.
+#include "content/materials.h"
+
+namespace lf::content {
+
+namespace {
+
+std::shared_ptr<Material> Paint(const char* name, Color c, float gloss = 0.55f) {
+    auto m = Material::Create(name, c);
+    m->setGlossiness(gloss);
+    return m;
+}
+
+WorldMaterials Build() {
+    WorldMaterials w;
+    w.trim = Material::Create("Trim", Color::white());
+    w.trim->setGlossiness(0.6f);
+    w.lamps = Material::Create("Lamps", Color::white(), MaterialKind::Unlit);
+    w.asphalt = Material::Create("Asphalt", Color::white());
+    w.asphalt->setGlossiness(0.05f);
+    w.scenery = Material::Create("Scenery", Color::white());
+    w.scenery->setGlossiness(0.08f);
+    w.glow = Material::Create("Glow", Color::white(), MaterialKind::Unlit);
+
+    w.paintSprinter = Paint("Paint Sprinter", {0.98f, 0.74f, 0.10f}, 0.7f);
+    w.paintMuscle = Paint("Paint Muscle", {0.80f, 0.10f, 0.12f}, 0.7f);
+    w.paintRally = Paint("Paint Rally", {0.16f, 0.45f, 0.92f}, 0.6f);
+    w.paintBrute = Paint("Paint Brute", {0.22f, 0.30f, 0.24f}, 0.35f);
+    w.paintBandit = Paint("Paint Bandit", {0.13f, 0.13f, 0.15f}, 0.5f);
+    w.paintBoss = Paint("Paint Boss", {0.45f, 0.40f, 0.30f}, 0.3f);
+
+    const Color traffic[] = {
+        {0.92f, 0.92f, 0.90f}, {0.10f, 0.12f, 0.16f}, {0.70f, 0.72f, 0.75f},
+        {0.15f, 0.35f, 0.70f}, {0.72f, 0.16f, 0.14f}, {0.20f, 0.52f, 0.30f},
+        {0.95f, 0.80f, 0.25f}, {0.55f, 0.35f, 0.60f}, {0.90f, 0.50f, 0.20f},
+        {0.35f, 0.65f, 0.75f},
+    };
+    int i = 0;
+    for (Color c : traffic) {
+        std::string name = "Traffic Paint " + std::to_string(i++);
+        w.trafficPaints.push_back(Paint(name.c_str(), c, 0.5f));
+    }
+    return w;
+}
+
+}  // namespace
+
+const WorldMaterials& Materials() {
+    static const WorldMaterials materials = Build();
+    return materials;
+}
+
+}  // namespace lf::content
