@@ -4,87 +4,42 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace lf::synth {
 
 namespace {
 
-constexpr int kSineTableSize = 4096;
 // How many time constants the decay and release curves cover over their nominal time.
 constexpr float kDecayConstants = 4.0f;
 constexpr float kReleaseConstants = 3.0f;
 
-const std::array<float, kSineTableSize + 1>& SineTable() {
-    static const auto table = [] {
-        std::array<float, kSineTableSize + 1> t{};
-        for (int i = 0; i <= kSineTableSize; ++i) {
-            t[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kSineTableSize));
-        }
-        return t;
-    }();
-    return table;
-}
-
-// The polyBLEP residual that smooths a unit step at phase 0 for a phase increment of dt.
-float PolyBlep(float t, float dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0f;
-    }
-    if (t > 1.0f - dt) {
-        t = (t - 1.0f) / dt;
-        return t * t + t + t + 1.0f;
-    }
-    return 0.0f;
-}
-
-float Wrap(float phase) { return phase - std::floor(phase); }
+// The music limiter: levels below the knee pass; above it they bend towards the ceiling.
+constexpr float kKnee = 0.6f;
+constexpr float kCeiling = 0.97f;
+constexpr float kRange = kCeiling - kKnee;
 
 std::int16_t ToSample(float v) {
     const float scaled = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
-    return static_cast<std::int16_t>(scaled >= 0 ? scaled + 0.5f : scaled - 0.5f);
+    return static_cast<std::int16_t>(static_cast<int>(scaled + std::copysign(0.5f, scaled)));
 }
 
 }  // namespace
+
+const std::array<float, kSineTableSize + 1> kSineTable = [] {
+    std::array<float, kSineTableSize + 1> t{};
+    for (int i = 0; i <= kSineTableSize; ++i) {
+        t[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kSineTableSize));
+    }
+    return t;
+}();
 
 float NoteFrequency(float midiNote) {
     return 440.0f * std::exp2((midiNote - 69.0f) / 12.0f);
 }
 
-float SineTurns(float phase) {
-    const auto& table = SineTable();
-    const float x = Wrap(phase) * kSineTableSize;
-    const int i = std::min(static_cast<int>(x), kSineTableSize - 1);
-    const float f = x - static_cast<float>(i);
-    return table[i] + (table[i + 1] - table[i]) * f;
-}
-
-float Oscillator::Next(float frequency, float pulseWidth) {
-    const float dt = std::min(frequency * kSampleTime, 0.5f);
-    float v = 0.0f;
-    switch (wave_) {
-        case Wave::Sine:
-            v = SineTurns(phase_);
-            break;
-        case Wave::Saw:
-            v = 2.0f * phase_ - 1.0f - PolyBlep(phase_, dt);
-            break;
-        case Wave::Square:
-            v = phase_ < pulseWidth ? 1.0f : -1.0f;
-            v += PolyBlep(phase_, dt);
-            v -= PolyBlep(Wrap(phase_ + 1.0f - pulseWidth), dt);
-            break;
-        case Wave::Triangle:
-            v = 1.0f - 4.0f * std::fabs(phase_ - 0.5f);
-            break;
-        case Wave::Noise:
-            v = noise_.Next();
-            break;
-    }
-    phase_ += dt;
-    if (phase_ >= 1.0f) phase_ -= 1.0f;
-    return v;
-}
+Decay::Decay(float tau, float start)
+    : value_(start), factor_(std::exp(-kSampleTime / std::max(tau, 1e-6f))) {}
 
 float Adsr::Level(float t, float gate) const {
     const auto held = [this](float u) {
@@ -109,27 +64,17 @@ Envelope::Envelope(const Adsr& shape, float gate)
       attackFrames_(std::max(Frames(shape.attack), 1)),
       releaseFrames_(std::max(Frames(shape.release), 1)) {
     attackStep_ = 1.0f / static_cast<float>(attackFrames_);
+    releaseStep_ = 1.0f / static_cast<float>(releaseFrames_);
 }
 
-float Envelope::Next() {
-    const int pos = position_++;
-    if (pos < gateFrames_) {
-        if (pos < attackFrames_) {
-            level_ = static_cast<float>(pos) * attackStep_;
-        } else {
-            level_ = sustain_ + (level_ - sustain_) * decayFactor_;
-        }
-        releaseStart_ = level_;
-        return level_;
-    }
-    const int r = pos - gateFrames_;
-    if (r >= releaseFrames_) return 0.0f;
-    if (r == 0) level_ = releaseStart_;
-    level_ *= releaseFactor_;
-    return level_ * (1.0f - static_cast<float>(r) / static_cast<float>(releaseFrames_));
-}
+Sweep::Sweep(float start, float end, float halfLife)
+    : start_(start),
+      end_(end),
+      halfLife_(std::max(halfLife, 1e-6f)),
+      offset_(start - end),
+      factor_(std::exp2(-kSampleTime / halfLife_)) {}
 
-float Sweep::At(float t) const { return end + (start - end) * std::exp2(-t / halfLife); }
+float Sweep::At(float t) const { return end_ + (start_ - end_) * std::exp2(-t / halfLife_); }
 
 void OnePole::SetCutoff(float cutoffHz) {
     const float fc = std::clamp(cutoffHz, 1.0f, 0.49f * kSampleRate);
@@ -143,15 +88,6 @@ void StateVariable::Set(float cutoffHz, float resonance) {
     a1_ = 1.0f / (1.0f + g_ * (g_ + k_));
     a2_ = g_ * a1_;
     a3_ = g_ * a2_;
-}
-
-StateVariable::Out StateVariable::Process(float x) {
-    const float v3 = x - ic2_;
-    const float v1 = a1_ * ic1_ + a2_ * v3;
-    const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
-    ic1_ = 2.0f * v1 - ic1_;
-    ic2_ = 2.0f * v2 - ic2_;
-    return {v2, v1, x - k_ * v1 - v2};
 }
 
 Pan Pan::Of(float pan, float gain) {
@@ -172,10 +108,12 @@ void MixInto(StereoSignal& dst, std::span<const float> src, std::size_t offset, 
     const std::size_t frames = dst.frames();
     if (offset >= frames) return;
     const std::size_t n = std::min(src.size(), frames - offset);
-    float* out = dst.samples.data() + offset * 2;
+    float* __restrict left = dst.left.data() + offset;
+    float* __restrict right = dst.right.data() + offset;
+    const float* __restrict in = src.data();
     for (std::size_t i = 0; i < n; ++i) {
-        out[2 * i] += src[i] * pan.left;
-        out[2 * i + 1] += src[i] * pan.right;
+        left[i] += in[i] * pan.left;
+        right[i] += in[i] * pan.right;
     }
 }
 
@@ -187,8 +125,15 @@ float Peak(std::span<const float> s) {
 
 float Rms(std::span<const float> s) {
     if (s.empty()) return 0.0f;
+    // Float sums over short blocks (which vectorise) gathered into a double.
+    constexpr std::size_t kBlock = 1024;
     double sum = 0.0;
-    for (float v : s) sum += static_cast<double>(v) * v;
+    for (std::size_t start = 0; start < s.size(); start += kBlock) {
+        const std::size_t end = std::min(start + kBlock, s.size());
+        float block = 0.0f;
+        for (std::size_t i = start; i < end; ++i) block += s[i] * s[i];
+        sum += block;
+    }
     return static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
 }
 
@@ -213,22 +158,24 @@ std::vector<std::int16_t> ToPcmNormalised(std::span<const float> s, float peakLe
     return pcm;
 }
 
-std::vector<std::int16_t> ToPcmLoudness(std::span<const float> s, float rmsLevel) {
-    constexpr float kKnee = 0.6f;
-    constexpr float kCeiling = 0.97f;
-    const float rms = Rms(s);
-    const float gain = rms > 0.0f ? rmsLevel / rms : 0.0f;
-    std::vector<std::int16_t> pcm(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        float v = s[i] * gain;
+void LimitToPcm(float* left, float* right, std::size_t frames, float gain,
+                std::int16_t* interleaved) {
+    // Branch-free and in place, so the loops vectorise: below the knee the excess is zero and the
+    // level passes unchanged; above it the excess is rounded off towards the ceiling.
+    const auto limit = [gain](float x) {
+        const float v = x * gain;
         const float a = std::fabs(v);
-        if (a > kKnee) {
-            const float rounded = kKnee + (kCeiling - kKnee) * std::tanh((a - kKnee) / (kCeiling - kKnee));
-            v = v < 0 ? -rounded : rounded;
-        }
-        pcm[i] = ToSample(v);
+        const float excess = std::min(std::max(a - kKnee, 0.0f) * (1.0f / kRange), 3.0f);
+        const float e2 = excess * excess;
+        const float rounded = excess * (27.0f + e2) / (27.0f + 9.0f * e2);
+        return std::copysign(std::min(a, kKnee) + kRange * rounded, v);
+    };
+    for (std::size_t i = 0; i < frames; ++i) left[i] = limit(left[i]);
+    for (std::size_t i = 0; i < frames; ++i) right[i] = limit(right[i]);
+    for (std::size_t i = 0; i < frames; ++i) {
+        interleaved[2 * i] = ToSample(left[i]);
+        interleaved[2 * i + 1] = ToSample(right[i]);
     }
-    return pcm;
 }
 
 }  // namespace lf::synth

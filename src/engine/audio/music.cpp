@@ -1,0 +1,290 @@
+#include "engine/audio/music.h"
+
+namespace lf::synth {
+
+namespace {
+
+using I = Instrument;
+
+
+// ---- City: driving synth-pop in A minor --------------------------------------------------
+
+constexpr std::string_view kCityKick = "X...x...x...x...";
+constexpr std::string_view kCityClap = "....x.......x...";
+constexpr std::string_view kCityHats = "o.x.o.x.o.x.o.x.";
+constexpr std::string_view kCityHatsBusy = "oo.ooo.ooo.ooo.o";
+constexpr std::string_view kCityOpenHats = "..x...x...x...x.";
+// Seven quiet bars, then a roll into the next section.
+constexpr std::string_view kCityFill8 =
+    "................ ................ ................ ................"
+    "................ ................ ................ ....o.o.x.x.XxXx";
+constexpr std::string_view kCityBuild4 =
+    "................ ................ ................ x.x.x.x.xxxxXXXX";
+
+constexpr std::string_view kCityBass = "r - r . o . r . r - r . o . r o";
+constexpr std::string_view kCityBassBusy = "r . r r o . r . r . r r o . r .";
+constexpr std::string_view kCityArp = "0 1 2 3 2 1 0 1 2 3 4 3 2 1 2 3";
+constexpr std::string_view kHeldChord = "x - - - - - - - - - - - - - - -";
+constexpr std::string_view kHeldBass = "r - - - - - - - - - - - - - - -";
+
+constexpr std::string_view kCityVerseTune =
+    "A4 - - - C5 - - - E5 - D5 - C5 - - - "
+    "A4 - - - - - - - . . . . F4 - A4 - "
+    "G4 - - - C5 - - - E5 - D5 - C5 - - - "
+    "B4 - - - - - - - . . . . D5 - - - "
+    "A4 - - - C5 - - - E5 - - - A5 - G5 - "
+    "F5 - - - E5 - C5 - - - A4 - C5 - - - "
+    "E5 - - - D5 - C5 - - - G4 - C5 - D5 - "
+    "D5 - - - - - - - B4 - - - . . . .";
+
+constexpr std::string_view kCityChorusTune =
+    "C5 - A4 - C5 - F5 - - - E5 - C5 - - - "
+    "D5 - B4 - D5 - G5 - - - F5 - E5 - D5 - "
+    "E5 - - - - - C5 - A4 - - - B4 - C5 - "
+    "A4 - - - - - - - . . . . E5 - G5 - "
+    "A5 - - - G5 - F5 - - - E5 - F5 - A5 - "
+    "G5 - - - F5 - E5 - - - D5 - B4 - D5 - "
+    "E5 - - - - - D5 - C5 - - - G4 - C5 - "
+    "B4 - - - - - - - G#4 - - - B4 - - -";
+
+constexpr std::string_view kCityBreakdownTune =
+    "F5 - - - - - - - E5 - D5 - - - A4 - "
+    "G5 - - - - - - - E5 - - - B4 - - - "
+    "A5 - - - - - - - G5 - F5 - - - C5 - "
+    "D5 - - - - - - - B4 - - - D5 - G5 -";
+
+std::vector<DrumLine> CityDrums(bool busy) {
+    std::vector<DrumLine> d = {
+        {I::Kick, kCityKick, 1.0f},
+        {I::Clap, kCityClap, 0.5f, 0.05f},
+        {I::Snare, kCityFill8, 0.45f},
+    };
+    if (busy) {
+        d.push_back({I::ClosedHat, kCityHatsBusy, 0.22f, 0.3f});
+        d.push_back({I::OpenHat, kCityOpenHats, 0.2f, -0.25f});
+    } else {
+        d.push_back({I::ClosedHat, kCityHats, 0.25f, 0.3f});
+    }
+    return d;
+}
+
+Part CityPad() { return {Role::Chords, I::SawPad, kHeldChord, 0.15f, 0.0f, 0, false, true, 0.5f}; }
+Part CityArp() { return {Role::Arpeggio, I::PluckArp, kCityArp, 0.16f, 0.35f, 12, true, true}; }
+
+}  // namespace
+
+Song CitySong() {
+    Song song;
+    song.bpm = 128.0;
+    song.gain = 0.47f;
+    const std::vector<std::string_view> verse = {"Am", "F", "C", "G"};
+    const std::vector<std::string_view> chorus = {"F", "G", "Am", "Am", "F", "G", "C", "E"};
+    const Part lead{Role::Melody, I::SquareLead, kCityChorusTune, 0.3f, 0.0f, 0, true};
+    song.sections = {
+        {4, verse,
+         {{I::ClosedHat, kCityOpenHats, 0.2f, 0.3f}, {I::Snare, kCityBuild4, 0.4f}},
+         {CityPad(), CityArp()}},
+        {8, verse, CityDrums(false),
+         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBass, 0.5f},
+          {Role::Melody, I::Bell, kCityVerseTune, 0.22f, -0.1f, 0, true}},
+         true, 0.55f},
+        {8, chorus, CityDrums(true),
+         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBassBusy, 0.5f}, lead},
+         true, 0.55f},
+        {4, {"Dm", "Em", "F", "G"},
+         {{I::ClosedHat, kCityHats, 0.18f, 0.3f}, {I::Snare, kCityBuild4, 0.45f}},
+         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kHeldBass, 0.4f},
+          {Role::Melody, I::Bell, kCityBreakdownTune, 0.2f, 0.1f, 0, true}}},
+        {8, chorus, CityDrums(true),
+         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBassBusy, 0.5f}, lead,
+          {Role::Melody, I::SquareLead, kCityChorusTune, 0.14f, 0.0f, -12}},
+         true, 0.55f},
+        {3, {"Am", "F", "G"}, CityDrums(false),
+         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBass, 0.5f}},
+         false, 0.55f},
+        {1, {"Am"}, {{I::Kick, "X...............", 1.0f}},
+         {CityPad(), {Role::Bass, I::SynthBass, kHeldBass, 0.45f}}, true},
+    };
+    return song;
+}
+
+namespace {
+
+// ---- Desert: a swung D minor groove --------------------------------------------------------
+
+constexpr std::string_view kDesertKick = "X.....x.x.....x.";
+constexpr std::string_view kDesertSnare = "....X..o....X.o.";
+// Maqsum on the darbuka: doum, tek, tek, doum, tek, with ghost strokes between.
+constexpr std::string_view kDesertDoum = "x.......x.......";
+constexpr std::string_view kDesertTek = "..xo.ox.....xo.o";
+constexpr std::string_view kDesertTekBusy = "o.xooox.o.o.xoxo";
+constexpr std::string_view kDesertHats = "x.o.x.o.x.o.x.oo";
+
+constexpr std::string_view kDesertBass = "r - . r . . r . f - . r . . o .";
+constexpr std::string_view kDesertOud = "0 . 1 2 . 1 0 . 2 . 1 . 3 . 2 1";
+
+constexpr std::string_view kDesertTheme =
+    "D5 - - - E5 - F5 - - - E5 - D5 - C#5 - "
+    "E5 - - - - - D5 - C5 - - - . . E5 - "
+    "F5 - - - G5 - F5 - E5 - D5 - - - . . "
+    "E5 - - - - - - - C#5 - - - E5 - - - "
+    "A5 - - - - - G5 - F5 - E5 - F5 - - - "
+    "G5 - - - F5 - E5 - - - D5 - E5 - - - "
+    "F5 - - - D5 - - - Bb4 - - - D5 - - - "
+    "C#5 - - - - - - - E5 - - - A4 - - -";
+
+constexpr std::string_view kDesertBridgeTune =
+    "D5 - - - - - Bb4 - G4 - - - - - - - "
+    "C#5 - - - - - E5 - A5 - - - - - - - "
+    "F5 - - - E5 - D5 - - - A4 - D5 - - - "
+    "E5 - - - - - - - C#5 - - - - - - -";
+
+std::vector<DrumLine> DesertDrums(std::string_view tek) {
+    return {
+        {I::Kick, kDesertKick, 0.95f},
+        {I::Snare, kDesertSnare, 0.5f, -0.05f},
+        {I::Doum, kDesertDoum, 0.55f, -0.2f, 38},
+        {I::Tek, tek, 0.3f, 0.3f, 74},
+        {I::ClosedHat, kDesertHats, 0.2f, 0.35f},
+    };
+}
+
+Part DesertPad() { return {Role::Chords, I::WarmPad, kHeldChord, 0.13f, 0.0f, 0, false, false, 0.5f}; }
+Part DesertOud() { return {Role::Arpeggio, I::Oud, kDesertOud, 0.2f, -0.35f, 0, true}; }
+Part DesertBass() { return {Role::Bass, I::PluckBass, kDesertBass, 0.55f}; }
+
+}  // namespace
+
+Song DesertSong() {
+    Song song;
+    song.bpm = 110.0;
+    song.gain = 0.41f;
+    song.swing = 0.14f;
+    const std::vector<std::string_view> cadence = {"Dm", "C", "Bb", "A"};
+    const Part theme{Role::Melody, I::ReedLead, kDesertTheme, 0.3f, 0.05f, 0, true};
+    song.sections = {
+        {4, cadence,
+         {{I::Doum, kDesertDoum, 0.55f, -0.2f, 38}, {I::Tek, kDesertTek, 0.3f, 0.3f, 74},
+          {I::ClosedHat, kDesertHats, 0.15f, 0.35f}},
+         {DesertPad(), DesertOud()}},
+        {8, cadence, DesertDrums(kDesertTek), {DesertPad(), DesertOud(), DesertBass()}, true},
+        {8, cadence, DesertDrums(kDesertTek), {DesertPad(), DesertOud(), DesertBass(), theme},
+         true},
+        {4, {"Gm", "A", "Dm", "A"},
+         {{I::Doum, kDesertDoum, 0.55f, -0.2f, 38}, {I::Tek, kDesertTekBusy, 0.3f, 0.3f, 74},
+          {I::Snare, "................ ................ ................ ....x...x.x.xxxx",
+           0.4f}},
+         {DesertPad(), {Role::Bass, I::PluckBass, "r - - - - - . r f - - - o - - -", 0.5f},
+          {Role::Melody, I::ReedLead, kDesertBridgeTune, 0.28f, -0.05f, 0, true}}},
+        {8, cadence, DesertDrums(kDesertTekBusy),
+         {DesertPad(), DesertBass(), theme,
+          {Role::Melody, I::Oud, kDesertTheme, 0.16f, -0.4f, -12}},
+         true},
+        {2, {"Dm"}, {{I::Doum, "x...............", 0.6f, -0.2f, 38}},
+         {DesertPad(), {Role::Bass, I::PluckBass, kHeldBass, 0.5f}}, true},
+    };
+    return song;
+}
+
+namespace {
+
+// ---- Jungle: percussive E minor at 140 -----------------------------------------------------
+
+constexpr std::string_view kJungleKick = "X..x..x.X..x....";
+constexpr std::string_view kJungleClap = "....x.......x...";
+constexpr std::string_view kJungleCongaHigh = "..x..x.x..x...x.";
+constexpr std::string_view kJungleCongaLow = "x.....x.....x...";
+constexpr std::string_view kJungleShaker = "xoxoxoxoxoxoxoxo";
+constexpr std::string_view kJungleBlock = "..........x.....";
+constexpr std::string_view kJungleTomLow =
+    "x..x......x..x.. x..x......x..x.. x..x......x..x.. x..x..x.x.x.xxxx";
+constexpr std::string_view kJungleTomHigh =
+    "......x.x.....x. ......x.x.....x. ......x.x.....x. ..x..x.x.x.xXxXx";
+
+constexpr std::string_view kJungleBass = "r . . r . . o . . r . r . . f .";
+constexpr std::string_view kJungleMarimba = "0 . 2 . 1 . 3 . 2 . 0 . 3 . 1 .";
+
+constexpr std::string_view kJungleTune =
+    "B4 - - - D5 - E5 - - - - - D5 - B4 - "
+    "A4 - - - - - F#4 - A4 - - - B4 - - - "
+    "G4 - - - A4 - B4 - - - E5 - D5 - B4 - "
+    "A4 - - - - - - - D5 - - - F#5 - - - "
+    "G5 - - - F#5 - E5 - - - D5 - E5 - - - "
+    "F#5 - - - E5 - D5 - - - A4 - D5 - - - "
+    "E5 - - - D5 - B4 - - - G4 - A4 - B4 - "
+    "A4 - - - - - - - . . . . . . . .";
+
+constexpr std::string_view kJungleCallTune =
+    "E5 - . E5 . G5 . E5 - . D5 . B4 - - . "
+    "D5 - . D5 . F#5 . D5 - . A4 . B4 - - . "
+    "C5 - . E5 . G5 . E5 - . D5 . C5 - B4 - "
+    "A4 - - - - - . . F#4 - - - A4 - - -";
+
+std::vector<DrumLine> JungleHands() {
+    return {
+        {I::Conga, kJungleCongaHigh, 0.4f, 0.35f, 64},
+        {I::Conga, kJungleCongaLow, 0.4f, -0.3f, 57},
+        {I::Shaker, kJungleShaker, 0.18f, 0.45f},
+        {I::Woodblock, kJungleBlock, 0.25f, -0.45f, 84},
+    };
+}
+
+std::vector<DrumLine> JungleDrums() {
+    std::vector<DrumLine> d = JungleHands();
+    d.push_back({I::Kick, kJungleKick, 1.0f});
+    d.push_back({I::Clap, kJungleClap, 0.45f, -0.05f});
+    return d;
+}
+
+Part JunglePad() { return {Role::Chords, I::WarmPad, kHeldChord, 0.09f, 0.0f, 0, false, false, 0.6f}; }
+Part JungleMarimba() { return {Role::Arpeggio, I::Marimba, kJungleMarimba, 0.28f, 0.25f, 12, true}; }
+Part JungleBass() { return {Role::Bass, I::LogBass, kJungleBass, 0.5f, 0.0f, 12}; }
+
+}  // namespace
+
+Song JungleSong() {
+    Song song;
+    song.bpm = 140.0;
+    song.gain = 0.35f;
+    song.swing = 0.06f;
+    const std::vector<std::string_view> chords = {"Em", "D", "C", "D"};
+    const Part flute{Role::Melody, I::FluteLead, kJungleTune, 0.3f, -0.05f, 0, true};
+    std::vector<DrumLine> breakDrums = JungleHands();
+    breakDrums.push_back({I::Tom, kJungleTomLow, 0.5f, -0.25f, 45});
+    breakDrums.push_back({I::Tom, kJungleTomHigh, 0.45f, 0.25f, 52});
+    song.sections = {
+        {4, chords, JungleHands(), {JungleMarimba()}},
+        {8, chords, JungleDrums(), {JunglePad(), JungleMarimba(), JungleBass()}, true},
+        {8, chords, JungleDrums(), {JunglePad(), JungleMarimba(), JungleBass(), flute}, true},
+        {4, {"Em"}, breakDrums, {{Role::Bass, I::LogBass, "r . . . . . . . . . r . . . . .", 0.5f, 0.0f, 12}}},
+        {8, chords, JungleDrums(),
+         {JunglePad(), JungleMarimba(), JungleBass(),
+          {Role::Melody, I::FluteLead, kJungleCallTune, 0.28f, 0.05f, 0, true}},
+         true},
+        {8, chords, JungleDrums(),
+         {JunglePad(), JungleBass(), flute,
+          {Role::Melody, I::Marimba, kJungleTune, 0.2f, 0.3f, 0}},
+         true},
+        {1, {"Em"}, {{I::Kick, "X...............", 1.0f}},
+         {JunglePad(), {Role::Bass, I::LogBass, "r - - - - - - - . . . . . . . .", 0.5f, 0.0f, 12}},
+         true},
+    };
+    return song;
+}
+
+std::shared_ptr<AudioClip> SynthesizeMusic(std::string_view name) {
+    Song song;
+    if (name == kMusicNames[0]) song = CitySong();
+    else if (name == kMusicNames[1]) song = DesertSong();
+    else if (name == kMusicNames[2]) song = JungleSong();
+    else return nullptr;
+    return std::make_shared<AudioClip>(std::string(name), 2, kSampleRate, RenderSong(song));
+}
+
+std::vector<std::shared_ptr<AudioClip>> SynthesizeMusicTracks() {
+    std::vector<std::shared_ptr<AudioClip>> tracks;
+    for (std::string_view name : kMusicNames) tracks.push_back(SynthesizeMusic(name));
+    return tracks;
+}
+
+}  // namespace lf::synth
