@@ -1,0 +1,51 @@
+#pragma once
+// The preference-store keys the game reads and writes. Per-car keys append the car number in
+// plain decimal ("Car0", "HealthUpgrade2", "DamageUpgrade11").
+
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+// The six main keys.
+struct StaticParams {
+    StaticParams() = delete;
+    static constexpr std::string_view CurrentLevel = "CurrentLevel";
+    static constexpr std::string_view BestKM = "BestKM";
+    static constexpr std::string_view TotalCoins = "TotalCoins";
+    static constexpr std::string_view HealthUpgrade = "HealthUpgrade";
+    static constexpr std::string_view DamageUpgrade = "DamageUpgrade";
+    static constexpr std::string_view CarID = "CarID";
+};
+
+// The other fixed keys, spelled once so that a typo cannot invent a new key.
+namespace SavedKeys {
+inline constexpr std::string_view FirstRun = "FirstRun";
+inline constexpr std::string_view MaxSteer = "MaxSteer";
+inline constexpr std::string_view Aspect = "Aspect";
+inline constexpr std::string_view TimeScale = "TimeScale";
+inline constexpr std::string_view Music = "Music";
+inline constexpr std::string_view Effect = "Effect";
+inline constexpr std::string_view MusicVolume = "MusicVolume";
+inline constexpr std::string_view Quality = "Quality";
+inline constexpr std::string_view MusicClip = "MusicClip";
+inline constexpr std::string_view Tutorial = "Tutorial";
+inline constexpr std::string_view PP = "PP";
+inline constexpr std::string_view GDPR = "GDPR";
+inline constexpr std::string_view LevelID = "LevelID";
+inline constexpr std::string_view CarPrefix = "Car";
+inline constexpr std::string_view BestRecordPrefix = "BestRecord";
+
+// "Car" + n, "FirstRun", "Music" and "Effect" mean yes with 3; "Tutorial", "PP", "GDPR" with 1.
+inline constexpr int kYes3 = 3;
+inline constexpr int kYes1 = 1;
+}  // namespace SavedKeys
+
+// prefix followed by n in decimal, no padding: ("Car", 10) -> "Car10".
+std::string NumberedKey(std::string_view prefix, int n);
+std::string CarKey(int car);
+std::string HealthUpgradeKey(int car);
+std::string DamageUpgradeKey(int car);
+std::string BestRecordKey(int entry);
+
+}  // namespace lf
