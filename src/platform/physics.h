@@ -1,0 +1,354 @@
+#pragma once
+// Rigid bodies, colliders, wheels, trigger volumes, collision events and ray casts.
+//
+// Units are metres, kilograms and seconds; +y is up. A Rigidbody moves its object and every
+// collider below it (down to the next Rigidbody); a collider with no Rigidbody above it is
+// static. Colliders carry the tag and layer of their own object. The physics runs in fixed
+// steps of 0.02 s of game time; collision-enter and trigger-enter events are delivered after
+// each step to the components of both objects involved (the collider's object and, when the
+// body sits higher up, the body's object).
+//
+// Values set on these components before their object enters the world (in a template's
+// builder, say) are read when it enters; setting them afterwards updates the simulation.
+
+#include <array>
+#include <cstdint>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace lf {
+
+class Rigidbody;
+class Collider;
+class PhysicsAccess;  // the physics backend's side door into the private state below
+
+namespace physics_detail {
+struct BodyRecord;
+struct ColliderRecord;
+struct WheelRecord;
+}  // namespace physics_detail
+
+enum class ForceMode {
+    Force,           // newtons, spread over the next fixed step
+    Impulse,         // newton-seconds, at the next fixed step
+    VelocityChange,  // metres per second, whatever the mass
+    Acceleration,    // metres per second squared over the next fixed step, whatever the mass
+};
+
+// Axes along and about which a body may not move (world axes).
+enum class RigidbodyConstraints : std::uint32_t {
+    None = 0,
+    FreezePositionX = 1u << 1,
+    FreezePositionY = 1u << 2,
+    FreezePositionZ = 1u << 3,
+    FreezeRotationX = 1u << 4,
+    FreezeRotationY = 1u << 5,
+    FreezeRotationZ = 1u << 6,
+    FreezePosition = (1u << 1) | (1u << 2) | (1u << 3),
+    FreezeRotation = (1u << 4) | (1u << 5) | (1u << 6),
+    FreezeAll = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6),
+};
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) |
+                                             static_cast<std::uint32_t>(b));
+}
+constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<std::uint32_t>(a) &
+                                             static_cast<std::uint32_t>(b));
+}
+constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints bits) {
+    return (set & bits) != RigidbodyConstraints::None;
+}
+
+struct ContactPoint {
+    Vector3 point;
+    Vector3 normal;  // unit, from the other collider towards thisCollider
+    Collider* thisCollider = nullptr;
+    Collider* otherCollider = nullptr;
+    float separation = 0;  // negative while the two overlap
+};
+
+// What a collision-enter callback receives. Fixed capacity: building one allocates nothing.
+struct Collision {
+    static constexpr int kMaxContacts = 4;
+
+    Collider* collider = nullptr;      // the other collider
+    GameObject* gameObject = nullptr;  // its object
+    Transform* transform = nullptr;    // its object's transform
+    Rigidbody* rigidbody = nullptr;    // the body it belongs to; null for a static collider
+    // The other's velocity minus the receiver's, as they were just before the impact.
+    Vector3 relativeVelocity;
+    std::array<ContactPoint, kMaxContacts> contacts{};
+    int contactCount = 0;
+
+    // Contact i, for 0 <= i < contactCount (out-of-range indices give the last one).
+    const ContactPoint& GetContact(int i) const {
+        int last = contactCount > 0 ? contactCount - 1 : 0;
+        return contacts[static_cast<std::size_t>(i < 0 ? 0 : (i > last ? last : i))];
+    }
+};
+
+struct RaycastHit {
+    Vector3 point;
+    Vector3 normal;  // unit, facing the ray's origin side of the surface
+    float distance = 0;
+    Collider* collider = nullptr;
+
+    Transform* transform() const;
+    Rigidbody* rigidbody() const;
+};
+
+// The physics service (Engine::physics()).
+class Physics {
+public:
+    static constexpr std::uint32_t kAllLayers = ~0u;
+
+    virtual ~Physics() = default;
+
+    // The first collider on a layer in layerMask that the ray meets within maxDistance.
+    // Trigger volumes are ignored, and so is any collider the ray starts inside.
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                 float maxDistance = Mathf::Infinity, std::uint32_t layerMask = kAllLayers) {
+        return CastRay(origin, direction, hit, maxDistance, layerMask);
+    }
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = Mathf::Infinity,
+                 std::uint32_t layerMask = kAllLayers) {
+        RaycastHit ignored;
+        return CastRay(origin, direction, ignored, maxDistance, layerMask);
+    }
+
+    virtual Vector3 gravity() const = 0;
+    virtual void setGravity(Vector3 g) = 0;
+
+protected:
+    virtual bool CastRay(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                         std::uint32_t layerMask) = 0;
+};
+
+class Rigidbody final : public Component {
+public:
+    Rigidbody() = default;
+    ~Rigidbody() override;
+
+    float mass() const { return mass_; }
+    void setMass(float kg);  // values at or below 0 are taken as 1e-3
+    // Linear drag: each step the velocity shrinks by drag x 0.02 of itself (to 0 at most).
+    float drag() const { return drag_; }
+    void setDrag(float d);
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float d);
+    bool useGravity() const { return useGravity_; }
+    void setUseGravity(bool on);
+    // A kinematic body follows its transform and pushes dynamic bodies aside; forces and
+    // velocities set on it are ignored.
+    bool isKinematic() const { return isKinematic_; }
+    void setIsKinematic(bool on);
+
+    Vector3 velocity() const;
+    void setVelocity(Vector3 v);
+    // Radians per second about each world axis.
+    Vector3 angularVelocity() const;
+    void setAngularVelocity(Vector3 w);
+
+    // Adds to what the next fixed step applies; forces added in several frames before that
+    // step add up, and are cleared once applied.
+    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+
+    RigidbodyConstraints constraints() const { return constraints_; }
+    // Freezing a position axis also stops motion along it at once.
+    void setConstraints(RigidbodyConstraints c);
+
+    // In the object's local space. Until set, the centre of the colliders' volume.
+    Vector3 centerOfMass() const;
+    void setCenterOfMass(Vector3 local);
+    void ResetCenterOfMass();
+    Vector3 worldCenterOfMass() const;
+
+    // The body's pose as the simulation holds it.
+    Vector3 position() const;
+    Quaternion rotation() const;
+
+    // Bodies never fall asleep here (every event the game waits for must keep arriving), so
+    // these exist for completeness: WakeUp does nothing and IsSleeping is always false.
+    void WakeUp() {}
+    bool IsSleeping() const { return false; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsAccess;
+    void Changed(bool rebuild);
+
+    float mass_ = 1;
+    float drag_ = 0;
+    float angularDrag_ = 0.05f;
+    bool useGravity_ = true;
+    bool isKinematic_ = false;
+    bool hasCenterOfMass_ = false;
+    RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    Vector3 centerOfMass_;
+    Vector3 velocity_;         // while out of the world
+    Vector3 angularVelocity_;  // while out of the world
+    Vector3 force_;            // newtons for the next step
+    Vector3 impulse_;          // newton-seconds for the next step
+    Vector3 torque_;
+    Vector3 angularImpulse_;
+    physics_detail::BodyRecord* record_ = nullptr;
+};
+
+class Collider : public Component {
+public:
+    enum class Shape { Box, Sphere, Capsule };
+
+    ~Collider() override;
+
+    Shape shape() const { return shape_; }
+    // A trigger volume reports what enters it and stops nothing.
+    bool isTrigger() const { return isTrigger_; }
+    void setIsTrigger(bool on);
+    // Offset of the shape in the object's local space.
+    Vector3 center() const { return center_; }
+    void setCenter(Vector3 c);
+    // Surface material: friction coefficient and bounciness (0..1). Two surfaces in contact
+    // use the mean of their values. A body's colliders share the values of its first one.
+    float friction() const { return friction_; }
+    void setFriction(float f);
+    float bounciness() const { return bounciness_; }
+    void setBounciness(float b);
+
+    // The body this collider moves with, or null for a static collider.
+    Rigidbody* attachedRigidbody() const;
+    // World-space box around the shape.
+    Bounds bounds() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    explicit Collider(Shape s) : shape_(s) {}
+    void ShapeChanged() { Changed(true); }
+
+private:
+    friend class PhysicsAccess;
+    void Changed(bool rebuild);
+
+    Shape shape_;
+    bool isTrigger_ = false;
+    Vector3 center_;
+    float friction_ = 0.6f;
+    float bounciness_ = 0;
+    physics_detail::ColliderRecord* record_ = nullptr;
+};
+
+class BoxCollider final : public Collider {
+public:
+    BoxCollider() : Collider(Shape::Box) {}
+    Vector3 size() const { return size_; }
+    void setSize(Vector3 s);
+
+private:
+    Vector3 size_ = Vector3::one();
+};
+
+class SphereCollider final : public Collider {
+public:
+    SphereCollider() : Collider(Shape::Sphere) {}
+    float radius() const { return radius_; }
+    void setRadius(float r);
+
+private:
+    float radius_ = 0.5f;
+};
+
+class CapsuleCollider final : public Collider {
+public:
+    CapsuleCollider() : Collider(Shape::Capsule) {}
+    float radius() const { return radius_; }
+    void setRadius(float r);
+    // End to end, caps included.
+    float height() const { return height_; }
+    void setHeight(float h);
+    // Axis of the capsule in local space: 0 = x, 1 = y, 2 = z.
+    int direction() const { return direction_; }
+    void setDirection(int axis);
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2;
+    int direction_ = 1;
+};
+
+// A ray-cast wheel on a child object of a car body. The wheel hangs from its object's
+// position along the body's down axis, up to suspensionDistance, and touches the ground with
+// the bottom of a circle of the given radius.
+class WheelCollider final : public Component {
+public:
+    WheelCollider() = default;
+    ~WheelCollider() override;
+
+    float radius() const { return radius_; }
+    void setRadius(float r) { radius_ = r > 0.01f ? r : 0.01f; }
+    // Longest travel of the suspension below the wheel's object, metres.
+    float suspensionDistance() const { return suspensionDistance_; }
+    void setSuspensionDistance(float d) { suspensionDistance_ = d > 0 ? d : 0; }
+    // Spring (newtons per metre) and damper (newton-seconds per metre). The spring carries
+    // the body's share of its weight at targetPosition: 0 = fully extended, 1 = compressed.
+    float spring() const { return spring_; }
+    void setSpring(float k) { spring_ = k > 0 ? k : 0; }
+    float damper() const { return damper_; }
+    void setDamper(float c) { damper_ = c > 0 ? c : 0; }
+    float targetPosition() const { return targetPosition_; }
+    void setTargetPosition(float t) { targetPosition_ = Mathf::Clamp01(t); }
+    // Grip: the largest friction force along (forward) and across (sideways) the wheel, as
+    // a multiple of the load on the wheel.
+    float forwardFriction() const { return forwardFriction_; }
+    void setForwardFriction(float mu) { forwardFriction_ = mu > 0 ? mu : 0; }
+    float sidewaysFriction() const { return sidewaysFriction_; }
+    void setSidewaysFriction(float mu) { sidewaysFriction_ = mu > 0 ? mu : 0; }
+    // Mass of the wheel itself (kg): how fast it spins up in the air.
+    float mass() const { return mass_; }
+    void setMass(float kg) { mass_ = kg > 0.01f ? kg : 0.01f; }
+
+    // Degrees about the body's up axis; positive turns the wheel towards +x.
+    float steerAngle() const { return steerAngle_; }
+    void setSteerAngle(float deg) { steerAngle_ = deg; }
+    // Newton-metres; positive drives forward (force = torque / radius at the ground).
+    float motorTorque() const { return motorTorque_; }
+    void setMotorTorque(float t) { motorTorque_ = t; }
+    float brakeTorque() const { return brakeTorque_; }
+    void setBrakeTorque(float t) { brakeTorque_ = t > 0 ? t : 0; }
+
+    // Where the visible wheel goes: the hub on the suspension, turned by steering and spin.
+    void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    bool isGrounded() const;
+    // Revolutions per minute, positive rolling forward.
+    float rpm() const;
+    Rigidbody* attachedRigidbody() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsAccess;
+
+    float radius_ = 0.5f;
+    float suspensionDistance_ = 0.3f;
+    float spring_ = 35000;
+    float damper_ = 4500;
+    float targetPosition_ = 0.5f;
+    float forwardFriction_ = 1;
+    float sidewaysFriction_ = 1;
+    float mass_ = 20;
+    float steerAngle_ = 0;
+    float motorTorque_ = 0;
+    float brakeTorque_ = 0;
+    physics_detail::WheelRecord* record_ = nullptr;
+};
+
+}  // namespace lf
