@@ -1,7 +1,7 @@
 # Adds a module folder when it has a CMakeLists.txt (modules arrive one by one).
 function(lanefire_add_module dir)
   if(EXISTS ${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt)
-    add_subdirectory(${dir})
+    add_subdirectory(${CMAKE_SOURCE_DIR}/${dir})
   endif()
 endfunction()
 
