@@ -100,8 +100,7 @@ private:
     void SpawnBoss(const BanditParams& params);
     void SpawnAt(Vector3 position, const BanditParams& params);
     void TakeVehicle(const std::string& tag, Vector3 position, std::string_view statKey);
-    const std::string& ChooseOrdinary(const BanditParams& params, std::size_t& statIndex,
-                                      bool& isBus);
+    void SpawnOrdinary(Vector3 position, const BanditParams& params);
     bool StillOurs(const CarOnRoad& entry) const;
     void StartTitle(const BanditParams& params);
     void StartBars(const BanditParams& params);
@@ -109,7 +108,6 @@ private:
 
     float startZ_ = 0;
     std::vector<Vector3> line_;
-    std::vector<CarOnRoad> sweep_;  // the copy CarDistance walks over
     std::vector<std::string> carStatKeys_;
     std::vector<std::string> busStatKeys_;
     std::string banditStatKey_;

@@ -1,0 +1,268 @@
+#include "game/world/level_manager.h"
+
+#include "game/core/analytics_events.h"
+#include "game/core/bandit_params.h"
+#include "game/world/object_pooler.h"
+#include "platform/analytics.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/stats.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace lf {
+
+namespace {
+
+Ref<LevelManager> gInstance;
+
+constexpr float kLevelTimeScale = 2;
+constexpr int kBanditChanceMin = 60;   // c is drawn from [60, 100)
+constexpr int kBanditChanceCost = 100;
+constexpr int kBanditChanceGain = 6;   // per ordinary vehicle
+constexpr int kBusChance = 5;          // d from [0, 5): a bus on 0
+constexpr int kBusEvery = 4;           // and whenever counterCar is a multiple of 4
+constexpr int kLaneJitter = 10;        // k from [-10, 10)
+constexpr std::size_t kExpectedOnRoad = 64;
+
+void ShowHandle(Slider* bar, bool shown) {
+    if (!bar) return;
+    if (RectTransform* handle = bar->handleRect.get()) handle->gameObject().SetActive(shown);
+}
+
+}  // namespace
+
+LevelManager* LevelManager::Instance(Engine& engine) { return SceneInstance(engine, gInstance); }
+
+// ------------------------------------------------------------------------------- creation
+
+void LevelManager::Awake() {
+    engine().time().setTimeScale(kLevelTimeScale);
+    const BanditParams* params = BanditParams::Instante(engine());
+    level = params->CurrentLevel(engine().prefs());
+    StartTitle(*params);
+    StartBars(*params);
+}
+
+void LevelManager::StartTitle(const BanditParams& params) {
+    const bool freeRide = params.IsFreeRide(engine().prefs());
+    // The headless summary's "level": 1-based, and one past the last row in FREE RIDE.
+    engine().stats().Set("level", freeRide ? params.levelCount() + 1 : level + 1);
+    if (kilometers) kilometers->SetActive(freeRide);
+    if (freeRide) {
+        engine().analytics().CustomEvent(AnalyticsEvents::LevelFreeRideStart);
+        if (levelText) levelText->setText("FREE RIDE");
+        return;
+    }
+    engine().analytics().CustomEvent(FormatEventName(AnalyticsEvents::LevelStart, level + 1));
+    if (levelText) levelText->setText(FormatEventName("Level {0}", level + 1));
+}
+
+void LevelManager::StartBars(const BanditParams& params) {
+    if (Slider* bar = valueToBoss.get()) {
+        bar->setMaxValue(static_cast<float>(WaveKillTarget(params.Level(level))));
+        bar->setValue(0);
+        ShowHandle(bar, true);
+    }
+    ShowHandle(valueToWin.get(), false);
+}
+
+void LevelManager::Start() {
+    BuildStatKeys();
+    carsInScene.reserve(kExpectedOnRoad);
+    line_.reserve(4);
+    if (cars.empty()) engine().log().Error("LevelManager: the scene lists no traffic car pools");
+}
+
+// Built once, so counting a spawn in the run's figures allocates nothing.
+void LevelManager::BuildStatKeys() {
+    carStatKeys_.clear();
+    busStatKeys_.clear();
+    for (const std::string& tag : cars) carStatKeys_.push_back("spawned." + tag);
+    for (const std::string& tag : bus) busStatKeys_.push_back("spawned." + tag);
+    banditStatKey_ = "spawned." + bandit;
+}
+
+void LevelManager::InitZ(Transform& pl) {
+    player = pl;
+    disZ = pl.position().z;
+    startZ_ = disZ;
+}
+
+void LevelManager::InitPointSpawn(const std::vector<Ref<Transform>>& pos,
+                                  const Ref<Transform>& boss) {
+    carSpawnPos.clear();
+    for (const Ref<Transform>& anchor : pos) {
+        if (!anchor) engine().log().Error("LevelManager: a lane anchor is missing");
+        carSpawnPos.push_back(anchor ? anchor->position() : Vector3::zero());
+    }
+    bossSpawnPos = boss ? boss->position() : Vector3::zero();
+}
+
+// ------------------------------------------------------------------------------- each frame
+
+void LevelManager::Update() {
+    Transform* car = player.get();
+    if (!car) return;
+    SpawnCar();
+    CarDistance();
+    engine().stats().Set("distance", car->position().z - startZ_);
+}
+
+void LevelManager::SpawnCar() {
+    const float z = player->position().z;
+    // Distance beyond the step is not carried over: the next tick counts from here.
+    if (!(z - disZ > timerDistance)) return;
+    disZ = z;
+    const BanditParams& params = *BanditParams::Instante(engine());
+    if (bossSpawn) {
+        if (counterBoss < kBossTick) {
+            ++counterBoss;
+        } else if (!bossCreated) {
+            bossCreated = true;
+            SpawnBoss(params);
+        }
+        return;
+    }
+    const int r = engine().random().Range(0, 100);
+    for (Vector3 position : RandomLine(PatternGroup(r))) SpawnAt(position, params);
+}
+
+const std::vector<std::string>& LevelManager::PatternGroup(int r) const {
+    if (r <= 14) return spawnPos_0;
+    if (r <= 44) return spawnPos_1;
+    if (r <= 79) return spawnPos_2;
+    return spawnPos_3;
+}
+
+const std::vector<Vector3>& LevelManager::RandomLine(const std::vector<std::string>& s) {
+    line_.clear();
+    if (s.empty()) return line_;
+    Random& random = engine().random();
+    const std::string& pattern = s[static_cast<std::size_t>(random.Range(0, static_cast<int>(s.size())))];
+    const float ahead = player->position().z + distanceToSpawn;
+    const std::size_t lanes = std::min(pattern.size(), carSpawnPos.size());
+    for (std::size_t i = 0; i < lanes; ++i) {
+        if (pattern[i] != '1') continue;
+        const Vector3 a = carSpawnPos[i];
+        const int k = random.Range(-kLaneJitter, kLaneJitter);
+        line_.push_back({a.x, a.y, a.z + ahead + static_cast<float>(k)});
+    }
+    return line_;
+}
+
+void LevelManager::SpawnAt(Vector3 position, const BanditParams& params) {
+    const BanditParams::LevelData& row = params.Level(level);
+    if (counterBandit < row.banditsValue) {
+        const int c = engine().random().Range(kBanditChanceMin, 100);
+        if (banditChance >= c) {
+            ++counterBandit;
+            banditChance -= kBanditChanceCost;
+            TakeVehicle(bandit, position, banditStatKey_);
+            return;
+        }
+    }
+    SpawnOrdinary(position, params);
+    banditChance += kBanditChanceGain;
+}
+
+// A bus needs the row's permission and a car right before it; then one chance in five, or
+// certainty on every fourth car.
+void LevelManager::SpawnOrdinary(Vector3 position, const BanditParams& params) {
+    Random& random = engine().random();
+    bool isBus = false;
+    if (params.Level(level).busSpawn && busSpawn && !bus.empty()) {
+        const int d = random.Range(0, kBusChance);
+        isBus = d == 0 || counterCar % kBusEvery == 0;
+    }
+    if (isBus) {
+        const auto i = static_cast<std::size_t>(random.Range(0, static_cast<int>(bus.size())));
+        busSpawn = false;
+        TakeVehicle(bus[i], position, busStatKeys_[i]);
+        return;
+    }
+    if (cars.empty()) return;
+    const auto i = static_cast<std::size_t>(random.Range(0, static_cast<int>(cars.size())));
+    busSpawn = true;
+    ++counterCar;
+    TakeVehicle(cars[i], position, carStatKeys_[i]);
+}
+
+void LevelManager::TakeVehicle(const std::string& tag, Vector3 position, std::string_view statKey) {
+    ObjectPooler* pooler = ObjectPooler::Instance(engine());
+    GameObject* vehicle =
+        pooler ? pooler->SpawnFromPool(tag, position, Quaternion::identity()) : nullptr;
+    if (!vehicle) return;
+    const PooledObject* member = vehicle->GetComponent<PooledObject>();
+    carsInScene.emplace_back(tag, vehicle->transform(), member ? member->handOuts() : 0u);
+    engine().stats().Add(statKey);
+}
+
+void LevelManager::SpawnBoss(const BanditParams& params) {
+    const BanditParams::LevelData& row = params.CurrentRow(engine().prefs());
+    const int count = static_cast<int>(bosses.size());
+    const int index = row.car == BanditParams::Cars::Random ? engine().random().Range(0, count)
+                                                            : static_cast<int>(row.car);
+    if (index >= count || !bosses[static_cast<std::size_t>(index)]) {
+        engine().log().Error("LevelManager: no boss template for the level's boss " +
+                             std::string(BanditParams::CarName(row.car)));
+        return;
+    }
+    Vector3 at = bossSpawnPos;
+    at.z += player->position().z + distanceToSpawn;
+    engine().Instantiate(*bosses[static_cast<std::size_t>(index)], at, Quaternion::identity());
+}
+
+// A vehicle destroyed in combat goes back to its pool without us; once given back (and maybe
+// handed out again, to us or anyone) the entry no longer owns the object and is dropped.
+bool LevelManager::StillOurs(const CarOnRoad& entry) const {
+    Transform* t = entry.carTrans.get();
+    if (!t) return false;
+    const PooledObject* member = t->gameObject().GetComponent<PooledObject>();
+    if (!member) return t->gameObject().activeSelf();
+    return !member->queued() && member->handOuts() == entry.handOuts;
+}
+
+void LevelManager::CarDistance() {
+    const float carZ = player->position().z;
+    ObjectPooler* pooler = ObjectPooler::Instance(engine());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < carsInScene.size(); ++i) {
+        CarOnRoad& entry = carsInScene[i];
+        if (!StillOurs(entry)) continue;
+        if (entry.carTrans->position().z - carZ < -kRecycleBehind) {
+            if (pooler) pooler->ReturnInPool(entry.carTag, entry.carTrans->gameObject());
+            continue;
+        }
+        if (kept != i) carsInScene[kept] = std::move(entry);
+        ++kept;
+    }
+    carsInScene.erase(carsInScene.begin() + static_cast<std::ptrdiff_t>(kept), carsInScene.end());
+}
+
+// ------------------------------------------------------------------------------- waves
+
+void LevelManager::ToWin(float d) {
+    if (Slider* bar = valueToWin.get()) bar->setNormalizedValue(d);
+}
+
+void LevelManager::Repeat() {
+    bossCreated = false;
+    stop = false;
+    counterBoss = 0;
+    bossSpawn = false;
+    counterBandit = 0;
+    counterDestroy = 0;
+    if (Slider* bar = valueToBoss.get()) {
+        bar->setValue(0);
+        ShowHandle(bar, true);
+    }
+    if (Slider* bar = valueToWin.get()) {
+        bar->setValue(0);
+        ShowHandle(bar, false);
+    }
+}
+
+}  // namespace lf

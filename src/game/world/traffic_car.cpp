@@ -1,0 +1,26 @@
+#include "game/world/traffic_car.h"
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/time.h"
+
+namespace lf {
+
+void TrafficCar::Start() { car = GetComponent<Rigidbody>(); }
+
+// Along world +z, not the car's own forward: a car knocked sideways keeps heading down the road.
+void TrafficCar::Update() {
+    if (!isActive) return;
+    if (Rigidbody* body = car.get())
+        body->AddForce(Vector3::forward() * (moveSpeed * engine().time().deltaTime()));
+}
+
+// On the very first hand-out Start has not run yet, so there is no speed to clear.
+void TrafficCar::InitFromPool() {
+    if (Rigidbody* body = car.get()) {
+        body->setVelocity(Vector3::zero());
+        body->setAngularVelocity(Vector3::zero());
+    }
+}
+
+}  // namespace lf
