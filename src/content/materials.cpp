@@ -29,17 +29,7 @@ WorldMaterials Build() {
     w.paintBandit = Paint("Paint Bandit", {0.13f, 0.13f, 0.15f}, 0.5f);
     w.paintBoss = Paint("Paint Boss", {0.45f, 0.40f, 0.30f}, 0.3f);
 
-    const Color traffic[] = {
-        {0.92f, 0.92f, 0.90f}, {0.10f, 0.12f, 0.16f}, {0.70f, 0.72f, 0.75f},
-        {0.15f, 0.35f, 0.70f}, {0.72f, 0.16f, 0.14f}, {0.20f, 0.52f, 0.30f},
-        {0.95f, 0.80f, 0.25f}, {0.55f, 0.35f, 0.60f}, {0.90f, 0.50f, 0.20f},
-        {0.35f, 0.65f, 0.75f},
-    };
-    int i = 0;
-    for (Color c : traffic) {
-        std::string name = "Traffic Paint " + std::to_string(i++);
-        w.trafficPaints.push_back(Paint(name.c_str(), c, 0.5f));
-    }
+    w.paintTraffic = Paint("Paint Traffic", {0.85f, 0.85f, 0.82f}, 0.5f);
     return w;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The shared materials of the game's world: vehicle paints (the traffic paint list included),
+// The shared materials of the game's world: vehicle paints,
 // trim and lamps, road, walls and scenery. Built once per process and shared by every copy;
 // code that wants to tint one renderer asks the renderer for its own copy.
 
@@ -26,8 +26,8 @@ struct WorldMaterials {
     std::shared_ptr<Material> paintBrute;
     std::shared_ptr<Material> paintBandit;
     std::shared_ptr<Material> paintBoss;
-    // The traffic paint list; TrafficMaterial picks one per car.
-    std::vector<std::shared_ptr<Material>> trafficPaints;
+    // What a traffic car wears until TrafficMaterial gives it one of the tuning asset's paints.
+    std::shared_ptr<Material> paintTraffic;
 };
 
 const WorldMaterials& Materials();

@@ -1,0 +1,243 @@
+// Templates of the player cars, traffic cars, buses, the bandit car and the boss trucks: the
+// shared meshes of vehicle_models, one physics outline each, and the game components with the
+// values that make them drive.
+#include "content/vehicle_templates.h"
+
+#include <array>
+#include <string>
+
+#include "content/materials.h"
+#include "content/names.h"
+#include "content/road_layout.h"
+#include "content/vehicle_models.h"
+#include "game/vehicle/racer_controller.h"
+#include "game/world/traffic_car.h"
+#include "game/world/traffic_material.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+
+namespace lf::content {
+
+namespace {
+
+// Car numbers follow kPlayerCars. The car cruises where the engine's push balances the body's
+// drag; at the level's time scale of 2 each of them is near 30 units per second within a few
+// seconds on level 1 (the level table scales maxPower for later levels).
+constexpr std::array<Handling, 4> kHandling{{
+    {1100, 0.13f, 1250, 11.0f, 1.6f},  // Sprinter: light and quick to turn
+    {1500, 0.12f, 1650, 9.5f, 1.5f},   // Muscle: heavy, slower to turn
+    {1250, 0.13f, 1400, 10.5f, 1.7f},  // Rally: grippy all-rounder
+    {2000, 0.11f, 2150, 8.5f, 1.5f},   // Brute: the tank
+}};
+
+constexpr std::array<VehicleModel, 4> kPlayerModels{VehicleModel::Sprinter, VehicleModel::Muscle,
+                                                    VehicleModel::Rally, VehicleModel::Brute};
+
+const std::shared_ptr<Material>& PlayerPaint(int car) {
+    const WorldMaterials& m = Materials();
+    switch (car) {
+        case 1: return m.paintMuscle;
+        case 2: return m.paintRally;
+        case 3: return m.paintBrute;
+        default: return m.paintSprinter;
+    }
+}
+
+void SetLayerTag(GameObject& o, int layer, std::string_view tag) {
+    o.setLayer(layer);
+    o.setTag(tag);
+}
+
+GameObject& Child(GameObject& parent, std::string_view name, Vector3 local = {},
+                  Quaternion rotation = {}) {
+    GameObject& c = parent.engine().CreateObject(name, &parent.transform());
+    c.transform().setLocalPosition(local);
+    c.transform().setLocalRotation(rotation);
+    c.setLayer(parent.layer());
+    return c;
+}
+
+// The painted shell, the trim and the lamps; returns the shell's renderer.
+MeshRenderer& AddLook(GameObject& root, const VehicleLook& look,
+                      std::shared_ptr<Material> paint) {
+    const WorldMaterials& m = Materials();
+    auto& body = Child(root, "Body").AddComponent<MeshRenderer>(look.paint, std::move(paint));
+    Child(root, "Trim").AddComponent<MeshRenderer>(look.trim, m.trim);
+    auto& lamps = Child(root, "Lamps").AddComponent<MeshRenderer>(look.lamps, m.lamps);
+    lamps.castShadows = false;
+    return body;
+}
+
+// A gunner on the roof; bandits face backwards, towards the player behind them.
+void AddGunner(GameObject& root, Vector3 seat, bool facingBack) {
+    Quaternion turn = facingBack ? Quaternion::Euler(0, 180, 0) : Quaternion::identity();
+    GameObject& gunner = Child(root, "Gunner", seat, turn);
+    gunner.AddComponent<MeshRenderer>(RiflemanMesh(), Materials().trim);
+    GameObject& rifle = Child(gunner, "Rifle", {0.18f, 1.08f, 0.3f});
+    rifle.AddComponent<MeshRenderer>(RifleMesh(), Materials().trim);
+    Child(rifle, "Muzzle", {0, 0.02f, 0.85f});
+}
+
+BoxCollider& AddBodyCollider(GameObject& o, const VehicleLook& look, float friction) {
+    auto& box = o.AddComponent<BoxCollider>();
+    box.setCenter(look.bodyCenter);
+    box.setSize(look.bodySize);
+    box.setFriction(friction);
+    return box;
+}
+
+// ---------------------------------------------------------------------- player cars
+
+void BuildPlayerCar(GameObject& root, int car) {
+    const VehicleLook& look = Look(kPlayerModels[static_cast<std::size_t>(car)]);
+    const Handling& h = kHandling[static_cast<std::size_t>(car)];
+    SetLayerTag(root, road::kPlayerLayer, kPlayerTag);
+    auto& body = root.AddComponent<Rigidbody>();
+    body.setMass(h.mass);
+    body.setDrag(h.drag);
+    body.setAngularDrag(2.0f);
+    // The car's only collider: every trigger and contact reaches the car's components once.
+    AddBodyCollider(root, look, 0.2f);
+    auto& racer = root.AddComponent<RacerController>();
+    racer.maxPower = h.maxPower;
+    racer.maxSteer = h.maxSteer;
+
+    AddLook(root, look, PlayerPaint(car));
+    // A low centre of mass keeps the car planted when it swerves between lanes.
+    racer.COM = Child(root, "COM", {0, look.wheelRadius * 0.8f, 0.1f}).transform();
+
+    static constexpr std::array<const char*, 4> kWheelNames{"Wheel FL", "Wheel FR", "Wheel RL",
+                                                            "Wheel RR"};
+    constexpr float kTravel = 0.3f;
+    for (std::size_t i = 0; i < 4; ++i) {
+        Vector3 hub = look.wheelHubs[i];
+        GameObject& mount = Child(root, kWheelNames[i], hub + Vector3{0, kTravel * 0.5f, 0});
+        auto& wheel = mount.AddComponent<WheelCollider>();
+        wheel.setRadius(look.wheelRadius);
+        wheel.setSuspensionDistance(kTravel);
+        wheel.setSpring(h.mass * 30.0f);
+        wheel.setDamper(h.mass * 3.2f);
+        wheel.setForwardFriction(h.grip);
+        wheel.setSidewaysFriction(h.grip);
+        racer.wheel_Colliders.emplace_back(wheel);
+        GameObject& shown = Child(root, std::string(kWheelNames[i]) + " Mesh", hub);
+        shown.AddComponent<MeshRenderer>(look.wheel, Materials().trim);
+        racer.wheel_Transforms.emplace_back(shown.transform());
+    }
+    AddGunner(root, look.gunnerSeat, false);
+}
+
+// ------------------------------------------------------------------------ traffic
+
+struct TrafficSpec {
+    std::string_view name;
+    VehicleModel model;
+    float mass;
+    float speed;  // units per second the push settles at (0: parked)
+};
+
+constexpr float kTrafficDrag = 0.5f;
+
+// TrafficCar pushes with moveSpeed x frame time every frame; averaged over the fixed steps
+// that is a force of moveSpeed / 50, so the speed settles where drag x speed equals it.
+float MoveSpeedFor(float speed, float mass, float drag) { return 50.0f * mass * drag * speed; }
+
+constexpr std::array<TrafficSpec, 8> kTraffic{{
+    {"Hatch", VehicleModel::Hatch, 1000, 14},
+    {"Sedan", VehicleModel::Sedan, 1300, 16},
+    {"Taxi", VehicleModel::Taxi, 1300, 17},
+    {"Pickup", VehicleModel::Pickup, 1700, 13},
+    {"Van", VehicleModel::Van, 2000, 0},  // broken down in its lane
+    {"CityBus", VehicleModel::CityBus, 9000, 10},
+    {"Coach", VehicleModel::Coach, 11000, 12},
+    // A little slower than the player, so a bandit stays ahead long enough to fight.
+    {"Bandit", VehicleModel::Bandit, 1500, 25},
+}};
+
+void BuildTraffic(GameObject& root, const TrafficSpec& spec) {
+    const VehicleLook& look = Look(spec.model);
+    SetLayerTag(root, road::kVehicleLayer, kCarTag);
+    auto& body = root.AddComponent<Rigidbody>();
+    body.setMass(spec.mass);
+    body.setDrag(kTrafficDrag);
+    body.setAngularDrag(1.0f);
+    // Upright and in lane until the first hit frees it.
+    body.setConstraints(RigidbodyConstraints::FreezeRotation |
+                        RigidbodyConstraints::FreezePositionX);
+    // The body glides on a frictionless box; its wheels are drawn, not simulated.
+    Vector3 size = look.bodySize;
+    auto& box = root.AddComponent<BoxCollider>();
+    float top = look.bodyCenter.y + size.y * 0.5f;
+    box.setCenter({0, top * 0.5f, 0});
+    box.setSize({size.x, top, size.z});
+    box.setFriction(0);
+
+    auto& car = root.AddComponent<TrafficCar>();
+    car.isActive = spec.speed > 0;
+    car.moveSpeed = MoveSpeedFor(spec.speed, spec.mass, kTrafficDrag);
+
+    bool bandit = spec.model == VehicleModel::Bandit;
+    MeshRenderer& shell = AddLook(root, look, bandit ? Materials().paintBandit
+                                                     : Materials().paintTraffic);
+    if (bandit) {
+        AddGunner(root, look.gunnerSeat + Vector3{0, 0.1f, 0}, true);
+    } else {
+        root.AddComponent<TrafficMaterial>().mesh = shell;
+    }
+    // Where the health bar hangs above the roof.
+    Child(root, "Health Bar", {0, top + 0.9f, 0});
+}
+
+// --------------------------------------------------------------------------- bosses
+
+void BuildBoss(GameObject& root, VehicleModel model) {
+    const VehicleLook& look = Look(model);
+    // The body collider on the root carries "Car" for the gun; a slightly larger hull on a
+    // child, on a layer no ray looks at, carries "Truck" so the crash handler meets it first.
+    SetLayerTag(root, road::kVehicleLayer, kCarTag);
+    auto& body = root.AddComponent<Rigidbody>();
+    body.setMass(8000);
+    body.setConstraints(RigidbodyConstraints::FreezeRotation);
+    auto& box = root.AddComponent<BoxCollider>();
+    float top = look.bodyCenter.y + look.bodySize.y * 0.5f;
+    box.setCenter({0, top * 0.5f, 0});
+    box.setSize({look.bodySize.x, top, look.bodySize.z});
+    box.setFriction(0);
+    GameObject& hull = Child(root, "Hull");
+    SetLayerTag(hull, road::kTruckLayer, kTruckTag);
+    auto& shell = hull.AddComponent<BoxCollider>();
+    shell.setCenter({0, top * 0.5f, 0});
+    shell.setSize({look.bodySize.x + 0.3f, top + 0.1f, look.bodySize.z + 0.3f});
+    shell.setFriction(0);
+
+    AddLook(root, look, Materials().paintBoss);
+    AddGunner(root, look.gunnerSeat, true);
+    Child(root, "Health Bar", {0, top + 1.2f, 0});
+    Child(root, "Held Bomb", {0, look.bodyCenter.y, -look.bodySize.z * 0.5f - 0.4f});
+}
+
+}  // namespace
+
+const Handling& PlayerHandling(int carNumber) {
+    return kHandling[static_cast<std::size_t>(carNumber) % kHandling.size()];
+}
+
+void RegisterVehicleTemplates(Resources& resources) {
+    for (int car = 0; car < static_cast<int>(kPlayerCars.size()); ++car)
+        resources.RegisterPrefab(std::string(kPlayerCars[static_cast<std::size_t>(car)]),
+                                 [car](GameObject& root) { BuildPlayerCar(root, car); });
+    for (const TrafficSpec& spec : kTraffic)
+        resources.RegisterPrefab(std::string(spec.name),
+                                 [&spec](GameObject& root) { BuildTraffic(root, spec); });
+    constexpr std::array<VehicleModel, 3> kBossModels{VehicleModel::BossGelic, VehicleModel::BossRR,
+                                                      VehicleModel::BossBMW};
+    for (std::size_t i = 0; i < kBosses.size(); ++i) {
+        VehicleModel model = kBossModels[i];
+        resources.RegisterPrefab(std::string(kBosses[i]),
+                                 [model](GameObject& root) { BuildBoss(root, model); });
+    }
+}
+
+}  // namespace lf::content
