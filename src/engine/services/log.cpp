@@ -1,0 +1,102 @@
+#include "engine/services/log.h"
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
+#include <cstdio>
+#include <system_error>
+
+namespace lf {
+
+namespace {
+
+spdlog::level::level_enum ToSpd(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return spdlog::level::debug;
+        case LogLevel::Info: return spdlog::level::info;
+        case LogLevel::Warning: return spdlog::level::warn;
+        case LogLevel::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+std::shared_ptr<spdlog::sinks::sink> OpenFileSink(const std::filesystem::path& file) {
+    try {
+        std::error_code ec;
+        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        return std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lanefire: cannot open the log file %s (%s); logging to standard "
+                             "error only\n", file.string().c_str(), e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+SpdLog::SpdLog(const std::filesystem::path& file, LogLevel level) {
+    std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_sink_mt>()};
+    if (auto fileSink = OpenFileSink(file)) {
+        sinks.push_back(std::move(fileSink));
+        writesFile_ = true;
+    }
+    // A private logger, not registered with spdlog's global registry.
+    logger_ = std::make_shared<spdlog::logger>("lanefire", sinks.begin(), sinks.end());
+    logger_->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    // Every line reaches the disk at once, so a crash leaves its last words in the file.
+    logger_->flush_on(spdlog::level::trace);
+    SetLevel(level);
+}
+
+SpdLog::~SpdLog() = default;
+
+void SpdLog::Write(LogLevel level, std::string_view message) {
+    logger_->log(ToSpd(level), "{}", message);
+}
+
+void SpdLog::SetLevel(LogLevel level) { logger_->set_level(ToSpd(level)); }
+
+void MemoryLog::Write(LogLevel level, std::string_view message) {
+    std::lock_guard lock(mutex_);
+    if (level < level_) return;
+    lines_.push_back({level, std::string(message)});
+}
+
+void MemoryLog::SetLevel(LogLevel level) {
+    std::lock_guard lock(mutex_);
+    level_ = level;
+}
+
+std::vector<MemoryLog::Line> MemoryLog::lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+}
+
+std::vector<std::string> MemoryLog::texts() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    out.reserve(lines_.size());
+    for (const auto& line : lines_) out.push_back(line.text);
+    return out;
+}
+
+bool MemoryLog::Contains(std::string_view text, LogLevel atLeast) const {
+    return Count(text, atLeast) > 0;
+}
+
+int MemoryLog::Count(std::string_view text, LogLevel atLeast) const {
+    std::lock_guard lock(mutex_);
+    int count = 0;
+    for (const auto& line : lines_) {
+        if (line.level >= atLeast && line.text.find(text) != std::string::npos) ++count;
+    }
+    return count;
+}
+
+void MemoryLog::Clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+}  // namespace lf
