@@ -18,7 +18,7 @@ namespace lf {
 // headless runs stay reproducible). A file that cannot be opened is logged once and the
 // events are dropped; the game goes on.
 class FileAnalytics : public Analytics {
-public:
+  public:
     using Clock = std::function<double()>;
     FileAnalytics(const std::filesystem::path& dataDir, Clock clock, Log& log);
     ~FileAnalytics() override;
@@ -28,7 +28,7 @@ public:
     void CustomEvent(std::string_view name) override;
     const std::filesystem::path& file() const { return file_; }
 
-private:
+  private:
     std::filesystem::path file_;
     Clock clock_;
     Log& log_;
@@ -36,7 +36,7 @@ private:
 };
 
 class RecordingAnalytics : public Analytics {
-public:
+  public:
     void CustomEvent(std::string_view name) override { events.emplace_back(name); }
     std::vector<std::string> events;
 };

@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 extern char** environ;
@@ -17,13 +16,20 @@ namespace {
 const std::array<std::string, 3> kQualityNames = {"Low", "Medium", "High"};
 constexpr std::size_t kMaxUrlLength = 2048;
 
-bool IsAlnum(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+// ASCII only, whatever the process locale says about other bytes.
+bool IsAlnum(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
     }
     return true;
 }
@@ -34,11 +40,13 @@ bool IsHostName(std::string_view host) {
     std::size_t start = 0;
     while (start <= host.size()) {
         std::size_t dot = host.find('.', start);
-        std::string_view label = host.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        std::string_view label =
+            host.substr(start, dot == std::string_view::npos ? dot : dot - start);
         if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') {
             return false;
         }
-        if (!std::all_of(label.begin(), label.end(), [](char c) { return IsAlnum(c) || c == '-'; })) {
+        if (!std::all_of(label.begin(), label.end(),
+                         [](char c) { return IsAlnum(c) || c == '-'; })) {
             return false;
         }
         if (dot == std::string_view::npos) return true;
@@ -81,12 +89,11 @@ bool IsAddressRest(std::string_view rest) {
     for (std::size_t i = 0; i < rest.size(); ++i) {
         char c = rest[i];
         if (c == '%') {
-            if (i + 2 >= rest.size() + 0 || !IsHex(rest[i + 1]) || !IsHex(rest[i + 2])) return false;
+            if (i + 2 >= rest.size() || !IsHex(rest[i + 1]) || !IsHex(rest[i + 2])) return false;
             i += 2;
             continue;
         }
         if (!IsAlnum(c) && kAllowed.find(c) == std::string_view::npos) return false;
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
     }
     return true;
 }
@@ -122,10 +129,13 @@ bool IsWebAddress(std::string_view url) {
 }
 
 AppServices::AppServices(Log& log, UrlMode mode, int initialQuality)
-    : log_(log), mode_(mode),
+    : log_(log),
+      mode_(mode),
       quality_(std::clamp(initialQuality, 0, static_cast<int>(kQualityNames.size()) - 1)) {}
 
-AppServices::~AppServices() { ReapChildren(); }
+AppServices::~AppServices() {
+    ReapChildren();
+}
 
 bool AppServices::OpenURL(std::string_view url) {
     ReapChildren();
@@ -175,7 +185,9 @@ void AppServices::ReapChildren() {
     });
 }
 
-std::span<const std::string> AppServices::qualityNames() const { return kQualityNames; }
+std::span<const std::string> AppServices::qualityNames() const {
+    return kQualityNames;
+}
 
 void AppServices::SetQualityLevel(int index, bool applyExpensiveChanges) {
     quality_ = std::clamp(index, 0, static_cast<int>(kQualityNames.size()) - 1);

@@ -22,7 +22,7 @@ namespace lf {
 bool IsWebAddress(std::string_view url);
 
 class AppServices : public App {
-public:
+  public:
     enum class UrlMode {
         Open,    // start the system's opener (xdg-open) for accepted addresses
         Record,  // headless runs and tests: only remember accepted addresses
@@ -55,7 +55,7 @@ public:
     // OpenURL and at destruction.
     void ReapChildren();
 
-private:
+  private:
     bool StartOpener(const std::string& url);
 
     Log& log_;

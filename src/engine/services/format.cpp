@@ -142,7 +142,7 @@ char SeparatorOfLanguage(std::string_view name) {
         "eu", "fi", "fr", "gl", "hr", "hu", "id", "is", "it", "ka", "kk", "lt",
         "lv", "mk", "nb", "nl", "nn", "pl", "pt", "ro", "ru", "sk"};
     static constexpr std::array<std::string_view, 6> kMoreCommaLanguages = {"sl", "sq", "sr",
-                                                                           "sv", "tr", "uk"};
+                                                                            "sv", "tr", "uk"};
     std::string_view lang = name.substr(0, name.find_first_of("_.@"));
     for (auto l : kCommaLanguages) {
         if (l == lang) return ',';
@@ -177,13 +177,17 @@ std::atomic<char>& SeparatorSlot() {
 
 }  // namespace
 
-char DecimalSeparator() { return SeparatorSlot().load(std::memory_order_relaxed); }
+char DecimalSeparator() {
+    return SeparatorSlot().load(std::memory_order_relaxed);
+}
 
 void SetDecimalSeparator(char separator) {
     SeparatorSlot().store(separator, std::memory_order_relaxed);
 }
 
-std::string FormatFixed2(double value) { return FormatFixed2(value, DecimalSeparator()); }
+std::string FormatFixed2(double value) {
+    return FormatFixed2(value, DecimalSeparator());
+}
 
 std::string FormatFixed2(double value, char separator) {
     std::string special;
@@ -194,7 +198,9 @@ std::string FormatFixed2(double value, char separator) {
     return FixedText(d, -2, 2, false, separator);
 }
 
-std::string FormatGeneral(double value) { return FormatGeneral(value, DecimalSeparator()); }
+std::string FormatGeneral(double value) {
+    return FormatGeneral(value, DecimalSeparator());
+}
 
 std::string FormatGeneral(double value, char separator) {
     std::string special;

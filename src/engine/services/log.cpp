@@ -13,10 +13,14 @@ namespace {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return spdlog::level::debug;
-        case LogLevel::Info: return spdlog::level::info;
-        case LogLevel::Warning: return spdlog::level::warn;
-        case LogLevel::Error: return spdlog::level::err;
+        case LogLevel::Debug:
+            return spdlog::level::debug;
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -27,8 +31,10 @@ std::shared_ptr<spdlog::sinks::sink> OpenFileSink(const std::filesystem::path& f
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
         return std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "lanefire: cannot open the log file %s (%s); logging to standard "
-                             "error only\n", file.string().c_str(), e.what());
+        std::fprintf(stderr,
+                     "lanefire: cannot open the log file %s (%s); logging to standard "
+                     "error only\n",
+                     file.string().c_str(), e.what());
         return nullptr;
     }
 }
@@ -55,7 +61,9 @@ void SpdLog::Write(LogLevel level, std::string_view message) {
     logger_->log(ToSpd(level), "{}", message);
 }
 
-void SpdLog::SetLevel(LogLevel level) { logger_->set_level(ToSpd(level)); }
+void SpdLog::SetLevel(LogLevel level) {
+    logger_->set_level(ToSpd(level));
+}
 
 void MemoryLog::Write(LogLevel level, std::string_view message) {
     std::lock_guard lock(mutex_);

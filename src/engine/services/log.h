@@ -19,7 +19,7 @@ namespace lf {
 // Writes every line to standard error and to the log file (its folder is created). When the
 // file cannot be opened the log says so once on standard error and goes on without it.
 class SpdLog : public Log {
-public:
+  public:
     explicit SpdLog(const std::filesystem::path& file, LogLevel level = LogLevel::Info);
     ~SpdLog() override;
 
@@ -27,14 +27,14 @@ public:
     void SetLevel(LogLevel level) override;
     bool writesFile() const { return writesFile_; }
 
-private:
+  private:
     std::shared_ptr<spdlog::logger> logger_;
     bool writesFile_ = false;
 };
 
 // Keeps every line that passes the level, for assertions in tests.
 class MemoryLog : public Log {
-public:
+  public:
     struct Line {
         LogLevel level;
         std::string text;
@@ -52,7 +52,7 @@ public:
     int Count(std::string_view text, LogLevel atLeast = LogLevel::Debug) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     LogLevel level_;
     std::vector<Line> lines_;

@@ -7,7 +7,9 @@ namespace lf {
 
 namespace {
 
-constexpr std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+constexpr std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 std::uint64_t SplitMix64(std::uint64_t& x) {
     std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
@@ -65,7 +67,9 @@ int XoshiroRandom::Range(int lo, int hi) {
     return static_cast<int>(static_cast<std::int64_t>(lo) + static_cast<std::int64_t>(Below(span)));
 }
 
-float XoshiroRandom::Value() { return static_cast<float>(Below(kUnitSteps + 1)) * kUnitStep; }
+float XoshiroRandom::Value() {
+    return static_cast<float>(Below(kUnitSteps + 1)) * kUnitStep;
+}
 
 float XoshiroRandom::Range(float lo, float hi) {
     float t = Value();

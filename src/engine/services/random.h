@@ -14,7 +14,7 @@ namespace lf {
 // xoshiro256** seeded through splitmix64. Floats are built from the integer bits with exact
 // arithmetic only, so a seed gives the same sequence on every machine and compiler.
 class XoshiroRandom : public Random {
-public:
+  public:
     explicit XoshiroRandom(std::uint64_t seed = 0) { Seed(seed); }
 
     int Range(int lo, int hi) override;
@@ -26,7 +26,7 @@ public:
     // Uniform in [0, bound) without modulo bias; 0 when bound is 0.
     std::uint64_t Below(std::uint64_t bound);
 
-private:
+  private:
     std::uint64_t state_[4] = {};
 };
 
@@ -37,7 +37,7 @@ private:
 // draw comes from a XoshiroRandom with the seed given at construction, so a test only has
 // to script the draws it cares about.
 class ScriptedRandom : public Random {
-public:
+  public:
     using FailureHandler = std::function<void(const std::string& message)>;
 
     explicit ScriptedRandom(std::uint64_t fallbackSeed = 0) : fallback_(fallbackSeed) {}
@@ -58,7 +58,7 @@ public:
     // Reseeds the fallback generator; scripted values stay queued.
     void Seed(std::uint64_t seed) override { fallback_.Seed(seed); }
 
-private:
+  private:
     void Fail(const std::string& message);
 
     std::deque<int> ints_;
