@@ -1,5 +1,11 @@
 #pragma once
-// Audio: clips of PCM samples and the mixer's global settings.
+// Audio: clips of PCM samples, audio sources that play them, and the mixer's global settings.
+//
+// Whether a source is playing follows the engine's own clock, not the sound device: a source
+// plays from the moment Play() is called and, unless it loops, stops once its clip's length of
+// unscaled frame time has passed (a headless run advances 1/60 s per frame). So isPlaying() is
+// the same in windowed and headless runs, with or without a sound device, and keeps running
+// while the game is paused at time scale 0.
 
 #include <atomic>
 #include <cstddef>
@@ -9,6 +15,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/object.h"
 
 namespace lf {
 
@@ -49,6 +57,83 @@ private:
     int frequency_;
     std::shared_ptr<const std::vector<std::int16_t>> samples_;
     std::uint64_t id_;
+};
+
+// Which of the player's switches a source answers to: the music switch and music volume, or
+// the sound-effects switch.
+enum class AudioCategory : std::uint8_t { Effect, Music };
+
+class Audio;
+
+// What the mixer keeps for a source between frames; the engine's side of AudioSource.
+struct AudioVoiceState {
+    const AudioClip* clip = nullptr;  // the clip being played (clip may change meanwhile)
+    double position = 0;              // seconds into the clip, on the engine's clock
+    int slot = -1;                    // the mixer's bookkeeping; -1 when not playing
+    bool playing = false;
+};
+
+// Plays a clip. Deactivating the object stops it; destroying it also frees its channel.
+class AudioSource : public Component {
+public:
+    AudioClip* clip = nullptr;  // a change takes effect at the next Play()
+    bool loop = false;          // read every frame: switching it off lets the clip run out
+    bool playOnAwake = false;   // play whenever the source becomes active and enabled
+    AudioCategory category = AudioCategory::Effect;
+
+    // 0..1 (values outside are clamped); applies at once to a playing source.
+    float volume() const { return volume_; }
+    void setVolume(float v);
+
+    // From the start of clip (again from the start when already playing). Without a clip, or
+    // on an inactive or disabled source, nothing plays.
+    void Play();
+    void Stop();
+    bool isPlaying() const { return voice_.playing; }
+    // Seconds into the clip that is playing (0 when stopped).
+    double time() const { return voice_.playing ? voice_.position : 0.0; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class Audio;
+    float volume_ = 1.0f;
+    AudioVoiceState voice_;
+};
+
+// The mixer: the player's global settings and the engine side of every audio source.
+class Audio {
+public:
+    virtual ~Audio() = default;
+
+    // The settings act on what the player hears at once, playing sources included. Switched
+    // off, a category is silent but its sources still play (and end) on the engine's clock.
+    virtual bool effectsOn() const = 0;
+    virtual void setEffectsOn(bool on) = 0;
+    virtual bool musicOn() const = 0;
+    virtual void setMusicOn(bool on) = 0;
+    virtual float musicVolume() const = 0;
+    virtual void setMusicVolume(float volume) = 0;  // 0..1, clamped
+    virtual float masterVolume() const = 0;
+    virtual void setMasterVolume(float volume) = 0;  // 0..1, clamped
+
+    // Whether a sound device (real or SDL's dummy) takes our sound; without one every call
+    // still works and sources play on the engine's clock alone.
+    virtual bool hasDevice() const = 0;
+
+protected:
+    friend class AudioSource;
+    virtual void Play(AudioSource& source) = 0;
+    virtual void Stop(AudioSource& source) = 0;
+    // The source's volume changed while it plays.
+    virtual void VolumeChanged(AudioSource& source) = 0;
+    // The source is going away: forget it and free its channel.
+    virtual void Release(AudioSource& source) = 0;
+
+    static AudioVoiceState& VoiceOf(AudioSource& source) { return source.voice_; }
+    static float VolumeOf(const AudioSource& source) { return source.volume_; }
 };
 
 }  // namespace lf

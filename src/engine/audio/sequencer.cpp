@@ -35,6 +35,19 @@ int PitchClass(char letter) {
     return (letter >= 'A' && letter <= 'G') ? kClasses[letter - 'A'] : -1;
 }
 
+// Chord qualities the parser knows; anything else is read as a major triad.
+bool KnownQuality(std::string_view q) {
+    return q.empty() || q == "m" || q == "7" || q == "m7" || q == "maj7" || q == "sus4" ||
+           q == "sus2" || q == "dim";
+}
+
+bool IsChordName(std::string_view name) {
+    if (name.empty() || PitchClass(name[0]) < 0) return false;
+    std::size_t i = 1;
+    if (i < name.size() && (name[i] == '#' || name[i] == 'b')) ++i;
+    return KnownQuality(name.substr(i));
+}
+
 Chord ParseChord(std::string_view name) {
     Chord c;
     if (name.empty() || PitchClass(name[0]) < 0) return c;
@@ -382,5 +395,66 @@ std::size_t SongFrames(const Song& song) {
 }
 
 std::vector<std::int16_t> RenderSong(const Song& song) { return Renderer(song).Render(); }
+
+namespace {
+
+bool TokenValid(Role role, std::string_view token) {
+    if (IsHold(token) || IsRest(token)) return true;
+    switch (role) {
+        case Role::Melody:
+            return ParseNoteName(token) >= 0;
+        case Role::Chords:
+            return token == "x";
+        case Role::Arpeggio:
+            return token.size() == 1 && token[0] >= '0' && token[0] <= '9';
+        case Role::Bass:
+            return token.size() == 1 && std::string_view("roftb").find(token[0]) != std::string_view::npos;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::string> SongProblems(const Song& song) {
+    std::vector<std::string> problems;
+    if (!(song.bpm > 0.0)) problems.push_back("tempo must be positive");
+    for (std::size_t s = 0; s < song.sections.size(); ++s) {
+        const Section& section = song.sections[s];
+        const std::string where = "section " + std::to_string(s + 1);
+        if (section.bars < 1) problems.push_back(where + ": no bars");
+        for (std::string_view chord : section.chords) {
+            if (!IsChordName(chord)) problems.push_back(where + ": chord \"" + std::string(chord) + "\"");
+        }
+        for (std::size_t d = 0; d < section.drums.size(); ++d) {
+            const std::string_view pattern = section.drums[d].pattern;
+            const std::size_t steps = DrumSteps(pattern).size();
+            if (steps == 0 || steps % kStepsPerBar != 0) {
+                problems.push_back(where + ", drum line " + std::to_string(d + 1) + ": " +
+                                   std::to_string(steps) + " steps, not whole bars");
+            }
+            for (char ch : pattern) {
+                if (ch != ' ' && ch != '.' && DrumVelocity(ch) == 0.0f) {
+                    problems.push_back(where + ", drum line " + std::to_string(d + 1) +
+                                       ": unknown step '" + std::string(1, ch) + "'");
+                }
+            }
+        }
+        for (std::size_t p = 0; p < section.parts.size(); ++p) {
+            const Part& part = section.parts[p];
+            const auto tokens = Tokens(part.pattern);
+            const std::string line = where + ", part " + std::to_string(p + 1);
+            if (tokens.empty() || tokens.size() % kStepsPerBar != 0) {
+                problems.push_back(line + ": " + std::to_string(tokens.size()) +
+                                   " steps, not whole bars");
+            }
+            for (std::string_view token : tokens) {
+                if (!TokenValid(part.role, token)) {
+                    problems.push_back(line + ": token \"" + std::string(token) + "\"");
+                }
+            }
+        }
+    }
+    return problems;
+}
 
 }  // namespace lf::synth

@@ -13,6 +13,7 @@
 // Chords are given one per bar ("Am", "F", "C7", "Bbmaj7", "Dm7", "Esus4") and repeat likewise.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -73,5 +74,10 @@ std::vector<std::int16_t> RenderSong(const Song& song);
 
 // Parses a note name such as "C4", "F#5" or "Bb3" (C4 = 60); returns -1 when it is not one.
 int ParseNoteName(std::string_view token);
+
+// What is wrong with a song's text, one message per problem (section, line and token named):
+// tokens the sequencer would silently skip, chord names it would misread, patterns that do
+// not fill whole bars. Empty for a song that plays as written.
+std::vector<std::string> SongProblems(const Song& song);
 
 }  // namespace lf::synth

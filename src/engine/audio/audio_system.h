@@ -1,0 +1,124 @@
+#pragma once
+// The audio backend on SDL2_mixer: opens the device (SDL's dummy driver in headless runs or
+// when the real one cannot be opened, or none at all), keeps every playing source on the
+// engine's clock, and registers the synthesised clips with the resources.
+//
+// Channels: kChannels in all; the first kMusicChannels are kept for music, the rest go to
+// effects, each category handed out round-robin. A source holds at most one channel while it
+// plays; when every channel of its category is busy, the oldest claim (the next in the round)
+// is taken over and its source stops. This bookkeeping is ours and identical with or without a
+// device, so what plays (and isPlaying) never depends on the machine.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/subsystem.h"
+#include "platform/audio.h"
+
+struct Mix_Chunk;
+
+namespace lf {
+
+class Log;
+class Resources;
+class Runtime;
+
+struct AudioOptions {
+    bool headless = false;   // SDL's dummy driver: the sound is mixed but nobody hears it
+    bool openDevice = true;  // false: no device at all, sources run on the clock alone
+    Log* log = nullptr;      // where device problems are reported; optional
+};
+
+class AudioSystem final : public Subsystem, public Audio {
+public:
+    static constexpr int kChannels = 32;
+    static constexpr int kMusicChannels = 2;
+
+    // Adds the backend to the runtime, makes it the runtime's audio service and registers every
+    // synthesised clip under its name with the runtime's resources.
+    static AudioSystem& Install(Runtime& runtime, const AudioOptions& options);
+    // Registers the synthesised clips (made once per process, shared afterwards).
+    static void RegisterClips(Resources& resources);
+
+    AudioSystem(Runtime& runtime, const AudioOptions& options);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // ---- Subsystem: the clock of every playing source advances by the unscaled delta.
+    void BeginFrame(float unscaledDelta) override;
+
+    // ---- Audio
+    bool effectsOn() const override { return effectsOn_; }
+    void setEffectsOn(bool on) override;
+    bool musicOn() const override { return musicOn_; }
+    void setMusicOn(bool on) override;
+    float musicVolume() const override { return musicVolume_; }
+    void setMusicVolume(float volume) override;
+    float masterVolume() const override { return masterVolume_; }
+    void setMasterVolume(float volume) override;
+    bool hasDevice() const override { return deviceOpen_; }
+
+    // ---- Diagnostics and tests
+    // The SDL driver in use ("dummy", "pulseaudio", ...), empty without a device.
+    const std::string& driverName() const { return driver_; }
+    // The channel a source plays on, -1 when it does not play.
+    int ChannelOf(const AudioSource& source) const;
+    // The volume the player hears on a channel, 0..1, from source volume, category switch,
+    // music volume and master volume.
+    float ChannelGain(int channel) const;
+    // Sources playing right now.
+    int playingCount() const;
+    // Whether the device itself is mixing something on the channel (false without a device).
+    bool DeviceIsPlaying(int channel) const;
+
+protected:
+    void Play(AudioSource& source) override;
+    void Stop(AudioSource& source) override;
+    void VolumeChanged(AudioSource& source) override;
+    void Release(AudioSource& source) override;
+
+private:
+    struct Channel {
+        AudioSource* source = nullptr;
+        bool deviceLoops = false;  // the device was told to loop the clip
+    };
+    // A clip as the device wants it, made on first play and kept while the device is open.
+    struct Chunk {
+        Mix_Chunk* chunk = nullptr;
+        std::shared_ptr<const std::vector<std::int16_t>> samples;  // kept alive while mixed
+        std::vector<std::uint8_t> converted;  // when the device's format differs from the clip's
+    };
+
+    bool OpenDevice(const AudioOptions& options);
+    void CloseDevice();
+    int Claim(AudioCategory category);
+    void Free(int channel);
+    void StartOnDevice(int channel, const AudioClip& clip, bool loop);
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    void ApplyGain(int channel);
+    void ApplyAllGains();
+    void Warn(const std::string& message) const;
+
+    Runtime& runtime_;
+    Log* log_;
+    std::array<Channel, kChannels> channels_{};
+    int nextMusic_ = 0;
+    int nextEffect_ = kMusicChannels;
+    std::map<std::uint64_t, Chunk> chunks_;  // by clip id
+    bool effectsOn_ = true;
+    bool musicOn_ = true;
+    float musicVolume_ = 1.0f;
+    float masterVolume_ = 1.0f;
+    bool deviceOpen_ = false;
+    std::string driver_;
+    int deviceFrequency_ = 0;
+    std::uint16_t deviceFormat_ = 0;
+    int deviceChannels_ = 0;
+};
+
+}  // namespace lf
