@@ -1,49 +1,38 @@
 #pragma once
-// A preference store in memory, for tests and as the fallback when no file can be written.
+// A preference store that lives in memory only: tests, and the fallback when the player's
+// data folder cannot be written.
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/prefs.h"
 
 namespace lf {
 
-class MemoryPrefs final : public Prefs {
-public:
+class MemoryPrefs : public Prefs {
+  public:
+    std::int32_t GetInt(std::string_view key, std::int32_t def = 0) override;
+    float GetFloat(std::string_view key, float def = 0.0f) override;
+    std::string GetString(std::string_view key, std::string_view def = {}) override;
+    void SetInt(std::string_view key, std::int32_t value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+    std::size_t size() const { return values_.size(); }
+
+  private:
     using Value = std::variant<std::int32_t, float, std::string>;
+    template <typename T>
+    const T* Find(std::string_view key) const;
+    void Put(std::string_view key, Value value);
 
-    std::int32_t GetInt(std::string_view key, std::int32_t def = 0) override { return Get(key, def); }
-    float GetFloat(std::string_view key, float def = 0.0f) override { return Get(key, def); }
-    std::string GetString(std::string_view key, std::string_view def = {}) override {
-        return Get(key, std::string(def));
-    }
-    void SetInt(std::string_view key, std::int32_t v) override { Put(key, v); }
-    void SetFloat(std::string_view key, float v) override { Put(key, v); }
-    void SetString(std::string_view key, std::string_view v) override { Put(key, std::string(v)); }
-    bool HasKey(std::string_view key) override { return values_.find(key) != values_.end(); }
-    void DeleteKey(std::string_view key) override {
-        if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
-    }
-    void DeleteAll() override { values_.clear(); }
-
-    const std::map<std::string, Value, std::less<>>& values() const { return values_; }
-
-private:
-    template <class T>
-    T Get(std::string_view key, T def) const {
-        auto it = values_.find(key);
-        if (it == values_.end()) return def;
-        const T* v = std::get_if<T>(&it->second);
-        return v ? *v : def;  // a key holding another type reads as the default
-    }
-    template <class T>
-    void Put(std::string_view key, T v) {
-        auto it = values_.find(key);
-        if (it == values_.end()) values_.emplace(std::string(key), std::move(v));
-        else it->second = std::move(v);
-    }
+    // Ordered, so anything that walks the store sees the same order on every run.
     std::map<std::string, Value, std::less<>> values_;
 };
 
