@@ -1,5 +1,6 @@
 #include "content/gallery_widgets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -56,21 +57,22 @@ private:
     int shownSteer_ = 0;
 };
 
-// Keeps the samples clear of the thumb controls when a notch and a home bar leave less than
-// the reference height: the column shrinks (down to 60 %) from its top edge.
-class GalleryFit final : public Component {
+// Shrinks the gallery uniformly when its area is smaller than the phone layout it was made
+// for (a half-screen panel, a short window with a big notch), so nothing ever overlaps: the
+// content stretches over its parent in a space scaled by k, which keeps k <= 1 on screen.
+class FitToDesign final : public Component {
 public:
-    Ref<RectTransform> column;
-    float contentHeight = 1420;  // the samples, canvas units
-    float reserved = 460;        // the controls and the readout at the bottom
+    Vector2 design{1080, 1880};
 
     void LateUpdate() override {
-        RectTransform* c = column.get();
-        const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
-        if (!c || !canvas) return;
-        float room = canvas->safeRect().height - reserved;
-        float k = Mathf::Clamp(room / contentHeight, 0.6f, 1.0f);
-        if (c->localScale().x != k) c->setLocalScale({k, k, 1});
+        RectTransform* rt = GetComponent<RectTransform>();
+        if (!rt || !rt->laidOut()) return;
+        // Stretched, the rectangle is its parent's size plus sizeDelta.
+        Vector2 parent = rt->rect().size() - rt->sizeDelta;
+        if (parent.x <= 0 || parent.y <= 0) return;
+        float k = std::min({1.0f, parent.x / design.x, parent.y / design.y});
+        rt->sizeDelta = parent * (1.0f / k - 1.0f);
+        if (rt->localScale().x != k) rt->setLocalScale({k, k, 1});
     }
 };
 
@@ -361,8 +363,9 @@ GameObject& BuildWidgetGallery(Engine& engine, Transform* parent) {
     // Everything but the thumb controls hangs from the top in a centred column, so extra
     // height (tall phones) opens up between the samples and the controls, and extra width
     // (tablets, landscape) goes to the sides.
-    GameObject& column = b.Rect(root.transform(), "Column", {0.5f, 1}, {0, 0}, {kWidth, 1420});
-    root.AddComponent<GalleryFit>().column = column.GetComponent<RectTransform>();
+    GameObject& content = b.Stretched(root.transform(), "Content");
+    content.AddComponent<FitToDesign>();
+    GameObject& column = b.Rect(content.transform(), "Column", {0.5f, 1}, {0, 0}, {kWidth, 1420});
     GameObject& title = b.Rect(column.transform(), "Title", {0, 1}, {0, -20}, {620, 100});
     Text& t = b.Label(title, "WIDGETS", 80, Color::white(), true, 5);
     t.alignment = TextAnchor::MiddleLeft;
@@ -371,7 +374,7 @@ GameObject& BuildWidgetGallery(Engine& engine, Transform* parent) {
     BuildSliders(b, column.transform());
     BuildChoices(b, column.transform());
     BuildImages(b, column.transform(), CheckerTexture(engine));
-    BuildControls(b, root.transform());
+    BuildControls(b, content.transform());
 
     GameObject& panel = BuildPanel(b, *parent, onCanvas);
     Button& show = b.MakeButton(column.transform(), "Show Panel", "PANEL", kBlue, {1, 1},

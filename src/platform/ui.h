@@ -385,10 +385,12 @@ enum class SliderDirection : std::uint8_t { LeftToRight, RightToLeft, BottomToTo
 
 // A value between minValue and maxValue. The fill rectangle's anchors span the value's share
 // of its parent and the handle's anchors sit on it; both are optional, and the handle can be
-// shown and hidden with its object. Dragging sets the value unless not interactable (a
-// progress bar).
+// shown and hidden with its object. Dragging sets the value unless not interactable: then it
+// is a readout (a health or progress bar) and keeps its normal look.
 class Slider : public Selectable {
 public:
+    Slider() { colors.disabledColor = colors.normalColor; }
+
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;
     SliderDirection direction = SliderDirection::LeftToRight;

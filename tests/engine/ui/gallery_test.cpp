@@ -22,8 +22,8 @@ const Screen kScreens[] = {
     {"tall phone with a notch", {1080, 2340}, {132, 102, 0, 0}, 88},
     {"4:3 tablet", {1536, 2048}, {40, 40, 0, 0}, 88},
     {"landscape window", {1920, 1080}, {}, 88},
-    // A desktop window trying a big notch: tighter, but still clear and apart.
-    {"short window with a notch", {540, 960}, {88, 34, 0, 0}, 50},
+    // A desktop window trying a big notch: the gallery shrinks a little to stay clear.
+    {"short window with a notch", {540, 960}, {88, 34, 0, 0}, 75},
 };
 
 class GalleryTest : public UiTest {
@@ -31,6 +31,18 @@ protected:
     GalleryTest() {
         canvas_ = &MakeCanvas();
         gallery_ = &BuildWidgetGallery(runtime_, &canvas_->transform());
+    }
+    // Builds the gallery into the lower half of a second canvas, as a scene that shows 3D
+    // above it does, and hides the full-screen one.
+    RectTransform& BuildInLowerHalf() {
+        canvas_->SetActive(false);
+        canvas_ = &MakeCanvas(0, "Half Canvas");
+        GameObject& area = runtime_.CreateObject("WidgetArea", &canvas_->transform());
+        auto& rt = area.AddComponent<RectTransform>();
+        rt.Stretch();
+        rt.anchorMax = {1, 0.5f};
+        gallery_ = &BuildWidgetGallery(runtime_, &area.transform());
+        return rt;
     }
 
     // The controls a finger can use: interactable widgets and the stick.
@@ -68,7 +80,7 @@ TEST_F(GalleryTest, ShowsEveryWidgetInItsStates) {
     for (Button* b : buttons) disabled += b->interactable() ? 0 : 1;
     EXPECT_GE(buttons.size(), 3u);
     EXPECT_EQ(disabled, 1);
-    EXPECT_TRUE(gallery_->transform().Find("Column/Button Pressed"));
+    EXPECT_TRUE(gallery_->transform().Find("Content/Column/Button Pressed"));
 
     auto sliders = All<Slider>();
     ASSERT_GE(sliders.size(), 3u);
@@ -141,9 +153,24 @@ TEST_F(GalleryTest, ControlsStayOnScreenClearOfTheNotchAndApartOnEveryShape) {
     }
 }
 
+TEST_F(GalleryTest, ShrinksToFitAHalfScreenAreaWithoutOverlaps) {
+    RectTransform& area = BuildInLowerHalf();
+    Frame();
+    Rect r = area.pixelRect();
+    auto controls = Controls();
+    ASSERT_GE(controls.size(), 8u);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        Rect c = controls[i]->pixelRect();
+        EXPECT_TRUE(r.Contains(c.min()) && r.Contains(c.max())) << controls[i]->gameObject().name();
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(Overlap(c, controls[j]->pixelRect()))
+                << controls[i]->gameObject().name() << " / " << controls[j]->gameObject().name();
+    }
+}
+
 TEST_F(GalleryTest, ThePanelOpensAndClosesAndTheThumbsShowInTheReadout) {
     Frame();
-    Transform* show = gallery_->transform().Find("Column/Show Panel");
+    Transform* show = gallery_->transform().Find("Content/Column/Show Panel");
     ASSERT_NE(show, nullptr);
     Tap(show->gameObject().GetComponent<RectTransform>()->pixelRect().center());
     GameObject& panel = canvas_->transform().Find("Panel")->gameObject();
@@ -158,7 +185,7 @@ TEST_F(GalleryTest, ThePanelOpensAndClosesAndTheThumbsShowInTheReadout) {
     Tap(resume->gameObject().GetComponent<RectTransform>()->pixelRect().center());
     EXPECT_FALSE(panel.activeSelf());
 
-    Text* readout = gallery_->transform().Find("Readout")->gameObject().GetComponent<Text>();
+    Text* readout = gallery_->transform().Find("Content/Readout")->gameObject().GetComponent<Text>();
     Vector2 c = Centre(*stick);
     Down(4, c);
     Move(4, c + Vector2{27.5f, 0});  // 55 of the stick's 110 units
