@@ -1,33 +1,15 @@
 // The asset registry and the reading of shipped data files.
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/runtime_impl.h"
+#include "engine/services/paths.h"
 
 namespace lf {
 
 namespace {
-
-// A file name inside the resource folder, or nothing when the name could leave it.
-std::optional<std::filesystem::path> SafePath(const std::string& root, std::string_view name) {
-    if (root.empty() || name.empty() || name.find('\0') != std::string_view::npos ||
-        name.find('\\') != std::string_view::npos || name.front() == '/')
-        return std::nullopt;
-    std::filesystem::path rel(name);
-    for (const auto& part : rel)
-        if (part == "..") return std::nullopt;
-    std::error_code ec;
-    auto base = std::filesystem::weakly_canonical(root, ec);
-    if (ec) return std::nullopt;
-    auto full = std::filesystem::weakly_canonical(base / rel, ec);
-    if (ec) return std::nullopt;
-    auto [b, f] = std::mismatch(base.begin(), base.end(), full.begin(), full.end());
-    if (b != base.end()) return std::nullopt;
-    return full;
-}
 
 DataValue Convert(const nlohmann::json& j) {
     switch (j.type()) {
@@ -76,7 +58,7 @@ void* RuntimeResources::LoadAny(std::string_view name, std::type_index type) con
 
 std::optional<std::string> RuntimeResources::ReadText(std::string_view fileName,
                                                       std::string* error) const {
-    auto path = SafePath(rt_.resourceDir(), fileName);
+    auto path = AssetPath(rt_.resourceDir(), fileName);
     if (!path) {
         if (error) *error = "\"" + std::string(fileName) + "\" is not a file name inside the data folder";
         return std::nullopt;
