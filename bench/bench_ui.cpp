@@ -31,6 +31,7 @@ struct GalleryRun {
     UiSystem* ui = nullptr;
     Vector2 stick, steer;
     int frame = 0;
+    bool ok = false;  // the gallery has the controls this benchmark drives
 
     GalleryRun() {
         RuntimeServices s;
@@ -43,10 +44,12 @@ struct GalleryRun {
         canvas.AddComponent<Canvas>();
         GameObject& gallery = BuildWidgetGallery(*runtime, &canvas.transform());
         ui->UpdateLayout();
-        stick = gallery.transform().Find("Touch Stick")->gameObject().GetComponent<RectTransform>()
-                    ->pixelRect().center();
-        steer = gallery.transform().Find("Steer Left")->gameObject().GetComponent<RectTransform>()
-                    ->pixelRect().center();
+        Transform* stickAt = gallery.transform().Find("Content/Touch Stick");
+        Transform* steerAt = gallery.transform().Find("Content/Steer Left");
+        if (!stickAt || !steerAt) return;
+        ok = true;
+        stick = stickAt->gameObject().GetComponent<RectTransform>()->pixelRect().center();
+        steer = steerAt->gameObject().GetComponent<RectTransform>()->pixelRect().center();
         runtime->input().PushPointer({1, PointerInput::Phase::Down, steer});
         runtime->input().PushPointer({2, PointerInput::Phase::Down, stick});
         runtime->Tick(1.0 / 60.0);
@@ -64,6 +67,7 @@ struct GalleryRun {
 
 void BM_UiGalleryFrame(benchmark::State& state) {
     GalleryRun run;
+    if (!run.ok) return state.SkipWithError("the gallery has no stick or steering button");
     std::uint64_t before = bench::AllocationCount();
     std::uint64_t frames = 0;
     for (auto _ : state) {
@@ -80,6 +84,7 @@ BENCHMARK(BM_UiGalleryFrame);
 // Layout and the draw list alone, the part the interface adds to every frame.
 void BM_UiLayoutAndDrawList(benchmark::State& state) {
     GalleryRun run;
+    if (!run.ok) return state.SkipWithError("the gallery has no stick or steering button");
     std::uint64_t before = bench::AllocationCount();
     std::uint64_t frames = 0;
     for (auto _ : state) {
