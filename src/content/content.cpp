@@ -1,0 +1,27 @@
+// Registers the templates and the scenes of the game.
+#include "content/content.h"
+
+#include <string>
+
+#include "content/level_scene.h"
+#include "content/menu_scenes.h"
+#include "content/names.h"
+#include "content/road_templates.h"
+#include "content/vehicle_templates.h"
+#include "platform/engine.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+
+namespace lf::content {
+
+void RegisterContent(Engine& engine) {
+    Resources& res = engine.resources();
+    RegisterVehicleTemplates(res);
+    RegisterRoadTemplates(res);
+    SceneManager& scenes = engine.scenes();
+    scenes.AddToBuild(std::string(kStartupScene), BuildStartupScene);
+    scenes.AddToBuild(std::string(kGarageScene), BuildGarageScene);
+    scenes.AddToBuild(std::string(kLevelScene), BuildLevelScene);
+}
+
+}  // namespace lf::content

@@ -1,0 +1,116 @@
+// The level scene: the level manager with its pool tags and boss list, the pools, the road
+// streamer with one road set per map, the input, the player's spawn point, the chase camera
+// and the interface. The map's look arrives with its first road piece.
+#include "content/level_scene.h"
+
+#include <string>
+
+#include "content/level_interface.h"
+#include "content/names.h"
+#include "content/road_layout.h"
+#include "content/road_templates.h"
+#include "game/vehicle/camera_follow.h"
+#include "game/vehicle/camera_shake.h"
+#include "game/vehicle/input_system.h"
+#include "game/world/level_manager.h"
+#include "game/world/object_pooler.h"
+#include "game/world/settings_loader.h"
+#include "game/world/spawn_point.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+
+namespace lf::content {
+
+namespace {
+
+// Copies made when the level starts: enough for the busiest stretch of road, so the pools
+// rarely grow during play.
+constexpr int kCarPoolSize = 5;
+constexpr int kBusPoolSize = 3;
+constexpr int kBanditPoolSize = 4;
+
+void AddPool(ObjectPooler& pooler, Resources& res, std::string_view tag, int size) {
+    Pool pool;
+    pool.prefab = res.LoadPrefab(tag);
+    pool.tag = std::string(tag);
+    pool.exampleSize = size;
+    pooler.pools.push_back(std::move(pool));
+}
+
+LevelManager& AddLevelManager(Engine& e) {
+    auto& manager = e.CreateObject("Level Manager").AddComponent<LevelManager>();
+    for (std::string_view tag : kTrafficCars) manager.cars.emplace_back(tag);
+    for (std::string_view tag : kBuses) manager.bus.emplace_back(tag);
+    manager.bandit = std::string(kBandit);
+    for (std::string_view boss : kBosses) manager.bosses.push_back(e.resources().LoadPrefab(boss));
+    return manager;
+}
+
+void AddPools(Engine& e) {
+    GameObject& holder = e.CreateObject("Pools");
+    auto& pooler = holder.AddComponent<ObjectPooler>();
+    pooler.poolTransform = holder.transform();
+    Resources& res = e.resources();
+    for (std::string_view tag : kTrafficCars) AddPool(pooler, res, tag, kCarPoolSize);
+    for (std::string_view tag : kBuses) AddPool(pooler, res, tag, kBusPoolSize);
+    AddPool(pooler, res, kBandit, kBanditPoolSize);
+}
+
+void AddRoadStreamer(Engine& e) {
+    auto& loader = e.CreateObject("Road Streamer").AddComponent<SettingsLoader>();
+    for (int m = 0; m < kMapCount; ++m) {
+        auto map = static_cast<MapTheme>(m);
+        SettingsLoader::LevelRoads roads;
+        roads.map = static_cast<BanditParams::Maps>(m);
+        roads.defaultRoad = RoadPieceName(map, -1);
+        for (int v = 0; v < kPieceVariants; ++v) roads.roadPrefabs.push_back(RoadPieceName(map, v));
+        loader.maps.push_back(std::move(roads));
+    }
+}
+
+void AddCameraRig(Engine& e) {
+    GameObject& rig = e.CreateObject("Camera Rig");
+    auto& follow = rig.AddComponent<CameraFollow>();
+    rig.transform().setPosition({0, 0, road::kStartZ + follow.zOffset});
+    GameObject& anchor = e.CreateObject("Camera Anchor", &rig.transform());
+    anchor.transform().setLocalPosition({0, kCameraHeight, 0});
+    // The camera rides on the rig at the anchor; the shake pulls it back there after a jolt.
+    GameObject& camera = e.CreateObject("Main Camera", &rig.transform());
+    camera.transform().setLocalPosition({0, kCameraHeight, 0});
+    camera.transform().setLocalRotation(Quaternion::Euler(kCameraPitch, 0, 0));
+    auto& cam = camera.AddComponent<Camera>();
+    cam.fieldOfView = kCameraFieldOfView;
+    cam.farClipPlane = 500;
+    camera.AddComponent<CameraShake>().parent = anchor.transform();
+}
+
+void AddSpawnPoint(Engine& e) {
+    GameObject& at = e.CreateObject("Spawn Point");
+    at.transform().setPosition({0, 0.1f, road::kStartZ});
+    auto& spawn = at.AddComponent<SpawnPoint>();
+    for (std::string_view car : kPlayerCars) spawn.cars.push_back(e.resources().LoadPrefab(car));
+}
+
+}  // namespace
+
+void BuildLevelScene(Engine& e) {
+    // The manager first: the road streamer and the spawn point register with it as they are
+    // created.
+    LevelManager& manager = AddLevelManager(e);
+    AddPools(e);
+    auto& input = e.CreateObject("Input System").AddComponent<InputSystem>();
+    input.controllType = ControllType::Keyboard;
+    LevelInterface ui = BuildLevelInterface(e, input);
+    ui.canvas->AddComponent<AudioSource>();
+    manager.valueToBoss = ui.valueToBoss;
+    manager.valueToWin = ui.valueToWin;
+    manager.levelText = ui.levelText;
+    manager.kilometers = ui.kilometers;
+    AddRoadStreamer(e);
+    AddCameraRig(e);
+    AddSpawnPoint(e);
+}
+
+}  // namespace lf::content

@@ -1,0 +1,18 @@
+#pragma once
+// The level scene (build index 2): managers, pools, road sets, the player's spawn point, the
+// chase camera rig and the interface.
+
+namespace lf {
+class Engine;
+}
+
+namespace lf::content {
+
+void BuildLevelScene(Engine& engine);
+
+// Where the chase camera sits relative to the car (the rig trails it by 14 m).
+inline constexpr float kCameraHeight = 9.5f;
+inline constexpr float kCameraPitch = 24.0f;
+inline constexpr float kCameraFieldOfView = 64.0f;
+
+}  // namespace lf::content
