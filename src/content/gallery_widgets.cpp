@@ -332,7 +332,7 @@ GameObject& BuildPanel(Builder& b, Transform& host, bool hostIsCanvas) {
     GameObject& title = b.Rect(card.transform(), "Title", {0.5f, 1}, {0, -60}, {700, 110});
     b.Label(title, "PAUSED", 92, Color::white(), true, 5);
     GameObject& body = b.Rect(card.transform(), "Body", {0.5f, 1}, {0, -190}, {700, 120});
-    Text& t = b.Label(body, "Panels are objects shown and hidden as a whole.", 38, kHeader, false);
+    Text& t = b.Label(body, "A panel is an object, shown and hidden whole.", 38, kHeader, false);
     t.wrap = true;
     Button& resume = b.MakeButton(card.transform(), "Resume", "RESUME", kGreen, {0.5f, 0},
                                   {0, 70}, {440, 150});

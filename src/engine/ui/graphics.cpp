@@ -72,6 +72,7 @@ void Image::Draw(UiDrawList& list, const UiDrawContext& ctx) const {
         bool sunk = selectionState() == SelectionState::Pressed;
         faceRect = sunk ? Rect::MinMax(r.xMin(), r.yMin() + edge, r.xMax(), r.yMax())
                         : Rect::MinMax(r.xMin(), r.yMin(), r.xMax(), r.yMax() - edge);
+        if (sunk) edge = 0;  // the face covers the strip; nothing of it shows above
     }
     Color32 strip = ToColor32(Darker(c, edgeDarken));
     float lineWidth = outline ? ctx.Length(outlineWidth) : 0.0f;

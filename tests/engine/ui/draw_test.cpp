@@ -40,10 +40,10 @@ TEST_F(DrawTest, RaisedButtonDrawsItsEdgeAndSinksWhilePressed) {
     Down(0, Centre(b));
     Frame();
     cmds = Build();
-    ASSERT_EQ(cmds.size(), 2u);
-    EXPECT_FLOAT_EQ(cmds[1].y0, 440);  // sunk onto the strip
-    EXPECT_FLOAT_EQ(cmds[1].y1, 530);
-    EXPECT_EQ(cmds[1].color, ToColor32(Multiply(face.color, b.colors.pressedColor)));
+    ASSERT_EQ(cmds.size(), 1u);  // sunk onto the strip, which it now covers
+    EXPECT_FLOAT_EQ(cmds[0].y0, 440);
+    EXPECT_FLOAT_EQ(cmds[0].y1, 530);
+    EXPECT_EQ(cmds[0].color, ToColor32(Multiply(face.color, b.colors.pressedColor)));
     Up(0, Centre(b));
     Frame();
 }
