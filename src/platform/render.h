@@ -423,6 +423,10 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 600;
     bool isMain = true;
+    // Moves the picture's centre off the view axis, in halves of the screen (0.5 up puts the
+    // axis a quarter of the height above the middle): for layouts whose lower part is covered
+    // by the interface.
+    Vector2 lensShift;
 
     // World to camera space (x right, y up, z forward).
     Matrix4x4 ViewMatrix() const;
@@ -439,16 +443,16 @@ public:
 struct RenderSettings {
     Color skyColor{0.36f, 0.62f, 0.92f};      // at the top of the picture
     Color horizonColor{0.80f, 0.88f, 0.96f};  // where the sky meets the ground
-    Color ambientColor{0.42f, 0.46f, 0.54f};
+    Color ambientColor{0.40f, 0.44f, 0.52f};
     Color lightColor{1.0f, 0.95f, 0.86f};
     float lightIntensity = 1.0f;
-    Vector3 lightDirection{-0.35f, -0.8f, 0.45f};  // the way the sunlight travels
+    Vector3 lightDirection{0.62f, -0.64f, 0.42f};  // the way the sunlight travels
     bool fog = true;
     Color fogColor{0.80f, 0.88f, 0.96f};
     float fogStart = 60;
     float fogEnd = 320;
     bool shadows = true;         // the scene wants shadows (the quality level may still say no)
-    float shadowStrength = 0.55f;
+    float shadowStrength = 0.75f;
     float shadowDistance = 70;   // shadows cover this far from the camera
 };
 

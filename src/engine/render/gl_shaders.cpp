@@ -183,8 +183,8 @@ out vec4 fragColor;
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    float t = clamp(dir.y / 0.45, 0.0, 1.0);
-    vec3 c = mix(uHorizon, uSky, pow(t, 0.7));
+    float t = clamp(dir.y / 0.25, 0.0, 1.0);
+    vec3 c = mix(uHorizon, uSky, pow(t, 0.6));
     float sun = max(dot(dir, uToLight), 0.0);
     c += uLightColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.12);
     fragColor = vec4(c, 1.0);

@@ -19,10 +19,10 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
             emission_.rateOverTime = 14;
             startLifetime = {1.2f, 1.8f};
             startSpeed = {0.6f, 1.2f};
-            startSize = {0.4f, 0.7f};
-            startColor = {0.32f, 0.32f, 0.34f, 0.75f};
-            endColor = {0.55f, 0.55f, 0.58f, 0.0f};
-            endSizeScale = 2.6f;
+            startSize = {0.5f, 0.9f};
+            startColor = {0.30f, 0.30f, 0.32f, 0.8f};
+            endColor = {0.62f, 0.62f, 0.65f, 0.0f};
+            endSizeScale = 3.0f;
             gravity = -1.2f;
             drag = 0.6f;
             coneAngle = 15;

@@ -81,6 +81,8 @@ Matrix4x4 Camera::ProjectionMatrix(float aspect) const {
     p.m[0][0] = fy / std::max(1e-4f, aspect);
     p.m[1][1] = fy;
     // Our camera looks along +z; OpenGL's clip space wants -z, hence w = +z here.
+    p.m[2][0] = lensShift.x;
+    p.m[2][1] = lensShift.y;
     p.m[2][2] = (f + n) / (f - n);
     p.m[2][3] = 1.0f;
     p.m[3][2] = -2.0f * f * n / (f - n);
@@ -94,8 +96,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
     Matrix4x4 p = ProjectionMatrix(aspect);
     float w = v.z;
     if (std::fabs(w) < 1e-6f) w = 1e-6f;
-    float ndcX = p.m[0][0] * v.x / w;
-    float ndcY = p.m[1][1] * v.y / w;
+    float ndcX = (p.m[0][0] * v.x + p.m[2][0] * v.z) / w;
+    float ndcY = (p.m[1][1] * v.y + p.m[2][1] * v.z) / w;
     return {(ndcX * 0.5f + 0.5f) * screenSize.x, (0.5f - ndcY * 0.5f) * screenSize.y, v.z};
 }
 

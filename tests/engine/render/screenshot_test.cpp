@@ -1,0 +1,146 @@
+// The gallery on a real OpenGL context: it renders, and chosen pixels have the colours a player
+// would see (sky at the top, the orange sign in the middle of the 3D view, the interface's red
+// slider fill). Needs a display; scripts/screenshot-test.sh runs it under xvfb-run with
+// LANEFIRE_SCREENSHOT_DIR set, where the PNGs stay for a look.
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "content/gallery.h"
+#include "engine/core/runtime.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/window_system.h"
+#include "render_fixture.h"
+
+namespace lf {
+namespace {
+
+struct Picture {
+    int w = 0, h = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
+    Color32 At(int x, int y) const {
+        const unsigned char* p = data.get() + (static_cast<std::size_t>(y) * w + x) * 4;
+        return Color32(p[0], p[1], p[2], p[3]);
+    }
+};
+
+Picture Load(const std::string& path) {
+    Picture p;
+    int channels = 0;
+    p.data.reset(stbi_load(path.c_str(), &p.w, &p.h, &channels, 4));
+    return p;
+}
+
+::testing::AssertionResult Near(Color32 got, Color32 want, int tolerance) {
+    int d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g),
+                      std::abs(got.b - want.b)});
+    if (d <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
+           << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ") within "
+           << tolerance;
+}
+
+class GalleryScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* dir = std::getenv("LANEFIRE_SCREENSHOT_DIR");
+        if (!dir || !*dir) GTEST_SKIP() << "LANEFIRE_SCREENSHOT_DIR not set (needs a display)";
+        dir_ = dir;
+        RuntimeServices s;
+        s.log = &log_;
+        s.app = &app_;
+        s.headless = false;
+        runtime_ = std::make_unique<Runtime>(s);
+        std::string error;
+        window_ = WindowSystem::Open(*runtime_, WindowOptions{}, &app_, &error);
+        ASSERT_NE(window_, nullptr) << error;
+        ui_ = &UiSystem::Install(*runtime_);
+        runtime_->scenes().AddToBuild(std::string(kGallerySceneName), BuildGalleryScene);
+        ASSERT_TRUE(runtime_->StartScene(kGallerySceneName));
+    }
+
+    std::string Shot(const std::string& name) {
+        std::string path = dir_ + "/" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(window_->SaveScreenshot(path, &error)) << error;
+        return path;
+    }
+
+    test::SilentLog log_;
+    test::QualityApp app_;
+    std::unique_ptr<Runtime> runtime_;
+    WindowSystem* window_ = nullptr;
+    UiSystem* ui_ = nullptr;
+    std::string dir_;
+};
+
+TEST_F(GalleryScreenshot, GalleryRendersWithSkySignAndRedSliderFill) {
+    window_->Run(45, 1.0 / 60.0);
+    Picture pic = Load(Shot("gallery_high"));
+    ASSERT_EQ(pic.w, window_->drawableWidth());
+    ASSERT_EQ(pic.h, window_->drawableHeight());
+
+    // Sky at the top, close to the scene's sky colour.
+    const RenderSettings& rs = runtime_->graphics().renderSettings();
+    EXPECT_TRUE(Near(pic.At(pic.w / 2, 4), Color32::FromColor(rs.skyColor), 24));
+
+    // The unlit sign board where the camera puts it.
+    Camera* cam = runtime_->graphics().mainCamera();
+    ASSERT_NE(cam, nullptr);
+    GalleryLandmarks marks = GalleryLandmarksInfo();
+    Vector3 sign = cam->WorldToScreenPoint(
+        marks.signCentre, {static_cast<float>(pic.w), static_cast<float>(pic.h)});
+    EXPECT_TRUE(Near(pic.At(static_cast<int>(sign.x), static_cast<int>(sign.y)),
+                     Color32::FromColor(marks.signColor), 8));
+
+    // The largest red fill in the interface's draw list shows in its own colour.
+    const UiDrawCommand* fill = nullptr;
+    float area = 0;
+    for (const UiDrawCommand& c : ui_->drawList().commands()) {
+        bool rect = c.type == UiDrawType::FilledRect || c.type == UiDrawType::RoundedRect;
+        bool red = c.color.r >= 180 && c.color.g <= 110 && c.color.b <= 110 && c.color.a == 255;
+        float a = (c.x1 - c.x0) * (c.y1 - c.y0);
+        if (rect && red && a > area) {
+            fill = &c;
+            area = a;
+        }
+    }
+    ASSERT_NE(fill, nullptr) << "the widget gallery shows no red slider fill";
+    int fx = static_cast<int>((fill->x0 + fill->x1) * 0.5f);
+    int fy = static_cast<int>((fill->y0 + fill->y1) * 0.5f);
+    EXPECT_TRUE(Near(pic.At(fx, fy), fill->color, 10));
+}
+
+TEST_F(GalleryScreenshot, LowQualityDrawsWithoutShadowsAtALowerRenderScale) {
+    window_->Run(30, 1.0 / 60.0);
+    Shot("gallery_high_first");
+    app_.SetQualityLevel(0, true);
+    window_->Run(2, 1.0 / 60.0);
+    Picture low = Load(Shot("gallery_low"));
+    ASSERT_TRUE(low.data);
+    app_.SetQualityLevel(2, true);
+    window_->Run(2, 1.0 / 60.0);
+    Picture high = Load(Shot("gallery_high_again"));
+    ASSERT_TRUE(high.data);
+    // The shadow of the car darkens the ground on High only: compare the summed brightness of
+    // the 3D view's lower part.
+    auto brightness = [](const Picture& p) {
+        double sum = 0;
+        for (int y = p.h / 4; y < p.h / 2; ++y)
+            for (int x = 0; x < p.w; ++x) {
+                Color32 c = p.At(x, y);
+                sum += c.r + c.g + c.b;
+            }
+        return sum;
+    };
+    EXPECT_LT(brightness(high), brightness(low) * 0.995);
+}
+
+}  // namespace
+}  // namespace lf
