@@ -20,7 +20,7 @@ namespace lf {
 namespace {
 
 class NullLog final : public Log {
-public:
+  public:
     void Write(LogLevel, std::string_view) override {}
     void SetLevel(LogLevel) override {}
 };
@@ -93,8 +93,9 @@ void BM_UiLayoutAndDrawList(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames)
-               : 0.0;
+        frames
+            ? static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames)
+            : 0.0;
 }
 BENCHMARK(BM_UiLayoutAndDrawList);
 

@@ -27,13 +27,13 @@ constexpr Color kYellow{1.0f, 0.76f, 0.18f, 1};
 constexpr Color kTrack{0.27f, 0.30f, 0.38f, 1};
 constexpr Color kInk{0.05f, 0.06f, 0.09f, 0.9f};
 
-constexpr float kWidth = 960;      // the content column
-constexpr float kCorner = 36;      // rounded corners of buttons and cards
-constexpr float kEdge = 14;        // the raised bottom edge of buttons
+constexpr float kWidth = 960;  // the content column
+constexpr float kCorner = 36;  // rounded corners of buttons and cards
+constexpr float kEdge = 14;    // the raised bottom edge of buttons
 
 // Shows what the thumbs are doing: the aim axis and the steering buttons held.
 class GalleryReadout final : public Component {
-public:
+  public:
     Ref<Text> text;
     Ref<HoldButton> left, right;
 
@@ -51,7 +51,7 @@ public:
         if (Text* t = text.get()) t->setText(buffer_);
     }
 
-private:
+  private:
     std::string buffer_;
     float shownAim_ = 0;
     int shownSteer_ = 0;
@@ -61,7 +61,7 @@ private:
 // for (a half-screen panel, a short window with a big notch), so nothing ever overlaps: the
 // content stretches over its parent in a space scaled by k, which keeps k <= 1 on screen.
 class FitToDesign final : public Component {
-public:
+  public:
     Vector2 design{1080, 1880};
 
     void LateUpdate() override {
@@ -77,7 +77,7 @@ public:
 };
 
 class Builder {
-public:
+  public:
     Builder(Engine& engine) : engine_(engine) {}
 
     GameObject& Rect(Transform& parent, std::string_view name, Vector2 anchor, Vector2 pos,
@@ -115,8 +115,8 @@ public:
         Label(go, s, 34, kHeader).alignment = TextAnchor::MiddleLeft;
     }
 
-    Button& MakeButton(Transform& parent, std::string_view name, std::string_view label,
-                       Color c, Vector2 anchor, Vector2 pos, Vector2 size) {
+    Button& MakeButton(Transform& parent, std::string_view name, std::string_view label, Color c,
+                       Vector2 anchor, Vector2 pos, Vector2 size) {
         GameObject& go = Rect(parent, name, anchor, pos, size);
         Image& face = Fill(go, c, kCorner);
         face.bottomEdge = kEdge;
@@ -154,8 +154,8 @@ public:
         Fill(f, fill, track / 2).raycastTarget = false;
         s.fillRect = f.GetComponent<RectTransform>();
         if (handle) {
-            GameObject& slide = Stretched(go.transform(), "Handle Slide Area", height / 2, 0,
-                                          height / 2, 0);
+            GameObject& slide =
+                Stretched(go.transform(), "Handle Slide Area", height / 2, 0, height / 2, 0);
             GameObject& h = Stretched(slide.transform(), "Handle");
             h.GetComponent<RectTransform>()->sizeDelta = {height, 0};
             Image& knob = Fill(h, Color::white());
@@ -200,8 +200,8 @@ void BuildButtons(Builder& b, Transform& column) {
     Vector2 size{300, 150};
     b.MakeButton(column, "Button Normal", "PLAY", kGreen, {0, 1}, {0, -180}, size);
     b.PressedSample(column, {0, 1}, {330, -180}, size, kGreen);
-    Button& locked = b.MakeButton(column, "Button Disabled", "LOCKED", kGreen, {0, 1},
-                                  {660, -180}, size);
+    Button& locked =
+        b.MakeButton(column, "Button Disabled", "LOCKED", kGreen, {0, 1}, {660, -180}, size);
     locked.setInteractable(false);
 }
 
@@ -334,8 +334,8 @@ GameObject& BuildPanel(Builder& b, Transform& host, bool hostIsCanvas) {
     GameObject& body = b.Rect(card.transform(), "Body", {0.5f, 1}, {0, -190}, {700, 120});
     Text& t = b.Label(body, "A panel is an object, shown and hidden whole.", 38, kHeader, false);
     t.wrap = true;
-    Button& resume = b.MakeButton(card.transform(), "Resume", "RESUME", kGreen, {0.5f, 0},
-                                  {0, 70}, {440, 150});
+    Button& resume =
+        b.MakeButton(card.transform(), "Resume", "RESUME", kGreen, {0.5f, 0}, {0, 70}, {440, 150});
     Ref<GameObject> self(panel);
     resume.onClick.AddListener([self] {
         if (GameObject* p = self.get()) p->SetActive(false);
@@ -377,8 +377,8 @@ GameObject& BuildWidgetGallery(Engine& engine, Transform* parent) {
     BuildControls(b, content.transform());
 
     GameObject& panel = BuildPanel(b, *parent, onCanvas);
-    Button& show = b.MakeButton(column.transform(), "Show Panel", "PANEL", kBlue, {1, 1},
-                                {0, -20}, {300, 120});
+    Button& show = b.MakeButton(column.transform(), "Show Panel", "PANEL", kBlue, {1, 1}, {0, -20},
+                                {300, 120});
     Ref<GameObject> target(panel);
     show.onClick.AddListener([target] {
         if (GameObject* p = target.get()) p->SetActive(true);

@@ -67,27 +67,29 @@ struct SafeAreaInsets {
 
 // What a widget learns about the pointer that acts on it.
 struct PointerEventData {
-    int pointerId = 0;             // the mouse is 0; each finger has its own id
-    Vector2 position;              // canvas units (origin bottom-left, +y up)
-    Vector2 pixelPosition;         // drawable pixels (origin top-left, +y down)
-    Vector2 delta;                 // canvas units since this pointer's last event
-    Vector2 pressPosition;         // canvas units, where the pointer went down
-    Vector2 pressPixelPosition;    // pixels, where the pointer went down
+    int pointerId = 0;                   // the mouse is 0; each finger has its own id
+    Vector2 position;                    // canvas units (origin bottom-left, +y up)
+    Vector2 pixelPosition;               // drawable pixels (origin top-left, +y down)
+    Vector2 delta;                       // canvas units since this pointer's last event
+    Vector2 pressPosition;               // canvas units, where the pointer went down
+    Vector2 pressPixelPosition;          // pixels, where the pointer went down
     GameObject* pointerPress = nullptr;  // the object that took the press (and the pointer)
     GameObject* pointerCurrentRaycast = nullptr;  // top-most raycast target under the pointer
-    bool dragging = false;         // the pointer has moved since it went down
+    bool dragging = false;                        // the pointer has moved since it went down
 };
 
 // A list of actions a widget runs (a button's click, a slider's new value). Listeners added
 // or removed while the event runs take effect after it.
 template <class... Args>
 class UiEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     void AddListener(Listener listener) {
-        if (depth_ > 0) pending_.push_back(std::move(listener));
-        else listeners_.push_back(std::move(listener));
+        if (depth_ > 0)
+            pending_.push_back(std::move(listener));
+        else
+            listeners_.push_back(std::move(listener));
     }
     void RemoveAllListeners() {
         if (depth_ > 0) {
@@ -106,7 +108,7 @@ public:
         if (--depth_ == 0) Settle();
     }
 
-private:
+  private:
     void Settle() {
         if (clearAfter_) listeners_.clear();
         clearAfter_ = false;
@@ -122,7 +124,7 @@ private:
 // The interface service (Engine::ui()): the screen the interface lays out for, hit testing and
 // which pointer is held where. The engine's interface system implements it.
 class Ui {
-public:
+  public:
     static constexpr int kMaxPointers = 16;
 
     virtual ~Ui() = default;
@@ -168,7 +170,7 @@ public:
 // the scale lives in its local scale, so code that moves or pulses a rectangle through the
 // Transform and code that uses these accessors agree. Rotation is not applied.
 class RectTransform : public Component {
-public:
+  public:
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -206,7 +208,7 @@ public:
     // False until the interface has laid it out (it is under an active canvas).
     bool laidOut() const { return laidOut_; }
 
-private:
+  private:
     friend class UiSystem;
     Rect rect_;
     Rect canvasRect_;
@@ -228,7 +230,7 @@ enum class ScreenMatchMode : std::uint8_t {
 // ascending sortingOrder (then creation order); a higher order is on top and takes presses
 // first. A canvas inside another canvas is laid out as a plain rectangle of the outer one.
 class Canvas : public Component {
-public:
+  public:
     Vector2 referenceResolution{1080, 1920};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     float matchWidthOrHeight = 0.5f;
@@ -248,7 +250,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class UiSystem;
     float scaleFactor_ = 1;
     Vector2 size_;
@@ -263,7 +265,7 @@ enum class SelectionState : std::uint8_t { Normal, Pressed, Disabled };
 // Something drawn in its rectangle. A bare Graphic draws nothing but still takes presses: an
 // invisible touch area.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::white();
     // Takes presses; off for decoration that should let them through.
     bool raycastTarget = true;
@@ -280,14 +282,14 @@ public:
     // Appends this graphic's commands (engine side).
     virtual void Draw(UiDrawList& list, const UiDrawContext& ctx) const;
 
-private:
+  private:
     friend class Selectable;
     Color tint_ = Color::white();
     SelectionState state_ = SelectionState::Normal;
 };
 
 class Text : public Graphic {
-public:
+  public:
     Text() { raycastTarget = false; }
 
     std::string text;
@@ -307,11 +309,14 @@ public:
 enum class ImageShape : std::uint8_t {
     Rectangle,  // with cornerRadius for rounded corners
     Circle,     // the largest circle in the rectangle
-    ArrowUp, ArrowDown, ArrowLeft, ArrowRight,  // a filled triangle pointing that way
+    ArrowUp,
+    ArrowDown,
+    ArrowLeft,
+    ArrowRight,  // a filled triangle pointing that way
 };
 
 class Image : public Graphic {
-public:
+  public:
     ImageShape shape = ImageShape::Rectangle;
     float cornerRadius = 0;  // canvas units
     // A darker strip along the bottom edge that makes a button look raised; the face sinks
@@ -331,7 +336,7 @@ public:
 // Base of the widgets the player presses: the interactable flag, the press state and the
 // colour tint of the target graphic (the Graphic on the same object unless set).
 class Selectable : public Component {
-public:
+  public:
     struct ColorBlock {
         Color normalColor = Color::white();
         Color pressedColor{0.78f, 0.78f, 0.78f, 1};
@@ -351,16 +356,16 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-protected:
+  protected:
     void RefreshLook();
 
-private:
+  private:
     int pressCount_ = 0;
     bool interactable_ = true;
 };
 
 class Button : public Selectable {
-public:
+  public:
     UiEvent<> onClick;
     // Runs onClick when the press ends over the button it began on.
     void OnPointerClick(const PointerEventData& e) override;
@@ -368,7 +373,7 @@ public:
 
 // Held while a finger is down on it: the on-screen steering arrows.
 class HoldButton : public Selectable {
-public:
+  public:
     UiEvent<> onPress;    // the first finger went down
     UiEvent<> onRelease;  // the last finger came up (or the button was hidden)
     bool held() const { return pressed(); }
@@ -377,7 +382,7 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-private:
+  private:
     bool wasHeld_ = false;
 };
 
@@ -388,7 +393,7 @@ enum class SliderDirection : std::uint8_t { LeftToRight, RightToLeft, BottomToTo
 // shown and hidden with its object. Dragging sets the value unless not interactable: then it
 // is a readout (a health or progress bar) and keeps its normal look.
 class Slider : public Selectable {
-public:
+  public:
     Slider() { colors.disabledColor = colors.normalColor; }
 
     Ref<RectTransform> fillRect;
@@ -414,7 +419,7 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
 
-private:
+  private:
     void Set(float v, bool notify);
     float Clamped(float v) const;
     void UpdateVisuals();
@@ -431,7 +436,7 @@ private:
 // On or off; a click flips it. The checkmark graphic (its object, with what is under it) is
 // shown while on.
 class Toggle : public Selectable {
-public:
+  public:
     Ref<Graphic> graphic;
     UiEvent<bool> onValueChanged;
 
@@ -442,7 +447,7 @@ public:
     void OnEnable() override;
     void OnPointerClick(const PointerEventData& e) override;
 
-private:
+  private:
     void Set(bool on, bool notify);
     void UpdateGraphic();
     bool isOn_ = false;
@@ -451,7 +456,7 @@ private:
 // One choice from a list of options. A click opens the list over everything else; a press on
 // an entry chooses it, a press anywhere else closes the list.
 class Dropdown : public Selectable {
-public:
+  public:
     std::vector<std::string> options;
     Ref<Text> captionText;  // shows the chosen option
     UiEvent<int> onValueChanged;
@@ -482,7 +487,7 @@ public:
     void OnDisable() override;
     void OnPointerClick(const PointerEventData& e) override;
 
-private:
+  private:
     friend class UiSystem;
     void Set(int v, bool notify);
     int value_ = 0;
@@ -494,7 +499,7 @@ private:
 // on release the axis goes back to 0 and stops being held. It follows the finger that went
 // down on it and ignores the others.
 class TouchStick : public Component {
-public:
+  public:
     std::string axisName = "Horizontal";
     float movementRange = 150;  // canvas units from the centre to full deflection
     Ref<RectTransform> handle;  // the knob, moved with the finger
@@ -507,7 +512,7 @@ public:
     void OnDrag(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
 
-private:
+  private:
     void Follow(const PointerEventData& e);
     void Release();
     int pointerId_ = -1;

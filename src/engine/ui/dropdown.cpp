@@ -29,8 +29,10 @@ void Dropdown::ClearOptions() {
 void Dropdown::RefreshShownValue() {
     Text* caption = captionText.get();
     if (!caption) return;
-    if (value_ >= 0 && value_ < static_cast<int>(options.size())) caption->setText(options[value_]);
-    else caption->text.clear();
+    if (value_ >= 0 && value_ < static_cast<int>(options.size()))
+        caption->setText(options[value_]);
+    else
+        caption->text.clear();
 }
 
 void Dropdown::Show() {
@@ -57,8 +59,10 @@ void Dropdown::OnDisable() {
 
 void Dropdown::OnPointerClick(const PointerEventData&) {
     if (!interactable()) return;
-    if (expanded_) Hide();
-    else Show();
+    if (expanded_)
+        Hide();
+    else
+        Show();
 }
 
 }  // namespace lf

@@ -15,24 +15,37 @@ void AlignOf(TextAnchor a, float& x, float& y) {
     y = static_cast<float>(i / 3) * 0.5f;
 }
 
-Color Darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color Darker(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 void DrawArrow(UiDrawList& list, Rect r, ImageShape shape, Color32 c) {
     Vector2 tl{r.xMin(), r.yMin()}, tr{r.xMax(), r.yMin()};
     Vector2 bl{r.xMin(), r.yMax()}, br{r.xMax(), r.yMax()};
     Vector2 mid = r.center();
     switch (shape) {
-        case ImageShape::ArrowUp: list.AddTriangle(bl, br, {mid.x, r.yMin()}, c); break;
-        case ImageShape::ArrowDown: list.AddTriangle(tl, tr, {mid.x, r.yMax()}, c); break;
-        case ImageShape::ArrowLeft: list.AddTriangle(tr, br, {r.xMin(), mid.y}, c); break;
-        case ImageShape::ArrowRight: list.AddTriangle(tl, bl, {r.xMax(), mid.y}, c); break;
-        default: break;
+        case ImageShape::ArrowUp:
+            list.AddTriangle(bl, br, {mid.x, r.yMin()}, c);
+            break;
+        case ImageShape::ArrowDown:
+            list.AddTriangle(tl, tr, {mid.x, r.yMax()}, c);
+            break;
+        case ImageShape::ArrowLeft:
+            list.AddTriangle(tr, br, {r.xMin(), mid.y}, c);
+            break;
+        case ImageShape::ArrowRight:
+            list.AddTriangle(tl, bl, {r.xMax(), mid.y}, c);
+            break;
+        default:
+            break;
     }
 }
 
 }  // namespace
 
-Color Graphic::drawColor() const { return Multiply(color, tint_); }
+Color Graphic::drawColor() const {
+    return Multiply(color, tint_);
+}
 
 void Graphic::Draw(UiDrawList&, const UiDrawContext&) const {}
 
@@ -45,8 +58,8 @@ void Text::Draw(UiDrawList& list, const UiDrawContext& ctx) const {
     style.bold = bold;
     style.wrap = wrap;
     // The outline fades with the text, so a fading hint does not leave its outline behind.
-    style.outlineColor = ToColor32({outlineColor.r, outlineColor.g, outlineColor.b,
-                                    outlineColor.a * c.a});
+    style.outlineColor =
+        ToColor32({outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a});
     style.outlineWidth = outlineWidth > 0 ? ctx.Length(outlineWidth) : 0.0f;
     const Rect& r = ctx.pixel;
     list.AddText(r.xMin(), r.yMin(), r.xMax(), r.yMax(), text, ToColor32(c), style);
@@ -76,8 +89,8 @@ void Image::Draw(UiDrawList& list, const UiDrawContext& ctx) const {
     }
     Color32 strip = ToColor32(Darker(c, edgeDarken));
     float lineWidth = outline ? ctx.Length(outlineWidth) : 0.0f;
-    Color32 line = ToColor32({outlineColor.r, outlineColor.g, outlineColor.b,
-                              outlineColor.a * tint().a});
+    Color32 line =
+        ToColor32({outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * tint().a});
 
     if (shape == ImageShape::Circle) {
         float radius = std::min(faceRect.width, faceRect.height) * 0.5f;
@@ -95,8 +108,8 @@ void Image::Draw(UiDrawList& list, const UiDrawContext& ctx) const {
             list.AddImage(faceRect.xMin(), faceRect.yMin(), faceRect.xMax(), faceRect.yMax(),
                           texture, uv0, uv1, face, radius);
         else
-            list.AddRoundedRect(faceRect.xMin(), faceRect.yMin(), faceRect.xMax(),
-                                faceRect.yMax(), radius, face);
+            list.AddRoundedRect(faceRect.xMin(), faceRect.yMin(), faceRect.xMax(), faceRect.yMax(),
+                                radius, face);
     }
     if (outline)
         list.AddRectOutline(faceRect.xMin(), faceRect.yMin(), faceRect.xMax(), faceRect.yMax(),

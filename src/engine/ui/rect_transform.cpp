@@ -8,7 +8,9 @@
 namespace lf {
 
 namespace {
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 }  // namespace
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -21,7 +23,9 @@ void RectTransform::setAnchoredPosition(Vector2 v) {
     transform().setLocalPosition({v.x, v.y, p.z});
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta, pivot); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Mul(sizeDelta, pivot);
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Mul(sizeDelta, Vector2::one() - pivot);
@@ -63,7 +67,11 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, 
     return std::exp2(Mathf::LerpUnclamped(std::log2(sx), std::log2(sy), t));
 }
 
-void Canvas::OnEnable() { engine().ui().RegisterCanvas(*this); }
-void Canvas::OnDisable() { engine().ui().UnregisterCanvas(*this); }
+void Canvas::OnEnable() {
+    engine().ui().RegisterCanvas(*this);
+}
+void Canvas::OnDisable() {
+    engine().ui().UnregisterCanvas(*this);
+}
 
 }  // namespace lf

@@ -30,7 +30,9 @@ void Selectable::RefreshLook() {
                                               : colors.disabledColor;
 }
 
-void Selectable::OnEnable() { RefreshLook(); }
+void Selectable::OnEnable() {
+    RefreshLook();
+}
 
 // A hidden widget forgets its presses: the fingers' releases will not reach it.
 void Selectable::OnDisable() {

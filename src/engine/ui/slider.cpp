@@ -7,7 +7,9 @@
 namespace lf {
 
 namespace {
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 }  // namespace
 
 float Slider::Clamped(float v) const {
@@ -71,8 +73,10 @@ void Slider::UpdateVisuals() {
     if (RectTransform* fill = fillRect.get()) {
         fill->anchorMin = {0, 0};
         fill->anchorMax = {1, 1};
-        if (reversed()) Axis(fill->anchorMin, axis) = 1.0f - n;
-        else Axis(fill->anchorMax, axis) = n;
+        if (reversed())
+            Axis(fill->anchorMin, axis) = 1.0f - n;
+        else
+            Axis(fill->anchorMax, axis) = n;
     }
     if (RectTransform* handle = handleRect.get()) {
         handle->anchorMin = {0, 0};
@@ -88,7 +92,8 @@ void Slider::SetFromPointer(const PointerEventData& e) {
     RectTransform* area = nullptr;
     for (RectTransform* part : {handleRect.get(), fillRect.get()}) {
         if (!part || area) continue;
-        if (Transform* p = part->transform().parent()) area = p->gameObject().GetComponent<RectTransform>();
+        if (Transform* p = part->transform().parent())
+            area = p->gameObject().GetComponent<RectTransform>();
     }
     if (!area) area = GetComponent<RectTransform>();
     if (!area || !area->laidOut()) return;

@@ -16,8 +16,10 @@ void Toggle::Set(bool on, bool notify) {
 void Toggle::UpdateGraphic() {
     Graphic* g = graphic.get();
     if (!g) return;
-    if (&g->gameObject() == &gameObject()) g->setEnabled(isOn_);
-    else g->gameObject().SetActive(isOn_);
+    if (&g->gameObject() == &gameObject())
+        g->setEnabled(isOn_);
+    else
+        g->gameObject().SetActive(isOn_);
 }
 
 void Toggle::OnEnable() {

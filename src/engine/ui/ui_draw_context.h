@@ -11,8 +11,8 @@
 namespace lf {
 
 struct UiDrawContext {
-    Rect pixel;                    // the graphic's rectangle, drawable pixels
-    Vector2 pixelsPerUnit{1, 1};   // along x and y, every scale included
+    Rect pixel;                   // the graphic's rectangle, drawable pixels
+    Vector2 pixelsPerUnit{1, 1};  // along x and y, every scale included
 
     // A length given in canvas units (radius, outline, edge) in pixels; the smaller axis keeps
     // rounded corners round on rectangles squashed by a pulse.
@@ -30,6 +30,8 @@ inline Color32 ToColor32(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-inline Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 }  // namespace lf

@@ -24,14 +24,14 @@ namespace lf {
 class Texture;  // a renderer texture (platform/render.h); the interface only passes it along
 
 enum class UiDrawType : std::uint8_t {
-    FilledRect,     // rect, color
-    RoundedRect,    // rect, radius (already clamped to half the shorter side), color
-    RectOutline,    // rect, radius (0 for square corners), thickness, color
-    Circle,         // rect = the circle's bounding square, radius, color; thickness 0 fills
-    Triangle,       // filled triangle p0, p1, p2, color
-    Text,           // rect = alignment box, text, fontSize, alignX/Y, bold, outline, wrap
-    Image,          // rect, texture, uv0/uv1, color as tint, radius for rounded corners
-    PushClip,       // rect: clip everything until the matching PopClip (intersects)
+    FilledRect,   // rect, color
+    RoundedRect,  // rect, radius (already clamped to half the shorter side), color
+    RectOutline,  // rect, radius (0 for square corners), thickness, color
+    Circle,       // rect = the circle's bounding square, radius, color; thickness 0 fills
+    Triangle,     // filled triangle p0, p1, p2, color
+    Text,         // rect = alignment box, text, fontSize, alignX/Y, bold, outline, wrap
+    Image,        // rect, texture, uv0/uv1, color as tint, radius for rounded corners
+    PushClip,     // rect: clip everything until the matching PopClip (intersects)
     PopClip,
 };
 
@@ -52,9 +52,9 @@ struct UiDrawCommand {
     // Where the text block sits in its box: 0 left/top, 0.5 centre, 1 right/bottom.
     float alignX = 0, alignY = 0;
     bool bold = false;
-    bool wrap = false;         // wrap lines at the box's width
-    Color32 outlineColor;      // drawn around the glyphs when outlineWidth > 0
-    float outlineWidth = 0;    // pixels
+    bool wrap = false;       // wrap lines at the box's width
+    Color32 outlineColor;    // drawn around the glyphs when outlineWidth > 0
+    float outlineWidth = 0;  // pixels
 
     // Image only. A null texture draws the tint as a plain (rounded) rectangle.
     const Texture* texture = nullptr;
@@ -62,7 +62,7 @@ struct UiDrawCommand {
 };
 
 class UiDrawList {
-public:
+  public:
     UiDrawList() { commands_.reserve(1024); }
 
     // Starts a new frame's list; keeps the capacity.
@@ -102,9 +102,9 @@ public:
         d.thickness = thickness;
     }
     void AddTriangle(Vector2 p0, Vector2 p1, Vector2 p2, Color32 c) {
-        UiDrawCommand& d = Push(UiDrawType::Triangle, std::min({p0.x, p1.x, p2.x}),
-                                std::min({p0.y, p1.y, p2.y}), std::max({p0.x, p1.x, p2.x}),
-                                std::max({p0.y, p1.y, p2.y}), c);
+        UiDrawCommand& d =
+            Push(UiDrawType::Triangle, std::min({p0.x, p1.x, p2.x}), std::min({p0.y, p1.y, p2.y}),
+                 std::max({p0.x, p1.x, p2.x}), std::max({p0.y, p1.y, p2.y}), c);
         d.p0 = p0;
         d.p1 = p1;
         d.p2 = p2;
@@ -149,7 +149,7 @@ public:
     }
     int clipDepth() const { return clipDepth_; }
 
-private:
+  private:
     UiDrawCommand& Push(UiDrawType type, float x0, float y0, float x1, float y1, Color32 c) {
         UiDrawCommand& d = commands_.emplace_back();
         d.type = type;

@@ -15,7 +15,9 @@ namespace {
 
 constexpr Vector2 kReference{1080, 1920};
 
-Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+Vector2 Mul(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 Rect Intersect(Rect a, Rect b) {
     float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
@@ -23,7 +25,9 @@ Rect Intersect(Rect a, Rect b) {
     return Rect::MinMax(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
-bool Finite(float v) { return std::isfinite(v); }
+bool Finite(float v) {
+    return std::isfinite(v);
+}
 
 // The object's first RectTransform and first Graphic, in one pass over its components.
 void Parts(const GameObject& go, RectTransform*& rect, Graphic*& graphic) {
@@ -73,9 +77,13 @@ void UiSystem::BeginFrame(float) {
     for (const PointerInput& p : runtime_.input().pointerEvents()) HandlePointer(p);
 }
 
-void UiSystem::LateFrame(float) { BuildDrawList(); }
+void UiSystem::LateFrame(float) {
+    BuildDrawList();
+}
 
-void UiSystem::SceneUnloading() { ReleaseAll(); }
+void UiSystem::SceneUnloading() {
+    ReleaseAll();
+}
 
 void UiSystem::ReleaseAll() {
     for (Capture& c : captures_) c = Capture{};
@@ -143,7 +151,8 @@ void UiSystem::UnregisterCanvas(Canvas& canvas) {
 
 bool UiSystem::IsNested(const Canvas& canvas) const {
     for (Transform* t = canvas.transform().parent(); t; t = t->parent())
-        if (Canvas* outer = t->gameObject().GetComponent<Canvas>(); outer && outer->isActiveAndEnabled())
+        if (Canvas* outer = t->gameObject().GetComponent<Canvas>();
+            outer && outer->isActiveAndEnabled())
             return true;
     return false;
 }
@@ -186,8 +195,8 @@ void UiSystem::LayoutCanvas(Canvas& canvas, int rootIndex) {
     roots_[static_cast<std::size_t>(rootIndex)].scale = s;
     Vector2 size = screen_ / s;
     Rect safePx = safeRect();
-    Rect safe = Rect::MinMax(safePx.xMin() / s, (screen_.y - safePx.yMax()) / s,
-                             safePx.xMax() / s, (screen_.y - safePx.yMin()) / s);
+    Rect safe = Rect::MinMax(safePx.xMin() / s, (screen_.y - safePx.yMax()) / s, safePx.xMax() / s,
+                             (screen_.y - safePx.yMin()) / s);
     canvas.scaleFactor_ = s;
     canvas.size_ = size;
     canvas.safeRect_ = safe;
@@ -418,9 +427,15 @@ int UiSystem::heldPointerCount() const {
 void UiSystem::HandlePointer(const PointerInput& p) {
     if (!Finite(p.position.x) || !Finite(p.position.y)) return;
     switch (p.phase) {
-        case PointerInput::Phase::Down: PointerDown(p); break;
-        case PointerInput::Phase::Move: PointerMove(p); break;
-        case PointerInput::Phase::Up: PointerUp(p); break;
+        case PointerInput::Phase::Down:
+            PointerDown(p);
+            break;
+        case PointerInput::Phase::Move:
+            PointerMove(p);
+            break;
+        case PointerInput::Phase::Up:
+            PointerUp(p);
+            break;
     }
 }
 
@@ -445,10 +460,18 @@ void UiSystem::Deliver(GameObject& target, Event event, const PointerEventData& 
         Component* c = target.components()[i];
         if (!RuntimeAccess::wants(*c, kCbPointer) || !RuntimeAccess::receivesEvents(*c)) continue;
         switch (event) {
-            case Event::Down: c->OnPointerDown(data); break;
-            case Event::Up: c->OnPointerUp(data); break;
-            case Event::Click: c->OnPointerClick(data); break;
-            case Event::Drag: c->OnDrag(data); break;
+            case Event::Down:
+                c->OnPointerDown(data);
+                break;
+            case Event::Up:
+                c->OnPointerUp(data);
+                break;
+            case Event::Click:
+                c->OnPointerClick(data);
+                break;
+            case Event::Drag:
+                c->OnDrag(data);
+                break;
         }
     }
     // Handlers show, hide, move and destroy things: hit-test against a fresh layout.
@@ -459,7 +482,8 @@ void UiSystem::PointerDown(const PointerInput& p) {
     // A second press for a held pointer means its release was lost (focus change, a dropped
     // event): end the old press first, without a click.
     if (Capture* old = FindCapture(p.id)) {
-        if (GameObject* t = old->target.get()) Deliver(*t, Event::Up, MakeEvent(*old, p.position, nullptr));
+        if (GameObject* t = old->target.get())
+            Deliver(*t, Event::Up, MakeEvent(*old, p.position, nullptr));
         *old = Capture{};
     }
     Capture* c = FreeCapture();

@@ -29,7 +29,7 @@ namespace lf {
 class Runtime;
 
 class UiSystem final : public Subsystem, public Ui {
-public:
+  public:
     static constexpr Vector2 kHeadlessScreen{540, 960};
 
     explicit UiSystem(Runtime& runtime);
@@ -68,7 +68,7 @@ public:
     // Handles one pointer event at once (BeginFrame does this for the frame's events).
     void HandlePointer(const PointerInput& input);
 
-private:
+  private:
     struct Map;  // local-to-canvas mapping of one rectangle
     struct Node {
         GameObject* object = nullptr;

@@ -7,7 +7,7 @@ namespace lf::test {
 namespace {
 
 class DrawTest : public UiTest {
-protected:
+  protected:
     DrawTest() : canvas_(MakeCanvas()) {}
     Transform& canvas() { return canvas_.transform(); }
     std::span<const UiDrawCommand> Build() {

@@ -27,7 +27,7 @@ const Screen kScreens[] = {
 };
 
 class GalleryTest : public UiTest {
-protected:
+  protected:
     GalleryTest() {
         canvas_ = &MakeCanvas();
         gallery_ = &BuildWidgetGallery(runtime_, &canvas_->transform());
@@ -111,7 +111,9 @@ TEST_F(GalleryTest, ShowsEveryWidgetInItsStates) {
     }
     EXPECT_TRUE(outlined && rounded && textured);
 
-    GameObject* panel = canvas_->transform().Find("Panel") ? &canvas_->transform().Find("Panel")->gameObject() : nullptr;
+    GameObject* panel = canvas_->transform().Find("Panel")
+                            ? &canvas_->transform().Find("Panel")->gameObject()
+                            : nullptr;
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->activeSelf());
     // Every command lands on the screen.
@@ -147,9 +149,11 @@ TEST_F(GalleryTest, ControlsStayOnScreenClearOfTheNotchAndApartOnEveryShape) {
         for (std::size_t i = 0; i < controls.size(); ++i)
             for (std::size_t j = i + 1; j < controls.size(); ++j)
                 EXPECT_FALSE(Overlap(controls[i]->pixelRect(), controls[j]->pixelRect()))
-                    << controls[i]->gameObject().name() << " / " << controls[j]->gameObject().name();
+                    << controls[i]->gameObject().name() << " / "
+                    << controls[j]->gameObject().name();
         // The backdrop still reaches every edge.
-        EXPECT_EQ(gallery_->GetComponent<RectTransform>()->pixelRect(), (Rect{0, 0, s.size.x, s.size.y}));
+        EXPECT_EQ(gallery_->GetComponent<RectTransform>()->pixelRect(),
+                  (Rect{0, 0, s.size.x, s.size.y}));
     }
 }
 
@@ -185,7 +189,8 @@ TEST_F(GalleryTest, ThePanelOpensAndClosesAndTheThumbsShowInTheReadout) {
     Tap(resume->gameObject().GetComponent<RectTransform>()->pixelRect().center());
     EXPECT_FALSE(panel.activeSelf());
 
-    Text* readout = gallery_->transform().Find("Content/Readout")->gameObject().GetComponent<Text>();
+    Text* readout =
+        gallery_->transform().Find("Content/Readout")->gameObject().GetComponent<Text>();
     Vector2 c = Centre(*stick);
     Down(4, c);
     Move(4, c + Vector2{27.5f, 0});  // 55 of the stick's 110 units

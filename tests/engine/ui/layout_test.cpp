@@ -19,8 +19,8 @@ void ExpectRect(Rect got, Rect want, float tol = 0.01f) {
 struct Shape {
     const char* name;
     Vector2 screen;
-    float scale;        // pixels per canvas unit
-    Vector2 canvas;     // canvas size in units
+    float scale;     // pixels per canvas unit
+    Vector2 canvas;  // canvas size in units
 };
 
 // Tall phone, 4:3 tablet, landscape desktop window and the headless default.
@@ -50,13 +50,15 @@ TEST_F(LayoutTest, CanvasFitsTheReferenceBothWaysOnEveryShape) {
 }
 
 TEST_F(LayoutTest, MatchWidthOrHeightBlendsInLogSpace) {
-    EXPECT_NEAR(Canvas::ScaleFor({2160, 1920}, {1080, 1920}, ScreenMatchMode::MatchWidthOrHeight, 0),
-                2.0f, 1e-5f);
-    EXPECT_NEAR(Canvas::ScaleFor({2160, 1920}, {1080, 1920}, ScreenMatchMode::MatchWidthOrHeight, 1),
-                1.0f, 1e-5f);
-    EXPECT_NEAR(Canvas::ScaleFor({2160, 1920}, {1080, 1920}, ScreenMatchMode::MatchWidthOrHeight,
-                                 0.5f),
-                std::sqrt(2.0f), 1e-5f);
+    EXPECT_NEAR(
+        Canvas::ScaleFor({2160, 1920}, {1080, 1920}, ScreenMatchMode::MatchWidthOrHeight, 0), 2.0f,
+        1e-5f);
+    EXPECT_NEAR(
+        Canvas::ScaleFor({2160, 1920}, {1080, 1920}, ScreenMatchMode::MatchWidthOrHeight, 1), 1.0f,
+        1e-5f);
+    EXPECT_NEAR(
+        Canvas::ScaleFor({2160, 1920}, {1080, 1920}, ScreenMatchMode::MatchWidthOrHeight, 0.5f),
+        std::sqrt(2.0f), 1e-5f);
     // Nonsense sizes fall back to 1 rather than dividing by zero.
     EXPECT_EQ(Canvas::ScaleFor({0, 0}, {1080, 1920}, ScreenMatchMode::Expand, 0.5f), 1.0f);
     EXPECT_EQ(Canvas::ScaleFor({540, 960}, {0, 1920}, ScreenMatchMode::Expand, 0.5f), 1.0f);
@@ -143,7 +145,8 @@ TEST_F(LayoutTest, SafeAreaKeepsControlsClearWhileBackdropsReachTheEdges) {
                      .GetComponent<RectTransform>();
     auto& bottom = *MakeRect(canvas.transform(), "Bottom", {0.5f, 0}, {0, 0}, {400, 100})
                         .GetComponent<RectTransform>();
-    auto& backdrop = runtime_.CreateObject("Backdrop", &canvas.transform()).AddComponent<RectTransform>();
+    auto& backdrop =
+        runtime_.CreateObject("Backdrop", &canvas.transform()).AddComponent<RectTransform>();
     backdrop.Stretch();
     backdrop.ignoreSafeArea = true;
     auto& close = *MakeRect(backdrop.transform(), "Close", {1, 1}, {0, 0}, {120, 120})
@@ -220,8 +223,10 @@ TEST(SafeAreaOption, ParsesPixelsAndExplainsMistakes) {
         std::string error;
         auto got = ParseSafeAreaInsets(c.text, error);
         ASSERT_EQ(got.has_value(), c.ok) << error;
-        if (c.ok) EXPECT_EQ(*got, c.want);
-        else EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        if (c.ok)
+            EXPECT_EQ(*got, c.want);
+        else
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
     }
 }
 

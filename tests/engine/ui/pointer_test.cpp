@@ -9,7 +9,7 @@ namespace {
 
 // Records every pointer event its object gets.
 class Probe final : public Component {
-public:
+  public:
     struct Seen {
         char kind;
         int id;
@@ -27,12 +27,14 @@ public:
     }
     std::vector<Seen> seen;
 
-private:
-    void Add(char k, const PointerEventData& e) { seen.push_back({k, e.pointerId, e.position, e.delta}); }
+  private:
+    void Add(char k, const PointerEventData& e) {
+        seen.push_back({k, e.pointerId, e.position, e.delta});
+    }
 };
 
 class PointerTest : public UiTest {
-protected:
+  protected:
     PointerTest() : canvas_(MakeCanvas()) {}
     Transform& canvas() { return canvas_.transform(); }
 
@@ -79,7 +81,8 @@ TEST_F(PointerTest, ThePressGoesToTheTopMostTarget) {
     Probe& front = MakeProbe(canvas(), "Front", {0, 0}, {200, 200});  // later sibling: on top
     GameObject& overlay = MakeCanvas(10, "Overlay");
     Probe& dialog = MakeProbe(overlay.transform(), "Dialog", {200, 0}, {200, 200});
-    GameObject& decoration = MakeRect(overlay.transform(), "Glow", {0.5f, 0.5f}, {0, 0}, {1000, 1000});
+    GameObject& decoration =
+        MakeRect(overlay.transform(), "Glow", {0.5f, 0.5f}, {0, 0}, {1000, 1000});
     decoration.AddComponent<Image>().raycastTarget = false;  // lets presses through
     ui().UpdateLayout();
     Vector2 mid = Centre(front);

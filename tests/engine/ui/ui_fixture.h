@@ -16,7 +16,7 @@
 namespace lf::test {
 
 class QuietLog final : public Log {
-public:
+  public:
     void Write(LogLevel level, std::string_view m) override {
         if (level >= LogLevel::Warning) lines.emplace_back(m);
     }
@@ -25,7 +25,7 @@ public:
 };
 
 class UiTest : public ::testing::Test {
-protected:
+  protected:
     UiTest() : runtime_(Services()), ui_(UiSystem::Install(runtime_)) {}
 
     RuntimeServices Services() {

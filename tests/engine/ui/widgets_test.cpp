@@ -10,7 +10,7 @@ namespace lf::test {
 namespace {
 
 class WidgetTest : public UiTest {
-protected:
+  protected:
     WidgetTest() : canvas_(MakeCanvas()) {}
     Transform& canvas() { return canvas_.transform(); }
 
@@ -75,7 +75,7 @@ TEST_F(WidgetTest, SliderNotifiesOnlyRealChanges) {
     s.onValueChanged.AddListener([&](float v) { seen.push_back(v); });
     s.setMaxValue(50);  // the health bar: maximum first
     s.setValue(50);
-    s.setValue(50);     // no change, no call
+    s.setValue(50);  // no change, no call
     s.SetValueWithoutNotify(20);
     s.setValue(NAN);    // ignored
     s.setMaxValue(10);  // the value no longer fits: clamped, and that is a change
@@ -256,7 +256,8 @@ TEST_F(WidgetTest, ButtonClicksOnlyWhenReleasedOverItself) {
 
 TEST_F(WidgetTest, PressesBubbleToTheNearestWidgetAbove) {
     Button& outer = MakeWidget<Button>(canvas(), "Outer", {0.5f, 0.5f}, {0, 0}, {800, 800});
-    Button& inner = MakeWidget<Button>(outer.transform(), "Inner", {0.5f, 0.5f}, {0, 0}, {300, 300});
+    Button& inner =
+        MakeWidget<Button>(outer.transform(), "Inner", {0.5f, 0.5f}, {0, 0}, {300, 300});
     GameObject& icon = MakeRect(inner.transform(), "Icon", {0.5f, 0.5f}, {0, 0}, {100, 100});
     icon.AddComponent<Image>();  // a raycast target without a handler of its own
     int outerClicks = 0, innerClicks = 0;
