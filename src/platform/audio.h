@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,26 +22,42 @@
 namespace lf {
 
 // A named clip of 16-bit PCM samples, interleaved when it has two channels. Clips are resources:
-// they are made once and shared; the samples never change after construction, so the mixer may
-// read them from its own thread.
+// they are made once and shared; the samples never change once made, so the mixer may read them
+// from its own thread. A clip can also be made lazily: its length is known at once, its samples
+// are computed on first use (from the main thread), so long music costs nothing until it plays.
 class AudioClip {
 public:
+    using Generator = std::function<std::vector<std::int16_t>()>;
+
     AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> samples)
         : name_(std::move(name)),
           channels_(channels < 1 ? 1 : channels),
           frequency_(frequency < 1 ? 1 : frequency),
+          frames_(samples.size() / static_cast<std::size_t>(channels_)),
           samples_(std::make_shared<const std::vector<std::int16_t>>(std::move(samples))),
+          id_(NextId()) {}
+
+    // A lazy clip of the given number of frames; generate must make exactly that many.
+    AudioClip(std::string name, int channels, int frequency, std::size_t frames, Generator generate)
+        : name_(std::move(name)),
+          channels_(channels < 1 ? 1 : channels),
+          frequency_(frequency < 1 ? 1 : frequency),
+          frames_(frames),
+          generate_(std::move(generate)),
           id_(NextId()) {}
 
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     // Sample frames (one sample per channel each).
-    std::size_t frames() const { return samples_->size() / static_cast<std::size_t>(channels_); }
-    double length() const { return static_cast<double>(frames()) / frequency_; }
-    std::span<const std::int16_t> samples() const { return *samples_; }
+    std::size_t frames() const { return frames_; }
+    double length() const { return static_cast<double>(frames_) / frequency_; }
+    // Whether the samples exist yet.
+    bool ready() const { return samples_ != nullptr; }
+    std::span<const std::int16_t> samples() const { return *sharedSamples(); }
     // The same samples as a shared buffer, so a mixer can keep them alive while it plays.
     const std::shared_ptr<const std::vector<std::int16_t>>& sharedSamples() const {
+        if (!samples_) Generate();
         return samples_;
     }
     // Unique for the life of the process; never reused, unlike an address.
@@ -51,11 +68,20 @@ private:
         static std::atomic<std::uint64_t> next{1};
         return next.fetch_add(1, std::memory_order_relaxed);
     }
+    void Generate() const {
+        std::vector<std::int16_t> made = generate_ ? generate_() : std::vector<std::int16_t>{};
+        // The length was promised up front; hold to it whatever the generator made.
+        made.resize(frames_ * static_cast<std::size_t>(channels_));
+        samples_ = std::make_shared<const std::vector<std::int16_t>>(std::move(made));
+        generate_ = nullptr;
+    }
 
     std::string name_;
     int channels_;
     int frequency_;
-    std::shared_ptr<const std::vector<std::int16_t>> samples_;
+    std::size_t frames_;
+    mutable std::shared_ptr<const std::vector<std::int16_t>> samples_;
+    mutable Generator generate_;
     std::uint64_t id_;
 };
 

@@ -12,7 +12,11 @@ std::vector<std::shared_ptr<AudioClip>> SynthesizeAllClips() {
 }
 
 const std::vector<std::shared_ptr<AudioClip>>& SynthesizedClips() {
-    static const std::vector<std::shared_ptr<AudioClip>> clips = SynthesizeAllClips();
+    static const std::vector<std::shared_ptr<AudioClip>> clips = [] {
+        std::vector<std::shared_ptr<AudioClip>> all = synth::SynthesizeEffects();
+        for (std::string_view name : synth::kMusicNames) all.push_back(synth::LazyMusic(name));
+        return all;
+    }();
     return clips;
 }
 

@@ -1,5 +1,8 @@
 #include "engine/audio/music.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace lf::synth {
 
 namespace {
@@ -55,54 +58,54 @@ constexpr std::string_view kCityBreakdownTune =
 
 std::vector<DrumLine> CityDrums(bool busy) {
     std::vector<DrumLine> d = {
-        {I::Kick, kCityKick, 1.0f},
-        {I::Clap, kCityClap, 0.5f, 0.05f},
-        {I::Snare, kCityFill8, 0.45f},
+        {I::Kick, kCityKick, 0.7f},
+        {I::Clap, kCityClap, 1.0f, 0.05f},
+        {I::Snare, kCityFill8, 0.6f},
     };
     if (busy) {
-        d.push_back({I::ClosedHat, kCityHatsBusy, 0.22f, 0.3f});
-        d.push_back({I::OpenHat, kCityOpenHats, 0.2f, -0.25f});
+        d.push_back({I::ClosedHat, kCityHatsBusy, 0.4f, 0.3f});
+        d.push_back({I::OpenHat, kCityOpenHats, 0.35f, -0.25f});
     } else {
-        d.push_back({I::ClosedHat, kCityHats, 0.25f, 0.3f});
+        d.push_back({I::ClosedHat, kCityHats, 0.45f, 0.3f});
     }
     return d;
 }
 
-Part CityPad() { return {Role::Chords, I::SawPad, kHeldChord, 0.15f, 0.0f, 0, false, true, 0.5f}; }
-Part CityArp() { return {Role::Arpeggio, I::PluckArp, kCityArp, 0.16f, 0.35f, 12, true, true}; }
+Part CityPad() { return {Role::Chords, I::SawPad, kHeldChord, 0.17f, 0.0f, 0, false, true, 0.5f}; }
+Part CityArp() { return {Role::Arpeggio, I::PluckArp, kCityArp, 0.2f, 0.35f, 12, false, true}; }
 
 }  // namespace
 
 Song CitySong() {
     Song song;
     song.bpm = 128.0;
-    song.gain = 0.47f;
+    song.gain = 0.54f;
     const std::vector<std::string_view> verse = {"Am", "F", "C", "G"};
     const std::vector<std::string_view> chorus = {"F", "G", "Am", "Am", "F", "G", "C", "E"};
-    const Part lead{Role::Melody, I::SquareLead, kCityChorusTune, 0.3f, 0.0f, 0, true};
+    const Part lead{Role::Melody, I::SquareLead, kCityChorusTune, 0.38f, 0.0f, 0, true};
     song.sections = {
         {4, verse,
-         {{I::ClosedHat, kCityOpenHats, 0.2f, 0.3f}, {I::Snare, kCityBuild4, 0.4f}},
+         {{I::ClosedHat, kCityOpenHats, 0.4f, 0.3f}, {I::Snare, kCityBuild4, 0.55f}},
          {CityPad(), CityArp()}},
         {8, verse, CityDrums(false),
-         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBass, 0.5f},
-          {Role::Melody, I::Bell, kCityVerseTune, 0.22f, -0.1f, 0, true}},
+         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBass, 0.42f},
+          {Role::Melody, I::Bell, kCityVerseTune, 0.3f, -0.1f, 0, true}},
          true, 0.55f},
         {8, chorus, CityDrums(true),
-         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBassBusy, 0.5f}, lead},
+         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBassBusy, 0.42f}, lead},
          true, 0.55f},
         {4, {"Dm", "Em", "F", "G"},
-         {{I::ClosedHat, kCityHats, 0.18f, 0.3f}, {I::Snare, kCityBuild4, 0.45f}},
+         {{I::ClosedHat, kCityHats, 0.35f, 0.3f}, {I::Snare, kCityBuild4, 0.6f}},
          {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kHeldBass, 0.4f},
-          {Role::Melody, I::Bell, kCityBreakdownTune, 0.2f, 0.1f, 0, true}}},
+          {Role::Melody, I::Bell, kCityBreakdownTune, 0.28f, 0.1f, 0, true}}},
         {8, chorus, CityDrums(true),
-         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBassBusy, 0.5f}, lead,
-          {Role::Melody, I::SquareLead, kCityChorusTune, 0.14f, 0.0f, -12}},
+         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBassBusy, 0.42f}, lead,
+          {Role::Melody, I::SquareLead, kCityChorusTune, 0.17f, 0.0f, -12}},
          true, 0.55f},
         {3, {"Am", "F", "G"}, CityDrums(false),
-         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBass, 0.5f}},
+         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBass, 0.42f}},
          false, 0.55f},
-        {1, {"Am"}, {{I::Kick, "X...............", 1.0f}},
+        {1, {"Am"}, {{I::Kick, "X...............", 0.7f}},
          {CityPad(), {Role::Bass, I::SynthBass, kHeldBass, 0.45f}}, true},
     };
     return song;
@@ -141,47 +144,47 @@ constexpr std::string_view kDesertBridgeTune =
 
 std::vector<DrumLine> DesertDrums(std::string_view tek) {
     return {
-        {I::Kick, kDesertKick, 0.95f},
-        {I::Snare, kDesertSnare, 0.5f, -0.05f},
+        {I::Kick, kDesertKick, 0.7f},
+        {I::Snare, kDesertSnare, 0.85f, -0.05f},
         {I::Doum, kDesertDoum, 0.55f, -0.2f, 38},
-        {I::Tek, tek, 0.3f, 0.3f, 74},
-        {I::ClosedHat, kDesertHats, 0.2f, 0.35f},
+        {I::Tek, tek, 0.45f, 0.3f, 74},
+        {I::ClosedHat, kDesertHats, 0.35f, 0.35f},
     };
 }
 
 Part DesertPad() { return {Role::Chords, I::WarmPad, kHeldChord, 0.13f, 0.0f, 0, false, false, 0.5f}; }
-Part DesertOud() { return {Role::Arpeggio, I::Oud, kDesertOud, 0.2f, -0.35f, 0, true}; }
-Part DesertBass() { return {Role::Bass, I::PluckBass, kDesertBass, 0.55f}; }
+Part DesertOud() { return {Role::Arpeggio, I::Oud, kDesertOud, 0.27f, -0.35f, 0, false}; }
+Part DesertBass() { return {Role::Bass, I::PluckBass, kDesertBass, 0.4f}; }
 
 }  // namespace
 
 Song DesertSong() {
     Song song;
     song.bpm = 110.0;
-    song.gain = 0.41f;
+    song.gain = 0.49f;
     song.swing = 0.14f;
     const std::vector<std::string_view> cadence = {"Dm", "C", "Bb", "A"};
-    const Part theme{Role::Melody, I::ReedLead, kDesertTheme, 0.3f, 0.05f, 0, true};
+    const Part theme{Role::Melody, I::ReedLead, kDesertTheme, 0.36f, 0.05f, 0, true};
     song.sections = {
         {4, cadence,
-         {{I::Doum, kDesertDoum, 0.55f, -0.2f, 38}, {I::Tek, kDesertTek, 0.3f, 0.3f, 74},
-          {I::ClosedHat, kDesertHats, 0.15f, 0.35f}},
+         {{I::Doum, kDesertDoum, 0.55f, -0.2f, 38}, {I::Tek, kDesertTek, 0.45f, 0.3f, 74},
+          {I::ClosedHat, kDesertHats, 0.3f, 0.35f}},
          {DesertPad(), DesertOud()}},
         {8, cadence, DesertDrums(kDesertTek), {DesertPad(), DesertOud(), DesertBass()}, true},
         {8, cadence, DesertDrums(kDesertTek), {DesertPad(), DesertOud(), DesertBass(), theme},
          true},
         {4, {"Gm", "A", "Dm", "A"},
-         {{I::Doum, kDesertDoum, 0.55f, -0.2f, 38}, {I::Tek, kDesertTekBusy, 0.3f, 0.3f, 74},
+         {{I::Doum, kDesertDoum, 0.55f, -0.2f, 38}, {I::Tek, kDesertTekBusy, 0.45f, 0.3f, 74},
           {I::Snare, "................ ................ ................ ....x...x.x.xxxx",
            0.4f}},
-         {DesertPad(), {Role::Bass, I::PluckBass, "r - - - - - . r f - - - o - - -", 0.5f},
-          {Role::Melody, I::ReedLead, kDesertBridgeTune, 0.28f, -0.05f, 0, true}}},
+         {DesertPad(), {Role::Bass, I::PluckBass, "r - - - - - . r f - - - o - - -", 0.38f},
+          {Role::Melody, I::ReedLead, kDesertBridgeTune, 0.34f, -0.05f, 0, true}}},
         {8, cadence, DesertDrums(kDesertTekBusy),
          {DesertPad(), DesertBass(), theme,
-          {Role::Melody, I::Oud, kDesertTheme, 0.16f, -0.4f, -12}},
+          {Role::Melody, I::Oud, kDesertTheme, 0.2f, -0.4f, -12}},
          true},
         {2, {"Dm"}, {{I::Doum, "x...............", 0.6f, -0.2f, 38}},
-         {DesertPad(), {Role::Bass, I::PluckBass, kHeldBass, 0.5f}}, true},
+         {DesertPad(), {Role::Bass, I::PluckBass, kHeldBass, 0.38f}}, true},
     };
     return song;
 }
@@ -222,33 +225,33 @@ constexpr std::string_view kJungleCallTune =
 
 std::vector<DrumLine> JungleHands() {
     return {
-        {I::Conga, kJungleCongaHigh, 0.4f, 0.35f, 64},
-        {I::Conga, kJungleCongaLow, 0.4f, -0.3f, 57},
-        {I::Shaker, kJungleShaker, 0.18f, 0.45f},
-        {I::Woodblock, kJungleBlock, 0.25f, -0.45f, 84},
+        {I::Conga, kJungleCongaHigh, 0.45f, 0.35f, 64},
+        {I::Conga, kJungleCongaLow, 0.45f, -0.3f, 57},
+        {I::Shaker, kJungleShaker, 0.3f, 0.45f},
+        {I::Woodblock, kJungleBlock, 0.4f, -0.45f, 84},
     };
 }
 
 std::vector<DrumLine> JungleDrums() {
     std::vector<DrumLine> d = JungleHands();
-    d.push_back({I::Kick, kJungleKick, 1.0f});
-    d.push_back({I::Clap, kJungleClap, 0.45f, -0.05f});
+    d.push_back({I::Kick, kJungleKick, 0.7f});
+    d.push_back({I::Clap, kJungleClap, 0.85f, -0.05f});
     return d;
 }
 
 Part JunglePad() { return {Role::Chords, I::WarmPad, kHeldChord, 0.09f, 0.0f, 0, false, false, 0.6f}; }
-Part JungleMarimba() { return {Role::Arpeggio, I::Marimba, kJungleMarimba, 0.28f, 0.25f, 12, true}; }
-Part JungleBass() { return {Role::Bass, I::LogBass, kJungleBass, 0.5f, 0.0f, 12}; }
+Part JungleMarimba() { return {Role::Arpeggio, I::Marimba, kJungleMarimba, 0.28f, 0.25f, 12, false}; }
+Part JungleBass() { return {Role::Bass, I::LogBass, kJungleBass, 0.42f, 0.0f, 12}; }
 
 }  // namespace
 
 Song JungleSong() {
     Song song;
     song.bpm = 140.0;
-    song.gain = 0.35f;
+    song.gain = 0.4f;
     song.swing = 0.06f;
     const std::vector<std::string_view> chords = {"Em", "D", "C", "D"};
-    const Part flute{Role::Melody, I::FluteLead, kJungleTune, 0.3f, -0.05f, 0, true};
+    const Part flute{Role::Melody, I::FluteLead, kJungleTune, 0.36f, -0.05f, 0, true};
     std::vector<DrumLine> breakDrums = JungleHands();
     breakDrums.push_back({I::Tom, kJungleTomLow, 0.5f, -0.25f, 45});
     breakDrums.push_back({I::Tom, kJungleTomHigh, 0.45f, 0.25f, 52});
@@ -256,29 +259,47 @@ Song JungleSong() {
         {4, chords, JungleHands(), {JungleMarimba()}},
         {8, chords, JungleDrums(), {JunglePad(), JungleMarimba(), JungleBass()}, true},
         {8, chords, JungleDrums(), {JunglePad(), JungleMarimba(), JungleBass(), flute}, true},
-        {4, {"Em"}, breakDrums, {{Role::Bass, I::LogBass, "r . . . . . . . . . r . . . . .", 0.5f, 0.0f, 12}}},
+        {4, {"Em"}, breakDrums, {{Role::Bass, I::LogBass, "r . . . . . . . . . r . . . . .", 0.42f, 0.0f, 12}}},
         {8, chords, JungleDrums(),
          {JunglePad(), JungleMarimba(), JungleBass(),
-          {Role::Melody, I::FluteLead, kJungleCallTune, 0.28f, 0.05f, 0, true}},
+          {Role::Melody, I::FluteLead, kJungleCallTune, 0.34f, 0.05f, 0, true}},
          true},
         {8, chords, JungleDrums(),
          {JunglePad(), JungleBass(), flute,
           {Role::Melody, I::Marimba, kJungleTune, 0.2f, 0.3f, 0}},
          true},
-        {1, {"Em"}, {{I::Kick, "X...............", 1.0f}},
-         {JunglePad(), {Role::Bass, I::LogBass, "r - - - - - - - . . . . . . . .", 0.5f, 0.0f, 12}},
+        {1, {"Em"}, {{I::Kick, "X...............", 0.7f}},
+         {JunglePad(), {Role::Bass, I::LogBass, "r - - - - - - - . . . . . . . .", 0.42f, 0.0f, 12}},
          true},
     };
     return song;
 }
 
+namespace {
+
+Song SongNamed(std::string_view name) {
+    if (name == kMusicNames[0]) return CitySong();
+    if (name == kMusicNames[1]) return DesertSong();
+    return JungleSong();
+}
+
+bool IsMusicName(std::string_view name) {
+    return std::find(std::begin(kMusicNames), std::end(kMusicNames), name) != std::end(kMusicNames);
+}
+
+}  // namespace
+
 std::shared_ptr<AudioClip> SynthesizeMusic(std::string_view name) {
-    Song song;
-    if (name == kMusicNames[0]) song = CitySong();
-    else if (name == kMusicNames[1]) song = DesertSong();
-    else if (name == kMusicNames[2]) song = JungleSong();
-    else return nullptr;
-    return std::make_shared<AudioClip>(std::string(name), 2, kSampleRate, RenderSong(song));
+    if (!IsMusicName(name)) return nullptr;
+    return std::make_shared<AudioClip>(std::string(name), 2, kSampleRate, RenderSong(SongNamed(name)));
+}
+
+std::shared_ptr<AudioClip> LazyMusic(std::string_view name) {
+    if (!IsMusicName(name)) return nullptr;
+    Song song = SongNamed(name);
+    const std::size_t frames = SongFrames(song);
+    return std::make_shared<AudioClip>(std::string(name), 2, kSampleRate, frames,
+                                       [song = std::move(song)] { return RenderSong(song); });
 }
 
 std::vector<std::shared_ptr<AudioClip>> SynthesizeMusicTracks() {

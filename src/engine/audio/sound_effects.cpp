@@ -200,7 +200,8 @@ Signal Purchase() {
         for (const Bell& b : kBells) {
             const float u = t - b.start;
             if (u < 0.0f) continue;
-            const float index = 0.6f + 3.4f * std::exp(-u / 0.12f);
+            // The strike is bright and mellows quickly into a purer ring.
+            const float index = 0.25f + 2.2f * std::exp(-u / 0.08f);
             const float mod = SineTurns(b.carrier * 3.5f * u) * index / kTwoPi;
             const float env = std::exp(-u / 0.32f) * std::min(u / 0.001f, 1.0f);
             v += (SineTurns(b.carrier * u + mod) + 0.25f * SineTurns(b.carrier * 2.76f * u)) *

@@ -158,23 +158,21 @@ std::vector<std::int16_t> ToPcmNormalised(std::span<const float> s, float peakLe
     return pcm;
 }
 
-void LimitToPcm(float* left, float* right, std::size_t frames, float gain,
+void LimitToPcm(const float* left, const float* right, std::size_t frames, float gain,
                 std::int16_t* interleaved) {
-    // Branch-free and in place, so the loops vectorise: below the knee the excess is zero and the
-    // level passes unchanged; above it the excess is rounded off towards the ceiling.
+    // Branch-free and without division, so the loop vectorises: below the knee the excess is
+    // zero and the level passes unchanged; above it the excess bends along x - x^2/4, which
+    // meets the ceiling flat at twice the knee's range.
     const auto limit = [gain](float x) {
         const float v = x * gain;
         const float a = std::fabs(v);
-        const float excess = std::min(std::max(a - kKnee, 0.0f) * (1.0f / kRange), 3.0f);
-        const float e2 = excess * excess;
-        const float rounded = excess * (27.0f + e2) / (27.0f + 9.0f * e2);
-        return std::copysign(std::min(a, kKnee) + kRange * rounded, v);
+        const float excess = std::min(std::max(a - kKnee, 0.0f) * (1.0f / kRange), 2.0f);
+        const float bent = excess - 0.25f * excess * excess;
+        return std::copysign(std::min(a, kKnee) + kRange * bent, v);
     };
-    for (std::size_t i = 0; i < frames; ++i) left[i] = limit(left[i]);
-    for (std::size_t i = 0; i < frames; ++i) right[i] = limit(right[i]);
     for (std::size_t i = 0; i < frames; ++i) {
-        interleaved[2 * i] = ToSample(left[i]);
-        interleaved[2 * i + 1] = ToSample(right[i]);
+        interleaved[2 * i] = ToSample(limit(left[i]));
+        interleaved[2 * i + 1] = ToSample(limit(right[i]));
     }
 }
 

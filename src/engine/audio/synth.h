@@ -287,8 +287,8 @@ void FadeEdges(Signal& s, int fadeInFrames, int fadeOutFrames);
 std::vector<std::int16_t> ToPcmNormalised(std::span<const float> s, float peakLevel);
 
 // Scales two planes by gain and writes them as interleaved 16-bit PCM; levels above the knee
-// are rounded off smoothly so nothing reaches full scale. The planes are used as scratch.
-void LimitToPcm(float* left, float* right, std::size_t frames, float gain,
+// are rounded off smoothly so nothing reaches full scale.
+void LimitToPcm(const float* left, const float* right, std::size_t frames, float gain,
                 std::int16_t* interleaved);
 
 }  // namespace lf::synth
