@@ -4,6 +4,8 @@
 
 #include "platform/format.h"
 
+#include "engine/services/format_locale.h"
+
 #include <langinfo.h>
 #include <locale.h>
 
@@ -163,11 +165,7 @@ std::string NumericLocaleName() {
 }
 
 char DetectSeparator() {
-    std::string name = NumericLocaleName();
-    if (name == "C" || name == "POSIX") return '.';
-    // newlocale reads the locale without touching the process's own, which JSON output needs.
-    char sep = SeparatorOfLocale(name.c_str());
-    return sep != '\0' ? sep : SeparatorOfLanguage(name);
+    return DecimalSeparatorForLocale(NumericLocaleName());
 }
 
 std::atomic<char>& SeparatorSlot() {
@@ -176,6 +174,14 @@ std::atomic<char>& SeparatorSlot() {
 }
 
 }  // namespace
+
+char DecimalSeparatorForLocale(std::string_view localeName) {
+    std::string name(localeName);
+    if (name.empty() || name == "C" || name == "POSIX") return '.';
+    // newlocale reads the locale without touching the process's own, which JSON output needs.
+    char sep = SeparatorOfLocale(name.c_str());
+    return sep != '\0' ? sep : SeparatorOfLanguage(name);
+}
 
 char DecimalSeparator() {
     return SeparatorSlot().load(std::memory_order_relaxed);
@@ -210,7 +216,7 @@ std::string FormatGeneral(double value, char separator) {
     if (d.digits.empty()) return "0";
     RoundToDigits(d, kSignificant);
     // The same switch to exponent notation as the usual "G7" format: large or tiny values.
-    if (d.exponent >= kSignificant || d.exponent < -5) {
+    if (d.exponent >= kSignificant || d.exponent < -4) {
         std::string out = d.negative ? "-" : "";
         out.push_back(d.digits[0]);
         if (d.digits.size() > 1) {

@@ -41,6 +41,14 @@ fs::path XdgBase(const std::string& value, const std::string& home, const char* 
     return base / fallback;
 }
 
+// Absolute, without "." and ".." and without a trailing separator.
+fs::path Clean(const fs::path& p) {
+    std::error_code ec;
+    fs::path out = fs::absolute(p, ec).lexically_normal();
+    if (!out.has_filename() && out != out.root_path()) out = out.parent_path();
+    return out;
+}
+
 fs::path FindResourceDir(const fs::path& executablePath) {
     std::error_code ec;
     fs::path dir = fs::absolute(executablePath, ec).parent_path();
@@ -77,16 +85,15 @@ GamePaths ResolvePaths(const std::optional<fs::path>& dataDir,
                        const std::optional<fs::path>& resourceDir, const fs::path& executablePath,
                        const PathEnvironment& env) {
     GamePaths paths;
-    std::error_code ec;
     if (dataDir && !dataDir->empty()) {
-        paths.dataDir = fs::absolute(*dataDir, ec).lexically_normal();
+        paths.dataDir = Clean(*dataDir);
         paths.stateDir = paths.dataDir;
     } else {
         paths.dataDir = XdgBase(env.xdgDataHome, env.home, ".local/share") / "lanefire";
         paths.stateDir = XdgBase(env.xdgStateHome, env.home, ".local/state") / "lanefire";
     }
     if (resourceDir && !resourceDir->empty()) {
-        paths.resourceDir = fs::absolute(*resourceDir, ec).lexically_normal();
+        paths.resourceDir = Clean(*resourceDir);
     } else {
         paths.resourceDir = FindResourceDir(executablePath);
     }

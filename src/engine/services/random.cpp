@@ -19,9 +19,8 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
 }
 
 // A float has 24 significant bits, so [0, 1] is cut into 2^24 equal steps and both ends are
-// among the 2^24 + 1 values; every product below is exact.
-constexpr std::uint64_t kUnitSteps = 1ULL << 24;
-constexpr float kUnitStep = 1.0f / static_cast<float>(kUnitSteps);
+// among the 2^24 + 1 values; the product step * kUnitStep is exact.
+constexpr float kUnitStep = 1.0f / static_cast<float>(XoshiroRandom::kFloatSteps);
 
 std::string RangeText(double lo, double hi, bool halfOpen) {
     return "[" + std::to_string(lo) + ", " + std::to_string(hi) + (halfOpen ? ")" : "]");
@@ -67,17 +66,21 @@ int XoshiroRandom::Range(int lo, int hi) {
     return static_cast<int>(static_cast<std::int64_t>(lo) + static_cast<std::int64_t>(Below(span)));
 }
 
+float XoshiroRandom::FloatAtStep(std::uint64_t step, float lo, float hi) {
+    // Returning the bounds themselves at the ends keeps both reachable despite rounding.
+    if (step == 0) return lo;
+    if (step >= kFloatSteps) return hi;
+    float t = static_cast<float>(step) * kUnitStep;
+    float v = lo + (hi - lo) * t;
+    return std::clamp(v, std::min(lo, hi), std::max(lo, hi));
+}
+
 float XoshiroRandom::Value() {
-    return static_cast<float>(Below(kUnitSteps + 1)) * kUnitStep;
+    return FloatAtStep(Below(kFloatSteps + 1), 0.0f, 1.0f);
 }
 
 float XoshiroRandom::Range(float lo, float hi) {
-    float t = Value();
-    // Returning the bound itself at the ends keeps both reachable despite rounding.
-    if (t == 0.0f) return lo;
-    if (t == 1.0f) return hi;
-    float v = lo + (hi - lo) * t;
-    return std::clamp(v, std::min(lo, hi), std::max(lo, hi));
+    return FloatAtStep(Below(kFloatSteps + 1), lo, hi);
 }
 
 void ScriptedRandom::Fail(const std::string& message) {

@@ -26,6 +26,10 @@ class XoshiroRandom : public Random {
     // Uniform in [0, bound) without modulo bias; 0 when bound is 0.
     std::uint64_t Below(std::uint64_t bound);
 
+    // Floats come from kFloatSteps + 1 evenly spaced steps: step 0 is lo, the last one hi.
+    static constexpr std::uint64_t kFloatSteps = 1ULL << 24;
+    static float FloatAtStep(std::uint64_t step, float lo, float hi);
+
   private:
     std::uint64_t state_[4] = {};
 };
