@@ -1,0 +1,188 @@
+// lanefire: the game's entry point. Wires the services and backends into a runtime, registers
+// the game's data and content, and runs windowed or headless.
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/autoplay.h"
+#include "app/options.h"
+#include "app/summary.h"
+#include "content/content.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/sqlite_prefs.h"
+#include "engine/render/headless_graphics.h"
+#include "engine/services/analytics.h"
+#include "engine/services/app_services.h"
+#include "engine/services/log.h"
+#include "engine/services/paths.h"
+#include "engine/services/random.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/window_system.h"
+#include "game/core/bandit_params.h"
+#include "platform/scene.h"
+
+namespace lf::app {
+namespace {
+
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+class Game {
+public:
+    explicit Game(const Options& options) : options_(options) {}
+
+    int Run(const char* argv0) {
+        paths_ = ResolvePaths(OptionalPath(options_.dataDir), OptionalPath(options_.resourceDir),
+                              ExecutablePath(argv0));
+        log_ = std::make_unique<SpdLog>(paths_.stateDir / "lanefire.log");
+        log_->Info("lanefire " LANEFIRE_VERSION);
+        log_->Info("saved data: " + paths_.dataDir.string());
+        log_->Info("log: " + (paths_.stateDir / "lanefire.log").string());
+        log_->Info("shipped data: " + paths_.resourceDir.string());
+
+        random_ = std::make_unique<XoshiroRandom>(options_.seed);
+        prefs_ = std::make_unique<SqlitePrefs>(paths_.dataDir / "prefs.db", *log_);
+        app_ = std::make_unique<AppServices>(
+            *log_, options_.headless ? AppServices::UrlMode::Record : AppServices::UrlMode::Open);
+        start_ = std::chrono::steady_clock::now();
+        analytics_ = std::make_unique<FileAnalytics>(
+            paths_.dataDir, [this] { return RealSeconds(); }, *log_);
+
+        RuntimeServices services;
+        services.log = log_.get();
+        services.random = random_.get();
+        services.prefs = prefs_.get();
+        services.analytics = analytics_.get();
+        services.app = app_.get();
+        services.resourceDir = paths_.resourceDir.string();
+        services.headless = options_.headless;
+        runtime_ = std::make_unique<Runtime>(services);
+
+        if (int status = AddBackends(); status != 0) return status;
+        if (int status = RegisterGame(); status != 0) return status;
+        if (options_.autoplay) Autoplay::Install(*runtime_);
+
+        bool started = options_.scene.empty() ? runtime_->StartScene(0)
+                                              : runtime_->StartScene(options_.scene);
+        if (!started) {
+            std::fprintf(stderr, "lanefire: there is no scene named \"%s\"\n",
+                         options_.scene.c_str());
+            return 2;
+        }
+        RunFrames();
+        int status = 0;
+        if (!options_.screenshot.empty()) status = SaveScreenshot();
+        if (options_.headless) PrintSummary();
+        runtime_->Shutdown();
+        return status;
+    }
+
+private:
+    static std::optional<std::filesystem::path> OptionalPath(const std::string& s) {
+        if (s.empty()) return std::nullopt;
+        return std::filesystem::path(s);
+    }
+
+    double RealSeconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+    int AddBackends() {
+        Runtime& rt = *runtime_;
+        physics_ = &rt.AddSubsystem(std::make_unique<PhysicsWorld>());
+        rt.SetPhysics(physics_);
+        if (!options_.headless) {
+            WindowOptions w;
+            w.width = options_.width;
+            w.height = options_.height;
+            w.fullscreen = options_.fullscreen;
+            w.screenshotPath = options_.screenshot;
+            std::string error;
+            window_ = WindowSystem::Open(rt, w, app_.get(), &error);
+            if (!window_) {
+                std::fprintf(stderr, "lanefire: no window (%s); try --headless\n", error.c_str());
+                return 1;
+            }
+        } else {
+            auto& graphics = rt.AddSubsystem(std::make_unique<HeadlessGraphics>(app_.get()));
+            rt.SetGraphics(&graphics);
+        }
+        UiSystem& ui = UiSystem::Install(rt);
+        if (options_.headless) ui.SetScreenSize({float(options_.width), float(options_.height)});
+        ui.SetSafeArea({float(options_.safeTop), float(options_.safeBottom), 0, 0});
+        AudioOptions audio;
+        audio.headless = options_.headless;
+        audio.log = log_.get();
+        AudioSystem::Install(rt, audio);
+        return 0;
+    }
+
+    int RegisterGame() {
+        std::string error;
+        if (!RegisterBanditParams(*runtime_, &error)) {
+            std::fprintf(stderr, "lanefire: %s\n", error.c_str());
+            log_->Error(error);
+            return 2;
+        }
+        content::RegisterContent(*runtime_);
+        return 0;
+    }
+
+    void RunFrames() {
+        if (window_) {
+            // With --frames the frames are of fixed length, so screenshots come out the same.
+            window_->Run(options_.frames.value_or(0), options_.frames ? kHeadlessFrame : 0.0);
+            return;
+        }
+        // Headless: fixed frames of 1/60 s as fast as the machine allows.
+        std::uint64_t limit = options_.frames.value_or(0);
+        for (std::uint64_t i = 0; (limit == 0 || i < limit) && !runtime_->quitRequested(); ++i)
+            runtime_->Tick(kHeadlessFrame);
+    }
+
+    int SaveScreenshot() {
+        if (!window_) {
+            std::fprintf(stderr, "lanefire: --screenshot needs a window (no --headless)\n");
+            return 2;
+        }
+        std::string error;
+        if (!window_->SaveScreenshot(options_.screenshot, &error)) {
+            std::fprintf(stderr, "lanefire: screenshot failed: %s\n", error.c_str());
+            return 1;
+        }
+        log_->Info("screenshot written to " + options_.screenshot);
+        return 0;
+    }
+
+    void PrintSummary() {
+        std::string line = SummaryLine(*runtime_, RealSeconds());
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+
+    Options options_;
+    GamePaths paths_;
+    std::unique_ptr<SpdLog> log_;
+    std::unique_ptr<XoshiroRandom> random_;
+    std::unique_ptr<SqlitePrefs> prefs_;
+    std::unique_ptr<AppServices> app_;
+    std::unique_ptr<FileAnalytics> analytics_;
+    std::unique_ptr<Runtime> runtime_;
+    PhysicsWorld* physics_ = nullptr;
+    WindowSystem* window_ = nullptr;
+    std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace
+}  // namespace lf::app
+
+int main(int argc, char** argv) {
+    lf::app::Options options;
+    if (auto status = lf::app::ParseOptions(argc, argv, options)) return *status;
+    lf::app::Game game(options);
+    return game.Run(argc > 0 ? argv[0] : "lanefire");
+}

@@ -1,0 +1,68 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+namespace lf::app {
+
+namespace {
+// "TOP,BOTTOM" in pixels, each 0 to 1000.
+std::string ParseSafeArea(const std::string& text, Options& out) {
+    auto comma = text.find(',');
+    if (comma == std::string::npos) return "expected TOP,BOTTOM in pixels, for instance 80,40";
+    try {
+        std::size_t used = 0;
+        int top = std::stoi(text.substr(0, comma), &used);
+        if (used != comma) throw std::invalid_argument("top");
+        std::string rest = text.substr(comma + 1);
+        int bottom = std::stoi(rest, &used);
+        if (used != rest.size()) throw std::invalid_argument("bottom");
+        if (top < 0 || bottom < 0 || top > 1000 || bottom > 1000)
+            return "insets must lie between 0 and 1000 pixels";
+        out.safeTop = top;
+        out.safeBottom = bottom;
+        return {};
+    } catch (const std::exception&) {
+        return "expected TOP,BOTTOM in whole pixels, for instance 80,40";
+    }
+}
+}  // namespace
+
+std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
+    CLI::App cli{"Lanefire: drive, steer, and shoot your way down an endless road.", "lanefire"};
+    cli.set_version_flag("--version", std::string("lanefire ") + LANEFIRE_VERSION);
+    cli.add_flag("--headless", out.headless, "Run without window, GL or audio device");
+    cli.add_option("--frames", out.frames, "Run N frames, then exit (headless: frames of 1/60 s)")
+        ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}));
+    cli.add_option("--scene", out.scene, "Start in this scene (for instance Level or Gallery)");
+    cli.add_option("--seed", out.seed, "Seed of the random source");
+    cli.add_option("--data-dir", out.dataDir, "Folder for saved data and the log");
+    cli.add_option("--resource-dir", out.resourceDir, "Folder of the shipped data files")
+        ->check(CLI::ExistingDirectory);
+    cli.add_flag("--autoplay", out.autoplay, "Let the built-in bot play");
+    cli.add_option("--width", out.width, "Window width in pixels")->check(CLI::Range(160, 8192));
+    cli.add_option("--height", out.height, "Window height in pixels")->check(CLI::Range(160, 8192));
+    cli.add_flag("--fullscreen", out.fullscreen, "Open full screen");
+    cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file");
+    std::string safeArea;
+    cli.add_option("--safe-area", safeArea, "Safe-area insets TOP,BOTTOM in pixels (a notch)");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "lanefire: %s\nRun lanefire --help for the options.\n", e.what());
+        return 2;
+    }
+    if (!safeArea.empty()) {
+        std::string error = ParseSafeArea(safeArea, out);
+        if (!error.empty()) {
+            std::fprintf(stderr, "lanefire: --safe-area %s: %s\n", safeArea.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace lf::app

@@ -1,0 +1,30 @@
+#pragma once
+// The game's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lf::app {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::uint64_t> frames;  // run this many frames, then exit (headless: 1/60 s each)
+    std::string scene;                    // start here instead of the first scene of the build
+    std::uint64_t seed = 1;
+    std::string dataDir;
+    std::string resourceDir;
+    bool autoplay = false;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::string screenshot;  // PNG of the last frame
+    int safeTop = 0;         // safe-area insets in pixels, to try a notch on desktop
+    int safeBottom = 0;
+};
+
+// Parses the command line. Returns the exit status to leave with when the program should stop
+// now (0 after --help or --version, 2 after a bad option or value), or nothing to go on.
+std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+}  // namespace lf::app

@@ -1,0 +1,41 @@
+#include "app/summary.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/runtime.h"
+#include "platform/scene.h"
+#include "platform/stats.h"
+
+namespace lf::app {
+
+namespace {
+nlohmann::ordered_json Number(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9.0e15)
+        return static_cast<std::int64_t>(v);
+    // Rounded to micro-units so the summary reads the same on every run of a seed.
+    return std::round(v * 1e6) / 1e6;
+}
+}  // namespace
+
+std::string SummaryLine(Runtime& runtime, double realSeconds) {
+    nlohmann::ordered_json j;
+    j["frames"] = runtime.time().frameCount();
+    j["game_seconds"] = Number(runtime.time().gameSeconds());
+    j["real_seconds"] = std::round(realSeconds * 1000.0) / 1000.0;
+    j["scene"] = runtime.scenes().activeSceneName();
+    for (const auto& [key, value] : runtime.stats().values()) {
+        nlohmann::ordered_json* slot = &j;
+        std::size_t start = 0;
+        for (std::size_t dot = key.find('.'); dot != std::string::npos; dot = key.find('.', start)) {
+            slot = &(*slot)[key.substr(start, dot - start)];
+            start = dot + 1;
+        }
+        auto& leaf = (*slot)[key.substr(start)];
+        if (const auto* d = std::get_if<double>(&value)) leaf = Number(*d);
+        else leaf = std::get<std::string>(value);
+    }
+    return j.dump();
+}
+
+}  // namespace lf::app
