@@ -1,0 +1,171 @@
+// Rigidbody: settings kept on the component until it enters the world, Bullet's state after.
+
+#include "engine/physics/physics_access.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/records.h"
+
+namespace lf {
+
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+namespace {
+PhysicsWorld* WorldOf(physics_detail::BodyRecord* r) { return r ? r->s.world : nullptr; }
+
+btRigidBody* Live(physics_detail::BodyRecord* r) {
+    PhysicsWorld* w = WorldOf(r);
+    return w ? w->LiveBody(r) : nullptr;
+}
+
+Vector3 Masked(Vector3 v, const btVector3& factor) {
+    return {v.x * factor.x(), v.y * factor.y(), v.z * factor.z()};
+}
+}  // namespace
+
+Rigidbody::~Rigidbody() {
+    if (record_) record_->s.world->Release(*record_);
+}
+
+void Rigidbody::OnEnable() {
+    if (record_) record_->s.world->Enter(*this);
+    else if (PhysicsWorld* w = PhysicsWorld::Of(engine())) w->Enter(*this);
+}
+
+void Rigidbody::OnDisable() {
+    if (record_) record_->s.world->Leave(*record_);
+}
+
+void Rigidbody::OnDestroy() {
+    if (record_) record_->s.world->Release(*record_);
+}
+
+void Rigidbody::Changed(bool rebuild) {
+    if (record_) record_->s.world->Changed(*record_, rebuild);
+}
+
+void Rigidbody::setMass(float kg) {
+    mass_ = kg > 1e-3f ? kg : 1e-3f;
+    Changed(false);
+}
+
+void Rigidbody::setDrag(float d) {
+    drag_ = d > 0 ? d : 0;
+    Changed(false);
+}
+
+void Rigidbody::setAngularDrag(float d) {
+    angularDrag_ = d > 0 ? d : 0;
+    Changed(false);
+}
+
+void Rigidbody::setUseGravity(bool on) {
+    useGravity_ = on;
+    Changed(false);
+}
+
+void Rigidbody::setIsKinematic(bool on) {
+    if (isKinematic_ == on) return;
+    isKinematic_ = on;
+    Changed(true);
+}
+
+Vector3 Rigidbody::velocity() const {
+    if (btRigidBody* b = Live(record_)) return FromBt(b->getLinearVelocity());
+    return velocity_;
+}
+
+void Rigidbody::setVelocity(Vector3 v) {
+    if (btRigidBody* b = Live(record_)) b->setLinearVelocity(ToBt(Masked(v, b->getLinearFactor())));
+    else velocity_ = v;
+}
+
+Vector3 Rigidbody::angularVelocity() const {
+    if (btRigidBody* b = Live(record_)) return FromBt(b->getAngularVelocity());
+    return angularVelocity_;
+}
+
+void Rigidbody::setAngularVelocity(Vector3 w) {
+    if (btRigidBody* b = Live(record_)) b->setAngularVelocity(ToBt(Masked(w, b->getAngularFactor())));
+    else angularVelocity_ = w;
+}
+
+void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
+    if (!isActiveAndEnabled()) return;
+    switch (mode) {
+        case ForceMode::Force: force_ += f; break;
+        case ForceMode::Acceleration: force_ += f * mass_; break;
+        case ForceMode::Impulse: impulse_ += f; break;
+        case ForceMode::VelocityChange: impulse_ += f * mass_; break;
+    }
+}
+
+void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
+    if (!isActiveAndEnabled()) return;
+    // Acceleration and velocity change about an axis need the inertia, which only Bullet
+    // knows; taking them per unit mass keeps the common use (a spin-up) roughly right.
+    switch (mode) {
+        case ForceMode::Force: torque_ += t; break;
+        case ForceMode::Acceleration: torque_ += t * mass_; break;
+        case ForceMode::Impulse: angularImpulse_ += t; break;
+        case ForceMode::VelocityChange: angularImpulse_ += t * mass_; break;
+    }
+}
+
+void Rigidbody::setConstraints(RigidbodyConstraints c) {
+    constraints_ = c;
+    Changed(false);
+    if (btRigidBody* b = Live(record_)) {
+        b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
+        b->setAngularVelocity(b->getAngularVelocity() * b->getAngularFactor());
+    }
+}
+
+Vector3 Rigidbody::centerOfMass() const {
+    if (hasCenterOfMass_) return centerOfMass_;
+    if (record_ && Live(record_)) {
+        Vector3 s = transform().lossyScale();
+        Vector3 offset = FromBt(record_->comOffset);
+        auto div = [](float v, float k) { return k != 0 ? v / k : 0.0f; };
+        return {div(offset.x, s.x), div(offset.y, s.y), div(offset.z, s.z)};
+    }
+    return Vector3{};
+}
+
+void Rigidbody::setCenterOfMass(Vector3 local) {
+    centerOfMass_ = local;
+    hasCenterOfMass_ = true;
+    Changed(true);
+}
+
+void Rigidbody::ResetCenterOfMass() {
+    hasCenterOfMass_ = false;
+    centerOfMass_ = Vector3{};
+    Changed(true);
+}
+
+Vector3 Rigidbody::worldCenterOfMass() const {
+    if (btRigidBody* b = Live(record_)) return FromBt(b->getCenterOfMassPosition());
+    return transform().TransformPoint(centerOfMass());
+}
+
+Vector3 Rigidbody::position() const {
+    if (Live(record_)) {
+        Vector3 p;
+        Quaternion q;
+        record_->s.world->ObjectPose(*record_, p, q);
+        return p;
+    }
+    return transform().position();
+}
+
+Quaternion Rigidbody::rotation() const {
+    if (Live(record_)) {
+        Vector3 p;
+        Quaternion q;
+        record_->s.world->ObjectPose(*record_, p, q);
+        return q;
+    }
+    return transform().rotation();
+}
+
+}  // namespace lf
