@@ -22,15 +22,23 @@ namespace lf::content {
 
 namespace {
 
-// Car numbers follow kPlayerCars. The car cruises where the engine's push balances the body's
-// drag; at the level's time scale of 2 each of them is near 30 units per second within a few
-// seconds on level 1 (the level table scales maxPower for later levels).
+// Car numbers follow kPlayerCars. At the level's time scale of 2 each car is near 30 units per
+// second within about four seconds on level 1; later levels scale maxPower and with it the
+// cruising speed. The steering angles look small because the car keeps turning while a control
+// is held: a quarter-second tap moves it about one lane, and letting go straightens it.
 constexpr std::array<Handling, 4> kHandling{{
-    {1100, 0.13f, 1250, 11.0f, 1.6f},  // Sprinter: light and quick to turn
-    {1500, 0.12f, 1650, 9.5f, 1.5f},   // Muscle: heavy, slower to turn
-    {1250, 0.13f, 1400, 10.5f, 1.7f},  // Rally: grippy all-rounder
-    {2000, 0.11f, 2150, 8.5f, 1.5f},   // Brute: the tank
+    {1100, 0.38f, 31.5f, 3.4f, 3.0f},  // Sprinter: light, the quickest to pick up and turn
+    {1500, 0.32f, 31.0f, 3.0f, 3.0f},  // Muscle: heavy, a little slower to turn
+    {1250, 0.36f, 30.5f, 3.6f, 3.2f},  // Rally: the grippiest and the most agile
+    {2000, 0.36f, 30.0f, 2.7f, 3.0f},  // Brute: the tank, slow to turn
 }};
+
+// The rear wheels' torque (maxPower) pushes with maxPower / radius each; the body's drag takes
+// drag x speed x mass, so the car settles where the two balance. RacerController's own push
+// along the body (maxPower / 50 on average) is too small to count.
+float MaxPowerFor(const Handling& h, float wheelRadius) {
+    return h.cruise * h.drag * h.mass * wheelRadius / 2.0f;
+}
 
 constexpr std::array<VehicleModel, 4> kPlayerModels{VehicleModel::Sprinter, VehicleModel::Muscle,
                                                     VehicleModel::Rally, VehicleModel::Brute};
@@ -101,7 +109,7 @@ void BuildPlayerCar(GameObject& root, int car) {
     // The car's only collider: every trigger and contact reaches the car's components once.
     AddBodyCollider(root, look, 0.2f);
     auto& racer = root.AddComponent<RacerController>();
-    racer.maxPower = h.maxPower;
+    racer.maxPower = MaxPowerFor(h, look.wheelRadius);
     racer.maxSteer = h.maxSteer;
 
     AddLook(root, look, PlayerPaint(car));

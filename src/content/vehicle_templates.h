@@ -12,10 +12,10 @@ namespace lf::content {
 // How a player car drives; the templates set these on RacerController, the body and wheels.
 struct Handling {
     float mass;
-    float drag;
-    float maxPower;
+    float drag;    // how quickly the car settles at its cruising speed
+    float cruise;  // units per second on a level whose playerSpeedChange is 1
     float maxSteer;
-    float grip;  // wheel friction, forward and sideways
+    float grip;    // wheel friction, forward and sideways, as a multiple of the load
 };
 const Handling& PlayerHandling(int carNumber);
 
