@@ -290,5 +290,18 @@ TEST_F(WidgetTest, ListenersAddedOrClearedDuringAClickTakeEffectAfterIt) {
     EXPECT_EQ(late, 1);
 }
 
+// The splash fades its logo one 8-bit step at a time through color32(): every step must come
+// back exactly, or the fade stalls or overshoots.
+TEST_F(WidgetTest, EightBitColoursRoundTripThroughAGraphic) {
+    Image& logo =
+        MakeRect(canvas(), "Logo", {0.5f, 0.5f}, {0, 0}, {400, 400}).AddComponent<Image>();
+    for (int v = 0; v < 256; ++v) {
+        auto b = static_cast<std::uint8_t>(v);
+        Color32 c{255, b, static_cast<std::uint8_t>(255 - v), b};
+        logo.setColor32(c);
+        ASSERT_EQ(logo.color32(), c) << v;
+    }
+}
+
 }  // namespace
 }  // namespace lf::test
