@@ -6,23 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "app/autoplay.h"
+#include "app/game_host.h"
 #include "app/options.h"
 #include "app/summary.h"
-#include "content/content.h"
-#include "engine/audio/audio_system.h"
-#include "engine/core/runtime.h"
-#include "engine/physics/physics_world.h"
 #include "engine/prefs/sqlite_prefs.h"
-#include "engine/render/headless_graphics.h"
 #include "engine/services/analytics.h"
 #include "engine/services/app_services.h"
 #include "engine/services/log.h"
 #include "engine/services/paths.h"
 #include "engine/services/random.h"
-#include "engine/ui/ui_system.h"
 #include "engine/window/window_system.h"
-#include "game/core/bandit_params.h"
 #include "platform/scene.h"
 
 namespace lf::app {
@@ -59,11 +52,32 @@ public:
         services.app = app_.get();
         services.resourceDir = paths_.resourceDir.string();
         services.headless = options_.headless;
-        runtime_ = std::make_unique<Runtime>(services);
+        HostOptions host;
+        host.headless = options_.headless;
+        host.autoplay = options_.autoplay;
+        host.width = options_.width;
+        host.height = options_.height;
+        host.safeTop = options_.safeTop;
+        host.safeBottom = options_.safeBottom;
+        host_ = std::make_unique<GameHost>(services, host);
+        runtime_ = &host_->runtime();
 
-        if (int status = AddBackends(); status != 0) return status;
-        if (int status = RegisterGame(); status != 0) return status;
-        if (options_.autoplay) Autoplay::Install(*runtime_);
+        WindowOptions window;
+        window.width = options_.width;
+        window.height = options_.height;
+        window.fullscreen = options_.fullscreen;
+        window.screenshotPath = options_.screenshot;
+        std::string error;
+        if (!host_->AddBackends(&window, app_.get(), &error)) {
+            std::fprintf(stderr, "lanefire: no window (%s); try --headless\n", error.c_str());
+            return 1;
+        }
+        window_ = host_->window();
+        if (!host_->RegisterGame(&error)) {
+            std::fprintf(stderr, "lanefire: %s\n", error.c_str());
+            log_->Error(error);
+            return 2;
+        }
 
         bool started = options_.scene.empty() ? runtime_->StartScene(0)
                                               : runtime_->StartScene(options_.scene);
@@ -76,7 +90,7 @@ public:
         int status = 0;
         if (!options_.screenshot.empty()) status = SaveScreenshot();
         if (options_.headless) PrintSummary();
-        runtime_->Shutdown();
+        host_.reset();
         return status;
     }
 
@@ -88,47 +102,6 @@ private:
 
     double RealSeconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    }
-
-    int AddBackends() {
-        Runtime& rt = *runtime_;
-        physics_ = &rt.AddSubsystem(std::make_unique<PhysicsWorld>());
-        rt.SetPhysics(physics_);
-        if (!options_.headless) {
-            WindowOptions w;
-            w.width = options_.width;
-            w.height = options_.height;
-            w.fullscreen = options_.fullscreen;
-            w.screenshotPath = options_.screenshot;
-            std::string error;
-            window_ = WindowSystem::Open(rt, w, app_.get(), &error);
-            if (!window_) {
-                std::fprintf(stderr, "lanefire: no window (%s); try --headless\n", error.c_str());
-                return 1;
-            }
-        } else {
-            auto& graphics = rt.AddSubsystem(std::make_unique<HeadlessGraphics>(app_.get()));
-            rt.SetGraphics(&graphics);
-        }
-        UiSystem& ui = UiSystem::Install(rt);
-        if (options_.headless) ui.SetScreenSize({float(options_.width), float(options_.height)});
-        ui.SetSafeArea({float(options_.safeTop), float(options_.safeBottom), 0, 0});
-        AudioOptions audio;
-        audio.headless = options_.headless;
-        audio.log = log_.get();
-        AudioSystem::Install(rt, audio);
-        return 0;
-    }
-
-    int RegisterGame() {
-        std::string error;
-        if (!RegisterBanditParams(*runtime_, &error)) {
-            std::fprintf(stderr, "lanefire: %s\n", error.c_str());
-            log_->Error(error);
-            return 2;
-        }
-        content::RegisterContent(*runtime_);
-        return 0;
     }
 
     void RunFrames() {
@@ -171,8 +144,8 @@ private:
     std::unique_ptr<SqlitePrefs> prefs_;
     std::unique_ptr<AppServices> app_;
     std::unique_ptr<FileAnalytics> analytics_;
-    std::unique_ptr<Runtime> runtime_;
-    PhysicsWorld* physics_ = nullptr;
+    std::unique_ptr<GameHost> host_;
+    Runtime* runtime_ = nullptr;
     WindowSystem* window_ = nullptr;
     std::chrono::steady_clock::time_point start_;
 };

@@ -1,0 +1,50 @@
+#include "app/game_host.h"
+
+#include "app/autoplay.h"
+#include "content/content.h"
+#include "engine/audio/audio_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/headless_graphics.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/window_system.h"
+#include "game/core/bandit_params.h"
+
+namespace lf::app {
+
+GameHost::GameHost(const RuntimeServices& services, const HostOptions& options)
+    : options_(options), runtime_(std::make_unique<Runtime>(services)) {}
+
+GameHost::~GameHost() {
+    if (runtime_) runtime_->Shutdown();
+}
+
+bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* error) {
+    Runtime& rt = *runtime_;
+    auto& physics = rt.AddSubsystem(std::make_unique<PhysicsWorld>());
+    rt.SetPhysics(&physics);
+    if (!options_.headless && window) {
+        window_ = WindowSystem::Open(rt, *window, app, error);
+        if (!window_) return false;
+    } else {
+        auto& graphics = rt.AddSubsystem(std::make_unique<HeadlessGraphics>(app));
+        rt.SetGraphics(&graphics);
+    }
+    UiSystem& ui = UiSystem::Install(rt);
+    if (!window_) ui.SetScreenSize({float(options_.width), float(options_.height)});
+    ui.SetSafeArea({float(options_.safeTop), float(options_.safeBottom), 0, 0});
+    AudioOptions audio;
+    audio.headless = options_.headless;
+    audio.openDevice = options_.audioDevice;
+    audio.log = &rt.log();
+    AudioSystem::Install(rt, audio);
+    if (options_.autoplay) Autoplay::Install(rt);
+    return true;
+}
+
+bool GameHost::RegisterGame(std::string* error) {
+    if (!RegisterBanditParams(*runtime_, error)) return false;
+    content::RegisterContent(*runtime_);
+    return true;
+}
+
+}  // namespace lf::app
