@@ -1,0 +1,295 @@
+// The tuning asset: reading the stored level, the shipped level table, and the loader's one
+// clear message for every kind of broken data file.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "game/core/bandit_params.h"
+#include "game/support/game_test.h"
+
+namespace lf {
+namespace {
+
+using test::GameTest;
+
+// ---------------------------------------------------------------------------- stored level
+
+class CurrentLevelTest : public GameTest {};
+
+TEST_F(CurrentLevelTest, StoredValuesMapToRowsAndFreeRide) {
+    const BanditParams& p = UseParams(test::MakeParams(5));
+    struct Case {
+        bool stored;
+        int value;
+        int row;
+        bool freeRide;
+    };
+    const Case cases[] = {
+        {false, 0, 0, false},  // nothing stored yet: the first level
+        {true, 0, 0, false},   {true, 3, 3, false}, {true, 4, 4, false},
+        {true, 5, 4, true},    // every level won: FREE RIDE plays the last row
+        {true, 9, 4, true},    // a shorter table shipped later: still FREE RIDE
+        {true, -2, 0, false},  // a damaged save reads as the first level
+    };
+    for (const Case& c : cases) {
+        prefs.DeleteAll();
+        if (c.stored) prefs.SetInt("CurrentLevel", c.value);
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(p.CurrentLevel(prefs), c.row);
+        EXPECT_EQ(p.IsFreeRide(prefs), c.freeRide);
+        EXPECT_LE(p.StoredLevel(prefs), p.levelCount());
+    }
+}
+
+TEST_F(CurrentLevelTest, SingleRowTablePlaysRowZeroInFreeRideToo) {
+    const BanditParams& p = UseParams(test::MakeParams(1));
+    prefs.SetInt("CurrentLevel", 1);
+    EXPECT_EQ(p.CurrentLevel(prefs), 0);
+    EXPECT_TRUE(p.IsFreeRide(prefs));
+}
+
+TEST_F(CurrentLevelTest, InstanteFindsTheRegisteredAssetOnly) {
+    EXPECT_EQ(BanditParams::Instante(engine()), nullptr);
+    rt().resources().Register<int>("BanditParams", std::make_shared<int>(3));
+    EXPECT_EQ(BanditParams::Instante(engine()), nullptr);  // another type is not the asset
+}
+
+TEST_F(CurrentLevelTest, RandomColorDrawsAnIndexBelowTheListLength) {
+    const BanditParams& p = UseParams();
+    random.PushInts({2, 0});
+    EXPECT_EQ(p.RandomColor(random), Color::blue());
+    EXPECT_EQ(p.RandomColor(random), Color::red());
+    EXPECT_TRUE(randomFailures.empty());
+}
+
+TEST(WaveKillTargetTest, DoubleBossHalvesTheTargetRoundingDown) {
+    struct Case {
+        int kills;
+        bool doubleBoss;
+        int perBoss;
+    };
+    for (Case c : {Case{7, true, 3}, Case{9, true, 4}, Case{2, true, 1}, Case{9, false, 9}}) {
+        BanditParams::LevelData row;
+        row.killForWin = c.kills;
+        row.doubleBoss = c.doubleBoss;
+        EXPECT_EQ(WaveKillTarget(row), c.perBoss) << c.kills;
+    }
+}
+
+// ---------------------------------------------------------------------------- shipped table
+
+class ShippedTableTest : public GameTest {
+protected:
+    const BanditParams& Shipped() {
+        std::string error;
+        EXPECT_TRUE(RegisterBanditParams(engine(), &error)) << error;
+        const BanditParams* p = BanditParams::Instante(engine());
+        EXPECT_NE(p, nullptr);
+        return *p;
+    }
+};
+
+TEST_F(ShippedTableTest, LevelsRunCityDesertJungleWithARisingCurve) {
+    const BanditParams& p = Shipped();
+    ASSERT_GE(p.levelCount(), 15);
+    for (int i = 1; i < p.levelCount(); ++i) {
+        const auto& a = p.Level(i - 1);
+        const auto& b = p.Level(i);
+        SCOPED_TRACE(i);
+        EXPECT_LE(static_cast<int>(a.map), static_cast<int>(b.map));
+        EXPECT_LE(a.hpBanditChange, b.hpBanditChange);
+        EXPECT_LE(a.banditDamageChange, b.banditDamageChange);
+        EXPECT_LE(a.banditsValue, b.banditsValue);
+        EXPECT_LE(a.playerSpeedChange, b.playerSpeedChange);
+        EXPECT_LE(a.speedAim, b.speedAim);
+    }
+    const auto& first = p.Level(0);
+    const auto& last = p.Level(p.levelCount() - 1);
+    EXPECT_EQ(first.map, BanditParams::Maps::City);
+    EXPECT_EQ(last.map, BanditParams::Maps::Jungle);
+    EXPECT_GT(last.hpBanditChange, first.hpBanditChange);
+    EXPECT_GT(last.banditsValue, first.banditsValue);
+    EXPECT_GT(last.playerSpeedChange, first.playerSpeedChange);
+}
+
+TEST_F(ShippedTableTest, BossVarietyAndUpgradeTables) {
+    const BanditParams& p = Shipped();
+    int doubles = 0, bossless = 0, firstRandom = p.levelCount();
+    for (int i = 0; i < p.levelCount(); ++i) {
+        const auto& row = p.Level(i);
+        doubles += row.doubleBoss;
+        bossless += !row.bossSpawn;
+        if (row.car == BanditParams::Cars::Random && i < firstRandom) firstRandom = i;
+    }
+    EXPECT_GE(doubles, 2);
+    EXPECT_GE(bossless, 1);
+    EXPECT_GE(firstRandom, p.levelCount() / 2);  // random bosses only in the later half
+    EXPECT_LT(firstRandom, p.levelCount());
+    for (const std::vector<int>* table : {&p.healthUpgrade, &p.damadeUpgrade}) {
+        ASSERT_EQ(table->size(), BanditParams::kGarageUpgradeSteps + 1u);
+        for (std::size_t i = 1; i < table->size(); ++i) EXPECT_LT((*table)[i - 1], (*table)[i]);
+    }
+    EXPECT_FALSE(p.traffMats.empty());
+    EXPECT_FALSE(p.bossCarColors.empty());
+}
+
+// ---------------------------------------------------------------------------- broken files
+
+constexpr const char* kValidFile = R"({
+  "rotateSpeed": 1, "attackTime": 2, "waitTime": 2, "timeBetweenBullets": 0.2,
+  "bossRotateSpeed": 1, "bossBetweenBul": 0.25,
+  "healthUpgrade": [100, 120, 140, 160, 180, 200, 220],
+  "damadeUpgrade": [20, 24, 28, 32, 36, 40, 44],
+  "bossCarColors": [[1, 0, 0, 1], [0, 0.5, 1]],
+  "levels": [
+    {"killForWin": 3, "hpBossChange": 1, "hpBanditChange": 1, "banditsValue": 1,
+     "playerSpeedChange": 1, "banditDamageChange": 1, "coinsForBandit": 10, "coinsForBoss": 100,
+     "coinsForTrafic": 2, "busSpawn": false, "bossSpawn": true, "doubleBoss": false,
+     "bortDeath": true, "bombTimer": 3, "speedAim": 1, "speedMove": 1, "moveDropBomb": false,
+     "moveAim": false, "map": "City", "car": "Gelic"},
+    {"killForWin": 6, "hpBossChange": 1.5, "hpBanditChange": 1.2, "banditsValue": 2,
+     "playerSpeedChange": 1.1, "banditDamageChange": 1.2, "coinsForBandit": 12, "coinsForBoss": 150,
+     "coinsForTrafic": 3, "busSpawn": true, "bossSpawn": true, "doubleBoss": true,
+     "bortDeath": false, "bombTimer": 2.5, "speedAim": 1.4, "speedMove": 1.2, "moveDropBomb": true,
+     "moveAim": true, "map": "Jungle", "car": "Random"}
+  ],
+  "traffMats": [[0.9, 0.1, 0.1, 1], [0.1, 0.2, 0.9, 1], [1, 1, 1]]
+})";
+
+// Writes a data file into a folder of its own and loads it the way the app does.
+class DataFileTest : public ::testing::Test {
+protected:
+    DataFileTest() {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("lanefire_game_params_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    ~DataFileTest() override { std::filesystem::remove_all(dir_); }
+
+    // Registers the file's asset in a fresh engine; returns the error ("" on success).
+    std::string Load(const std::string& text, const BanditParams** loaded = nullptr) {
+        std::ofstream(dir_ / "BanditParams.json") << text;
+        MemoryLog log;
+        MemoryPrefs prefs;
+        RuntimeServices s;
+        s.log = &log;
+        s.prefs = &prefs;
+        s.resourceDir = dir_.string();
+        Runtime rt(s);
+        std::string error;
+        const bool ok = RegisterBanditParams(rt, &error);
+        EXPECT_EQ(ok, error.empty()) << error;
+        EXPECT_EQ(BanditParams::Instante(rt) != nullptr, ok);
+        if (ok && loaded) {
+            kept_ = std::make_shared<BanditParams>(*BanditParams::Instante(rt));
+            *loaded = kept_.get();
+        }
+        return error;
+    }
+
+    static std::string Edit(std::string text, const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    }
+
+private:
+    std::filesystem::path dir_;
+    std::shared_ptr<BanditParams> kept_;
+};
+
+TEST_F(DataFileTest, ValidFileFillsEveryField) {
+    const BanditParams* p = nullptr;
+    ASSERT_EQ(Load(kValidFile, &p), "");
+    EXPECT_FLOAT_EQ(p->bossBetweenBul, 0.25f);
+    EXPECT_EQ(p->damadeUpgrade[6], 44);
+    ASSERT_EQ(p->bossCarColors.size(), 2u);
+    EXPECT_EQ(p->bossCarColors[1], Color(0, 0.5f, 1, 1));  // alpha defaults to opaque
+    ASSERT_EQ(p->levelCount(), 2);
+    const auto& row = p->Level(1);
+    EXPECT_EQ(row.killForWin, 6);
+    EXPECT_FLOAT_EQ(row.speedAim, 1.4f);
+    EXPECT_TRUE(row.busSpawn);
+    EXPECT_TRUE(row.doubleBoss);
+    EXPECT_FALSE(row.bortDeath);
+    EXPECT_TRUE(row.moveDropBomb);
+    EXPECT_EQ(row.map, BanditParams::Maps::Jungle);
+    EXPECT_EQ(row.car, BanditParams::Cars::Random);
+    ASSERT_EQ(p->traffMats.size(), 3u);
+    EXPECT_EQ(p->traffMats[0]->color(), Color(0.9f, 0.1f, 0.1f, 1));
+    EXPECT_NE(p->traffMats[0], p->traffMats[1]);
+}
+
+TEST_F(DataFileTest, BrokenFilesNameTheFileTheEntryAndTheField) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> mentions;
+    };
+    const std::string v = kValidFile;
+    const Case cases[] = {
+        {"missing top field", Edit(v, R"("waitTime": 2, )", ""), {"\"waitTime\"", "missing"}},
+        {"wrong top type", Edit(v, R"("rotateSpeed": 1)", R"("rotateSpeed": "fast")"),
+         {"\"rotateSpeed\"", "number", "string"}},
+        {"missing row field", Edit(v, R"("bombTimer": 2.5, )", ""),
+         {"levels[1]", "\"bombTimer\"", "missing"}},
+        {"wrong row type", Edit(v, R"("busSpawn": false)", R"("busSpawn": 0)"),
+         {"levels[0]", "\"busSpawn\"", "true or false"}},
+        {"fraction in an integer", Edit(v, R"("killForWin": 6)", R"("killForWin": 6.5)"),
+         {"levels[1]", "\"killForWin\"", "integer"}},
+        {"unknown map", Edit(v, R"("map": "City")", R"("map": "Moon")"),
+         {"levels[0]", "\"map\"", "Moon", "Desert"}},
+        {"unknown boss", Edit(v, R"("car": "Random")", R"("car": "Tank")"),
+         {"levels[1]", "\"car\"", "Tank"}},
+        {"misspelt field", Edit(v, R"("damadeUpgrade")", R"("damageUpgrade")"),
+         {"\"damageUpgrade\"", "not a field"}},
+        {"empty level table",
+         Edit(v, v.substr(v.find("\"levels\""), v.find("\"traffMats\"") - v.find("\"levels\"")),
+              "\"levels\": [],\n  "),
+         {"\"levels\"", "at least one"}},
+        {"short health table", Edit(v, "[100, 120, 140, 160, 180, 200, 220]", "[100, 120]"),
+         {"\"healthUpgrade\"", "at least 7"}},
+        {"short damage table", Edit(v, "[20, 24, 28, 32, 36, 40, 44]", "[20, 24, 28, 32, 36, 40]"),
+         {"\"damadeUpgrade\"", "at least 7"}},
+        {"wave target 0", Edit(v, R"("killForWin": 3)", R"("killForWin": 0)"),
+         {"levels[0]", "\"killForWin\"", "at least 1"}},
+        {"double boss with 1 kill", Edit(v, R"("killForWin": 6)", R"("killForWin": 1)"),
+         {"levels[1]", "\"killForWin\"", "at least 2"}},
+        {"speedAim 0", Edit(v, R"("speedAim": 1,)", R"("speedAim": 0,)"),
+         {"levels[0]", "\"speedAim\"", "greater than 0"}},
+        {"speedAim negative", Edit(v, R"("speedAim": 1.4)", R"("speedAim": -1)"),
+         {"levels[1]", "\"speedAim\""}},
+        {"colour out of range", Edit(v, "[0, 0.5, 1]", "[0, 2, 1]"), {"\"bossCarColors\""}},
+        {"no paints", Edit(v, "[[0.9, 0.1, 0.1, 1], [0.1, 0.2, 0.9, 1], [1, 1, 1]]", "[]"),
+         {"\"traffMats\"", "at least one"}},
+        {"row not an object", Edit(v, R"({"killForWin": 3,)", R"(7, {"killForWin": 3,)"),
+         {"levels[0]", "object"}},
+        {"not an object", "[1, 2, 3]", {"one object"}},
+        {"not JSON", Edit(v, "\"levels\": [", "\"levels\" ["), {"JSON"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string error = Load(c.text);
+        EXPECT_NE(error.find("BanditParams.json"), std::string::npos) << error;
+        for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+    }
+}
+
+TEST(DataFileMissingTest, MissingFileIsAnErrorNotACrash) {
+    MemoryLog log;
+    RuntimeServices s;
+    s.log = &log;
+    s.resourceDir = "/nonexistent/lanefire";
+    Runtime rt(s);
+    std::string error;
+    EXPECT_FALSE(RegisterBanditParams(rt, &error));
+    EXPECT_NE(error.find("BanditParams.json"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace lf
