@@ -1,0 +1,446 @@
+#include "engine/prefs/sqlite_prefs.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdio.h>
+
+#include <array>
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+namespace lf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kInt = "int";
+constexpr std::string_view kFloat = "float";
+constexpr std::string_view kString = "string";
+constexpr int kMaxReportedErrors = 10;
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " int_value INTEGER,"
+    " real_value REAL,"
+    " text_value TEXT"
+    ") WITHOUT ROWID";
+
+constexpr const char* kColumns = "key,type,int_value,real_value,text_value";
+
+// The first column of the first row of a statement ("" when it gives none or NULL).
+int FirstRow(sqlite3* db, const char* sql, std::string& out) {
+    out.clear();
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const auto* text = sqlite3_column_text(stmt, 0);
+        if (text) out = reinterpret_cast<const char*>(text);
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+bool IsCorruption(int rc) {
+    int primary = rc & 0xff;
+    // SQLITE_ERROR here means a statement of our own schema failed on an existing file: the
+    // file holds something that is not our store.
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::array<char, 32> buf{};
+    std::strftime(buf.data(), buf.size(), "%Y%m%dT%H%M%SZ", &utc);
+    return buf.data();
+}
+
+fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+enum class RenameResult { Moved, TargetExists, Failed };
+
+// Renames without ever replacing an existing file.
+RenameResult RenameNoReplace(const fs::path& from, const fs::path& to, std::string& error) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return RenameResult::Moved;
+    }
+    int err = errno;
+    if (err == EEXIST) return RenameResult::TargetExists;
+    if (err != EINVAL && err != ENOSYS) {
+        error = std::strerror(err);
+        return RenameResult::Failed;
+    }
+    // The filesystem cannot refuse to replace by itself; look first.
+    if (Exists(to)) return RenameResult::TargetExists;
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec) return RenameResult::Moved;
+    error = ec.message();
+    return RenameResult::Failed;
+}
+
+// The checks SQLite's own open does not do: a file that is there must start with the
+// database header.
+std::string HeaderProblem(const fs::path& file) {
+    std::error_code ec;
+    auto size = fs::file_size(file, ec);
+    if (ec) return {};
+    if (size == 0) return "the file is empty";
+    static constexpr char kMagic[] = "SQLite format 3";
+    std::array<char, 16> head{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};  // unreadable: SQLite's open reports it, and it is no corruption
+    in.read(head.data(), head.size());
+    if (in.gcount() < static_cast<std::streamsize>(head.size()) ||
+        std::memcmp(head.data(), kMagic, sizeof kMagic) != 0) {
+        return "the file is not an SQLite database";
+    }
+    if (size < 512) return "the file is truncated";
+    return {};
+}
+
+// Binds text by reference; an empty view may carry no pointer, which SQLite would take as NULL.
+void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+    sqlite3_bind_text(stmt, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                      SQLITE_STATIC);
+}
+
+}  // namespace
+
+fs::path FreeAsideName(const fs::path& file, std::string_view stamp) {
+    fs::path base = WithSuffix(file, ".corrupt-" + std::string(stamp));
+    for (int n = 0;; ++n) {
+        fs::path candidate = n == 0 ? base : WithSuffix(base, "-" + std::to_string(n));
+        if (!Exists(candidate) && !Exists(WithSuffix(candidate, "-wal")) &&
+            !Exists(WithSuffix(candidate, "-shm"))) {
+            return candidate;
+        }
+    }
+}
+
+SqlitePrefs::SqlitePrefs(const fs::path& file, Log& log) : file_(file), log_(log) {
+    std::string reason;
+    OpenResult result = TryOpen(reason);
+    if (result == OpenResult::Corrupt) {
+        Close();
+        if (!MoveAside(reason)) return;
+        result = TryOpen(reason);
+    }
+    if (result != OpenResult::Ok) {
+        Close();
+        FallBackToMemory(reason);
+    }
+}
+
+SqlitePrefs::~SqlitePrefs() {
+    Close();
+}
+
+SqlitePrefs::OpenResult SqlitePrefs::TryOpen(std::string& reason) {
+    std::error_code ec;
+    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    if (ec) {
+        reason = "cannot create the folder " + file_.parent_path().string() + ": " + ec.message();
+        return OpenResult::Unusable;
+    }
+    // An empty file is what a game killed while creating its store leaves: no data, no harm,
+    // and SQLite takes it for the empty database it is.
+    bool holdsData = Exists(file_) && fs::file_size(file_, ec) > 0 && !ec;
+    if (holdsData) {
+        reason = HeaderProblem(file_);
+        if (!reason.empty()) return OpenResult::Corrupt;
+        OpenResult checked = CheckWithoutWriting(reason);
+        if (checked != OpenResult::Ok) return checked;
+    }
+    return OpenForWriting(reason, holdsData);
+}
+
+// Checked through a read-only connection first, so that nothing is written into a bad file
+// (nor its WAL) before it is moved aside.
+SqlitePrefs::OpenResult SqlitePrefs::CheckWithoutWriting(std::string& reason) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string check;
+    std::string columns;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 200);
+        rc = FirstRow(db, "PRAGMA quick_check", check);
+    }
+    if (rc == SQLITE_OK) {
+        rc = FirstRow(db,
+                      "SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                      "pragma_table_info('prefs') ORDER BY cid)",
+                      columns);
+    }
+    std::string error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    // A read-only connection cannot roll back a journal left by a crash; the writing open
+    // below does that and checks again.
+    if ((rc & 0xff) == SQLITE_READONLY) return OpenResult::Ok;
+    if (rc != SQLITE_OK) {
+        reason = "check: " + error;
+        return IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Unusable;
+    }
+    if (check != "ok") {
+        reason = "integrity check: " + check;
+        return OpenResult::Corrupt;
+    }
+    if (!columns.empty() && columns != kColumns) {
+        reason = "its prefs table has the columns " + columns;
+        return OpenResult::Corrupt;
+    }
+    return OpenResult::Ok;
+}
+
+SqlitePrefs::OpenResult SqlitePrefs::OpenForWriting(std::string& reason, bool holdsData) {
+    int rc =
+        sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](const char* step) {
+        reason = std::string(step) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        return holdsData && IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Unusable;
+    };
+    if (rc != SQLITE_OK) return fail("open");
+    sqlite3_extended_result_codes(db_, 1);
+    // Another copy of the game holding the file for a moment; not worth more than a frame.
+    sqlite3_busy_timeout(db_, 200);
+
+    std::string check;
+    if ((rc = FirstRow(db_, "PRAGMA quick_check", check)) != SQLITE_OK) return fail("check");
+    if (check != "ok") {
+        reason = "integrity check: " + check;
+        return holdsData ? OpenResult::Corrupt : OpenResult::Unusable;
+    }
+    std::string mode;
+    if ((rc = FirstRow(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) {
+        return fail("journal mode");
+    }
+    // Without WAL (a filesystem without shared memory) only a full sync keeps commits safe.
+    const char* sync = mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL";
+    if ((rc = sqlite3_exec(db_, sync, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return fail("synchronous");
+    }
+    if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return fail("create table");
+    }
+    if (!PrepareStatements(reason)) {
+        return holdsData ? OpenResult::Corrupt : OpenResult::Unusable;
+    }
+    return OpenResult::Ok;
+}
+
+bool SqlitePrefs::PrepareStatements(std::string& reason) {
+    struct Statement {
+        sqlite3_stmt** slot;
+        const char* sql;
+    };
+    const Statement statements[] = {
+        {&get_, "SELECT int_value, text_value FROM prefs WHERE key = ?1 AND type = ?2"},
+        {&set_,
+         "INSERT OR REPLACE INTO prefs (key, type, int_value, real_value, text_value) "
+         "VALUES (?1, ?2, ?3, ?4, ?5)"},
+        {&has_, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&deleteKey_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deleteAll_, "DELETE FROM prefs"},
+    };
+    for (const auto& s : statements) {
+        if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.slot, nullptr) !=
+            SQLITE_OK) {
+            reason = std::string("prepare: ") + sqlite3_errmsg(db_);
+            return false;
+        }
+    }
+    return true;
+}
+
+void SqlitePrefs::Close() {
+    for (sqlite3_stmt** stmt : {&get_, &set_, &has_, &deleteKey_, &deleteAll_}) {
+        sqlite3_finalize(*stmt);
+        *stmt = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+bool SqlitePrefs::MoveAside(const std::string& reason) {
+    std::string error = "no free name";
+    fs::path aside;
+    RenameResult result = RenameResult::TargetExists;
+    // A name taken between the look and the rename is simply skipped.
+    for (int attempt = 0; attempt < 100 && result == RenameResult::TargetExists; ++attempt) {
+        aside = FreeAsideName(file_, UtcStamp());
+        result = RenameNoReplace(file_, aside, error);
+    }
+    if (result != RenameResult::Moved) {
+        FallBackToMemory(reason + "; moving it aside failed: " + error);
+        return false;
+    }
+    // A WAL left behind would be replayed into the new file, so it must go with the old one.
+    for (std::string_view suffix : {"-wal", "-shm"}) {
+        fs::path companion = WithSuffix(file_, suffix);
+        if (Exists(companion) &&
+            RenameNoReplace(companion, WithSuffix(aside, suffix), error) != RenameResult::Moved) {
+            FallBackToMemory(reason + "; moved it to " + aside.string() + " but not its " +
+                             std::string(suffix) + " file: " + error);
+            return false;
+        }
+    }
+    movedAside_ = aside;
+    log_.Error("Preference store " + file_.string() + " is unreadable (" + reason +
+               "); moved it to " + aside.string() + " and started an empty store");
+    return true;
+}
+
+void SqlitePrefs::FallBackToMemory(const std::string& reason) {
+    log_.Error("Preference store " + file_.string() + " cannot be used (" + reason +
+               "); keeping preferences in memory for this run only");
+}
+
+void SqlitePrefs::Report(const char* what, int rc) {
+    if (errorsReported_ > kMaxReportedErrors) return;
+    ++errorsReported_;
+    std::string message = "Preference store " + file_.string() + ": " + what +
+                          " failed: " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    if (errorsReported_ > kMaxReportedErrors) message += " (further errors are not logged)";
+    log_.Error(message);
+}
+
+void SqlitePrefs::Done(sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+}
+
+bool SqlitePrefs::Lookup(std::string_view key, std::string_view type) {
+    BindText(get_, 1, key);
+    BindText(get_, 2, type);
+    int rc = sqlite3_step(get_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Report("read", rc);
+    return false;
+}
+
+std::int32_t SqlitePrefs::GetInt(std::string_view key, std::int32_t def) {
+    if (!db_) return fallback_.GetInt(key, def);
+    std::int32_t value = def;
+    if (Lookup(key, kInt)) value = static_cast<std::int32_t>(sqlite3_column_int64(get_, 0));
+    Done(get_);
+    return value;
+}
+
+float SqlitePrefs::GetFloat(std::string_view key, float def) {
+    if (!db_) return fallback_.GetFloat(key, def);
+    float value = def;
+    if (Lookup(key, kFloat)) {
+        auto bits = static_cast<std::uint32_t>(sqlite3_column_int64(get_, 0));
+        value = std::bit_cast<float>(bits);
+    }
+    Done(get_);
+    return value;
+}
+
+std::string SqlitePrefs::GetString(std::string_view key, std::string_view def) {
+    if (!db_) return fallback_.GetString(key, def);
+    std::string value(def);
+    if (Lookup(key, kString)) {
+        const auto* text = sqlite3_column_text(get_, 1);
+        int bytes = sqlite3_column_bytes(get_, 1);
+        value.assign(text ? reinterpret_cast<const char*>(text) : "",
+                     static_cast<std::size_t>(bytes));
+    }
+    Done(get_);
+    return value;
+}
+
+void SqlitePrefs::Set(std::string_view key, std::string_view type, const std::int64_t* intValue,
+                      const double* realValue, const std::string_view* textValue) {
+    BindText(set_, 1, key);
+    BindText(set_, 2, type);
+    if (intValue) {
+        sqlite3_bind_int64(set_, 3, *intValue);
+    } else {
+        sqlite3_bind_null(set_, 3);
+    }
+    if (realValue && !std::isnan(*realValue)) {
+        sqlite3_bind_double(set_, 4, *realValue);
+    } else {
+        sqlite3_bind_null(set_, 4);
+    }
+    if (textValue) {
+        BindText(set_, 5, *textValue);
+    } else {
+        sqlite3_bind_null(set_, 5);
+    }
+    int rc = sqlite3_step(set_);
+    if (rc != SQLITE_DONE) Report("write", rc);
+    sqlite3_reset(set_);
+}
+
+void SqlitePrefs::SetInt(std::string_view key, std::int32_t value) {
+    if (!db_) return fallback_.SetInt(key, value);
+    std::int64_t v = value;
+    Set(key, kInt, &v, nullptr, nullptr);
+}
+
+void SqlitePrefs::SetFloat(std::string_view key, float value) {
+    if (!db_) return fallback_.SetFloat(key, value);
+    std::int64_t bits = std::bit_cast<std::uint32_t>(value);
+    double real = value;
+    Set(key, kFloat, &bits, &real, nullptr);
+}
+
+void SqlitePrefs::SetString(std::string_view key, std::string_view value) {
+    if (!db_) return fallback_.SetString(key, value);
+    Set(key, kString, nullptr, nullptr, &value);
+}
+
+bool SqlitePrefs::HasKey(std::string_view key) {
+    if (!db_) return fallback_.HasKey(key);
+    BindText(has_, 1, key);
+    int rc = sqlite3_step(has_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("read", rc);
+    sqlite3_reset(has_);
+    return rc == SQLITE_ROW;
+}
+
+void SqlitePrefs::RunKeyStatement(sqlite3_stmt* stmt, std::string_view key, const char* what) {
+    BindText(stmt, 1, key);
+    int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) Report(what, rc);
+    sqlite3_reset(stmt);
+}
+
+void SqlitePrefs::DeleteKey(std::string_view key) {
+    if (!db_) return fallback_.DeleteKey(key);
+    RunKeyStatement(deleteKey_, key, "delete");
+}
+
+void SqlitePrefs::DeleteAll() {
+    if (!db_) return fallback_.DeleteAll();
+    int rc = sqlite3_step(deleteAll_);
+    if (rc != SQLITE_DONE) Report("delete all", rc);
+    sqlite3_reset(deleteAll_);
+}
+
+}  // namespace lf

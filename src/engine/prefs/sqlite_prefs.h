@@ -1,0 +1,97 @@
+#pragma once
+// The preference store on disk: one SQLite file in the player's data folder.
+//
+// Table prefs (WITHOUT ROWID):
+//   key         TEXT PRIMARY KEY  the key exactly as the game spells it
+//   type        TEXT              'int', 'float' or 'string'; a read of another type misses
+//   int_value   INTEGER           the int; for a float its 32-bit pattern (0 .. 2^32 - 1),
+//                                 which gives back every float bit for bit (-0, denormals)
+//   real_value  REAL              for a float the value itself, for people reading the file
+//                                 (SQLite has no NaN, so it is NULL then); never read back
+//   text_value  TEXT              the string
+//
+// Journal WAL with synchronous=NORMAL: a commit has reached the operating system (written to
+// the WAL file) when the set returns, so a crash or SIGKILL of the game loses nothing, and
+// no set waits for the disk's flush in the middle of a frame. Only a power cut can drop
+// the last sets before a checkpoint; the file stays consistent even then.
+//
+// A file that is not a readable database (no SQLite header, a failed quick_check, a prefs
+// table of another shape) is moved aside as <name>.corrupt-<UTC time> (with
+// its -wal and -shm files) and the store starts empty. When the folder cannot be written
+// the store keeps its values in memory for this run. Both cases are logged in one line.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/memory_prefs.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lf {
+
+class SqlitePrefs : public Prefs {
+  public:
+    SqlitePrefs(const std::filesystem::path& file, Log& log);
+    ~SqlitePrefs() override;
+    SqlitePrefs(const SqlitePrefs&) = delete;
+    SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+
+    std::int32_t GetInt(std::string_view key, std::int32_t def = 0) override;
+    float GetFloat(std::string_view key, float def = 0.0f) override;
+    std::string GetString(std::string_view key, std::string_view def = {}) override;
+    void SetInt(std::string_view key, std::int32_t value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+    bool HasKey(std::string_view key) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+    const std::filesystem::path& file() const { return file_; }
+    // True when the file could not be used and this run keeps its values in memory.
+    bool inMemory() const { return db_ == nullptr; }
+    // Where a bad file found at open was moved to.
+    const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
+
+  private:
+    enum class OpenResult { Ok, Corrupt, Unusable };
+
+    OpenResult TryOpen(std::string& reason);
+    OpenResult CheckWithoutWriting(std::string& reason);
+    OpenResult OpenForWriting(std::string& reason, bool holdsData);
+    bool PrepareStatements(std::string& reason);
+    void Close();
+    bool MoveAside(const std::string& reason);
+    void FallBackToMemory(const std::string& reason);
+
+    // Steps the get statement for a key of a type; a found row stays current until Done.
+    bool Lookup(std::string_view key, std::string_view type);
+    void Done(sqlite3_stmt* stmt);
+    void Set(std::string_view key, std::string_view type, const std::int64_t* intValue,
+             const double* realValue, const std::string_view* textValue);
+    void RunKeyStatement(sqlite3_stmt* stmt, std::string_view key, const char* what);
+    void Report(const char* what, int rc);
+
+    std::filesystem::path file_;
+    Log& log_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* set_ = nullptr;
+    sqlite3_stmt* has_ = nullptr;
+    sqlite3_stmt* deleteKey_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    MemoryPrefs fallback_;
+    std::optional<std::filesystem::path> movedAside_;
+    int errorsReported_ = 0;
+};
+
+// The first free name <file>.corrupt-<stamp>, then <file>.corrupt-<stamp>-1, -2, ...: a name
+// that neither it nor its -wal or -shm companion uses yet.
+std::filesystem::path FreeAsideName(const std::filesystem::path& file, std::string_view stamp);
+
+}  // namespace lf

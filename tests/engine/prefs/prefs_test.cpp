@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <memory>
+
+#include "engine/prefs/memory_prefs.h"
+#include "engine/prefs/sqlite_prefs.h"
+#include "engine/services/log.h"
+#include "prefs_fixture.h"
+
+namespace lf {
+namespace {
+
+using testing_prefs::TempFolder;
+
+enum class Store { Memory, Sqlite };
+
+// Both stores keep the same contract; every case runs on each.
+class PrefsContract : public TempFolder, public testing::WithParamInterface<Store> {
+  protected:
+    std::unique_ptr<Prefs> Open() {
+        if (GetParam() == Store::Memory) return std::make_unique<MemoryPrefs>();
+        return std::make_unique<SqlitePrefs>(dir_ / "prefs.db", log_);
+    }
+    MemoryLog log_;
+};
+
+TEST_P(PrefsContract, TypedValuesDefaultsAndDeletes) {
+    auto prefs = Open();
+    EXPECT_EQ(prefs->GetInt("TotalCoins"), 0);
+    EXPECT_EQ(prefs->GetInt("TotalCoins", 7), 7);
+    EXPECT_EQ(prefs->GetFloat("BestKM"), 0.0f);
+    EXPECT_EQ(prefs->GetFloat("BestKM", 2.5f), 2.5f);
+    EXPECT_EQ(prefs->GetString("Name", "none"), "none");
+    EXPECT_FALSE(prefs->HasKey("TotalCoins"));
+
+    prefs->SetInt("TotalCoins", 1250);
+    prefs->SetFloat("BestKM", 3.75f);
+    prefs->SetString("Name", "Lane");
+    EXPECT_EQ(prefs->GetInt("TotalCoins"), 1250);
+    EXPECT_EQ(prefs->GetFloat("BestKM"), 3.75f);
+    EXPECT_EQ(prefs->GetString("Name"), "Lane");
+    EXPECT_TRUE(prefs->HasKey("TotalCoins"));
+
+    // A key holding another type reads as the default, and a set replaces the type.
+    EXPECT_EQ(prefs->GetFloat("TotalCoins", -1.0f), -1.0f);
+    EXPECT_EQ(prefs->GetString("TotalCoins", "d"), "d");
+    EXPECT_EQ(prefs->GetInt("BestKM", 9), 9);
+    prefs->SetFloat("TotalCoins", 0.5f);
+    EXPECT_EQ(prefs->GetInt("TotalCoins", 9), 9);
+    EXPECT_EQ(prefs->GetFloat("TotalCoins"), 0.5f);
+
+    prefs->SetInt("Music", 3);
+    prefs->SetInt("Music", 0);
+    EXPECT_EQ(prefs->GetInt("Music", 5), 0);
+
+    prefs->DeleteKey("Name");
+    prefs->DeleteKey("never there");
+    EXPECT_FALSE(prefs->HasKey("Name"));
+    EXPECT_TRUE(prefs->HasKey("Music"));
+    prefs->DeleteAll();
+    for (const char* key : {"TotalCoins", "BestKM", "Music", "PP"})
+        EXPECT_FALSE(prefs->HasKey(key));
+    EXPECT_EQ(prefs->GetInt("Music"), 0);
+    prefs->SetInt("PP", 1);  // still usable after the reset
+    EXPECT_EQ(prefs->GetInt("PP"), 1);
+}
+
+TEST_P(PrefsContract, ExtremeValuesComeBackBitForBit) {
+    auto prefs = Open();
+    const float floats[] = {-0.0f,
+                            0.0f,
+                            std::numeric_limits<float>::denorm_min(),
+                            -std::numeric_limits<float>::denorm_min() * 3,
+                            FLT_MIN,
+                            FLT_MAX,
+                            -FLT_MAX,
+                            std::numeric_limits<float>::infinity(),
+                            0.1f,
+                            14.0f};
+    for (float f : floats) {
+        prefs->SetFloat("f", f);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(prefs->GetFloat("f", 1.0f)),
+                  std::bit_cast<std::uint32_t>(f))
+            << f;
+    }
+    prefs->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(prefs->GetFloat("nan")));
+    for (std::int32_t i : {std::numeric_limits<std::int32_t>::min(),
+                           std::numeric_limits<std::int32_t>::max(), -1, 0}) {
+        prefs->SetInt("i", i);
+        EXPECT_EQ(prefs->GetInt("i", 42), i);
+    }
+    std::string binary("a\0b\xff", 4);
+    prefs->SetString("s", binary);
+    EXPECT_EQ(prefs->GetString("s"), binary);
+    prefs->SetString("empty", "");
+    EXPECT_TRUE(prefs->HasKey("empty"));
+    EXPECT_EQ(prefs->GetString("empty", "default"), "");
+}
+
+TEST_P(PrefsContract, AwkwardKeysAreJustKeys) {
+    auto prefs = Open();
+    const std::string keys[] = {"it's",
+                                "say \"hi\"",
+                                "a; DROP TABLE prefs; --",
+                                "'); DELETE FROM prefs; --",
+                                "100%",
+                                "_%",
+                                "a_b",
+                                "Ünïcødé 🚗",
+                                "",
+                                "HealthUpgrade10",
+                                "HealthUpgrade1",
+                                "car0",
+                                "Car0"};
+    int n = 0;
+    for (const auto& k : keys) prefs->SetInt(k, ++n);
+    n = 0;
+    for (const auto& k : keys) EXPECT_EQ(prefs->GetInt(k, -1), ++n) << k;
+    EXPECT_FALSE(prefs->HasKey("100"));
+    EXPECT_FALSE(prefs->HasKey("aXb"));
+    prefs->DeleteKey("_%");
+    EXPECT_FALSE(prefs->HasKey("_%"));
+    EXPECT_TRUE(prefs->HasKey("a_b"));
+    EXPECT_TRUE(prefs->HasKey("100%"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsContract, testing::Values(Store::Memory, Store::Sqlite),
+                         [](const auto& info) {
+                             return info.param == Store::Memory ? "Memory" : "Sqlite";
+                         });
+
+class SqlitePrefsTest : public TempFolder {
+  protected:
+    MemoryLog log_;
+};
+
+TEST_F(SqlitePrefsTest, ValuesSurviveReopeningAndTheFolderIsCreated) {
+    auto file = dir_ / "new" / "folder" / "prefs.db";
+    {
+        SqlitePrefs prefs(file, log_);
+        EXPECT_FALSE(prefs.inMemory());
+        prefs.SetInt("CurrentLevel", 4);
+        prefs.SetFloat("MusicVolume", 0.35f);
+        prefs.SetString("s", "kept");
+    }
+    SqlitePrefs again(file, log_);
+    EXPECT_EQ(again.GetInt("CurrentLevel"), 4);
+    EXPECT_EQ(again.GetFloat("MusicVolume"), 0.35f);
+    EXPECT_EQ(again.GetString("s"), "kept");
+    EXPECT_TRUE(log_.lines().empty());
+    EXPECT_EQ(testing_prefs::IntegrityCheck(file), "ok");
+}
+
+TEST_F(SqlitePrefsTest, WritesAreVisibleToAnotherConnectionAtOnce) {
+    // Every set is its own committed transaction: a second reader sees it without a flush.
+    auto file = dir_ / "prefs.db";
+    SqlitePrefs writer(file, log_);
+    writer.SetInt("TotalCoins", 99);
+    SqlitePrefs reader(file, log_);
+    EXPECT_EQ(reader.GetInt("TotalCoins"), 99);
+    writer.DeleteAll();
+    EXPECT_FALSE(reader.HasKey("TotalCoins"));
+}
+
+TEST_F(SqlitePrefsTest, UnwritableFolderFallsBackToMemory) {
+    // A regular file where the folder should be: nothing can be created below it, even as root.
+    std::ofstream(dir_ / "blocker") << "x";
+    SqlitePrefs prefs(dir_ / "blocker" / "prefs.db", log_);
+    EXPECT_TRUE(prefs.inMemory());
+    EXPECT_EQ(log_.Count("cannot be used", LogLevel::Error), 1);
+    EXPECT_TRUE(log_.Contains((dir_ / "blocker" / "prefs.db").string()));
+    prefs.SetInt("TotalCoins", 5);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), 5);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "blocker"));
+}
+
+}  // namespace
+}  // namespace lf
