@@ -144,6 +144,7 @@ struct Renderer::Impl final : TextureSource {
     void Evict();
 
     void Collect(const Camera& cam, const Matrix4x4& viewProj);
+    void UploadInstances();
     void ShadowPass(const Camera& cam, const RenderSettings& rs, int mapSize);
     void SkyPass(const Matrix4x4& viewProj, Vector3 camPos, const RenderSettings& rs);
     void SetLitUniforms(const Matrix4x4& viewProj, Vector3 camPos, const RenderSettings& rs,
@@ -538,6 +539,9 @@ void Renderer::Impl::Collect(const Camera& cam, const Matrix4x4& viewProj) {
         if (d.castShadows) push(d);
     shadowCount = instances.size() - shadowFirst;
     for (const DrawItem& d : blended) push(d);
+}
+
+void Renderer::Impl::UploadInstances() {
     EnsureInstanceCapacity(instances.size());
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(InstanceData)),
@@ -849,7 +853,12 @@ void Renderer::Render(bool simulate) {
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
         const Matrix4x4 viewProj = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
         const Vector3 camPos = cam->transform().position();
+        const auto prepared = std::chrono::steady_clock::now();
         d.Collect(*cam, viewProj);
+        stats_.prepareMs = std::chrono::duration<double, std::milli>(
+                               std::chrono::steady_clock::now() - prepared)
+                               .count();
+        d.UploadInstances();
         const bool shadows = q.shadows && rs.shadows && d.shadowCount > 0;
         if (shadows) {
             d.ShadowPass(*cam, rs, q.shadowMapSize);

@@ -24,7 +24,8 @@ struct RenderStats {
     int meshesDrawn = 0;  // mesh renderers that passed culling
     int particles = 0;
     int lines = 0;
-    double submitMs = 0;  // CPU time of the last Render call
+    double submitMs = 0;   // wall time of the last Render call (with the driver's own work)
+    double prepareMs = 0;  // our CPU work for the meshes: culling, batching, instance data
 };
 
 class Renderer final : public Graphics {
