@@ -26,7 +26,7 @@ namespace lf {
 // from its own thread. A clip can also be made lazily: its length is known at once, its samples
 // are computed on first use (from the main thread), so long music costs nothing until it plays.
 class AudioClip {
-public:
+  public:
     using Generator = std::function<std::vector<std::int16_t>()>;
 
     AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> samples)
@@ -63,7 +63,7 @@ public:
     // Unique for the life of the process; never reused, unlike an address.
     std::uint64_t id() const { return id_; }
 
-private:
+  private:
     static std::uint64_t NextId() {
         static std::atomic<std::uint64_t> next{1};
         return next.fetch_add(1, std::memory_order_relaxed);
@@ -101,7 +101,7 @@ struct AudioVoiceState {
 
 // Plays a clip. Deactivating the object stops it; destroying it also frees its channel.
 class AudioSource : public Component {
-public:
+  public:
     AudioClip* clip = nullptr;  // a change takes effect at the next Play()
     bool loop = false;          // read every frame: switching it off lets the clip run out
     bool playOnAwake = false;   // play whenever the source becomes active and enabled
@@ -123,7 +123,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class Audio;
     float volume_ = 1.0f;
     AudioVoiceState voice_;
@@ -131,7 +131,7 @@ private:
 
 // The mixer: the player's global settings and the engine side of every audio source.
 class Audio {
-public:
+  public:
     virtual ~Audio() = default;
 
     // The settings act on what the player hears at once, playing sources included. Switched
@@ -149,7 +149,7 @@ public:
     // still works and sources play on the engine's clock alone.
     virtual bool hasDevice() const = 0;
 
-protected:
+  protected:
     friend class AudioSource;
     virtual void Play(AudioSource& source) = 0;
     virtual void Stop(AudioSource& source) = 0;

@@ -24,7 +24,9 @@ constexpr int kDeviceBuffer = 1024;
 // SDL_mixer is one global mixer per process; only one backend may own it at a time.
 bool gDeviceTaken = false;
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -104,8 +106,8 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
     Chunk entry;
     entry.samples = clip.sharedSamples();
     const auto bytes = static_cast<Uint32>(clip.samples().size() * sizeof(std::int16_t));
-    const bool native = clip.frequency() == deviceFrequency_ && clip.channels() == deviceChannels_ &&
-                        deviceFormat_ == AUDIO_S16SYS;
+    const bool native = clip.frequency() == deviceFrequency_ &&
+                        clip.channels() == deviceChannels_ && deviceFormat_ == AUDIO_S16SYS;
     if (native) {
         // SDL_mixer only reads a quick-loaded buffer; the const_cast does not lead to writes.
         auto* data = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples().data()));
@@ -113,8 +115,8 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
     } else {
         SDL_AudioCVT cvt;
         if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels()),
-                              clip.frequency(), deviceFormat_,
-                              static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0) {
+                              clip.frequency(), deviceFormat_, static_cast<Uint8>(deviceChannels_),
+                              deviceFrequency_) < 0) {
             Warn("audio: cannot convert clip \"" + clip.name() + "\" for the device");
             return nullptr;
         }
@@ -127,8 +129,8 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
             return nullptr;
         }
         entry.converted.resize(static_cast<std::size_t>(cvt.len_cvt));
-        entry.chunk = Mix_QuickLoad_RAW(entry.converted.data(),
-                                        static_cast<Uint32>(entry.converted.size()));
+        entry.chunk =
+            Mix_QuickLoad_RAW(entry.converted.data(), static_cast<Uint32>(entry.converted.size()));
     }
     if (!entry.chunk) return nullptr;
     Mix_Chunk* chunk = entry.chunk;
@@ -229,7 +231,9 @@ void AudioSystem::VolumeChanged(AudioSource& source) {
     if (channel >= 0 && channels_[channel].source == &source) ApplyGain(channel);
 }
 
-void AudioSystem::Release(AudioSource& source) { Stop(source); }
+void AudioSystem::Release(AudioSource& source) {
+    Stop(source);
+}
 
 void AudioSystem::BeginFrame(float unscaledDelta) {
     for (int c = 0; c < kChannels; ++c) {

@@ -34,7 +34,7 @@ struct AudioOptions {
 };
 
 class AudioSystem final : public Subsystem, public Audio {
-public:
+  public:
     static constexpr int kChannels = 32;
     static constexpr int kMusicChannels = 2;
 
@@ -76,13 +76,13 @@ public:
     // Whether the device itself is mixing something on the channel (false without a device).
     bool DeviceIsPlaying(int channel) const;
 
-protected:
+  protected:
     void Play(AudioSource& source) override;
     void Stop(AudioSource& source) override;
     void VolumeChanged(AudioSource& source) override;
     void Release(AudioSource& source) override;
 
-private:
+  private:
     struct Channel {
         AudioSource* source = nullptr;
         bool deviceLoops = false;  // the device was told to loop the clip

@@ -13,9 +13,13 @@ constexpr float kInvTwoPi = 0.5f * std::numbers::inv_pi_v<float>;
 // smooth, rarely enough that tan() does not dominate the cost.
 constexpr int kRetune = 16;
 
-Signal Blank(float seconds) { return Signal(static_cast<std::size_t>(Frames(seconds))); }
+Signal Blank(float seconds) {
+    return Signal(static_cast<std::size_t>(Frames(seconds)));
+}
 
-int Count(const Signal& s) { return static_cast<int>(s.size()); }
+int Count(const Signal& s) {
+    return static_cast<int>(s.size());
+}
 
 // The six detuned square waves of a classic drum machine's cymbals: metallic and noisy.
 float MetalBank(float t, float scale) {
@@ -184,9 +188,8 @@ Signal SynthBass(float f, float gate) {
 Signal PluckBass(float f, float gate) {
     Oscillator pulse(Wave::Square), sub(Wave::Sine);
     const FilteredVoice voice{140.0f, 1500.0f, 0.07f, 0.35f, {0.003f, 0.3f, 0.45f, 0.07f}};
-    return Subtractive(voice, gate, [&](float) {
-        return 0.7f * pulse.Next(f, 0.38f) + 0.6f * sub.Next(f);
-    });
+    return Subtractive(voice, gate,
+                       [&](float) { return 0.7f * pulse.Next(f, 0.38f) + 0.6f * sub.Next(f); });
 }
 
 // A log-drum bass: a sine that thumps down onto its pitch, thickened by saturation so it still
@@ -225,9 +228,8 @@ Signal WarmPad(float f, float gate) {
 Signal PluckArp(float f, float gate) {
     Oscillator pulse(Wave::Square), saw(Wave::Saw, 0.1f);
     const FilteredVoice voice{650.0f, 4200.0f, 0.05f, 0.3f, {0.002f, 0.18f, 0.15f, 0.06f}};
-    return Subtractive(voice, gate, [&](float) {
-        return 0.6f * pulse.Next(f, 0.3f) + 0.4f * saw.Next(f);
-    });
+    return Subtractive(voice, gate,
+                       [&](float) { return 0.6f * pulse.Next(f, 0.3f) + 0.4f * saw.Next(f); });
 }
 
 // A plucked lute: a bright saw that bends down onto its pitch and dies away.
@@ -235,9 +237,8 @@ Signal Oud(float f, float gate) {
     Oscillator saw(Wave::Saw);
     Decay bend(0.015f);
     const FilteredVoice voice{450.0f, 3600.0f, 0.045f, 0.35f, {0.002f, 0.9f, 0.0f, 0.1f}};
-    return Subtractive(voice, gate, [&](float) {
-        return saw.Next(f * Cents(28.0f * bend.Next()));
-    });
+    return Subtractive(voice, gate,
+                       [&](float) { return saw.Next(f * Cents(28.0f * bend.Next())); });
 }
 
 Signal Marimba(float f, float gate) {

@@ -9,6 +9,42 @@ namespace {
 
 using I = Instrument;
 
+// Named builders, so a song reads as an arrangement rather than a row of numbers.
+Part Melody(Instrument instrument, std::string_view tune, float gain, float pan = 0.0f,
+            int transpose = 0, bool echo = true) {
+    return {.role = Role::Melody,
+            .instrument = instrument,
+            .pattern = tune,
+            .gain = gain,
+            .pan = pan,
+            .transpose = transpose,
+            .echo = echo};
+}
+Part Bass(Instrument instrument, std::string_view pattern, float gain, int transpose = 0) {
+    return {.role = Role::Bass,
+            .instrument = instrument,
+            .pattern = pattern,
+            .gain = gain,
+            .transpose = transpose};
+}
+Part Chords(Instrument instrument, float gain, float spread, bool ducked) {
+    return {.role = Role::Chords,
+            .instrument = instrument,
+            .pattern = "x - - - - - - - - - - - - - - -",
+            .gain = gain,
+            .ducked = ducked,
+            .spread = spread};
+}
+Part Arpeggio(Instrument instrument, std::string_view pattern, float gain, float pan, int transpose,
+              bool ducked = false) {
+    return {.role = Role::Arpeggio,
+            .instrument = instrument,
+            .pattern = pattern,
+            .gain = gain,
+            .pan = pan,
+            .transpose = transpose,
+            .ducked = ducked};
+}
 
 // ---- City: driving synth-pop in A minor --------------------------------------------------
 
@@ -27,7 +63,6 @@ constexpr std::string_view kCityBuild4 =
 constexpr std::string_view kCityBass = "r - r . o . r . r - r . o . r o";
 constexpr std::string_view kCityBassBusy = "r . r r o . r . r . r r o . r .";
 constexpr std::string_view kCityArp = "0 1 2 3 2 1 0 1 2 3 4 3 2 1 2 3";
-constexpr std::string_view kHeldChord = "x - - - - - - - - - - - - - - -";
 constexpr std::string_view kHeldBass = "r - - - - - - - - - - - - - - -";
 
 constexpr std::string_view kCityVerseTune =
@@ -71,8 +106,15 @@ std::vector<DrumLine> CityDrums(bool busy) {
     return d;
 }
 
-Part CityPad() { return {Role::Chords, I::SawPad, kHeldChord, 0.17f, 0.0f, 0, false, true, 0.5f}; }
-Part CityArp() { return {Role::Arpeggio, I::PluckArp, kCityArp, 0.2f, 0.35f, 12, false, true}; }
+Part CityPad() {
+    return Chords(I::SawPad, 0.17f, 0.5f, true);
+}
+Part CityArp() {
+    return Arpeggio(I::PluckArp, kCityArp, 0.2f, 0.35f, 12, true);
+}
+Part CityBass(std::string_view pattern, float gain = 0.42f) {
+    return Bass(I::SynthBass, pattern, gain);
+}
 
 }  // namespace
 
@@ -82,31 +124,48 @@ Song CitySong() {
     song.gain = 0.54f;
     const std::vector<std::string_view> verse = {"Am", "F", "C", "G"};
     const std::vector<std::string_view> chorus = {"F", "G", "Am", "Am", "F", "G", "C", "E"};
-    const Part lead{Role::Melody, I::SquareLead, kCityChorusTune, 0.38f, 0.0f, 0, true};
+    const Part lead = Melody(I::SquareLead, kCityChorusTune, 0.38f);
+    constexpr float kPump = 0.55f;
     song.sections = {
-        {4, verse,
-         {{I::ClosedHat, kCityOpenHats, 0.4f, 0.3f}, {I::Snare, kCityBuild4, 0.55f}},
-         {CityPad(), CityArp()}},
-        {8, verse, CityDrums(false),
-         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBass, 0.42f},
-          {Role::Melody, I::Bell, kCityVerseTune, 0.3f, -0.1f, 0, true}},
-         true, 0.55f},
-        {8, chorus, CityDrums(true),
-         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBassBusy, 0.42f}, lead},
-         true, 0.55f},
-        {4, {"Dm", "Em", "F", "G"},
-         {{I::ClosedHat, kCityHats, 0.35f, 0.3f}, {I::Snare, kCityBuild4, 0.6f}},
-         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kHeldBass, 0.4f},
-          {Role::Melody, I::Bell, kCityBreakdownTune, 0.28f, 0.1f, 0, true}}},
-        {8, chorus, CityDrums(true),
-         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBassBusy, 0.42f}, lead,
-          {Role::Melody, I::SquareLead, kCityChorusTune, 0.17f, 0.0f, -12}},
-         true, 0.55f},
-        {3, {"Am", "F", "G"}, CityDrums(false),
-         {CityPad(), CityArp(), {Role::Bass, I::SynthBass, kCityBass, 0.42f}},
-         false, 0.55f},
-        {1, {"Am"}, {{I::Kick, "X...............", 0.7f}},
-         {CityPad(), {Role::Bass, I::SynthBass, kHeldBass, 0.45f}}, true},
+        {.bars = 4,  // intro: pads and arpeggio, a snare roll into the verse
+         .chords = verse,
+         .drums = {{I::ClosedHat, kCityOpenHats, 0.4f, 0.3f}, {I::Snare, kCityBuild4, 0.55f}},
+         .parts = {CityPad(), CityArp()}},
+        {.bars = 8,  // verse: four on the floor, the bell's tune
+         .chords = verse,
+         .drums = CityDrums(false),
+         .parts = {CityPad(), CityArp(), CityBass(kCityBass),
+                   Melody(I::Bell, kCityVerseTune, 0.3f, -0.1f)},
+         .cymbal = true,
+         .duck = kPump},
+        {.bars = 8,  // chorus: the square lead
+         .chords = chorus,
+         .drums = CityDrums(true),
+         .parts = {CityPad(), CityArp(), CityBass(kCityBassBusy), lead},
+         .cymbal = true,
+         .duck = kPump},
+        {.bars = 4,  // breakdown: no kick, the bell over a rising line
+         .chords = {"Dm", "Em", "F", "G"},
+         .drums = {{I::ClosedHat, kCityHats, 0.35f, 0.3f}, {I::Snare, kCityBuild4, 0.6f}},
+         .parts = {CityPad(), CityArp(), CityBass(kHeldBass, 0.4f),
+                   Melody(I::Bell, kCityBreakdownTune, 0.28f, 0.1f)}},
+        {.bars = 8,  // last chorus: the lead doubled an octave down
+         .chords = chorus,
+         .drums = CityDrums(true),
+         .parts = {CityPad(), CityArp(), CityBass(kCityBassBusy), lead,
+                   Melody(I::SquareLead, kCityChorusTune, 0.17f, 0.0f, -12, false)},
+         .cymbal = true,
+         .duck = kPump},
+        {.bars = 3,  // outro
+         .chords = {"Am", "F", "G"},
+         .drums = CityDrums(false),
+         .parts = {CityPad(), CityArp(), CityBass(kCityBass)},
+         .duck = kPump},
+        {.bars = 1,  // the final chord
+         .chords = {"Am"},
+         .drums = {{I::Kick, "X...............", 0.7f}},
+         .parts = {CityPad(), CityBass(kHeldBass, 0.45f)},
+         .cymbal = true},
     };
     return song;
 }
@@ -152,9 +211,15 @@ std::vector<DrumLine> DesertDrums(std::string_view tek) {
     };
 }
 
-Part DesertPad() { return {Role::Chords, I::WarmPad, kHeldChord, 0.13f, 0.0f, 0, false, false, 0.5f}; }
-Part DesertOud() { return {Role::Arpeggio, I::Oud, kDesertOud, 0.27f, -0.35f, 0, false}; }
-Part DesertBass() { return {Role::Bass, I::PluckBass, kDesertBass, 0.4f}; }
+Part DesertPad() {
+    return Chords(I::WarmPad, 0.13f, 0.5f, false);
+}
+Part DesertOud() {
+    return Arpeggio(I::Oud, kDesertOud, 0.27f, -0.35f, 0);
+}
+Part DesertBass(std::string_view pattern = kDesertBass, float gain = 0.4f) {
+    return Bass(I::PluckBass, pattern, gain);
+}
 
 }  // namespace
 
@@ -164,27 +229,44 @@ Song DesertSong() {
     song.gain = 0.49f;
     song.swing = 0.14f;
     const std::vector<std::string_view> cadence = {"Dm", "C", "Bb", "A"};
-    const Part theme{Role::Melody, I::ReedLead, kDesertTheme, 0.36f, 0.05f, 0, true};
+    const Part theme = Melody(I::ReedLead, kDesertTheme, 0.36f, 0.05f);
+    const DrumLine doum{I::Doum, kDesertDoum, 0.55f, -0.2f, 38};
     song.sections = {
-        {4, cadence,
-         {{I::Doum, kDesertDoum, 0.55f, -0.2f, 38}, {I::Tek, kDesertTek, 0.45f, 0.3f, 74},
-          {I::ClosedHat, kDesertHats, 0.3f, 0.35f}},
-         {DesertPad(), DesertOud()}},
-        {8, cadence, DesertDrums(kDesertTek), {DesertPad(), DesertOud(), DesertBass()}, true},
-        {8, cadence, DesertDrums(kDesertTek), {DesertPad(), DesertOud(), DesertBass(), theme},
-         true},
-        {4, {"Gm", "A", "Dm", "A"},
-         {{I::Doum, kDesertDoum, 0.55f, -0.2f, 38}, {I::Tek, kDesertTekBusy, 0.45f, 0.3f, 74},
-          {I::Snare, "................ ................ ................ ....x...x.x.xxxx",
-           0.4f}},
-         {DesertPad(), {Role::Bass, I::PluckBass, "r - - - - - . r f - - - o - - -", 0.38f},
-          {Role::Melody, I::ReedLead, kDesertBridgeTune, 0.34f, -0.05f, 0, true}}},
-        {8, cadence, DesertDrums(kDesertTekBusy),
-         {DesertPad(), DesertBass(), theme,
-          {Role::Melody, I::Oud, kDesertTheme, 0.2f, -0.4f, -12}},
-         true},
-        {2, {"Dm"}, {{I::Doum, "x...............", 0.6f, -0.2f, 38}},
-         {DesertPad(), {Role::Bass, I::PluckBass, kHeldBass, 0.38f}}, true},
+        {.bars = 4,  // intro: darbuka, oud and pad
+         .chords = cadence,
+         .drums = {doum,
+                   {I::Tek, kDesertTek, 0.45f, 0.3f, 74},
+                   {I::ClosedHat, kDesertHats, 0.3f, 0.35f}},
+         .parts = {DesertPad(), DesertOud()}},
+        {.bars = 8,  // groove: the kit and the bass come in
+         .chords = cadence,
+         .drums = DesertDrums(kDesertTek),
+         .parts = {DesertPad(), DesertOud(), DesertBass()},
+         .cymbal = true},
+        {.bars = 8,  // theme: the reed
+         .chords = cadence,
+         .drums = DesertDrums(kDesertTek),
+         .parts = {DesertPad(), DesertOud(), DesertBass(), theme},
+         .cymbal = true},
+        {.bars = 4,  // bridge: lighter, a new line, a roll back in
+         .chords = {"Gm", "A", "Dm", "A"},
+         .drums = {doum,
+                   {I::Tek, kDesertTekBusy, 0.45f, 0.3f, 74},
+                   {I::Snare, "................ ................ ................ ....x...x.x.xxxx",
+                    0.4f}},
+         .parts = {DesertPad(), DesertBass("r - - - - - . r f - - - o - - -", 0.38f),
+                   Melody(I::ReedLead, kDesertBridgeTune, 0.34f, -0.05f)}},
+        {.bars = 8,  // theme again, the oud doubling the reed an octave down
+         .chords = cadence,
+         .drums = DesertDrums(kDesertTekBusy),
+         .parts = {DesertPad(), DesertBass(), theme,
+                   Melody(I::Oud, kDesertTheme, 0.2f, -0.4f, -12, false)},
+         .cymbal = true},
+        {.bars = 2,  // the final chord
+         .chords = {"Dm"},
+         .drums = {{I::Doum, "x...............", 0.6f, -0.2f, 38}},
+         .parts = {DesertPad(), DesertBass(kHeldBass, 0.38f)},
+         .cymbal = true},
     };
     return song;
 }
@@ -239,9 +321,15 @@ std::vector<DrumLine> JungleDrums() {
     return d;
 }
 
-Part JunglePad() { return {Role::Chords, I::WarmPad, kHeldChord, 0.09f, 0.0f, 0, false, false, 0.6f}; }
-Part JungleMarimba() { return {Role::Arpeggio, I::Marimba, kJungleMarimba, 0.28f, 0.25f, 12, false}; }
-Part JungleBass() { return {Role::Bass, I::LogBass, kJungleBass, 0.42f, 0.0f, 12}; }
+Part JunglePad() {
+    return Chords(I::WarmPad, 0.09f, 0.6f, false);
+}
+Part JungleMarimba() {
+    return Arpeggio(I::Marimba, kJungleMarimba, 0.28f, 0.25f, 12);
+}
+Part JungleBass(std::string_view pattern = kJungleBass) {
+    return Bass(I::LogBass, pattern, 0.42f, 12);
+}
 
 }  // namespace
 
@@ -251,26 +339,46 @@ Song JungleSong() {
     song.gain = 0.4f;
     song.swing = 0.06f;
     const std::vector<std::string_view> chords = {"Em", "D", "C", "D"};
-    const Part flute{Role::Melody, I::FluteLead, kJungleTune, 0.36f, -0.05f, 0, true};
+    const Part flute = Melody(I::FluteLead, kJungleTune, 0.36f, -0.05f);
     std::vector<DrumLine> breakDrums = JungleHands();
     breakDrums.push_back({I::Tom, kJungleTomLow, 0.5f, -0.25f, 45});
     breakDrums.push_back({I::Tom, kJungleTomHigh, 0.45f, 0.25f, 52});
     song.sections = {
-        {4, chords, JungleHands(), {JungleMarimba()}},
-        {8, chords, JungleDrums(), {JunglePad(), JungleMarimba(), JungleBass()}, true},
-        {8, chords, JungleDrums(), {JunglePad(), JungleMarimba(), JungleBass(), flute}, true},
-        {4, {"Em"}, breakDrums, {{Role::Bass, I::LogBass, "r . . . . . . . . . r . . . . .", 0.42f, 0.0f, 12}}},
-        {8, chords, JungleDrums(),
-         {JunglePad(), JungleMarimba(), JungleBass(),
-          {Role::Melody, I::FluteLead, kJungleCallTune, 0.34f, 0.05f, 0, true}},
-         true},
-        {8, chords, JungleDrums(),
-         {JunglePad(), JungleBass(), flute,
-          {Role::Melody, I::Marimba, kJungleTune, 0.2f, 0.3f, 0}},
-         true},
-        {1, {"Em"}, {{I::Kick, "X...............", 0.7f}},
-         {JunglePad(), {Role::Bass, I::LogBass, "r - - - - - - - . . . . . . . .", 0.42f, 0.0f, 12}},
-         true},
+        {.bars = 4,  // intro: hand drums and the marimba
+         .chords = chords,
+         .drums = JungleHands(),
+         .parts = {JungleMarimba()}},
+        {.bars = 8,  // the kit and the log-drum bass
+         .chords = chords,
+         .drums = JungleDrums(),
+         .parts = {JunglePad(), JungleMarimba(), JungleBass()},
+         .cymbal = true},
+        {.bars = 8,  // the flute's tune
+         .chords = chords,
+         .drums = JungleDrums(),
+         .parts = {JunglePad(), JungleMarimba(), JungleBass(), flute},
+         .cymbal = true},
+        {.bars = 4,  // break: toms and hands only
+         .chords = {"Em"},
+         .drums = breakDrums,
+         .parts = {JungleBass("r . . . . . . . . . r . . . . .")}},
+        {.bars = 8,  // call and answer on the flute
+         .chords = chords,
+         .drums = JungleDrums(),
+         .parts = {JunglePad(), JungleMarimba(), JungleBass(),
+                   Melody(I::FluteLead, kJungleCallTune, 0.34f, 0.05f)},
+         .cymbal = true},
+        {.bars = 8,  // the tune again, the marimba doubling it
+         .chords = chords,
+         .drums = JungleDrums(),
+         .parts = {JunglePad(), JungleBass(), flute,
+                   Melody(I::Marimba, kJungleTune, 0.2f, 0.3f, 0, false)},
+         .cymbal = true},
+        {.bars = 1,  // the final chord
+         .chords = {"Em"},
+         .drums = {{I::Kick, "X...............", 0.7f}},
+         .parts = {JunglePad(), JungleBass("r - - - - - - - . . . . . . . .")},
+         .cymbal = true},
     };
     return song;
 }
@@ -291,7 +399,8 @@ bool IsMusicName(std::string_view name) {
 
 std::shared_ptr<AudioClip> SynthesizeMusic(std::string_view name) {
     if (!IsMusicName(name)) return nullptr;
-    return std::make_shared<AudioClip>(std::string(name), 2, kSampleRate, RenderSong(SongNamed(name)));
+    return std::make_shared<AudioClip>(std::string(name), 2, kSampleRate,
+                                       RenderSong(SongNamed(name)));
 }
 
 std::shared_ptr<AudioClip> LazyMusic(std::string_view name) {

@@ -62,14 +62,22 @@ Chord ParseChord(std::string_view name) {
         c.count = 0;
         for (int v : iv) c.intervals[c.count++] = v;
     };
-    if (quality == "m") set({0, 3, 7});
-    else if (quality == "7") set({0, 4, 7, 10});
-    else if (quality == "m7") set({0, 3, 7, 10});
-    else if (quality == "maj7") set({0, 4, 7, 11});
-    else if (quality == "sus4") set({0, 5, 7});
-    else if (quality == "sus2") set({0, 2, 7});
-    else if (quality == "dim") set({0, 3, 6});
-    else set({0, 4, 7});
+    if (quality == "m")
+        set({0, 3, 7});
+    else if (quality == "7")
+        set({0, 4, 7, 10});
+    else if (quality == "m7")
+        set({0, 3, 7, 10});
+    else if (quality == "maj7")
+        set({0, 4, 7, 11});
+    else if (quality == "sus4")
+        set({0, 5, 7});
+    else if (quality == "sus2")
+        set({0, 2, 7});
+    else if (quality == "dim")
+        set({0, 3, 6});
+    else
+        set({0, 4, 7});
     return c;
 }
 
@@ -121,14 +129,18 @@ float DrumVelocity(char ch) {
     }
 }
 
-bool IsHold(std::string_view token) { return token == "-"; }
-bool IsRest(std::string_view token) { return token == "."; }
+bool IsHold(std::string_view token) {
+    return token == "-";
+}
+bool IsRest(std::string_view token) {
+    return token == ".";
+}
 
 // The part of the mix that is still being written: a ring of a few seconds, addressed by the
 // song's absolute frame. Everything before the bar being rendered is final, so it is converted
 // to PCM and the ring space reused.
 class MixRing {
-public:
+  public:
     // Longer than the longest note plus its echoes, measured from the start of its bar.
     static constexpr std::size_t kCapacity = std::size_t{1} << 19;  // 11.9 s
 
@@ -137,21 +149,22 @@ public:
         pcm_.resize(totalFrames * 2);
     }
 
-    // Adds a note at an absolute frame; duckDepth > 0 pumps it against the beat. Anything
-    // beyond the song's end or beyond the ring's reach is dropped.
-    void Add(std::span<const float> note, std::size_t frame, Pan pan, float duckDepth,
-             const std::vector<float>& duckShape, double beatFrames) {
+    // Adds a note (mono: the same span twice) at an absolute frame; duckDepth > 0 pumps it
+    // against the beat. Anything beyond the song's end or the ring's reach is dropped.
+    void Add(std::span<const float> left, std::span<const float> right, std::size_t frame, Pan pan,
+             float duckDepth, const std::vector<float>& duckShape, double beatFrames) {
         if (frame < flushed_ || frame >= total_) return;
-        const std::size_t end = std::min({frame + note.size(), total_, flushed_ + kCapacity});
+        const std::size_t length = std::min(left.size(), right.size());
+        const std::size_t end = std::min({frame + length, total_, flushed_ + kCapacity});
         std::size_t done = 0;
         while (frame + done < end) {
             const std::size_t at = (frame + done) % kCapacity;
             const std::size_t count = std::min(end - frame - done, kCapacity - at);
-            const auto piece = note.subspan(done, count);
+            const auto l = left.subspan(done, count), r = right.subspan(done, count);
             if (duckDepth > 0.0f) {
-                MixDucked(piece, at, frame + done, pan, duckDepth, duckShape, beatFrames);
+                MixDucked(l, r, at, frame + done, pan, duckDepth, duckShape, beatFrames);
             } else {
-                MixInto(ring_, piece, at, pan);
+                MixInto(ring_, l, r, at, pan);
             }
             done += count;
         }
@@ -177,19 +190,21 @@ public:
         return std::move(pcm_);
     }
 
-private:
+  private:
     // The pumping of a track compressed against its kick drum: the level dips on every beat and
     // swells back. The curve's phase comes from the absolute frame.
-    void MixDucked(std::span<const float> note, std::size_t at, std::size_t frame, Pan pan,
-                   float depth, const std::vector<float>& shape, double beatFrames) {
-        std::size_t pos = static_cast<std::size_t>(std::fmod(static_cast<double>(frame), beatFrames));
+    void MixDucked(std::span<const float> inLeft, std::span<const float> inRight, std::size_t at,
+                   std::size_t frame, Pan pan, float depth, const std::vector<float>& shape,
+                   double beatFrames) {
+        std::size_t pos =
+            static_cast<std::size_t>(std::fmod(static_cast<double>(frame), beatFrames));
         float* left = ring_.left.data() + at;
         float* right = ring_.right.data() + at;
-        for (std::size_t i = 0; i < note.size(); ++i) {
+        for (std::size_t i = 0; i < inLeft.size(); ++i) {
             if (pos >= shape.size()) pos = 0;
-            const float v = note[i] * (1.0f - depth * shape[pos++]);
-            left[i] += v * pan.left;
-            right[i] += v * pan.right;
+            const float g = 1.0f - depth * shape[pos++];
+            left[i] += inLeft[i] * pan.left * g;
+            right[i] += inRight[i] * pan.right * g;
         }
     }
 
@@ -201,7 +216,7 @@ private:
 };
 
 class Renderer {
-public:
+  public:
     explicit Renderer(const Song& song)
         : song_(song),
           stepFrames_(kSampleRate * 60.0 / song.bpm / kStepsPerBeat),
@@ -227,8 +242,15 @@ public:
         return mix_.Finish();
     }
 
-private:
+  private:
     using Key = std::tuple<Instrument, int, int>;
+    struct ChordKey {
+        Instrument instrument;
+        int length;
+        int spread;
+        std::array<int, 4> notes;
+        auto operator<=>(const ChordKey&) const = default;
+    };
 
     std::size_t FrameOf(int step) const {
         const double swing = (step % 2 == 1) ? song_.swing * stepFrames_ : 0.0;
@@ -255,7 +277,29 @@ private:
     }
 
     void Mix(const Signal& note, std::size_t frame, Pan pan, float duck = 0.0f) {
-        mix_.Add(note, frame, pan, duck, duckShape_, stepFrames_ * kStepsPerBeat);
+        mix_.Add(note, note, frame, pan, duck, duckShape_, stepFrames_ * kStepsPerBeat);
+    }
+
+    // A chord's voices fanned across the stereo field and summed once, then cached: pads strike
+    // the same few chords over and over, and one stereo mix is cheaper than four mono ones.
+    const StereoSignal& ChordNote(const Part& part, const std::array<int, 4>& notes, int count,
+                                  int length) {
+        ChordKey key{
+            part.instrument, length, static_cast<int>(std::lround(part.spread * 1000)), {}};
+        for (int v = 0; v < count; ++v) key.notes[v] = notes[v] + part.transpose;
+        auto it = chords_.find(key);
+        if (it != chords_.end()) return it->second;
+        StereoSignal chord;
+        for (int v = 0; v < count; ++v) {
+            const Signal& voice = Note(part.instrument, key.notes[v], length, 1.0f);
+            if (voice.size() > chord.frames()) {
+                chord.left.resize(voice.size(), 0.0f);
+                chord.right.resize(voice.size(), 0.0f);
+            }
+            const float pan = count > 1 ? part.spread * (2.0f * v / (count - 1) - 1.0f) : 0.0f;
+            MixInto(chord, voice, 0, Pan::Of(pan, 1.0f));
+        }
+        return chords_.emplace(key, std::move(chord)).first->second;
     }
 
     void PlaceDrum(Instrument instrument, int pitch, int step, float gain, float pan) {
@@ -286,7 +330,8 @@ private:
         if (steps.empty()) return;
         for (int s = from; s < to; ++s) {
             const float velocity = DrumVelocity(steps[static_cast<std::size_t>(s) % steps.size()]);
-            if (velocity > 0.0f) PlaceDrum(line.instrument, line.pitch, s, line.gain * velocity, line.pan);
+            if (velocity > 0.0f)
+                PlaceDrum(line.instrument, line.pitch, s, line.gain * velocity, line.pan);
         }
     }
     // The notes a token starts, given the chord under it; count is 0 for holds and rests.
@@ -312,12 +357,23 @@ private:
         const int root = kBassFloor + chord.root;
         const int third = chord.count > 1 ? chord.intervals[1] : 4;
         switch (token[0]) {
-            case 'r': notes[0] = root; break;
-            case 'o': notes[0] = root + 12; break;
-            case 'f': notes[0] = root + 7; break;
-            case 't': notes[0] = root + third; break;
-            case 'b': notes[0] = root - 5; break;
-            default: return 0;
+            case 'r':
+                notes[0] = root;
+                break;
+            case 'o':
+                notes[0] = root + 12;
+                break;
+            case 'f':
+                notes[0] = root + 7;
+                break;
+            case 't':
+                notes[0] = root + third;
+                break;
+            case 'b':
+                notes[0] = root - 5;
+                break;
+            default:
+                return 0;
         }
         return 1;
     }
@@ -325,18 +381,24 @@ private:
     void RenderPart(const Part& part, const std::vector<std::string_view>& tokens, int from,
                     int to) {
         if (tokens.empty()) return;
-        const auto tokenAt = [&](int s) { return tokens[static_cast<std::size_t>(s) % tokens.size()]; };
-        const float legato = part.role == Role::Chords ? 1.0f : kLegato;
+        const auto tokenAt = [&](int s) {
+            return tokens[static_cast<std::size_t>(s) % tokens.size()];
+        };
         for (int s = from; s < to; ++s) {
             std::array<int, 4> notes{};
             const int count = NotesOf(part, tokenAt(s), s, notes);
             if (count == 0) continue;
             int length = 1;
             while (s + length < SectionSteps() && IsHold(tokenAt(s + length))) ++length;
-            for (int v = 0; v < count; ++v) {
-                const float spread = count > 1 ? part.spread * (2.0f * v / (count - 1) - 1.0f) : 0.0f;
-                const Signal& note = Note(part.instrument, notes[v] + part.transpose, length, legato);
-                Place(part, note, FrameOf(sectionStart_ + s), part.pan + spread);
+            const std::size_t frame = FrameOf(sectionStart_ + s);
+            if (part.role == Role::Chords) {
+                const StereoSignal& chord = ChordNote(part, notes, count, length);
+                mix_.Add(chord.left, chord.right, frame, Pan::Of(part.pan, part.gain),
+                         part.ducked ? section_->duck : 0.0f, duckShape_,
+                         stepFrames_ * kStepsPerBeat);
+            } else {
+                Place(part, Note(part.instrument, notes[0] + part.transpose, length, kLegato),
+                      frame, part.pan);
             }
         }
     }
@@ -357,6 +419,7 @@ private:
     double stepFrames_;
     MixRing mix_;
     std::map<Key, Signal> cache_;
+    std::map<ChordKey, StereoSignal> chords_;
     std::vector<float> duckShape_;
     const Section* section_ = nullptr;
     int sectionStart_ = 0;
@@ -390,11 +453,14 @@ int SongBars(const Song& song) {
 
 std::size_t SongFrames(const Song& song) {
     const double stepFrames = kSampleRate * 60.0 / song.bpm / kStepsPerBeat;
-    const auto body = static_cast<std::size_t>(std::lround(SongBars(song) * kStepsPerBar * stepFrames));
+    const auto body =
+        static_cast<std::size_t>(std::lround(SongBars(song) * kStepsPerBar * stepFrames));
     return body + static_cast<std::size_t>(Frames(song.tailSeconds));
 }
 
-std::vector<std::int16_t> RenderSong(const Song& song) { return Renderer(song).Render(); }
+std::vector<std::int16_t> RenderSong(const Song& song) {
+    return Renderer(song).Render();
+}
 
 namespace {
 
@@ -408,7 +474,8 @@ bool TokenValid(Role role, std::string_view token) {
         case Role::Arpeggio:
             return token.size() == 1 && token[0] >= '0' && token[0] <= '9';
         case Role::Bass:
-            return token.size() == 1 && std::string_view("roftb").find(token[0]) != std::string_view::npos;
+            return token.size() == 1 &&
+                   std::string_view("roftb").find(token[0]) != std::string_view::npos;
     }
     return false;
 }
@@ -423,7 +490,8 @@ std::vector<std::string> SongProblems(const Song& song) {
         const std::string where = "section " + std::to_string(s + 1);
         if (section.bars < 1) problems.push_back(where + ": no bars");
         for (std::string_view chord : section.chords) {
-            if (!IsChordName(chord)) problems.push_back(where + ": chord \"" + std::string(chord) + "\"");
+            if (!IsChordName(chord))
+                problems.push_back(where + ": chord \"" + std::string(chord) + "\"");
         }
         for (std::size_t d = 0; d < section.drums.size(); ++d) {
             const std::string_view pattern = section.drums[d].pattern;

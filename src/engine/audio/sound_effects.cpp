@@ -148,8 +148,8 @@ Signal BombTick() {
     Decay toneEnv(0.022f), clickEnv(0.0018f);
     for (int i = 0; i < static_cast<int>(s.size()); ++i) {
         const float t = i * kSampleTime;
-        const float tone = (SineTurns(2000.0f * t) + 0.4f * SineTurns(3000.0f * t)) *
-                           toneEnv.Next() * Ramp(i, 44);
+        const float tone =
+            (SineTurns(2000.0f * t) + 0.4f * SineTurns(3000.0f * t)) * toneEnv.Next() * Ramp(i, 44);
         const float click = clickHigh.HighPass(noise.Next()) * clickEnv.Next();
         s[i] = 0.7f * tone + click;
     }
@@ -204,8 +204,8 @@ Signal Purchase() {
             const float index = 0.25f + 2.2f * std::exp(-u / 0.08f);
             const float mod = SineTurns(b.carrier * 3.5f * u) * index / kTwoPi;
             const float env = std::exp(-u / 0.32f) * std::min(u / 0.001f, 1.0f);
-            v += (SineTurns(b.carrier * u + mod) + 0.25f * SineTurns(b.carrier * 2.76f * u)) *
-                 env * 0.5f;
+            v += (SineTurns(b.carrier * u + mod) + 0.25f * SineTurns(b.carrier * 2.76f * u)) * env *
+                 0.5f;
         }
         s[i] = v;
     }

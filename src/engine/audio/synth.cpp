@@ -74,7 +74,9 @@ Sweep::Sweep(float start, float end, float halfLife)
       offset_(start - end),
       factor_(std::exp2(-kSampleTime / halfLife_)) {}
 
-float Sweep::At(float t) const { return end_ + (start_ - end_) * std::exp2(-t / halfLife_); }
+float Sweep::At(float t) const {
+    return end_ + (start_ - end_) * std::exp2(-t / halfLife_);
+}
 
 void OnePole::SetCutoff(float cutoffHz) {
     const float fc = std::clamp(cutoffHz, 1.0f, 0.49f * kSampleRate);
@@ -105,16 +107,20 @@ void MixInto(Signal& dst, std::span<const float> src, std::size_t offset, float 
 }
 
 void MixInto(StereoSignal& dst, std::span<const float> src, std::size_t offset, Pan pan) {
+    MixInto(dst, src, src, offset, pan);
+}
+
+void MixInto(StereoSignal& dst, std::span<const float> left, std::span<const float> right,
+             std::size_t offset, Pan pan) {
     const std::size_t frames = dst.frames();
     if (offset >= frames) return;
-    const std::size_t n = std::min(src.size(), frames - offset);
-    float* __restrict left = dst.left.data() + offset;
-    float* __restrict right = dst.right.data() + offset;
-    const float* __restrict in = src.data();
-    for (std::size_t i = 0; i < n; ++i) {
-        left[i] += in[i] * pan.left;
-        right[i] += in[i] * pan.right;
-    }
+    const std::size_t n = std::min({left.size(), right.size(), frames - offset});
+    float* __restrict outLeft = dst.left.data() + offset;
+    float* __restrict outRight = dst.right.data() + offset;
+    const float* inLeft = left.data();
+    const float* inRight = right.data();
+    for (std::size_t i = 0; i < n; ++i) outLeft[i] += inLeft[i] * pan.left;
+    for (std::size_t i = 0; i < n; ++i) outRight[i] += inRight[i] * pan.right;
 }
 
 float Peak(std::span<const float> s) {

@@ -19,7 +19,9 @@ namespace lf::synth {
 inline constexpr int kSampleRate = 44100;
 inline constexpr float kSampleTime = 1.0f / kSampleRate;
 
-inline int Frames(double seconds) { return static_cast<int>(seconds * kSampleRate + 0.5); }
+inline int Frames(double seconds) {
+    return static_cast<int>(seconds * kSampleRate + 0.5);
+}
 
 // Frequency of a MIDI note number (69 = A4 = 440 Hz).
 float NoteFrequency(float midiNote);
@@ -27,7 +29,7 @@ float NoteFrequency(float midiNote);
 // Our own generator (xorshift64*), so the noise in every clip is identical on every run and
 // independent of the standard library's distributions.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
     std::uint32_t NextU32() {
         state_ ^= state_ >> 12;
@@ -40,13 +42,13 @@ public:
     // Uniform in [0, 1).
     float Unit() { return static_cast<float>(NextU32() >> 8) * 0x1p-24f; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
 // An exponential fall with time constant tau, one multiplication per sample.
 class Decay {
-public:
+  public:
     explicit Decay(float tau, float start = 1.0f);
     float Next() {
         const float v = value_;
@@ -54,7 +56,7 @@ public:
         return v;
     }
 
-private:
+  private:
     float value_;
     float factor_;
 };
@@ -113,7 +115,7 @@ enum class Wave { Sine, Square, Saw, Triangle, Noise };
 // A phase-accumulating oscillator. Square and saw use polyBLEP corrections so bright notes do
 // not alias into harsh whistles.
 class Oscillator {
-public:
+  public:
     explicit Oscillator(Wave wave, float startPhase = 0.0f, std::uint64_t noiseSeed = 1)
         : wave_(wave), phase_(startPhase), noise_(noiseSeed) {}
     // The next sample at the given frequency; pulseWidth shapes the square (0.5 = square).
@@ -148,7 +150,7 @@ public:
     }
     float phase() const { return phase_; }
 
-private:
+  private:
     Wave wave_;
     float phase_;
     Noise noise_;
@@ -169,7 +171,7 @@ struct Adsr {
 
 // The same curve as Adsr::Level, stepped one sample at a time without calling exp() per sample.
 class Envelope {
-public:
+  public:
     Envelope(const Adsr& shape, float gate);
     float Next() {
         const int pos = position_++;
@@ -187,7 +189,7 @@ public:
     }
     int frames() const { return gateFrames_ + releaseFrames_; }
 
-private:
+  private:
     float level_ = 0;
     float attackStep_;
     float sustain_;
@@ -204,7 +206,7 @@ private:
 // Frequency that moves from start to end: exponentially, halving the remaining distance every
 // halfLife seconds (for drum thumps and zaps). Next() steps one sample; At() is the same curve.
 class Sweep {
-public:
+  public:
     Sweep(float start, float end, float halfLife);
     float Next() {
         const float v = end_ + offset_;
@@ -213,20 +215,20 @@ public:
     }
     float At(float t) const;
 
-private:
+  private:
     float start_, end_, halfLife_;
     float offset_, factor_;
 };
 
 // One-pole low pass; the high pass is the input minus the low pass.
 class OnePole {
-public:
+  public:
     explicit OnePole(float cutoffHz = 1000.0f) { SetCutoff(cutoffHz); }
     void SetCutoff(float cutoffHz);
     float LowPass(float x) { return state_ += coefficient_ * (x - state_); }
     float HighPass(float x) { return x - LowPass(x); }
 
-private:
+  private:
     float coefficient_ = 0;
     float state_ = 0;
 };
@@ -234,7 +236,7 @@ private:
 // A resonant two-pole state-variable filter (trapezoidal form, stable at any cutoff) for the
 // bass, pads and leads that want a sweepable, slightly resonant tone.
 class StateVariable {
-public:
+  public:
     struct Out {
         float low, band, high;
     };
@@ -248,7 +250,7 @@ public:
         return {v2, v1, x - k_ * v1 - v2};
     }
 
-private:
+  private:
     float g_ = 0, k_ = 2, a1_ = 0, a2_ = 0, a3_ = 0;
     float ic1_ = 0, ic2_ = 0;
 };
@@ -275,6 +277,9 @@ struct Pan {
 // Adds src into dst from frame offset on, scaled; samples beyond the end are dropped.
 void MixInto(Signal& dst, std::span<const float> src, std::size_t offset, float gain);
 void MixInto(StereoSignal& dst, std::span<const float> src, std::size_t offset, Pan pan);
+// A stereo source: its left into the left plane scaled by pan.left, its right likewise.
+void MixInto(StereoSignal& dst, std::span<const float> left, std::span<const float> right,
+             std::size_t offset, Pan pan);
 
 float Peak(std::span<const float> s);
 float Rms(std::span<const float> s);

@@ -32,7 +32,7 @@ std::shared_ptr<AudioClip> Tone(double seconds, int channels = 1) {
 }
 
 class AudioSourceTest : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     AudioSourceTest() {
         AudioOptions options;
         options.headless = true;

@@ -129,7 +129,8 @@ TEST(SequencerText, NoteNames) {
 TEST(SequencerText, ProblemsNameTheSectionLineAndToken) {
     Song song;
     song.sections = {
-        {1, {"Am", "Hm", "Cmaj9"},
+        {1,
+         {"Am", "Hm", "Cmaj9"},
          {{Instrument::Kick, "x...x...x...x..."}, {Instrument::Snare, "x...q...x..."}},
          {{Role::Melody, Instrument::Bell, "A4 - . C5 - - - . E5 - - - . . . Z9"},
           {Role::Bass, Instrument::SynthBass, "r o f t b - . r o f t b - . r q"}}},
