@@ -1,0 +1,145 @@
+// Whole runs, headless: the autoplay bot drives the level of each map for five kilometres. The
+// road must never run out ahead of the car and no pool may keep growing.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/game_host.h"
+#include "engine/prefs/memory_prefs.h"
+#include "engine/services/analytics.h"
+#include "engine/services/app_services.h"
+#include "engine/services/log.h"
+#include "engine/services/random.h"
+#include "game/core/bandit_params.h"
+#include "game/world/level_manager.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/stats.h"
+
+namespace lf {
+namespace {
+
+class HeadlessGame {
+public:
+    explicit HeadlessGame(std::uint64_t seed) : random_(seed) {
+        RuntimeServices s;
+        s.log = &log_;
+        s.random = &random_;
+        s.prefs = &prefs_;
+        s.analytics = &analytics_;
+        s.app = &app_;
+        s.resourceDir = LANEFIRE_SOURCE_DATA_DIR;
+        s.headless = true;
+        app::HostOptions o;
+        o.autoplay = true;
+        o.audioDevice = false;
+        host_ = std::make_unique<app::GameHost>(s, o);
+        std::string error;
+        EXPECT_TRUE(host_->AddBackends(nullptr, &app_, &error)) << error;
+        EXPECT_TRUE(host_->RegisterGame(&error)) << error;
+    }
+    Runtime& rt() { return host_->runtime(); }
+    MemoryPrefs& prefs() { return prefs_; }
+    MemoryLog& log() { return log_; }
+
+private:
+    MemoryLog log_{LogLevel::Info};
+    XoshiroRandom random_;
+    MemoryPrefs prefs_;
+    RecordingAnalytics analytics_;
+    AppServices app_{log_, AppServices::UrlMode::Record};
+    std::unique_ptr<app::GameHost> host_;
+};
+
+int FirstLevelOn(const BanditParams& params, BanditParams::Maps map) {
+    for (int i = 0; i < params.levelCount(); ++i)
+        if (params.Level(i).map == map) return i;
+    return -1;
+}
+
+// Whether there is road surface under a point (anything solid straight below it).
+bool RoadUnder(Runtime& rt, float x, float z) {
+    RaycastHit hit;
+    return rt.physics().Raycast({x, 20, z}, Vector3::down(), hit, 40.0f);
+}
+
+class DriveFiveKilometres : public ::testing::TestWithParam<BanditParams::Maps> {};
+
+TEST_P(DriveFiveKilometres, RoadNeverEndsAndPoolsStayBounded) {
+    HeadlessGame run(7);
+    const BanditParams* params = BanditParams::Instante(run.rt());
+    ASSERT_NE(params, nullptr);
+    int level = FirstLevelOn(*params, GetParam());
+    ASSERT_GE(level, 0) << "no level on map " << BanditParams::MapName(GetParam());
+    run.prefs().SetInt("CurrentLevel", level);
+    ASSERT_TRUE(run.rt().StartScene("Level"));
+
+    constexpr int kMaxFrames = 60 * 60 * 4;  // four minutes of real time is plenty for 5 km
+    float startZ = 0;
+    float distance = 0;
+    int frame = 0;
+    for (; frame < kMaxFrames && distance < 5000.0f; ++frame) {
+        run.rt().Tick(1.0 / 60);
+        LevelManager* manager = LevelManager::Instance(run.rt());
+        ASSERT_NE(manager, nullptr);
+        Transform* car = manager->player.get();
+        ASSERT_NE(car, nullptr) << "the player car is gone at frame " << frame;
+        Vector3 p = car->position();
+        if (frame == 0) startZ = p.z;
+        distance = p.z - startZ;
+        if (frame % 30 == 0) {
+            // Road under the car, out to the fog ahead, and a little behind the camera.
+            for (float ahead : {0.0f, 60.0f, 120.0f, 180.0f, -20.0f})
+                ASSERT_TRUE(RoadUnder(run.rt(), 0.0f, p.z + ahead))
+                    << "no road " << ahead << " m from the car at z " << p.z;
+            ASSERT_GT(p.y, -2.0f) << "the car fell off the road";
+        }
+    }
+    EXPECT_GE(distance, 5000.0f) << "only " << distance << " m in " << frame << " frames";
+
+    for (const auto& [key, value] : run.rt().stats().values()) {
+        if (key.rfind("pool_max.", 0) != 0) continue;
+        EXPECT_LE(std::get<double>(value), 60.0) << key << " kept growing";
+    }
+    EXPECT_FALSE(run.log().Contains("error", LogLevel::Error));
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, DriveFiveKilometres,
+                         ::testing::Values(BanditParams::Maps::City, BanditParams::Maps::Desert,
+                                           BanditParams::Maps::Jungle),
+                         [](const auto& info) { return std::string(BanditParams::MapName(info.param)); });
+
+TEST(Determinism, TheSameSeedGivesTheSameRun) {
+    auto play = [](std::uint64_t seed) {
+        HeadlessGame run(seed);
+        run.rt().StartScene("Level");
+        for (int i = 0; i < 1800; ++i) run.rt().Tick(1.0 / 60);
+        std::string out;
+        for (const auto& [key, value] : run.rt().stats().values()) {
+            out += key + "=";
+            if (const auto* d = std::get_if<double>(&value)) {
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.9g", *d);
+                out += buf;
+            } else {
+                out += std::get<std::string>(value);
+            }
+            out += ";";
+        }
+        Transform* car = LevelManager::Instance(run.rt())->player.get();
+        char pos[96];
+        std::snprintf(pos, sizeof pos, "car=%.9g,%.9g,%.9g", car->position().x, car->position().y,
+                      car->position().z);
+        return out + pos;
+    };
+    std::string a = play(3);
+    EXPECT_EQ(a, play(3));
+    EXPECT_NE(a, play(4));
+}
+
+}  // namespace
+}  // namespace lf
