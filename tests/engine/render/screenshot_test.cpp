@@ -1,8 +1,10 @@
-// The gallery on a real OpenGL context: it renders, and chosen pixels have the colours a player
-// would see (sky at the top, the orange sign in the middle of the 3D view, the interface's red
-// slider fill). Needs a display; scripts/screenshot-test.sh runs it under xvfb-run with
-// LANEFIRE_SCREENSHOT_DIR set, where the PNGs stay for a look.
+// The gallery in a real window on a real OpenGL context: it renders, and chosen pixels have the
+// colours a player would see (sky at the top, the orange sign in the middle of the 3D view, the
+// interface's red slider fill); the window feeds keys, mouse and fingers to Input, follows
+// resizes and pauses while minimised. Needs a display; scripts/screenshot-test.sh runs it under
+// xvfb-run with LANEFIRE_SCREENSHOT_DIR set, where the PNGs stay for a look.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -140,6 +142,132 @@ TEST_F(GalleryScreenshot, LowQualityDrawsWithoutShadowsAtALowerRenderScale) {
         return sum;
     };
     EXPECT_LT(brightness(high), brightness(low) * 0.995);
+}
+
+// Copies the frame's pointer events, which only last the frame.
+class PointerLog final : public Component {
+public:
+    void Update() override {
+        for (const PointerInput& p : engine().input().pointerEvents()) events.push_back(p);
+    }
+    std::vector<PointerInput> events;
+};
+
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+SDL_Event Key(Uint32 type, SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = k;
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event WindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    return e;
+}
+
+TEST_F(GalleryScreenshot, KeysSteerAndEscapeIsHeld) {
+    Input& input = runtime_->input();
+    Push(Key(SDL_KEYDOWN, SDLK_LEFT));
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), -1.0f);
+    Push(Key(SDL_KEYDOWN, SDLK_d));
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);  // both ways at once cancel out
+    Push(Key(SDL_KEYUP, SDLK_LEFT));
+    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
+    EXPECT_TRUE(input.GetKey(lf::Key::Escape));
+}
+
+TEST_F(GalleryScreenshot, FingersAreEachTheirOwnPointerAndTheMouseIsPointerZero) {
+    auto& log = runtime_->CreateObject("PointerLog").AddComponent<PointerLog>();
+    runtime_->Tick(1.0 / 60.0);
+    Push(Finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f));
+    Push(Finger(SDL_FINGERDOWN, 91, 0.75f, 0.5f));
+    Push(Finger(SDL_FINGERMOTION, 77, 0.30f, 0.5f));
+    Push(Finger(SDL_FINGERUP, 91, 0.75f, 0.5f));
+    runtime_->Tick(1.0 / 60.0);
+    Push(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.25f));  // a new finger takes the freed slot
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 100;
+    down.button.y = 200;
+    Push(down);
+    runtime_->Tick(1.0 / 60.0);
+
+    const float w = static_cast<float>(window_->drawableWidth());
+    const float h = static_cast<float>(window_->drawableHeight());
+    ASSERT_EQ(log.events.size(), 6u);
+    using P = PointerInput::Phase;
+    struct Want {
+        int id;
+        P phase;
+        Vector2 at;
+    };
+    const Want want[] = {{1, P::Down, {0.25f * w, 0.5f * h}}, {2, P::Down, {0.75f * w, 0.5f * h}},
+                         {1, P::Move, {0.30f * w, 0.5f * h}}, {2, P::Up, {0.75f * w, 0.5f * h}},
+                         {2, P::Down, {0.5f * w, 0.25f * h}}, {0, P::Down, {100, 200}}};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(log.events[i].id, want[i].id) << i;
+        EXPECT_EQ(log.events[i].phase, want[i].phase) << i;
+        EXPECT_NEAR(log.events[i].position.x, want[i].at.x, 0.5f) << i;
+        EXPECT_NEAR(log.events[i].position.y, want[i].at.y, 0.5f) << i;
+    }
+}
+
+TEST_F(GalleryScreenshot, MinimisingPausesAndRestoringResumes) {
+    runtime_->Tick(1.0 / 60.0);
+    Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_TRUE(window_->paused());
+    const auto frames = runtime_->time().frameCount();
+    const float scale = runtime_->time().timeScale();
+    Push(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    window_->WaitWhilePaused();  // returns once the restore arrives
+    EXPECT_FALSE(window_->paused());
+    EXPECT_EQ(runtime_->time().frameCount(), frames);
+    EXPECT_EQ(runtime_->time().timeScale(), scale);
+    EXPECT_LT(window_->FrameDelta(), 0.25);
+}
+
+TEST_F(GalleryScreenshot, ResizingChangesTheDrawableAndThePicture) {
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 600, 800);
+    for (int i = 0; i < 20 && window_->drawableWidth() != 600; ++i) {
+        SDL_Delay(20);
+        runtime_->Tick(1.0 / 60.0);
+    }
+    ASSERT_EQ(window_->drawableWidth(), 600);
+    ASSERT_EQ(window_->drawableHeight(), 800);
+    EXPECT_EQ(runtime_->graphics().screenWidth(), 600);
+    EXPECT_EQ(ui_->screenSize().x, 600.0f);
+    Picture pic = Load(Shot("gallery_resized"));
+    EXPECT_EQ(pic.w, 600);
+    EXPECT_EQ(pic.h, 800);
+}
+
+TEST_F(GalleryScreenshot, QuitFromTheWindowReachesTheApp) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_TRUE(window_->quitRequested());
+    EXPECT_TRUE(app_.quitRequested());
 }
 
 }  // namespace
