@@ -54,6 +54,7 @@ class AppServices : public App {
     // Collects opener processes that have finished, without waiting; also done on each
     // OpenURL and at destruction.
     void ReapChildren();
+    std::size_t runningOpeners() const { return children_.size(); }
 
   private:
     bool StartOpener(const std::string& url);

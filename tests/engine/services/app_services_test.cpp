@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "engine/services/app_services.h"
 #include "engine/services/log.h"
@@ -99,6 +107,55 @@ TEST(AppServices, IdentifierQuitAndQualityLevels) {
     app.SetQualityLevel(2, true);
     EXPECT_EQ(app.qualityLevel(), 2);
     EXPECT_EQ(heard, (std::vector<std::pair<int, bool>>{{1, true}, {2, false}, {0, true}}));
+}
+
+// A stand-in xdg-open on PATH that writes down the arguments it got.
+class FakeOpener : public testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("lf_opener_" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        auto script = dir_ / "xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s|' \"$@\" > \""
+                              << (dir_ / "args.tmp").string() << "\"\nmv \""
+                              << (dir_ / "args.tmp").string() << "\" \"" << (dir_ / "args").string()
+                              << "\"\necho noise\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        oldPath_ = path ? path : "";
+        setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", oldPath_.c_str(), 1);
+        std::filesystem::remove_all(dir_);
+    }
+    std::string WaitForArgs() {
+        auto file = dir_ / "args";
+        for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::filesystem::path dir_;
+    std::string oldPath_;
+};
+
+TEST_F(FakeOpener, AddressReachesTheOpenerAsOneUntouchedArgument) {
+    MemoryLog log;
+    AppServices app(log, AppServices::UrlMode::Open);
+    // Shell syntax stays text: no shell ever reads the address.
+    const std::string url = "https://example.org/$(touch%20pwned);touch+pwned&a=1*";
+    ASSERT_TRUE(app.OpenURL(url));
+    EXPECT_EQ(WaitForArgs(), url + "|");
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    for (int i = 0; i < 500 && app.runningOpeners() > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        app.ReapChildren();
+    }
+    EXPECT_EQ(app.runningOpeners(), 0u);
+    EXPECT_EQ(app.openedUrls(), std::vector<std::string>{url});
 }
 
 }  // namespace
