@@ -33,6 +33,7 @@ float Clamp01(float v) {
 AudioSystem& AudioSystem::Install(Runtime& runtime, const AudioOptions& options) {
     AudioSystem& audio = runtime.AddSubsystem(std::make_unique<AudioSystem>(runtime, options));
     runtime.SetAudio(&audio);
+    audio.installed_ = true;
     RegisterClips(runtime.resources());
     return audio;
 }
@@ -54,7 +55,7 @@ AudioSystem::~AudioSystem() {
         }
     }
     CloseDevice();
-    if (&runtime_.audio() == this) runtime_.SetAudio(nullptr);
+    if (installed_) runtime_.SetAudio(nullptr);
 }
 
 // ================================================================ device
@@ -64,8 +65,15 @@ bool AudioSystem::OpenDevice(const AudioOptions& options) {
         Warn("audio: the sound device is already in use by another runtime; running without");
         return false;
     }
-    const auto tryOpen = [this](bool dummy) {
-        if (dummy) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    const auto tryOpen = [](bool dummy) {
+        // An override: a plain hint would lose to an SDL_AUDIODRIVER naming a broken driver.
+        // Otherwise back to the default (or the player's SDL_AUDIODRIVER), whatever an earlier
+        // headless runtime in this process chose.
+        if (dummy) {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        } else {
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        }
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kDeviceBuffer) == 0) return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -115,6 +115,7 @@ class AudioSystem final : public Subsystem, public Audio {
     float musicVolume_ = 1.0f;
     float masterVolume_ = 1.0f;
     bool deviceOpen_ = false;
+    bool installed_ = false;  // Install made this the runtime's audio service
     std::string driver_;
     int deviceFrequency_ = 0;
     std::uint16_t deviceFormat_ = 0;

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
+#include "engine/services/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 
@@ -296,6 +299,26 @@ TEST(AudioDevice, HeadlessUsesTheDummyDriverAndPlaysMonoAndStereoClips) {
         s.Play();
         EXPECT_TRUE(audio.DeviceIsPlaying(audio.ChannelOf(s))) << name;
     }
+}
+
+TEST(AudioDevice, ADeviceThatWillNotOpenFallsBackToTheDummyDriverWithAMessage) {
+    const char* saved = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = saved ? saved : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    MemoryLog log;
+    {
+        Runtime rt{Headless()};
+        AudioOptions options;
+        options.log = &log;  // a windowed run: the real driver is tried first
+        AudioSystem& audio = rt.AddSubsystem(std::make_unique<AudioSystem>(rt, options));
+        EXPECT_TRUE(audio.hasDevice());
+        EXPECT_EQ(audio.driverName(), "dummy");
+    }
+    if (saved)
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(log.Contains("no sound device", LogLevel::Warning));
 }
 
 TEST(AudioDevice, ASecondRuntimeWhileTheDeviceIsTakenRunsWithoutOne) {
