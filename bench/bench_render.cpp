@@ -25,13 +25,13 @@ namespace lf {
 namespace {
 
 class QuietLog final : public Log {
-public:
+  public:
     void Write(LogLevel, std::string_view) override {}
     void SetLevel(LogLevel) override {}
 };
 
 class BenchApp final : public App {
-public:
+  public:
     bool OpenURL(std::string_view) override { return false; }
     std::string_view identifier() const override { return "org.lanefire.bench"; }
     void Quit() override {}
@@ -41,21 +41,19 @@ public:
     void SetQualityLevel(int index, bool) override { level = index; }
     int level = 2;
 
-private:
+  private:
     std::vector<std::string> names_{"Low", "Medium", "High"};
 };
 
 // 500 meshes along a road: five shapes, six materials, a camera behind them.
 void BuildManyMeshes(Engine& e) {
-    std::shared_ptr<const Mesh> shapes[] = {Mesh::Box({1.8f, 1.2f, 4}),
-                                            Mesh::BevelBox({1.8f, 1.4f, 4}, 0.15f),
-                                            Mesh::Cylinder(0.6f, 2, 12), Mesh::Sphere(0.8f, 10),
-                                            Mesh::Wedge({1.8f, 1, 2})};
+    std::shared_ptr<const Mesh> shapes[] = {
+        Mesh::Box({1.8f, 1.2f, 4}), Mesh::BevelBox({1.8f, 1.4f, 4}, 0.15f),
+        Mesh::Cylinder(0.6f, 2, 12), Mesh::Sphere(0.8f, 10), Mesh::Wedge({1.8f, 1, 2})};
     std::shared_ptr<Material> paints[] = {
-        Material::Create("A", {0.9f, 0.2f, 0.2f}), Material::Create("B", {0.2f, 0.5f, 0.9f}),
-        Material::Create("C", {0.95f, 0.8f, 0.2f}), Material::Create("D", {0.3f, 0.75f, 0.35f}),
-        Material::Create("E", {0.85f, 0.85f, 0.85f}),
-        Material::Create("F", {0.6f, 0.3f, 0.8f})};
+        Material::Create("A", {0.9f, 0.2f, 0.2f}),    Material::Create("B", {0.2f, 0.5f, 0.9f}),
+        Material::Create("C", {0.95f, 0.8f, 0.2f}),   Material::Create("D", {0.3f, 0.75f, 0.35f}),
+        Material::Create("E", {0.85f, 0.85f, 0.85f}), Material::Create("F", {0.6f, 0.3f, 0.8f})};
     GameObject& road = e.CreateObject("Road");
     road.transform().setPosition({0, 0, 100});
     road.AddComponent<MeshRenderer>(Mesh::Plane({30, 260}),
@@ -123,7 +121,9 @@ void ReportFrames(benchmark::State& state, WindowRun& run, void (*frame)(WindowR
     state.counters["meshes_drawn"] = st.meshesDrawn;
 }
 
-void TickFrame(WindowRun& run) { run.runtime->Tick(1.0 / 60.0); }
+void TickFrame(WindowRun& run) {
+    run.runtime->Tick(1.0 / 60.0);
+}
 
 // A whole frame (game, renderer, interface, swap) of the gallery.
 void BM_GalleryFrame(benchmark::State& state) {
@@ -131,7 +131,10 @@ void BM_GalleryFrame(benchmark::State& state) {
     if (!run.window) return state.SkipWithError(run.error.c_str());
     ReportFrames(state, run, TickFrame);
 }
-BENCHMARK(BM_GalleryFrame)->DenseRange(0, 2)->ArgName("quality")->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_GalleryFrame)
+    ->DenseRange(0, 2)
+    ->ArgName("quality")
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // A whole frame of the 500-mesh road.
@@ -140,8 +143,11 @@ void BM_Meshes500Frame(benchmark::State& state) {
     if (!run.window) return state.SkipWithError(run.error.c_str());
     ReportFrames(state, run, TickFrame);
 }
-BENCHMARK(BM_Meshes500Frame)->DenseRange(0, 2)->ArgName("quality")
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Meshes500Frame)
+    ->DenseRange(0, 2)
+    ->ArgName("quality")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Renderer::Render alone for the 500 meshes, without the game frame and the swap. The CPU
 // column is this thread's time in Render: our work plus what Mesa does on the calling thread;
@@ -151,8 +157,11 @@ void BM_Meshes500Submit(benchmark::State& state) {
     if (!run.window) return state.SkipWithError(run.error.c_str());
     ReportFrames(state, run, [](WindowRun& r) { r.window->renderer().Render(true); });
 }
-BENCHMARK(BM_Meshes500Submit)->DenseRange(0, 2)->ArgName("quality")
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Meshes500Submit)
+    ->DenseRange(0, 2)
+    ->ArgName("quality")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace lf

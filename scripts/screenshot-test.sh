@@ -15,6 +15,9 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
   echo "lanefire: xvfb-run is missing (apt-get install xvfb xauth)" >&2
   exit 1
 fi
+# Mesa's and D-Bus's own allocations outlive the process; leaks of our code are checked by the
+# headless render tests under the sanitizers.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 out="$build/screenshots"
 mkdir -p "$out"
 LANEFIRE_SCREENSHOT_DIR="$out" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \

@@ -23,17 +23,19 @@ constexpr Color kSignColor{1.0f, 0.55f, 0.12f};
 // ---- small show-off behaviours (game time, so every run looks the same) ----
 
 class Spin final : public Component {
-public:
+  public:
     explicit Spin(float degPerSecond) : speed_(degPerSecond) {}
-    void Update() override { transform().Rotate({0, speed_ * engine().time().deltaTime(), 0}, Space::World); }
+    void Update() override {
+        transform().Rotate({0, speed_ * engine().time().deltaTime(), 0}, Space::World);
+    }
 
-private:
+  private:
     float speed_;
 };
 
 // Plays an effect again every `period` seconds.
 class EffectLoop final : public Component {
-public:
+  public:
     explicit EffectLoop(float period, float phase = 0) : period_(period), t_(phase) {}
     void Update() override {
         t_ += engine().time().deltaTime();
@@ -42,14 +44,14 @@ public:
         if (auto* ps = GetComponent<ParticleSystem>()) ps->Play();
     }
 
-private:
+  private:
     float period_;
     float t_;
 };
 
 // The coin's value text: rises, then starts again from the coin.
 class FloatingText final : public Component {
-public:
+  public:
     void Awake() override { start_ = transform().localPosition(); }
     void Update() override {
         t_ += engine().time().deltaTime();
@@ -57,14 +59,14 @@ public:
         transform().setLocalPosition(start_ + Vector3{0, t_ * 0.9f, 0});
     }
 
-private:
+  private:
     Vector3 start_;
     float t_ = 0;
 };
 
 // Switches the rifleman's "shoot" on and off, and fires the muzzle flash with each burst.
 class RiflemanDriver final : public Component {
-public:
+  public:
     explicit RiflemanDriver(ParticleSystem* flash) : flash_(flash) {}
     void Start() override { shoot_ = Animator::StringToHash("shoot"); }
     void Update() override {
@@ -76,7 +78,7 @@ public:
         animator->SetBool(shoot_, on);
     }
 
-private:
+  private:
     Ref<ParticleSystem> flash_;
     int shoot_ = 0;
     float t_ = 0;
@@ -84,7 +86,7 @@ private:
 
 // Colours the shared material in a slow cycle: every renderer that shares it follows.
 class SharedTint final : public Component {
-public:
+  public:
     explicit SharedTint(std::shared_ptr<Material> m) : material_(std::move(m)) {}
     void Update() override {
         t_ += engine().time().deltaTime();
@@ -92,13 +94,13 @@ public:
         material_->setColor(Color::Lerp({0.20f, 0.75f, 0.45f}, {0.95f, 0.80f, 0.20f}, k));
     }
 
-private:
+  private:
     std::shared_ptr<Material> material_;
     float t_ = 0;
 };
 
 class PopInLoop final : public Component {
-public:
+  public:
     void Update() override {
         t_ += engine().time().unscaledDeltaTime();
         if (t_ < 2.5f) return;
@@ -106,7 +108,7 @@ public:
         if (auto* a = GetComponent<Animation>()) a->Play("PopIn");
     }
 
-private:
+  private:
     float t_ = 2.5f;
 };
 
@@ -120,7 +122,9 @@ GameObject& Solid(Engine& e, std::string_view name, std::shared_ptr<const Mesh> 
     return go;
 }
 
-Color32 C32(float r, float g, float b) { return Color32::FromColor({r, g, b}); }
+Color32 C32(float r, float g, float b) {
+    return Color32::FromColor({r, g, b});
+}
 
 std::shared_ptr<Mesh> CarMesh() {
     MeshBuilder b;
@@ -229,8 +233,8 @@ void BuildSharedRow(Engine& e) {
     shared->setGlossiness(0.5f);
     auto wedge = Mesh::BevelBox({0.9f, 0.5f, 0.9f}, 0.1f);
     for (int i = 0; i < 3; ++i) {
-        GameObject& go = Solid(e, "Shared", wedge, shared,
-                               {2.4f + static_cast<float>(i) * 1.05f, 0.25f, 7.5f});
+        GameObject& go =
+            Solid(e, "Shared", wedge, shared, {2.4f + static_cast<float>(i) * 1.05f, 0.25f, 7.5f});
         if (i == 1) go.GetComponent<MeshRenderer>()->material().setColor({0.95f, 0.95f, 0.95f});
     }
     GameObject& driver = e.CreateObject("SharedTint");
@@ -296,8 +300,8 @@ void BuildLines(Engine& e) {
 
 void BuildEffects(Engine& e) {
     auto wreck = Material::Create("Wreck", {0.22f, 0.2f, 0.2f});
-    GameObject& w = Solid(e, "Wreck", Mesh::BevelBox({1.6f, 0.7f, 3.0f}, 0.1f), wreck,
-                          {-3.2f, 0.35f, 5.5f});
+    GameObject& w =
+        Solid(e, "Wreck", Mesh::BevelBox({1.6f, 0.7f, 3.0f}, 0.1f), wreck, {-3.2f, 0.35f, 5.5f});
     w.transform().setEulerAngles({0, 20, 6});
     GameObject& smoke = e.CreateObject("Smoke", &w.transform());
     smoke.transform().setLocalPosition({0, 0.4f, 0.6f});
@@ -323,8 +327,8 @@ void BuildCoin(Engine& e) {
     GameObject& holder = e.CreateObject("CoinSpot");
     holder.transform().setPosition({2.7f, 0.7f, 2.2f});
     holder.AddComponent<Spin>(120.0f);
-    GameObject& coin = Solid(e, "Coin", Mesh::Cylinder(0.32f, 0.08f, 18), gold, {},
-                             &holder.transform());
+    GameObject& coin =
+        Solid(e, "Coin", Mesh::Cylinder(0.32f, 0.08f, 18), gold, {}, &holder.transform());
     coin.transform().setLocalEulerAngles({90, 0, 0});
     coin.AddComponent<Animation>().AddClip(Animation::PopIn(0.4f));
     coin.AddComponent<PopInLoop>();
@@ -379,6 +383,8 @@ void BuildGalleryScene(Engine& e) {
     BuildWidgets(e);
 }
 
-GalleryLandmarks GalleryLandmarksInfo() { return {kSignCentre, kSignColor}; }
+GalleryLandmarks GalleryLandmarksInfo() {
+    return {kSignCentre, kSignColor};
+}
 
 }  // namespace lf

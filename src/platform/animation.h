@@ -18,7 +18,7 @@ namespace lf {
 // An animation controller. Parameters are bools addressed by name or by numeric id
 // (StringToHash); poses move child transforms while their bool is on.
 class Animator final : public Component {
-public:
+  public:
     // Stable across runs and platforms (FNV-1a of the name's bytes).
     static int StringToHash(std::string_view name);
 
@@ -51,7 +51,7 @@ public:
 
     void LateUpdate() override;
 
-private:
+  private:
     struct Param {
         int id;
         bool value;
@@ -76,7 +76,7 @@ private:
 // Named procedural clips played on this object: a duration and a function of normalised time
 // (0 .. 1) applied to the object.
 class Animation final : public Component {
-public:
+  public:
     using Apply = std::function<void(GameObject&, float normalizedTime)>;
     struct Clip {
         std::string name;
@@ -106,7 +106,7 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
 
-private:
+  private:
     int Find(std::string_view name) const;
     void ApplyAt(float normalized);
 

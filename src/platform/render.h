@@ -43,7 +43,7 @@ enum class WrapMode : std::uint8_t { Repeat, Clamp };
 // RGBA8 pixels, row 0 at the top. Edit through SetPixel/SetPixels, or mutablePixels() then
 // Apply(); each change bumps the version so the renderer uploads it again.
 class Texture {
-public:
+  public:
     Texture(int width, int height, Color32 fill = {});
 
     const std::string& name() const { return name_; }
@@ -69,7 +69,7 @@ public:
     // Stripes across the x axis: `period` pixels of a, then as many of b.
     static std::shared_ptr<Texture> Stripes(int size, int period, Color32 a, Color32 b);
 
-private:
+  private:
     std::string name_;
     int width_;
     int height_;
@@ -90,7 +90,7 @@ struct Vertex {
 // Triangles list a triangle's corners so that Cross(b - a, c - a) points along its outward
 // normal. Shapes are centred on the origin unless a builder says otherwise.
 class Mesh {
-public:
+  public:
     Mesh() : id_(NextRenderAssetId()) {}
     Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
 
@@ -126,7 +126,7 @@ public:
     // A low-poly ball: `segments` around (at least 3), segments / 2 rings, flat-shaded.
     static std::shared_ptr<Mesh> Sphere(float radius, int segments = 12, Color32 color = {});
 
-private:
+  private:
     void RecalculateBounds();
 
     std::string name_;
@@ -140,13 +140,13 @@ private:
 // Combines parts into one mesh (cars, trucks, buildings): each part placed with an offset, a
 // rotation and a scale, its vertex colours multiplied by the part's colour.
 class MeshBuilder {
-public:
+  public:
     MeshBuilder& Add(const Mesh& part, Vector3 offset = {}, Quaternion rotation = {},
                      Color32 color = {}, Vector3 scale = Vector3::one());
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     std::shared_ptr<Mesh> Build(std::string_view name = {}) const;
 
-private:
+  private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
 };
@@ -168,7 +168,7 @@ enum class BlendMode : std::uint8_t {
 // share one material: a change shows on all of them. MeshRenderer::material() gives a renderer
 // its own copy.
 class Material {
-public:
+  public:
     explicit Material(std::string_view name = "Material", Color color = Color::white(),
                       MaterialKind kind = MaterialKind::Lit);
     // A copy is a new material (new id) with the same values.
@@ -208,7 +208,7 @@ public:
     // Drawn in the blended pass: not opaque, or opaque with an alpha below 1.
     bool transparent() const { return blend_ != BlendMode::Opaque || color_.a < 0.999f; }
 
-private:
+  private:
     std::string name_;
     Color color_;
     const Texture* mainTexture_ = nullptr;
@@ -228,16 +228,16 @@ private:
 enum class RenderKind : std::uint8_t { Mesh, Line, Particles, Text, Camera };
 
 class RendererComponent : public Component {
-public:
+  public:
     ~RendererComponent() override;
     void OnEnable() override;
     void OnDisable() override;
     RenderKind renderKind() const { return kind_; }
 
-protected:
+  protected:
     explicit RendererComponent(RenderKind kind) : kind_(kind) {}
 
-private:
+  private:
     friend class Graphics;
     RenderKind kind_;
     Graphics* registeredWith_ = nullptr;
@@ -245,7 +245,7 @@ private:
 };
 
 class MeshRenderer final : public RendererComponent {
-public:
+  public:
     MeshRenderer() : RendererComponent(RenderKind::Mesh) {}
     MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material);
 
@@ -270,7 +270,7 @@ public:
     bool castShadows = true;
     bool receiveShadows = true;
 
-private:
+  private:
     std::shared_ptr<const Mesh> mesh_;
     std::shared_ptr<Material> material_;
     bool ownMaterial_ = false;
@@ -279,7 +279,7 @@ private:
 // A straight line between two points, drawn as a camera-facing strip whose width runs from
 // startWidth to endWidth.
 class LineRenderer final : public RendererComponent {
-public:
+  public:
     LineRenderer() : RendererComponent(RenderKind::Line) {}
     static constexpr int positionCount = 2;
 
@@ -296,7 +296,7 @@ public:
     bool useWorldSpace = true;
     BlendMode blend = BlendMode::Transparent;
 
-private:
+  private:
     std::array<Vector3, 2> positions_{Vector3::zero(), Vector3::forward()};
 };
 
@@ -323,7 +323,7 @@ struct Particle {
 // modes; where each particle flies is visual only and simulated by the renderer with its own
 // random generator, so headless and windowed runs never differ in game state.
 class ParticleSystem final : public RendererComponent {
-public:
+  public:
     struct Emission {
         bool enabled = true;
         float rateOverTime = 10;  // particles per second while playing
@@ -361,12 +361,12 @@ public:
     Vector2 startSize{0.3f, 0.5f};
     Color startColor = Color::white();
     Color endColor{1, 1, 1, 0};  // colour at the end of each particle's life
-    float endSizeScale = 1;       // size at the end of life relative to the start
-    float gravity = 0;            // m/s^2 downwards (negative rises, like smoke)
-    float drag = 0;               // fraction of speed lost per second
-    float coneAngle = 25;         // degrees around the object's +z; 180 sprays all round
+    float endSizeScale = 1;      // size at the end of life relative to the start
+    float gravity = 0;           // m/s^2 downwards (negative rises, like smoke)
+    float drag = 0;              // fraction of speed lost per second
+    float coneAngle = 25;        // degrees around the object's +z; 180 sprays all round
     float shapeRadius = 0.1f;
-    float spin = 0;               // maximum degrees per second either way
+    float spin = 0;  // maximum degrees per second either way
     int maxParticles = 100;
     ParticleSpace simulationSpace = ParticleSpace::World;
     BlendMode blend = BlendMode::Transparent;
@@ -376,31 +376,37 @@ public:
     void OnEnable() override;
     void LateUpdate() override;
 
-private:
+  private:
     friend class ParticleSimulator;
     float MaxLifetime() const { return std::max(startLifetime.x, startLifetime.y); }
 
     Emission emission_;
     bool playing_ = false;
     float time_ = 0;
-    float emitCarry_ = 0;     // fractional particles owed by the continuous rate
-    int requested_ = 0;       // Emit(n) and bursts waiting for the renderer
-    int frameEmit_ = 0;       // particles to spawn at this frame's render
+    float emitCarry_ = 0;  // fractional particles owed by the continuous rate
+    int requested_ = 0;    // Emit(n) and bursts waiting for the renderer
+    int frameEmit_ = 0;    // particles to spawn at this frame's render
     std::size_t nextBurst_ = 0;
     std::vector<Particle> particles_;
     std::uint32_t rng_ = 0;
 };
 
 enum class TextAnchor : std::uint8_t {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 // Text standing in the world (a coin's " + 25"), always facing the camera, drawn over the 3D
 // picture and under the interface.
 class TextMesh final : public RendererComponent {
-public:
+  public:
     TextMesh() : RendererComponent(RenderKind::Text) {}
     const std::string& text() const { return text_; }
     void setText(std::string_view t) { text_.assign(t); }
@@ -411,13 +417,13 @@ public:
     TextAnchor anchor = TextAnchor::MiddleCenter;
     bool bold = true;
 
-private:
+  private:
     std::string text_;
 };
 
 // A perspective camera looking along its object's +z, +x to the right and +y up.
 class Camera final : public RendererComponent {
-public:
+  public:
     Camera() : RendererComponent(RenderKind::Camera) {}
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
@@ -451,9 +457,9 @@ struct RenderSettings {
     Color fogColor{0.80f, 0.88f, 0.96f};
     float fogStart = 60;
     float fogEnd = 320;
-    bool shadows = true;         // the scene wants shadows (the quality level may still say no)
+    bool shadows = true;  // the scene wants shadows (the quality level may still say no)
     float shadowStrength = 0.75f;
-    float shadowDistance = 70;   // shadows cover this far from the camera
+    float shadowDistance = 70;  // shadows cover this far from the camera
 };
 
 struct QualitySettings {
@@ -467,7 +473,7 @@ struct QualitySettings {
 // The Engine::graphics() service. This class alone is the headless service; the windowed
 // renderer derives from it. Drawable components register themselves here while enabled.
 class Graphics {
-public:
+  public:
     // The quality level follows app->qualityLevel() when an app is given.
     explicit Graphics(const App* app = nullptr);
     virtual ~Graphics();
@@ -505,7 +511,7 @@ public:
     void Attach(RendererComponent& c);
     void Detach(RendererComponent& c);
 
-private:
+  private:
     const App* app_;
     int fallbackLevel_ = 2;
     RenderSettings settings_;

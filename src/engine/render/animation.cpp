@@ -81,8 +81,8 @@ void Animator::LateUpdate() {
         s.phase -= std::floor(s.phase);
         if (!s.target || (before == 0.0f && s.weight == 0.0f)) continue;
         // A pulsing pose kicks out at the start of each cycle and eases back.
-        float pulse = s.pose.frequency > 0 ? 0.5f + 0.5f * std::cos(2.0f * Mathf::PI * s.phase)
-                                           : 1.0f;
+        float pulse =
+            s.pose.frequency > 0 ? 0.5f + 0.5f * std::cos(2.0f * Mathf::PI * s.phase) : 1.0f;
         float w = s.weight * pulse;
         s.target->setLocalPosition(s.restPosition + s.pose.positionOffset * w);
         s.target->setLocalRotation(s.restRotation * Quaternion::Euler(s.pose.eulerOffset * w));
@@ -91,7 +91,9 @@ void Animator::LateUpdate() {
 
 // ------------------------------------------------------------------------------ Animation
 
-void Animation::AddClip(Clip clip) { clips_.push_back(std::move(clip)); }
+void Animation::AddClip(Clip clip) {
+    clips_.push_back(std::move(clip));
+}
 
 int Animation::Find(std::string_view name) const {
     for (std::size_t i = 0; i < clips_.size(); ++i)
@@ -99,7 +101,9 @@ int Animation::Find(std::string_view name) const {
     return -1;
 }
 
-bool Animation::HasClip(std::string_view name) const { return Find(name) >= 0; }
+bool Animation::HasClip(std::string_view name) const {
+    return Find(name) >= 0;
+}
 
 bool Animation::IsPlaying(std::string_view name) const {
     return current_ >= 0 && clips_[static_cast<std::size_t>(current_)].name == name;
@@ -114,9 +118,13 @@ bool Animation::Play(std::string_view name) {
     return true;
 }
 
-bool Animation::Play() { return !clips_.empty() && Play(clips_.front().name); }
+bool Animation::Play() {
+    return !clips_.empty() && Play(clips_.front().name);
+}
 
-void Animation::Stop() { current_ = -1; }
+void Animation::Stop() {
+    current_ = -1;
+}
 
 void Animation::OnEnable() {
     if (playAutomatically) Play();

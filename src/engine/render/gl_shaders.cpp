@@ -7,7 +7,8 @@ namespace lf::gl {
 namespace {
 
 #ifdef __EMSCRIPTEN__
-constexpr const char* kHeader = "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
+constexpr const char* kHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
 #else
 constexpr const char* kHeader = "#version 330 core\n";
 #endif
@@ -24,8 +25,9 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
     glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
     std::vector<char> log(static_cast<std::size_t>(len > 0 ? len : 1));
     glGetShaderInfoLog(s, len, nullptr, log.data());
-    if (error) *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                        " shader: " + log.data();
+    if (error)
+        *error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                 " shader: " + log.data();
     glDeleteShader(s);
     return 0;
 }

@@ -8,7 +8,7 @@
 namespace lf {
 
 class HeadlessGraphics final : public Graphics, public Subsystem {
-public:
+  public:
     explicit HeadlessGraphics(const App* app = nullptr) : Graphics(app) {}
     void SceneUnloading() override { ResetRenderSettings(); }
 };

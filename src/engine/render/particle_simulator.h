@@ -9,7 +9,7 @@
 namespace lf {
 
 class ParticleSimulator {
-public:
+  public:
     // Spawns the frame's particles at the system's pose and ages and moves the live ones.
     static void Step(ParticleSystem& ps, float dt);
     static std::span<const Particle> particles(const ParticleSystem& ps) { return ps.particles_; }
@@ -17,7 +17,7 @@ public:
     static Color ColorOf(const ParticleSystem& ps, const Particle& p);
     static float SizeOf(const ParticleSystem& ps, const Particle& p);
 
-private:
+  private:
     static void Spawn(ParticleSystem& ps, int count);
 };
 

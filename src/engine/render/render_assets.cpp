@@ -135,7 +135,9 @@ struct Geometry {
     }
 };
 
-Vector3 Mul(Vector3 a, Vector3 b) { return Vector3::Scale(a, b); }
+Vector3 Mul(Vector3 a, Vector3 b) {
+    return Vector3::Scale(a, b);
+}
 
 }  // namespace
 
@@ -180,8 +182,10 @@ std::shared_ptr<Mesh> Mesh::BevelBox(Vector3 size, float bevel, Color32 color) {
             Vector3 out;
             out[a] = s;
             Vector3 n = Vector3::Cross(q[1] - q[0], q[2] - q[0]);
-            if (Vector3::Dot(n, out) >= 0) g.Quad(q[0], q[1], q[2], q[3]);
-            else g.Quad(q[0], q[3], q[2], q[1]);
+            if (Vector3::Dot(n, out) >= 0)
+                g.Quad(q[0], q[1], q[2], q[3]);
+            else
+                g.Quad(q[0], q[3], q[2], q[1]);
         }
     }
     // Edge strips: along axis e, between the faces of the two other axes.
@@ -200,8 +204,10 @@ std::shared_ptr<Mesh> Mesh::BevelBox(Vector3 size, float bevel, Color32 color) {
                 out[a1] = s1;
                 out[a2] = s2;
                 Vector3 n = Vector3::Cross(p1 - p0, p2 - p0);
-                if (Vector3::Dot(n, out) >= 0) g.Quad(p0, p1, p2, p3);
-                else g.Quad(p0, p3, p2, p1);
+                if (Vector3::Dot(n, out) >= 0)
+                    g.Quad(p0, p1, p2, p3);
+                else
+                    g.Quad(p0, p3, p2, p1);
             }
         }
     }
@@ -211,8 +217,10 @@ std::shared_ptr<Mesh> Mesh::BevelBox(Vector3 size, float bevel, Color32 color) {
             for (float sz : {-1.0f, 1.0f}) {
                 Vector3 p0 = C(0, sx, sy, sz), p1 = C(1, sx, sy, sz), p2 = C(2, sx, sy, sz);
                 Vector3 n = Vector3::Cross(p1 - p0, p2 - p0);
-                if (Vector3::Dot(n, Vector3{sx, sy, sz}) >= 0) g.Tri(p0, p1, p2);
-                else g.Tri(p0, p2, p1);
+                if (Vector3::Dot(n, Vector3{sx, sy, sz}) >= 0)
+                    g.Tri(p0, p1, p2);
+                else
+                    g.Tri(p0, p2, p1);
             }
         }
     }
@@ -251,8 +259,10 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, C
         for (int k = 0; k < segments; ++k) {
             std::uint32_t a = centre + 1 + static_cast<std::uint32_t>(k);
             std::uint32_t b = centre + 1 + static_cast<std::uint32_t>((k + 1) % segments);
-            if (s > 0) g.i.insert(g.i.end(), {centre, a, b});
-            else g.i.insert(g.i.end(), {centre, b, a});
+            if (s > 0)
+                g.i.insert(g.i.end(), {centre, a, b});
+            else
+                g.i.insert(g.i.end(), {centre, b, a});
         }
     }
     // Check the winding once against the first side triangle and flip everything if needed,
@@ -324,11 +334,15 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, Color32 color) {
         for (int s = 0; s < segments; ++s) {
             Vector3 a = P(r, s), b = P(r, s + 1), c = P(r + 1, s + 1), d = P(r + 1, s);
             if (r == 0) {
-                if (outward(a, c, d)) g.Tri(a, c, d);
-                else g.Tri(a, d, c);
+                if (outward(a, c, d))
+                    g.Tri(a, c, d);
+                else
+                    g.Tri(a, d, c);
             } else if (r == rings - 1) {
-                if (outward(a, b, d)) g.Tri(a, b, d);
-                else g.Tri(a, d, b);
+                if (outward(a, b, d))
+                    g.Tri(a, b, d);
+                else
+                    g.Tri(a, d, b);
             } else if (outward(a, b, c)) {
                 g.Quad(a, b, c, d);
             } else {
@@ -341,8 +355,8 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, Color32 color) {
 
 // ---------------------------------------------------------------------------- MeshBuilder
 
-MeshBuilder& MeshBuilder::Add(const Mesh& part, Vector3 offset, Quaternion rotation,
-                              Color32 color, Vector3 scale) {
+MeshBuilder& MeshBuilder::Add(const Mesh& part, Vector3 offset, Quaternion rotation, Color32 color,
+                              Vector3 scale) {
     auto base = static_cast<std::uint32_t>(vertices_.size());
     // Normals go through the inverse scale so slanted faces stay right under uneven scaling.
     Vector3 inv{scale.x != 0 ? 1.0f / scale.x : 0, scale.y != 0 ? 1.0f / scale.y : 0,

@@ -14,7 +14,9 @@ RendererComponent::~RendererComponent() {
     if (registeredWith_) registeredWith_->Detach(*this);
 }
 
-void RendererComponent::OnEnable() { engine().graphics().Attach(*this); }
+void RendererComponent::OnEnable() {
+    engine().graphics().Attach(*this);
+}
 
 void RendererComponent::OnDisable() {
     if (registeredWith_) registeredWith_->Detach(*this);
@@ -40,7 +42,9 @@ Material& MeshRenderer::material() {
     return *material_;
 }
 
-Bounds MeshRenderer::localBounds() const { return mesh_ ? mesh_->bounds() : Bounds{}; }
+Bounds MeshRenderer::localBounds() const {
+    return mesh_ ? mesh_->bounds() : Bounds{};
+}
 
 Bounds MeshRenderer::bounds() const {
     const Matrix4x4 m = transform().localToWorldMatrix();
@@ -181,13 +185,21 @@ void Graphics::Attach(RendererComponent& c) {
     if (c.registeredWith_) return;
     c.registeredWith_ = this;
     switch (c.kind_) {
-        case RenderKind::Mesh: Insert(meshes_, static_cast<MeshRenderer&>(c), c.slot_); break;
-        case RenderKind::Line: Insert(lines_, static_cast<LineRenderer&>(c), c.slot_); break;
+        case RenderKind::Mesh:
+            Insert(meshes_, static_cast<MeshRenderer&>(c), c.slot_);
+            break;
+        case RenderKind::Line:
+            Insert(lines_, static_cast<LineRenderer&>(c), c.slot_);
+            break;
         case RenderKind::Particles:
             Insert(particles_, static_cast<ParticleSystem&>(c), c.slot_);
             break;
-        case RenderKind::Text: Insert(texts_, static_cast<TextMesh&>(c), c.slot_); break;
-        case RenderKind::Camera: Insert(cameras_, static_cast<Camera&>(c), c.slot_); break;
+        case RenderKind::Text:
+            Insert(texts_, static_cast<TextMesh&>(c), c.slot_);
+            break;
+        case RenderKind::Camera:
+            Insert(cameras_, static_cast<Camera&>(c), c.slot_);
+            break;
     }
 }
 
@@ -201,11 +213,21 @@ void Graphics::Detach(RendererComponent& c) {
         list.pop_back();
     };
     switch (c.kind_) {
-        case RenderKind::Mesh: erase(meshes_); break;
-        case RenderKind::Line: erase(lines_); break;
-        case RenderKind::Particles: erase(particles_); break;
-        case RenderKind::Text: erase(texts_); break;
-        case RenderKind::Camera: erase(cameras_); break;
+        case RenderKind::Mesh:
+            erase(meshes_);
+            break;
+        case RenderKind::Line:
+            erase(lines_);
+            break;
+        case RenderKind::Particles:
+            erase(particles_);
+            break;
+        case RenderKind::Text:
+            erase(texts_);
+            break;
+        case RenderKind::Camera:
+            erase(cameras_);
+            break;
     }
     c.registeredWith_ = nullptr;
     c.slot_ = -1;

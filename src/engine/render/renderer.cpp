@@ -123,7 +123,9 @@ bool SphereVisible(const Plane4 planes[6], Vector3 c, float r) {
     return true;
 }
 
-void ToFloats(const Matrix4x4& m, float* out) { std::memcpy(out, m.m, sizeof m.m); }
+void ToFloats(const Matrix4x4& m, float* out) {
+    std::memcpy(out, m.m, sizeof m.m);
+}
 
 }  // namespace
 
@@ -510,8 +512,14 @@ void Renderer::Impl::Collect(const Camera& cam, const Matrix4x4& viewProj) {
         bool caster = r->castShadows && !mat->transparent() &&
                       Vector3::Distance(centre, camPos) < shadowReach + radius;
         if (!visible && !caster) continue;
-        DrawItem item{mesh,  mat, mat->mainTexture(), model, mat->color(), 0.0f,
-                      r->castShadows && !mat->transparent(), mat->kind() == MaterialKind::Lit};
+        DrawItem item{mesh,
+                      mat,
+                      mat->mainTexture(),
+                      model,
+                      mat->color(),
+                      0.0f,
+                      r->castShadows && !mat->transparent(),
+                      mat->kind() == MaterialKind::Lit};
         item.depth = Vector3::Dot(centre - camPos, camFwd);
         if (mat->transparent()) {
             if (visible) blended.push_back(item);
@@ -793,8 +801,7 @@ void Renderer::Impl::WorldTexts(const Camera& cam) {
         Vector3 p = cam.WorldToScreenPoint(t->transform().position(), screen);
         if (p.z < cam.nearClipPlane || p.z > cam.farClipPlane) continue;
         float px = t->characterSize * proj.m[1][1] * 0.5f * screen.y / p.z;
-        painter.WorldText({p.x, p.y}, px, t->text(), t->color, t->outlineColor, t->anchor,
-                          t->bold);
+        painter.WorldText({p.x, p.y}, px, t->text(), t->color, t->outlineColor, t->anchor, t->bold);
     }
 }
 
@@ -823,7 +830,9 @@ Renderer::Renderer(Engine& engine, const App* app, std::string* error)
 
 Renderer::~Renderer() = default;
 
-bool Renderer::ok() const { return impl_->ready; }
+bool Renderer::ok() const {
+    return impl_->ready;
+}
 
 std::string Renderer::deviceName() const {
     const GLubyte* name = glGetString(GL_RENDERER);
@@ -855,9 +864,9 @@ void Renderer::Render(bool simulate) {
         const Vector3 camPos = cam->transform().position();
         const auto prepared = std::chrono::steady_clock::now();
         d.Collect(*cam, viewProj);
-        stats_.prepareMs = std::chrono::duration<double, std::milli>(
-                               std::chrono::steady_clock::now() - prepared)
-                               .count();
+        stats_.prepareMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepared)
+                .count();
         d.UploadInstances();
         const bool shadows = q.shadows && rs.shadows && d.shadowCount > 0;
         if (shadows) {
@@ -897,8 +906,8 @@ void Renderer::Render(bool simulate) {
                 Vector2 ts = it.material->textureScale();
                 glUniform2f(d.litTexScale, ts.x, ts.y);
                 glUniform1f(d.litHasTex, it.texture ? 1.0f : 0.0f);
-                glBindTexture(GL_TEXTURE_2D, it.texture ? d.GlTexture(*it.texture)
-                                                        : d.whiteTexture);
+                glBindTexture(GL_TEXTURE_2D,
+                              it.texture ? d.GlTexture(*it.texture) : d.whiteTexture);
                 GpuMesh& gm = d.MeshFor(*it.mesh);
                 glBindVertexArray(gm.vao);
                 d.BindInstances(base + i);

@@ -29,7 +29,7 @@ struct RenderStats {
 };
 
 class Renderer final : public Graphics {
-public:
+  public:
     // The GL context must be current. On failure (shaders, fonts) ok() is false and *error says
     // why; the window module then gives up cleanly.
     Renderer(Engine& engine, const App* app, std::string* error);
@@ -55,7 +55,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     Engine& engine_;
     const UiDrawList* uiList_ = nullptr;
     RenderStats stats_;

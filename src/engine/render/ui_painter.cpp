@@ -1,7 +1,7 @@
 #include "engine/render/ui_painter.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -14,10 +14,16 @@ namespace lf {
 
 namespace {
 
-ImU32 Pack(Color32 c) { return IM_COL32(c.r, c.g, c.b, c.a); }
-ImU32 Pack(Color c) { return Pack(Color32::FromColor(c)); }
+ImU32 Pack(Color32 c) {
+    return IM_COL32(c.r, c.g, c.b, c.a);
+}
+ImU32 Pack(Color c) {
+    return Pack(Color32::FromColor(c));
+}
 
-bool Readable(const std::string& path) { return std::ifstream(path, std::ios::binary).good(); }
+bool Readable(const std::string& path) {
+    return std::ifstream(path, std::ios::binary).good();
+}
 
 // Where a text block sits for an anchor: 0 left/top, 0.5 centre, 1 right/bottom.
 Vector2 AnchorAlign(TextAnchor a) {
@@ -87,9 +93,9 @@ void UiPainter::Begin(int width, int height, float delta) {
     begun_ = true;
 }
 
-void UiPainter::Text(ImDrawList* dl, float x0, float y0, float x1, float y1,
-                     std::string_view text, float size, float alignX, float alignY, bool bold,
-                     bool wrap, std::uint32_t color, std::uint32_t outline, float outlineWidth) {
+void UiPainter::Text(ImDrawList* dl, float x0, float y0, float x1, float y1, std::string_view text,
+                     float size, float alignX, float alignY, bool bold, bool wrap,
+                     std::uint32_t color, std::uint32_t outline, float outlineWidth) {
     if (text.empty() || size <= 0) return;
     ImFont* font = Font(bold, size);
     const float scale = size / font->FontSize;
@@ -116,7 +122,8 @@ void UiPainter::Text(ImDrawList* dl, float x0, float y0, float x1, float y1,
     const float lineHeight = size * 1.15f;
     float y = y0 + (y1 - y0 - lineHeight * static_cast<float>(count)) * alignY;
     const float o = outlineWidth, d = outlineWidth * 0.7071f;
-    const ImVec2 offsets[8] = {{o, 0}, {-o, 0}, {0, o}, {0, -o}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    const ImVec2 offsets[8] = {{o, 0}, {-o, 0}, {0, o},  {0, -o},
+                               {d, d}, {-d, d}, {d, -d}, {-d, -d}};
     for (int i = 0; i < count; ++i, y += lineHeight) {
         const Line& l = lines[i];
         ImVec2 p(x0 + (width - l.w) * alignX, y + (lineHeight - size) * 0.5f);
@@ -131,15 +138,14 @@ void UiPainter::WorldText(Vector2 position, float sizePx, std::string_view text,
                           Color outline, TextAnchor anchor, bool bold) {
     if (sizePx < 2.0f) return;
     ImFont* font = Font(bold, sizePx);
-    ImVec2 extent = font->CalcTextSizeA(sizePx, FLT_MAX, 0.0f, text.data(),
-                                        text.data() + text.size());
+    ImVec2 extent =
+        font->CalcTextSizeA(sizePx, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
     extent.y = std::max(extent.y, sizePx * 1.15f);
     Vector2 align = AnchorAlign(anchor);
     float x0 = position.x - extent.x * align.x;
     float y0 = position.y - extent.y * align.y;
-    Text(ImGui::GetBackgroundDrawList(), x0, y0, x0 + extent.x + 1.0f, y0 + extent.y, text,
-         sizePx, 0.5f, 0.5f, bold, false, Pack(color), Pack(outline),
-         std::max(1.0f, sizePx * 0.07f));
+    Text(ImGui::GetBackgroundDrawList(), x0, y0, x0 + extent.x + 1.0f, y0 + extent.y, text, sizePx,
+         0.5f, 0.5f, bold, false, Pack(color), Pack(outline), std::max(1.0f, sizePx * 0.07f));
 }
 
 void UiPainter::Draw(const UiDrawList& list, TextureSource& textures) {
@@ -149,15 +155,21 @@ void UiPainter::Draw(const UiDrawList& list, TextureSource& textures) {
         const ImVec2 a(c.x0, c.y0), b(c.x1, c.y1);
         const ImU32 col = Pack(c.color);
         switch (c.type) {
-            case UiDrawType::FilledRect: dl->AddRectFilled(a, b, col); break;
-            case UiDrawType::RoundedRect: dl->AddRectFilled(a, b, col, c.radius); break;
+            case UiDrawType::FilledRect:
+                dl->AddRectFilled(a, b, col);
+                break;
+            case UiDrawType::RoundedRect:
+                dl->AddRectFilled(a, b, col, c.radius);
+                break;
             case UiDrawType::RectOutline:
                 dl->AddRect(a, b, col, c.radius, 0, std::max(1.0f, c.thickness));
                 break;
             case UiDrawType::Circle: {
                 ImVec2 centre((c.x0 + c.x1) * 0.5f, (c.y0 + c.y1) * 0.5f);
-                if (c.thickness > 0) dl->AddCircle(centre, c.radius, col, 0, c.thickness);
-                else dl->AddCircleFilled(centre, c.radius, col);
+                if (c.thickness > 0)
+                    dl->AddCircle(centre, c.radius, col, 0, c.thickness);
+                else
+                    dl->AddCircleFilled(centre, c.radius, col);
                 break;
             }
             case UiDrawType::Triangle:
@@ -177,8 +189,10 @@ void UiPainter::Draw(const UiDrawList& list, TextureSource& textures) {
                     auto id = reinterpret_cast<ImTextureID>(
                         static_cast<std::uintptr_t>(textures.GlTexture(*c.texture)));
                     ImVec2 uv0(c.uv0.x, c.uv0.y), uv1(c.uv1.x, c.uv1.y);
-                    if (c.radius > 0) dl->AddImageRounded(id, a, b, uv0, uv1, col, c.radius);
-                    else dl->AddImage(id, a, b, uv0, uv1, col);
+                    if (c.radius > 0)
+                        dl->AddImageRounded(id, a, b, uv0, uv1, col, c.radius);
+                    else
+                        dl->AddImage(id, a, b, uv0, uv1, col);
                 }
                 break;
             case UiDrawType::PushClip:

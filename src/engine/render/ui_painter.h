@@ -18,13 +18,13 @@ class UiDrawList;
 
 // Gives the GL texture name of an interface image's texture (uploading it if needed).
 class TextureSource {
-public:
+  public:
     virtual ~TextureSource() = default;
     virtual std::uint32_t GlTexture(const Texture& t) = 0;
 };
 
 class UiPainter {
-public:
+  public:
     UiPainter() = default;
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
@@ -41,7 +41,7 @@ public:
     // Renders everything added since Begin into the bound framebuffer.
     void End();
 
-private:
+  private:
     ImFont* Font(bool bold, float sizePx) const;
     void Text(ImDrawList* dl, float x0, float y0, float x1, float y1, std::string_view text,
               float size, float alignX, float alignY, bool bold, bool wrap, std::uint32_t color,

@@ -21,20 +21,43 @@ constexpr float kStickDeadZone = 0.22f;
 
 bool MapKey(SDL_Keycode k, Key& out) {
     switch (k) {
-        case SDLK_LEFT: out = Key::Left; return true;
-        case SDLK_RIGHT: out = Key::Right; return true;
-        case SDLK_UP: out = Key::Up; return true;
-        case SDLK_DOWN: out = Key::Down; return true;
-        case SDLK_a: out = Key::A; return true;
-        case SDLK_d: out = Key::D; return true;
-        case SDLK_w: out = Key::W; return true;
-        case SDLK_s: out = Key::S; return true;
+        case SDLK_LEFT:
+            out = Key::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDLK_UP:
+            out = Key::Up;
+            return true;
+        case SDLK_DOWN:
+            out = Key::Down;
+            return true;
+        case SDLK_a:
+            out = Key::A;
+            return true;
+        case SDLK_d:
+            out = Key::D;
+            return true;
+        case SDLK_w:
+            out = Key::W;
+            return true;
+        case SDLK_s:
+            out = Key::S;
+            return true;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: out = Key::Escape; return true;  // Android's back button
-        case SDLK_SPACE: out = Key::Space; return true;
+        case SDLK_AC_BACK:
+            out = Key::Escape;
+            return true;  // Android's back button
+        case SDLK_SPACE:
+            out = Key::Space;
+            return true;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: out = Key::Enter; return true;
-        default: return false;
+        case SDLK_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -97,9 +120,8 @@ bool WindowSystem::Create(const WindowOptions& o, std::string* error) {
         return false;
     }
     UpdateDrawableSize();
-    runtime_.log().Info("window " + std::to_string(drawableW_) + "x" +
-                        std::to_string(drawableH_) + " pixels, " + vsync + ", " +
-                        renderer_->deviceName());
+    runtime_.log().Info("window " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) +
+                        " pixels, " + vsync + ", " + renderer_->deviceName());
     lastCounter_ = SDL_GetPerformanceCounter();
     return true;
 }
@@ -124,8 +146,7 @@ void WindowSystem::UpdateDrawableSize() {
     pointScaleX_ = ww > 0 ? static_cast<float>(drawableW_) / static_cast<float>(ww) : 1.0f;
     pointScaleY_ = wh > 0 ? static_cast<float>(drawableH_) / static_cast<float>(wh) : 1.0f;
     renderer_->SetDrawableSize(drawableW_, drawableH_);
-    if (ui_)
-        ui_->SetScreenSize({static_cast<float>(drawableW_), static_cast<float>(drawableH_)});
+    if (ui_) ui_->SetScreenSize({static_cast<float>(drawableW_), static_cast<float>(drawableH_)});
 }
 
 void WindowSystem::ConnectUi() {
@@ -158,25 +179,37 @@ void WindowSystem::Handle(const SDL_Event& e) {
             if (app_) app_->Quit();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-        case SDL_APP_DIDENTERBACKGROUND: background_ = true; break;
+        case SDL_APP_DIDENTERBACKGROUND:
+            background_ = true;
+            break;
         case SDL_APP_WILLENTERFOREGROUND:
-        case SDL_APP_DIDENTERFOREGROUND: background_ = false; break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background_ = false;
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: minimised_ = true; break;
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED: UpdateDrawableSize(); break;
-                default: break;
+                case SDL_WINDOWEVENT_RESIZED:
+                    UpdateDrawableSize();
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             Key k;
-            if (!e.key.repeat && MapKey(e.key.keysym.sym, k)) input.SetKey(k, e.type == SDL_KEYDOWN);
+            if (!e.key.repeat && MapKey(e.key.keysym.sym, k))
+                input.SetKey(k, e.type == SDL_KEYDOWN);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -193,7 +226,8 @@ void WindowSystem::Handle(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION:
             if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                input.PushPointer({0, PointerInput::Phase::Move,
+                input.PushPointer({0,
+                                   PointerInput::Phase::Move,
                                    {static_cast<float>(e.motion.x) * pointScaleX_,
                                     static_cast<float>(e.motion.y) * pointScaleY_}});
             break;
@@ -204,7 +238,7 @@ void WindowSystem::Handle(const SDL_Event& e) {
             if (slot < 0) break;
             PointerInput p;
             p.id = slot + 1;  // the mouse is pointer 0
-            p.phase = e.type == SDL_FINGERDOWN   ? PointerInput::Phase::Down
+            p.phase = e.type == SDL_FINGERDOWN ? PointerInput::Phase::Down
                       : e.type == SDL_FINGERUP ? PointerInput::Phase::Up
                                                : PointerInput::Phase::Move;
             p.position = {e.tfinger.x * static_cast<float>(drawableW_),
@@ -224,8 +258,8 @@ void WindowSystem::Handle(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEREMOVED:
             for (void*& c : controllers_) {
                 auto* gc = static_cast<SDL_GameController*>(c);
-                if (gc && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc)) ==
-                              e.cdevice.which) {
+                if (gc &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc)) == e.cdevice.which) {
                     SDL_GameControllerClose(gc);
                     c = nullptr;
                 }
@@ -242,7 +276,8 @@ void WindowSystem::Handle(const SDL_Event& e) {
                 input.SetKey(Key::Enter, down);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -317,6 +352,8 @@ bool WindowSystem::SaveScreenshot(const std::string& path, std::string* error) {
     return renderer_->WriteScreenshot(path, error);
 }
 
-void WindowSystem::SceneUnloading() { renderer_->SceneUnloading(); }
+void WindowSystem::SceneUnloading() {
+    renderer_->SceneUnloading();
+}
 
 }  // namespace lf

@@ -38,7 +38,7 @@ struct WindowOptions {
 };
 
 class WindowSystem final : public Subsystem {
-public:
+  public:
     // Opens the window and its context, makes the renderer, adds this subsystem to the runtime
     // and plugs the renderer in as its Graphics service. On failure returns null, sets *error,
     // and leaves the runtime untouched. `app` (optional) receives Quit and gives the quality
@@ -71,7 +71,7 @@ public:
     void Render() override;
     void SceneUnloading() override;
 
-private:
+  private:
     WindowSystem(Runtime& runtime, App* app);
     bool Create(const WindowOptions& options, std::string* error);
     void Handle(const SDL_Event& e);

@@ -10,7 +10,7 @@ namespace {
 using test::RenderTest;
 
 class MaterialTest : public RenderTest {
-protected:
+  protected:
     MeshRenderer& Renderer(std::shared_ptr<Material> m) {
         return Make("R").AddComponent<MeshRenderer>(Mesh::Box({1, 1, 1}), std::move(m));
     }
@@ -39,8 +39,8 @@ TEST_F(MaterialTest, OwnCopyIsMadeOnceAndChangesNoOtherRenderer) {
     EXPECT_EQ(own.color(), Color::red());
     EXPECT_FLOAT_EQ(own.glossiness(), 0.7f);
     EXPECT_EQ(own.name(), "Paint (Instance)");
-    EXPECT_EQ(&a.material(), &own);        // made once
-    EXPECT_EQ(a.sharedMaterial(), &own);   // and it is what this renderer draws
+    EXPECT_EQ(&a.material(), &own);       // made once
+    EXPECT_EQ(a.sharedMaterial(), &own);  // and it is what this renderer draws
 
     own.setColor(Color::green());
     EXPECT_EQ(paint->color(), Color::red());
@@ -90,8 +90,9 @@ TEST(MaterialBlend, OpacityIsHonouredWhateverTheBlendMode) {
         float alpha;
         bool transparent;
     };
-    for (Case c : {Case{BlendMode::Opaque, 1.0f, false}, Case{BlendMode::Opaque, 0.5f, true},
-                   Case{BlendMode::Transparent, 1.0f, true}, Case{BlendMode::Additive, 1.0f, true}}) {
+    for (Case c :
+         {Case{BlendMode::Opaque, 1.0f, false}, Case{BlendMode::Opaque, 0.5f, true},
+          Case{BlendMode::Transparent, 1.0f, true}, Case{BlendMode::Additive, 1.0f, true}}) {
         auto m = Material::Create("M", {1, 0, 0, c.alpha}, MaterialKind::Lit, c.blend);
         EXPECT_EQ(m->transparent(), c.transparent)
             << static_cast<int>(c.blend) << " alpha " << c.alpha;

@@ -54,7 +54,8 @@ TEST_P(MeshBuilders, CountsBoundsAndNormals) {
             << c.name << " triangle " << t / 3;
         if (c.closed) {
             Vector3 centroid = (a.position + b.position + d.position) / 3.0f;
-            EXPECT_GT(Vector3::Dot(face, centroid - inside), 0.0f) << c.name << " triangle " << t / 3;
+            EXPECT_GT(Vector3::Dot(face, centroid - inside), 0.0f)
+                << c.name << " triangle " << t / 3;
         }
     }
 }
@@ -62,19 +63,57 @@ TEST_P(MeshBuilders, CountsBoundsAndNormals) {
 INSTANTIATE_TEST_SUITE_P(
     Shapes, MeshBuilders,
     ::testing::Values(
-        BuilderCase{"Box", [] { return Mesh::Box({2, 1, 3}); }, 24, 12, {2, 1, 3}, true},
-        BuilderCase{"BevelBox", [] { return Mesh::BevelBox({2, 1, 3}, 0.1f); }, 96, 44,
-                    {2, 1, 3}, true},
+        BuilderCase{"Box",
+                    [] {
+                        return Mesh::Box({2, 1, 3});
+                    },
+                    24,
+                    12,
+                    {2, 1, 3},
+                    true},
+        BuilderCase{"BevelBox",
+                    [] {
+                        return Mesh::BevelBox({2, 1, 3}, 0.1f);
+                    },
+                    96,
+                    44,
+                    {2, 1, 3},
+                    true},
         // A bevel larger than a third of the smallest side is cut back; the size holds.
-        BuilderCase{"BevelBoxClamped", [] { return Mesh::BevelBox({1, 1, 1}, 5.0f); }, 96, 44,
-                    {1, 1, 1}, true},
-        BuilderCase{"Cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 8); }, 36, 32,
-                    {1, 2, 1}, true},
+        BuilderCase{"BevelBoxClamped",
+                    [] {
+                        return Mesh::BevelBox({1, 1, 1}, 5.0f);
+                    },
+                    96,
+                    44,
+                    {1, 1, 1},
+                    true},
+        BuilderCase{
+            "Cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 8); }, 36, 32, {1, 2, 1}, true},
         // Fewer than three segments make a triangular prism, never a flat sliver.
-        BuilderCase{"CylinderMinimum", [] { return Mesh::Cylinder(1.0f, 1.0f, 1); }, 16, 12,
-                    {1.7320508f, 1, 1.5f}, true, {0, 0, 0.25f}},
-        BuilderCase{"Wedge", [] { return Mesh::Wedge({1, 2, 3}); }, 18, 8, {1, 2, 3}, true},
-        BuilderCase{"Plane", [] { return Mesh::Plane({4, 6}, 3); }, 16, 18, {4, 0, 6}, false},
+        BuilderCase{"CylinderMinimum",
+                    [] { return Mesh::Cylinder(1.0f, 1.0f, 1); },
+                    16,
+                    12,
+                    {1.7320508f, 1, 1.5f},
+                    true,
+                    {0, 0, 0.25f}},
+        BuilderCase{"Wedge",
+                    [] {
+                        return Mesh::Wedge({1, 2, 3});
+                    },
+                    18,
+                    8,
+                    {1, 2, 3},
+                    true},
+        BuilderCase{"Plane",
+                    [] {
+                        return Mesh::Plane({4, 6}, 3);
+                    },
+                    16,
+                    18,
+                    {4, 0, 6},
+                    false},
         BuilderCase{"Sphere", [] { return Mesh::Sphere(1.0f, 8); }, 112, 48, {2, 2, 2}, true}),
     [](const auto& info) { return info.param.name; });
 

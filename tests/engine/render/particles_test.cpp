@@ -13,7 +13,7 @@ namespace {
 using test::RenderTest;
 
 class ParticleTest : public RenderTest {
-protected:
+  protected:
     ParticleSystem& Effect(ParticlePreset preset, bool playOnAwake = true) {
         GameObject& go = rt().CreateObject("Effect");
         go.SetActive(false);

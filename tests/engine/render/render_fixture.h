@@ -19,13 +19,13 @@
 namespace lf::test {
 
 class SilentLog final : public Log {
-public:
+  public:
     void Write(LogLevel, std::string_view) override {}
     void SetLevel(LogLevel) override {}
 };
 
 class QualityApp final : public App {
-public:
+  public:
     bool OpenURL(std::string_view) override { return false; }
     std::string_view identifier() const override { return "org.lanefire.test"; }
     void Quit() override { quit_ = true; }
@@ -34,14 +34,14 @@ public:
     int qualityLevel() const override { return level_; }
     void SetQualityLevel(int index, bool) override { level_ = std::clamp(index, 0, 2); }
 
-private:
+  private:
     std::vector<std::string> names_{"Low", "Medium", "High"};
     int level_ = 2;
     bool quit_ = false;
 };
 
 class RenderTest : public ::testing::Test {
-protected:
+  protected:
     RenderTest() : runtime_(Services()) {
         graphics_ = &runtime_.AddSubsystem(std::make_unique<HeadlessGraphics>(&app_));
         runtime_.SetGraphics(graphics_);
@@ -73,7 +73,7 @@ protected:
         EXPECT_NEAR(a.z, b.z, eps);
     }
 
-private:
+  private:
     SilentLog log_;
     QualityApp app_;
     Runtime runtime_;

@@ -39,17 +39,16 @@ Picture Load(const std::string& path) {
 }
 
 ::testing::AssertionResult Near(Color32 got, Color32 want, int tolerance) {
-    int d = std::max({std::abs(got.r - want.r), std::abs(got.g - want.g),
-                      std::abs(got.b - want.b)});
+    int d =
+        std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)});
     if (d <= tolerance) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b) << "), want ("
-           << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ") within "
-           << tolerance;
+           << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ") within " << tolerance;
 }
 
 class GalleryScreenshot : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* dir = std::getenv("LANEFIRE_SCREENSHOT_DIR");
         if (!dir || !*dir) GTEST_SKIP() << "LANEFIRE_SCREENSHOT_DIR not set (needs a display)";
@@ -96,8 +95,8 @@ TEST_F(GalleryScreenshot, GalleryRendersWithSkySignAndRedSliderFill) {
     Camera* cam = runtime_->graphics().mainCamera();
     ASSERT_NE(cam, nullptr);
     GalleryLandmarks marks = GalleryLandmarksInfo();
-    Vector3 sign = cam->WorldToScreenPoint(
-        marks.signCentre, {static_cast<float>(pic.w), static_cast<float>(pic.h)});
+    Vector3 sign = cam->WorldToScreenPoint(marks.signCentre,
+                                           {static_cast<float>(pic.w), static_cast<float>(pic.h)});
     EXPECT_TRUE(Near(pic.At(static_cast<int>(sign.x), static_cast<int>(sign.y)),
                      Color32::FromColor(marks.signColor), 8));
 
@@ -146,14 +145,16 @@ TEST_F(GalleryScreenshot, LowQualityDrawsWithoutShadowsAtALowerRenderScale) {
 
 // Copies the frame's pointer events, which only last the frame.
 class PointerLog final : public Component {
-public:
+  public:
     void Update() override {
         for (const PointerInput& p : engine().input().pointerEvents()) events.push_back(p);
     }
     std::vector<PointerInput> events;
 };
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 SDL_Event Key(Uint32 type, SDL_Keycode k) {
     SDL_Event e{};
