@@ -151,7 +151,60 @@ SqlitePrefs::SqlitePrefs(const fs::path& file, Log& log) : file_(file), log_(log
     }
     if (result != OpenResult::Ok) {
         Close();
+        // A sound file that cannot be written (a read-only folder, another copy of the game
+        // holding it) still shows the player's progress for this run.
+        int copied = result == OpenResult::Unusable && !movedAside_ ? CopyIntoMemory() : 0;
+        if (copied > 0) reason += "; read " + std::to_string(copied) + " saved values from it";
         FallBackToMemory(reason);
+    }
+}
+
+int SqlitePrefs::CopyIntoMemory() {
+    // immutable=1: no lock, no -shm, no write of any kind, so it works where nothing else may.
+    std::string uri = "file:";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : fs::absolute(file_).string()) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            uri.push_back(static_cast<char>(c));
+        } else {
+            uri += {'%', kHex[c >> 4], kHex[c & 0xf]};
+        }
+    }
+    uri += "?immutable=1";
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    int copied = 0;
+    if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            CopyRow(stmt);
+            ++copied;
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return copied;
+}
+
+void SqlitePrefs::CopyRow(sqlite3_stmt* row) {
+    auto text = [row](int column) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+        return std::string_view(t ? t : "",
+                                static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+    };
+    std::string key(text(0));
+    std::string_view type = text(1);
+    std::int64_t number = sqlite3_column_int64(row, 2);
+    if (type == kInt) {
+        fallback_.SetInt(key, static_cast<std::int32_t>(number));
+    } else if (type == kFloat) {
+        fallback_.SetFloat(key, std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+    } else if (type == kString) {
+        fallback_.SetString(key, text(3));
     }
 }
 

@@ -17,8 +17,10 @@
 //
 // A file that is not a readable database (no SQLite header, a failed quick_check, a prefs
 // table of another shape) is moved aside as <name>.corrupt-<UTC time> (with
-// its -wal and -shm files) and the store starts empty. When the folder cannot be written
-// the store keeps its values in memory for this run. Both cases are logged in one line.
+// its -wal and -shm files) and the store starts empty. When the file cannot be written (a
+// folder that cannot be written, another process holding the file) the store works in
+// memory for this run, starting from the values it can still read. Both cases are logged in
+// one line.
 
 #include <cstdint>
 #include <filesystem>
@@ -68,6 +70,8 @@ class SqlitePrefs : public Prefs {
     void Close();
     bool MoveAside(const std::string& reason);
     void FallBackToMemory(const std::string& reason);
+    int CopyIntoMemory();
+    void CopyRow(sqlite3_stmt* row);
 
     // Steps the get statement for a key of a type; a found row stays current until Done.
     bool Lookup(std::string_view key, std::string_view type);

@@ -181,5 +181,37 @@ TEST_F(SqlitePrefsTest, UnwritableFolderFallsBackToMemory) {
     EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "blocker"));
 }
 
+TEST_F(SqlitePrefsTest, FileHeldByAnotherProcessIsReadIntoMemory) {
+    auto file = dir_ / "prefs.db";
+    {
+        SqlitePrefs prefs(file, log_);
+        prefs.SetInt("CurrentLevel", 6);
+        prefs.SetFloat("BestKM", 1.25f);
+        prefs.SetString("s", "text");
+    }
+    // Another copy of the game with the file locked for itself.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    {
+        SqlitePrefs prefs(file, log_);
+        EXPECT_TRUE(prefs.inMemory());
+        EXPECT_FALSE(prefs.movedAside());
+        EXPECT_EQ(prefs.GetInt("CurrentLevel"), 6);
+        EXPECT_EQ(prefs.GetFloat("BestKM"), 1.25f);
+        EXPECT_EQ(prefs.GetString("s"), "text");
+        prefs.SetInt("CurrentLevel", 7);
+        EXPECT_EQ(prefs.GetInt("CurrentLevel"), 7);
+        EXPECT_EQ(log_.Count("read 3 saved values", LogLevel::Error), 1);
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    // The file was left as it was.
+    EXPECT_EQ(SqlitePrefs(file, log_).GetInt("CurrentLevel"), 6);
+    EXPECT_EQ(testing_prefs::IntegrityCheck(file), "ok");
+}
+
 }  // namespace
 }  // namespace lf
