@@ -21,7 +21,7 @@ constexpr std::array<const char*, 4> kCarNames{"Gelic", "RR", "BMW", "Random"};
 // Reads one object of the data file field by field. The first problem found becomes the one
 // message of the load; later reads then do nothing.
 class FieldReader {
-public:
+  public:
     FieldReader(const std::string& file, std::string* error) : file_(file), error_(error) {}
 
     bool failed() const { return failed_; }
@@ -84,8 +84,8 @@ public:
         }
         std::string allowed;
         for (std::size_t i = 0; i < N; ++i) allowed += (i ? ", " : "") + std::string(names[i]);
-        Fail(field, "has the unknown name \"" + v->asString() + "\" (expected one of " +
-                        allowed + ")");
+        Fail(field,
+             "has the unknown name \"" + v->asString() + "\" (expected one of " + allowed + ")");
     }
 
     void IntArray(const DataValue& object, std::string_view field, std::vector<int>& out) {
@@ -131,7 +131,7 @@ public:
         if (!failed_ && !(value > 0)) Fail(field, "must be greater than 0");
     }
 
-private:
+  private:
     static constexpr const char* kColorShape =
         "must hold colours written as [r, g, b] or [r, g, b, a] with channels from 0 to 1";
 
@@ -164,8 +164,8 @@ private:
     }
 
     void WrongType(std::string_view field, std::string_view expected, const DataValue& found) {
-        Fail(field, "must be " + std::string(expected) + ", not " +
-                        DataValue::TypeName(found.type()));
+        Fail(field,
+             "must be " + std::string(expected) + ", not " + DataValue::TypeName(found.type()));
     }
 
     const std::string& file_;
@@ -175,14 +175,30 @@ private:
 };
 
 constexpr std::array<std::string_view, 11> kAssetFields{
-    "rotateSpeed",   "attackTime",    "waitTime", "timeBetweenBullets", "bossRotateSpeed",
-    "bossBetweenBul", "healthUpgrade", "damadeUpgrade", "bossCarColors", "levels", "traffMats"};
+    "rotateSpeed",     "attackTime",     "waitTime",      "timeBetweenBullets",
+    "bossRotateSpeed", "bossBetweenBul", "healthUpgrade", "damadeUpgrade",
+    "bossCarColors",   "levels",         "traffMats"};
 
-constexpr std::array<std::string_view, 20> kLevelFields{
-    "killForWin",   "hpBossChange",   "hpBanditChange", "banditsValue",  "playerSpeedChange",
-    "banditDamageChange", "coinsForBandit", "coinsForBoss", "coinsForTrafic", "busSpawn",
-    "bossSpawn",    "doubleBoss",     "bortDeath",      "bombTimer",     "speedAim",
-    "speedMove",    "moveDropBomb",   "moveAim",        "map",           "car"};
+constexpr std::array<std::string_view, 20> kLevelFields{"killForWin",
+                                                        "hpBossChange",
+                                                        "hpBanditChange",
+                                                        "banditsValue",
+                                                        "playerSpeedChange",
+                                                        "banditDamageChange",
+                                                        "coinsForBandit",
+                                                        "coinsForBoss",
+                                                        "coinsForTrafic",
+                                                        "busSpawn",
+                                                        "bossSpawn",
+                                                        "doubleBoss",
+                                                        "bortDeath",
+                                                        "bombTimer",
+                                                        "speedAim",
+                                                        "speedMove",
+                                                        "moveDropBomb",
+                                                        "moveAim",
+                                                        "map",
+                                                        "car"};
 
 void ReadLevelFields(FieldReader& r, const DataValue& o, BanditParams::LevelData& row) {
     r.OnlyKnown(o, kLevelFields);
@@ -211,8 +227,10 @@ void ReadLevelFields(FieldReader& r, const DataValue& o, BanditParams::LevelData
 // Values the game's rules cannot play: a wave target of 0 is never met (the kill count is
 // compared for equality), and the boss's aim phases are divided by speedAim.
 void CheckLevelRules(FieldReader& r, const BanditParams::LevelData& row) {
-    if (row.doubleBoss) r.AtLeast("killForWin", row.killForWin, 2);
-    else r.AtLeast("killForWin", row.killForWin, 1);
+    if (row.doubleBoss)
+        r.AtLeast("killForWin", row.killForWin, 2);
+    else
+        r.AtLeast("killForWin", row.killForWin, 1);
     r.AtLeast("hpBossChange", row.hpBossChange, 0);
     r.AtLeast("hpBanditChange", row.hpBanditChange, 0);
     r.AtLeast("banditsValue", row.banditsValue, 0);

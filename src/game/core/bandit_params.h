@@ -19,7 +19,7 @@ class Prefs;
 class Random;
 
 class BanditParams {
-public:
+  public:
     // Which road set a level is played on.
     enum class Maps : int { City = 0, Desert = 1, Jungle = 2 };
     // Which boss truck a level raises: an index into the spawner's boss list, or Random.

@@ -8,9 +8,17 @@ std::string NumberedKey(std::string_view prefix, int n) {
     return key;
 }
 
-std::string CarKey(int car) { return NumberedKey(SavedKeys::CarPrefix, car); }
-std::string HealthUpgradeKey(int car) { return NumberedKey(StaticParams::HealthUpgrade, car); }
-std::string DamageUpgradeKey(int car) { return NumberedKey(StaticParams::DamageUpgrade, car); }
-std::string BestRecordKey(int entry) { return NumberedKey(SavedKeys::BestRecordPrefix, entry); }
+std::string CarKey(int car) {
+    return NumberedKey(SavedKeys::CarPrefix, car);
+}
+std::string HealthUpgradeKey(int car) {
+    return NumberedKey(StaticParams::HealthUpgrade, car);
+}
+std::string DamageUpgradeKey(int car) {
+    return NumberedKey(StaticParams::DamageUpgrade, car);
+}
+std::string BestRecordKey(int entry) {
+    return NumberedKey(SavedKeys::BestRecordPrefix, entry);
+}
 
 }  // namespace lf

@@ -7,11 +7,11 @@
 namespace lf {
 
 class ClickCounter : public Component {
-public:
+  public:
     void Start() override;
     void OnPointerDown(const PointerEventData& e) override;
 
-private:
+  private:
     bool counted_ = false;
 };
 

@@ -5,7 +5,9 @@
 
 namespace lf {
 
-void CameraFollow::Start() { StartRoutine(FindTarget()); }
+void CameraFollow::Start() {
+    StartRoutine(FindTarget());
+}
 
 // The player car is created while the level starts; it is looked for once that frame is over.
 Routine CameraFollow::FindTarget() {

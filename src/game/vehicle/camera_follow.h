@@ -8,7 +8,7 @@
 namespace lf {
 
 class CameraFollow : public Component {
-public:
+  public:
     Ref<Transform> target;  // the player car, found one frame after the level starts
     float zOffset = -14;    // negative: behind the car
     bool isFinished = false;
@@ -17,7 +17,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     Routine FindTarget();
 };
 

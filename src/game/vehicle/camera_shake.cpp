@@ -16,7 +16,9 @@ float NextJolt(float& amplitude, float decay) {
     return v;
 }
 
-void CameraShake::Start() { totationTemp = transform().rotation(); }
+void CameraShake::Start() {
+    totationTemp = transform().rotation();
+}
 
 void CameraShake::Update() {
     const float dt = engine().time().deltaTime();
@@ -26,8 +28,8 @@ void CameraShake::Update() {
     const float roll = NextJolt(rotateZ, ShakeYSpeed);
     cam.Rotate(Vector3(0, 0, roll), Space::Self);
     if (Transform* anchor = parent.get()) {
-        cam.setPosition(
-            Vector3::SmoothDamp(cam.position(), anchor->position(), velocity, dt * kReturnRate, dt));
+        cam.setPosition(Vector3::SmoothDamp(cam.position(), anchor->position(), velocity,
+                                            dt * kReturnRate, dt));
     }
     cam.setRotation(Quaternion::Slerp(cam.rotation(), totationTemp, dt * kReturnRate));
 }

@@ -9,7 +9,7 @@
 namespace lf {
 
 class CameraShake : public Component {
-public:
+  public:
     float ShakeY = 0.8f;       // current vertical amplitude, world units
     float ShakeYSpeed = 0.8f;  // decay factor, applied every second frame
     float rotateZ = 1;         // current roll amplitude, degrees

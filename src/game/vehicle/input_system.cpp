@@ -11,7 +11,9 @@ namespace {
 constexpr float kReleaseRate = 3;  // SteerUp eases back three times as fast as Steer
 }
 
-void InputSystem::Start() { StartRoutine(FindCar()); }
+void InputSystem::Start() {
+    StartRoutine(FindCar());
+}
 
 // The player car is created while the level starts; it is looked for once that frame is over.
 Routine InputSystem::FindCar() {

@@ -12,7 +12,7 @@ class RacerController;
 enum class ControllType { Mobile = 0, Keyboard = 1 };
 
 class InputSystem : public Component {
-public:
+  public:
     ControllType controllType = ControllType::Mobile;
     bool autoSwitch = false;  // true: the on-screen controls take over once the car is found
     Ref<RacerController> carController;
@@ -33,7 +33,7 @@ public:
     void ReleaseSteer(float value);
     bool steerHeld() const { return steerHeld_; }
 
-private:
+  private:
     Routine FindCar();
 
     bool steerHeld_ = false;

@@ -13,7 +13,9 @@ constexpr std::size_t kSteered[] = {0, 1};
 constexpr std::size_t kDriven[] = {2, 3};
 }  // namespace
 
-void RacerController::Awake() { racerMode = RacerMode::Realistic; }
+void RacerController::Awake() {
+    racerMode = RacerMode::Realistic;
+}
 
 void RacerController::Start() {
     const BanditParams* params = BanditParams::Instante(engine());
@@ -25,8 +27,10 @@ void RacerController::Start() {
 void RacerController::Update() {
     const float dt = engine().time().deltaTime();
     body_->AddForce(transform().forward() * (maxPower * dt));
-    if (steerInput == 0) Straighten(dt);
-    else ApplySteering();
+    if (steerInput == 0)
+        Straighten(dt);
+    else
+        ApplySteering();
     for (std::size_t i : kSteered) {
         WheelCollider& w = *wheel_Colliders[i];
         w.setSteerAngle(Mathf::Clamp(w.steerAngle(), -maxSteer, maxSteer));

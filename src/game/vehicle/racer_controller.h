@@ -15,7 +15,7 @@ class WheelCollider;
 enum class RacerMode { Simple = 0, Realistic = 1 };
 
 class RacerController : public Component {
-public:
+  public:
     RacerMode racerMode = RacerMode::Simple;
     float maxPower = 0;  // forward force factor and motor torque limit, scaled by the level
     float maxSteer = 0;  // degrees
@@ -31,7 +31,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     void Straighten(float dt);
     void ApplySteering();
     void ApplyMotor();

@@ -12,8 +12,7 @@ constexpr int kTapsToReveal = 2;
 }
 
 void StartingHelp::Start() {
-    if (engine().prefs().GetInt(SavedKeys::Tutorial, 0) == SavedKeys::kYes1)
-        Destroy(gameObject());
+    if (engine().prefs().GetInt(SavedKeys::Tutorial, 0) == SavedKeys::kYes1) Destroy(gameObject());
 }
 
 // Compared for equality: two taps landing in one frame on top of an earlier one (1 -> 3) skip

@@ -9,7 +9,7 @@ namespace lf {
 class Tutorial;
 
 class StartingHelp : public Component {
-public:
+  public:
     Ref<Tutorial> tutorial;
     int counter = 0;
 

@@ -17,7 +17,9 @@ void Tutorial::OnDrag(const PointerEventData&) {
     Finish();
 }
 
-void Tutorial::Tutor() { engine().prefs().SetInt(SavedKeys::Tutorial, 0); }
+void Tutorial::Tutor() {
+    engine().prefs().SetInt(SavedKeys::Tutorial, 0);
+}
 
 void Tutorial::Finish() {
     if (finger) Destroy(*finger);

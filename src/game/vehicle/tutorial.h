@@ -7,7 +7,7 @@
 namespace lf {
 
 class Tutorial : public Component {
-public:
+  public:
     Ref<GameObject> finger;
 
     void Awake() override;
@@ -15,7 +15,7 @@ public:
     // Makes the help show again in the next run; nothing in the game calls it.
     void Tutor();
 
-private:
+  private:
     void Finish();
 };
 

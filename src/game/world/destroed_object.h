@@ -11,11 +11,11 @@ namespace lf {
 class Rigidbody;
 
 class DestroedObject : public Component, public IInitialization {
-public:
-    Ref<Rigidbody> rg;       // the wreck's body part
-    Ref<GameObject> money;   // its coin
-    Vector3 pos;             // rg's local position when created
-    Quaternion rot;          // rg's local rotation when created
+  public:
+    Ref<Rigidbody> rg;      // the wreck's body part
+    Ref<GameObject> money;  // its coin
+    Vector3 pos;            // rg's local position when created
+    Quaternion rot;         // rg's local rotation when created
 
     void Awake() override;
     void InitFromPool() override;

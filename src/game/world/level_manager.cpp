@@ -19,12 +19,12 @@ namespace {
 Ref<LevelManager> gInstance;
 
 constexpr float kLevelTimeScale = 2;
-constexpr int kBanditChanceMin = 60;   // c is drawn from [60, 100)
+constexpr int kBanditChanceMin = 60;  // c is drawn from [60, 100)
 constexpr int kBanditChanceCost = 100;
-constexpr int kBanditChanceGain = 6;   // per ordinary vehicle
-constexpr int kBusChance = 5;          // d from [0, 5): a bus on 0
-constexpr int kBusEvery = 4;           // and whenever counterCar is a multiple of 4
-constexpr int kLaneJitter = 10;        // k from [-10, 10)
+constexpr int kBanditChanceGain = 6;  // per ordinary vehicle
+constexpr int kBusChance = 5;         // d from [0, 5): a bus on 0
+constexpr int kBusEvery = 4;          // and whenever counterCar is a multiple of 4
+constexpr int kLaneJitter = 10;       // k from [-10, 10)
 constexpr std::size_t kExpectedOnRoad = 64;
 
 void ShowHandle(Slider* bar, bool shown) {
@@ -34,7 +34,9 @@ void ShowHandle(Slider* bar, bool shown) {
 
 }  // namespace
 
-LevelManager* LevelManager::Instance(Engine& engine) { return SceneInstance(engine, gInstance); }
+LevelManager* LevelManager::Instance(Engine& engine) {
+    return SceneInstance(engine, gInstance);
+}
 
 // ------------------------------------------------------------------------------- creation
 
@@ -141,7 +143,8 @@ const std::vector<Vector3>& LevelManager::RandomLine(const std::vector<std::stri
     line_.clear();
     if (s.empty()) return line_;
     Random& random = engine().random();
-    const std::string& pattern = s[static_cast<std::size_t>(random.Range(0, static_cast<int>(s.size())))];
+    const std::string& pattern =
+        s[static_cast<std::size_t>(random.Range(0, static_cast<int>(s.size())))];
     const float ahead = player->position().z + distanceToSpawn;
     const std::size_t lanes = std::min(pattern.size(), carSpawnPos.size());
     for (std::size_t i = 0; i < lanes; ++i) {

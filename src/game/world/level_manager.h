@@ -22,7 +22,7 @@ class Text;
 class BanditParams;
 
 class LevelManager : public Component {
-public:
+  public:
     // A vehicle this spawner placed. The tag views one of the manager's own tag strings
     // (cars, bus, bandit), which the scene sets once.
     struct CarOnRoad {
@@ -34,9 +34,9 @@ public:
     };
 
     // ---- spawning, set in the scene ----
-    std::vector<std::string> cars;    // pool tags of ordinary traffic cars
-    std::vector<std::string> bus;     // pool tags of buses
-    std::string bandit;               // pool tag of the bandit car
+    std::vector<std::string> cars;      // pool tags of ordinary traffic cars
+    std::vector<std::string> bus;       // pool tags of buses
+    std::string bandit;                 // pool tag of the bandit car
     std::vector<const Prefab*> bosses;  // indexed by a level row's car
     float distanceToSpawn = 40;
     float timerDistance = 10;
@@ -61,8 +61,8 @@ public:
     std::vector<CarOnRoad> carsInScene;
 
     // ---- progress, set in the scene ----
-    Ref<Slider> valueToBoss;     // bandit kills of the wave
-    Ref<Slider> valueToWin;      // share of the boss's health taken
+    Ref<Slider> valueToBoss;  // bandit kills of the wave
+    Ref<Slider> valueToWin;   // share of the boss's health taken
     Ref<Text> levelText;
     Ref<GameObject> kilometers;  // shown only in FREE RIDE
     int counterDestroy = 0;
@@ -95,7 +95,7 @@ public:
     static constexpr float kRecycleBehind = 30;
     static constexpr int kBossTick = 3;  // ticks counted in boss mode before the boss comes
 
-private:
+  private:
     const std::vector<std::string>& PatternGroup(int r) const;
     void SpawnBoss(const BanditParams& params);
     void SpawnAt(Vector3 position, const BanditParams& params);

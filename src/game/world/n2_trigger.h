@@ -6,7 +6,7 @@
 namespace lf {
 
 class N2Trigger : public Component {
-public:
+  public:
     void OnTriggerEnter(Collider& other) override;
 };
 

@@ -9,7 +9,7 @@
 namespace lf {
 
 class NextTrigger : public Component {
-public:
+  public:
     Ref<Transform> root;  // the piece that owns this trigger
     // Anchors kept on the piece for level editing; only Queue() uses them.
     std::vector<Ref<Transform>> spawns;

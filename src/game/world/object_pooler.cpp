@@ -35,7 +35,9 @@ GameObject* PoolQueue::Pop() {
     return nullptr;
 }
 
-ObjectPooler* ObjectPooler::Instance(Engine& engine) { return SceneInstance(engine, gInstance); }
+ObjectPooler* ObjectPooler::Instance(Engine& engine) {
+    return SceneInstance(engine, gInstance);
+}
 
 void ObjectPooler::Awake() {
     poolDictionaty.clear();

@@ -17,10 +17,10 @@ namespace lf {
 
 // Pooled objects re-arm themselves here each time they are taken, after being shown and placed.
 class IInitialization {
-public:
+  public:
     virtual void InitFromPool() = 0;
 
-protected:
+  protected:
     ~IInitialization() = default;
 };
 
@@ -35,11 +35,11 @@ struct Pool {
 // how often it has been handed out, so that a second give-back is ignored and holders can tell
 // a reused object from the one they took.
 class PooledObject : public Component {
-public:
+  public:
     bool queued() const { return queued_; }
     std::uint32_t handOuts() const { return handOuts_; }
 
-private:
+  private:
     friend class ObjectPooler;
     bool queued_ = false;
     std::uint32_t handOuts_ = 0;
@@ -47,25 +47,25 @@ private:
 
 // A first-in first-out ring of queued objects; it only allocates when it grows past its size.
 class PoolQueue {
-public:
+  public:
     bool empty() const { return count_ == 0; }
     std::size_t size() const { return count_; }
     void Push(GameObject& object);
     // The object at the head, or null; handles whose object has been destroyed are skipped.
     GameObject* Pop();
 
-private:
+  private:
     std::vector<Ref<GameObject>> ring_;
     std::size_t head_ = 0;
     std::size_t count_ = 0;
 };
 
 class ObjectPooler : public Component {
-public:
+  public:
     struct PoolEntry {
         PoolQueue queue;
-        int made = 0;             // copies made, queued or in use
-        std::string maxStatKey;   // "pool_max.<tag>", built once
+        int made = 0;            // copies made, queued or in use
+        std::string maxStatKey;  // "pool_max.<tag>", built once
     };
 
     Ref<Transform> poolTransform;
@@ -82,7 +82,7 @@ public:
     // ignored (it would otherwise be handed out twice); an unknown tag leaves it hidden.
     void ReturnInPool(std::string_view tag, GameObject& object);
 
-private:
+  private:
     GameObject& MakeCopy(const Pool& pool, PoolEntry& entry);
     const Pool* FindPool(std::string_view tag) const;
 };

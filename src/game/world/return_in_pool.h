@@ -9,7 +9,7 @@
 namespace lf {
 
 class ReturnInPool : public Component {
-public:
+  public:
     float timer = 0;
     std::string tagName;  // the pool to return to
 

@@ -6,7 +6,7 @@
 namespace lf {
 
 class RoadManager : public Component {
-public:
+  public:
     int roadIndex = 0;
 };
 

@@ -17,7 +17,9 @@ namespace {
 Ref<SettingsLoader> gInstance;
 }
 
-SettingsLoader* SettingsLoader::Instante(Engine& engine) { return SceneInstance(engine, gInstance); }
+SettingsLoader* SettingsLoader::Instante(Engine& engine) {
+    return SceneInstance(engine, gInstance);
+}
 
 void SettingsLoader::Awake() {
     const BanditParams* params = BanditParams::Instante(engine());
@@ -35,7 +37,8 @@ bool SettingsLoader::ChooseRoadSet() {
     }
     if (level >= params->levelCount()) {
         // FREE RIDE: any map, so each free ride may look different.
-        lr = maps[static_cast<std::size_t>(engine().random().Range(0, static_cast<int>(maps.size())))];
+        lr = maps[static_cast<std::size_t>(
+            engine().random().Range(0, static_cast<int>(maps.size())))];
         return true;
     }
     const BanditParams::Maps wanted = params->Level(level).map;

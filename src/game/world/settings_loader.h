@@ -13,7 +13,7 @@
 namespace lf {
 
 class SettingsLoader : public Component {
-public:
+  public:
     // One road set per map.
     struct LevelRoads {
         BanditParams::Maps map = BanditParams::Maps::City;
@@ -35,7 +35,7 @@ public:
 
     static constexpr float kPieceOverlap = 5;
 
-private:
+  private:
     bool ChooseRoadSet();
     void PlaceFirstPiece();
     void LoadRoadTemplates();

@@ -8,7 +8,7 @@
 namespace lf {
 
 class SpawnCars : public Component {
-public:
+  public:
     std::vector<Ref<Transform>> pos;  // entry i is lane i of the spawner's patterns
     Ref<Transform> boss;
 };

@@ -14,7 +14,9 @@ namespace {
 Ref<SpawnPoint> gInstance;
 }
 
-SpawnPoint* SpawnPoint::Instance(Engine& engine) { return SceneInstance(engine, gInstance); }
+SpawnPoint* SpawnPoint::Instance(Engine& engine) {
+    return SceneInstance(engine, gInstance);
+}
 
 void SpawnPoint::Awake() {
     if (cars.empty()) {

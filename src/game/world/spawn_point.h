@@ -10,7 +10,7 @@
 namespace lf {
 
 class SpawnPoint : public Component {
-public:
+  public:
     std::vector<const Prefab*> cars;  // player car templates, indexed by car number
     Ref<Transform> player;            // the created car
 

@@ -6,7 +6,9 @@
 
 namespace lf {
 
-void TrafficCar::Start() { car = GetComponent<Rigidbody>(); }
+void TrafficCar::Start() {
+    car = GetComponent<Rigidbody>();
+}
 
 // Along world +z, not the car's own forward: a car knocked sideways keeps heading down the road.
 void TrafficCar::Update() {

@@ -10,8 +10,8 @@ namespace lf {
 class Rigidbody;
 
 class TrafficCar : public Component, public IInitialization {
-public:
-    float moveSpeed = 0;  // strength of the push
+  public:
+    float moveSpeed = 0;    // strength of the push
     bool isActive = false;  // false: it only rolls or stands
     Ref<Rigidbody> car;     // looked up before the first frame
 

@@ -9,7 +9,7 @@ namespace lf {
 class MeshRenderer;
 
 class TrafficMaterial : public Component {
-public:
+  public:
     Ref<MeshRenderer> mesh;  // the car body
 
     void Start() override;

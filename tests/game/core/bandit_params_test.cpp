@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "game/core/bandit_params.h"
 #include "game/support/game_test.h"
@@ -30,10 +30,10 @@ TEST_F(CurrentLevelTest, StoredValuesMapToRowsAndFreeRide) {
     };
     const Case cases[] = {
         {false, 0, 0, false},  // nothing stored yet: the first level
-        {true, 0, 0, false},   {true, 3, 3, false}, {true, 4, 4, false},
-        {true, 5, 4, true},    // every level won: FREE RIDE plays the last row
-        {true, 9, 4, true},    // a shorter table shipped later: still FREE RIDE
-        {true, -2, 0, false},  // a damaged save reads as the first level
+        {true, 0, 0, false},  {true, 3, 3, false},
+        {true, 4, 4, false},  {true, 5, 4, true},  // every level won: FREE RIDE plays the last row
+        {true, 9, 4, true},                        // a shorter table shipped later: still FREE RIDE
+        {true, -2, 0, false},                      // a damaged save reads as the first level
     };
     for (const Case& c : cases) {
         prefs.DeleteAll();
@@ -83,7 +83,7 @@ TEST(WaveKillTargetTest, DoubleBossHalvesTheTargetRoundingDown) {
 // ---------------------------------------------------------------------------- shipped table
 
 class ShippedTableTest : public GameTest {
-protected:
+  protected:
     const BanditParams& Shipped() {
         std::string error;
         EXPECT_TRUE(RegisterBanditParams(engine(), &error)) << error;
@@ -162,7 +162,7 @@ constexpr const char* kValidFile = R"({
 
 // Writes a data file into a folder of its own and loads it the way the app does.
 class DataFileTest : public ::testing::Test {
-protected:
+  protected:
     DataFileTest() {
         dir_ = std::filesystem::temp_directory_path() /
                ("lanefire_game_params_" + std::to_string(::getpid()));
@@ -198,7 +198,7 @@ protected:
         return text;
     }
 
-private:
+  private:
     std::filesystem::path dir_;
     std::shared_ptr<BanditParams> kept_;
 };
@@ -234,40 +234,55 @@ TEST_F(DataFileTest, BrokenFilesNameTheFileTheEntryAndTheField) {
     const std::string v = kValidFile;
     const Case cases[] = {
         {"missing top field", Edit(v, R"("waitTime": 2, )", ""), {"\"waitTime\"", "missing"}},
-        {"wrong top type", Edit(v, R"("rotateSpeed": 1)", R"("rotateSpeed": "fast")"),
+        {"wrong top type",
+         Edit(v, R"("rotateSpeed": 1)", R"("rotateSpeed": "fast")"),
          {"\"rotateSpeed\"", "number", "string"}},
-        {"missing row field", Edit(v, R"("bombTimer": 2.5, )", ""),
+        {"missing row field",
+         Edit(v, R"("bombTimer": 2.5, )", ""),
          {"levels[1]", "\"bombTimer\"", "missing"}},
-        {"wrong row type", Edit(v, R"("busSpawn": false)", R"("busSpawn": 0)"),
+        {"wrong row type",
+         Edit(v, R"("busSpawn": false)", R"("busSpawn": 0)"),
          {"levels[0]", "\"busSpawn\"", "true or false"}},
-        {"fraction in an integer", Edit(v, R"("killForWin": 6)", R"("killForWin": 6.5)"),
+        {"fraction in an integer",
+         Edit(v, R"("killForWin": 6)", R"("killForWin": 6.5)"),
          {"levels[1]", "\"killForWin\"", "integer"}},
-        {"unknown map", Edit(v, R"("map": "City")", R"("map": "Moon")"),
+        {"unknown map",
+         Edit(v, R"("map": "City")", R"("map": "Moon")"),
          {"levels[0]", "\"map\"", "Moon", "Desert"}},
-        {"unknown boss", Edit(v, R"("car": "Random")", R"("car": "Tank")"),
+        {"unknown boss",
+         Edit(v, R"("car": "Random")", R"("car": "Tank")"),
          {"levels[1]", "\"car\"", "Tank"}},
-        {"misspelt field", Edit(v, R"("damadeUpgrade")", R"("damageUpgrade")"),
+        {"misspelt field",
+         Edit(v, R"("damadeUpgrade")", R"("damageUpgrade")"),
          {"\"damageUpgrade\"", "not a field"}},
         {"empty level table",
          Edit(v, v.substr(v.find("\"levels\""), v.find("\"traffMats\"") - v.find("\"levels\"")),
               "\"levels\": [],\n  "),
          {"\"levels\"", "at least one"}},
-        {"short health table", Edit(v, "[100, 120, 140, 160, 180, 200, 220]", "[100, 120]"),
+        {"short health table",
+         Edit(v, "[100, 120, 140, 160, 180, 200, 220]", "[100, 120]"),
          {"\"healthUpgrade\"", "at least 7"}},
-        {"short damage table", Edit(v, "[20, 24, 28, 32, 36, 40, 44]", "[20, 24, 28, 32, 36, 40]"),
+        {"short damage table",
+         Edit(v, "[20, 24, 28, 32, 36, 40, 44]", "[20, 24, 28, 32, 36, 40]"),
          {"\"damadeUpgrade\"", "at least 7"}},
-        {"wave target 0", Edit(v, R"("killForWin": 3)", R"("killForWin": 0)"),
+        {"wave target 0",
+         Edit(v, R"("killForWin": 3)", R"("killForWin": 0)"),
          {"levels[0]", "\"killForWin\"", "at least 1"}},
-        {"double boss with 1 kill", Edit(v, R"("killForWin": 6)", R"("killForWin": 1)"),
+        {"double boss with 1 kill",
+         Edit(v, R"("killForWin": 6)", R"("killForWin": 1)"),
          {"levels[1]", "\"killForWin\"", "at least 2"}},
-        {"speedAim 0", Edit(v, R"("speedAim": 1,)", R"("speedAim": 0,)"),
+        {"speedAim 0",
+         Edit(v, R"("speedAim": 1,)", R"("speedAim": 0,)"),
          {"levels[0]", "\"speedAim\"", "greater than 0"}},
-        {"speedAim negative", Edit(v, R"("speedAim": 1.4)", R"("speedAim": -1)"),
+        {"speedAim negative",
+         Edit(v, R"("speedAim": 1.4)", R"("speedAim": -1)"),
          {"levels[1]", "\"speedAim\""}},
         {"colour out of range", Edit(v, "[0, 0.5, 1]", "[0, 2, 1]"), {"\"bossCarColors\""}},
-        {"no paints", Edit(v, "[[0.9, 0.1, 0.1, 1], [0.1, 0.2, 0.9, 1], [1, 1, 1]]", "[]"),
+        {"no paints",
+         Edit(v, "[[0.9, 0.1, 0.1, 1], [0.1, 0.2, 0.9, 1], [1, 1, 1]]", "[]"),
          {"\"traffMats\"", "at least one"}},
-        {"row not an object", Edit(v, R"({"killForWin": 3,)", R"(7, {"killForWin": 3,)"),
+        {"row not an object",
+         Edit(v, R"({"killForWin": 3,)", R"(7, {"killForWin": 3,)"),
          {"levels[0]", "object"}},
         {"not an object", "[1, 2, 3]", {"one object"}},
         {"not JSON", Edit(v, "\"levels\": [", "\"levels\" ["), {"JSON"}},
@@ -276,7 +291,8 @@ TEST_F(DataFileTest, BrokenFilesNameTheFileTheEntryAndTheField) {
         SCOPED_TRACE(c.what);
         const std::string error = Load(c.text);
         EXPECT_NE(error.find("BanditParams.json"), std::string::npos) << error;
-        for (const std::string& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+        for (const std::string& m : c.mentions)
+            EXPECT_NE(error.find(m), std::string::npos) << error;
     }
 }
 

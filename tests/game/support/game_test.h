@@ -52,7 +52,7 @@ inline std::shared_ptr<BanditParams> MakeParams(int rows = 3) {
 }
 
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     GameTest() : app_(log, AppServices::UrlMode::Record) {
         random.SetFailureHandler([this](const std::string& m) { randomFailures.push_back(m); });
         RuntimeServices s;
@@ -105,7 +105,7 @@ protected:
     MemoryPrefs prefs;
     RecordingAnalytics analytics;
 
-private:
+  private:
     AppServices app_;
     std::unique_ptr<Runtime> runtime_;
     PhysicsWorld* physics_ = nullptr;

@@ -4,15 +4,15 @@
 
 #include <vector>
 
+#include "game/support/game_test.h"
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/camera_shake.h"
-#include "game/support/game_test.h"
 
 namespace lf {
 namespace {
 
 class CameraFollowTest : public test::GameTest {
-protected:
+  protected:
     void Build() {
         Scene([this](Engine& e) {
             GameObject& car = e.CreateObject("Car");
@@ -62,8 +62,8 @@ TEST(CameraJoltTest, SequencesFlipEveryFrameAndShrinkEverySecond) {
     };
     const Case cases[] = {
         {4, 0.5f, {4, -4, 2, -2, 1, -1}},
-        {4, 1, {4, -4, 4, -4, 4, -4}},        // no decay: it rattles on
-        {4, 0, {4, -4, 0, 0, 0, 0}},          // stops after two frames
+        {4, 1, {4, -4, 4, -4, 4, -4}},         // no decay: it rattles on
+        {4, 0, {4, -4, 0, 0, 0, 0}},           // stops after two frames
         {-4, 0.5f, {-4, 2, -2, 1, -1, 0.5f}},  // a negative start applies unchanged first
         {0.8f, 0.8f, {0.8f, -0.8f, 0.64f, -0.64f, 0.512f, -0.512f}},
     };
@@ -74,7 +74,7 @@ TEST(CameraJoltTest, SequencesFlipEveryFrameAndShrinkEverySecond) {
 }
 
 class CameraShakeTest : public test::GameTest {
-protected:
+  protected:
     void Build() {
         Scene([this](Engine& e) {
             GameObject& anchor = e.CreateObject("Anchor");

@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/click_counter.h"
+#include "game/support/game_test.h"
 #include "game/vehicle/input_system.h"
 #include "game/vehicle/racer_controller.h"
 #include "game/vehicle/starting_help.h"
 #include "game/vehicle/tutorial.h"
 #include "platform/input.h"
 #include "platform/ui.h"
-#include "game/support/game_test.h"
 
 namespace lf {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 // The controller is found by type; a disabled one receives no callbacks of its own, so the
 // inputs seen here are exactly what the input system wrote.
 class InputSystemTest : public test::GameTest {
-protected:
+  protected:
     InputSystem& Build(ControllType type, bool autoSwitch) {
         UseParams();
         Scene([=, this](Engine& e) {
@@ -58,8 +58,8 @@ TEST_F(InputSystemTest, KeyboardSteersFromTheAxisEveryFrame) {
         Key key;
         float expected;  // h x dt x steerSpeed x 2, dt in game time
     };
-    const Case cases[] = {{1, 30, Key::Right, 1}, {1, 30, Key::Left, -1}, {1, 15, Key::D, 0.5f},
-                          {2, 30, Key::A, -2}};
+    const Case cases[] = {
+        {1, 30, Key::Right, 1}, {1, 30, Key::Left, -1}, {1, 15, Key::D, 0.5f}, {2, 30, Key::A, -2}};
     for (const Case& c : cases) {
         rt().time().setTimeScale(c.timeScale);
         car().steerSpeed = c.steerSpeed;
@@ -98,20 +98,22 @@ TEST_F(InputSystemTest, OnScreenSteeringEasesByFrameTime) {
         float expected;
     };
     const Case cases[] = {
-        {1, 30, 0, false, 1, 0.5f},       // t = dt x 30 = 0.5
+        {1, 30, 0, false, 1, 0.5f},  // t = dt x 30 = 0.5
         {1, 30, 0.5f, false, 1, 0.75f},
-        {2, 30, 0, false, -1, -1},        // the level's speed: t reaches 1
+        {2, 30, 0, false, -1, -1},  // the level's speed: t reaches 1
         {1, 6, 0, false, 1, 0.1f},
-        {1, 30, 0.8f, true, 0, 0},        // t = dt x 90, clamped to 1
-        {1, 6, 0.8f, true, 0, 0.56f},     // t = dt x 18 = 0.3
+        {1, 30, 0.8f, true, 0, 0},     // t = dt x 90, clamped to 1
+        {1, 6, 0.8f, true, 0, 0.56f},  // t = dt x 18 = 0.3
     };
     for (const Case& c : cases) {
         rt().time().setTimeScale(c.timeScale);
         Frames(1);
         car().steerSpeed = c.steerSpeed;
         car().steerInput = c.from;
-        if (c.up) input.SteerUp();
-        else input.Steer(c.target);
+        if (c.up)
+            input.SteerUp();
+        else
+            input.Steer(c.target);
         EXPECT_NEAR(car().steerInput, c.expected, 1e-5f);
     }
 }
@@ -136,7 +138,7 @@ TEST_F(InputSystemTest, HeldArrowsSteerUntilTheirOwnRelease) {
 // ---------------------------------------------------------------------------- first-run help
 
 class HelpTest : public test::GameTest {
-protected:
+  protected:
     void Build() {
         UseParams();
         Scene([this](Engine& e) {

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "game/support/game_test.h"
 #include "game/vehicle/racer_controller.h"
 #include "platform/physics.h"
-#include "game/support/game_test.h"
 
 namespace lf {
 namespace {
 
 class RacerControllerTest : public test::GameTest {
-protected:
+  protected:
     // A floating car (no gravity, no ground): what the controller writes is all that moves it.
     RacerController& BuildCar(float playerSpeedChange = 1.5f) {
         UseParams().levels[0].playerSpeedChange = playerSpeedChange;
@@ -28,13 +28,14 @@ protected:
             racer->maxPower = 600;
             racer->maxSteer = 30;
             racer->COM = com.transform();
-            const Vector3 hubs[] = {{-1, -0.3f, 1.4f}, {1, -0.3f, 1.4f}, {-1, -0.3f, -1.4f},
-                                    {1, -0.3f, -1.4f}};
+            const Vector3 hubs[] = {
+                {-1, -0.3f, 1.4f}, {1, -0.3f, 1.4f}, {-1, -0.3f, -1.4f}, {1, -0.3f, -1.4f}};
             for (Vector3 hub : hubs) {
                 GameObject& w = e.CreateObject("Wheel", &car.transform());
                 w.transform().setLocalPosition(hub);
                 racer->wheel_Colliders.push_back(&w.AddComponent<WheelCollider>());
-                racer->wheel_Transforms.push_back(e.CreateObject("Look", &car.transform()).transform());
+                racer->wheel_Transforms.push_back(
+                    e.CreateObject("Look", &car.transform()).transform());
             }
         });
         return *racer;

@@ -5,19 +5,19 @@
 
 #include <vector>
 
+#include "game/support/game_test.h"
 #include "game/world/destroed_object.h"
 #include "game/world/object_pooler.h"
 #include "game/world/return_in_pool.h"
 #include "platform/physics.h"
 #include "platform/stats.h"
-#include "game/support/game_test.h"
 
 namespace lf {
 namespace {
 
 // Records what the object looked like when the pool re-armed it.
 class ArmProbe : public Component, public IInitialization {
-public:
+  public:
     void InitFromPool() override {
         ++arms;
         shownWhenArmed = gameObject().activeSelf();
@@ -29,11 +29,10 @@ public:
 };
 
 class PoolTest : public test::GameTest {
-protected:
+  protected:
     PoolTest() {
-        rt().resources().RegisterPrefab("Crate", [](GameObject& root) {
-            root.AddComponent<ArmProbe>();
-        });
+        rt().resources().RegisterPrefab("Crate",
+                                        [](GameObject& root) { root.AddComponent<ArmProbe>(); });
         rt().resources().RegisterPrefab("Spark", [](GameObject& root) {
             ReturnInPool& back = root.AddComponent<ReturnInPool>();
             back.timer = 1;
@@ -56,7 +55,9 @@ protected:
     GameObject* Take(const char* tag, Vector3 at = {}) {
         return pooler->SpawnFromPool(tag, at, Quaternion::identity());
     }
-    std::size_t Queued(const char* tag) { return pooler->poolDictionaty.find(tag)->second.queue.size(); }
+    std::size_t Queued(const char* tag) {
+        return pooler->poolDictionaty.find(tag)->second.queue.size();
+    }
 
     ObjectPooler* pooler = nullptr;
 };
@@ -125,9 +126,9 @@ TEST_F(PoolTest, ASecondGiveBackIsIgnoredSoNothingIsHandedOutTwice) {
 TEST_F(PoolTest, UnknownTagsAndDuplicatePools) {
     Build({Of("Crate", "Crate", 1), Of("Crate", "Crate", 2), Of("Spark", "Spark", 1)});
     EXPECT_TRUE(log.Contains("Crate", LogLevel::Error));
-    EXPECT_EQ(Queued("Crate"), 1u);                              // the second is not filled
-    EXPECT_EQ(pooler->poolDictionaty.count("Spark"), 0u);        // nor anything after it
-    EXPECT_EQ(Take("crate"), nullptr);                           // tags are case-sensitive
+    EXPECT_EQ(Queued("Crate"), 1u);                        // the second is not filled
+    EXPECT_EQ(pooler->poolDictionaty.count("Spark"), 0u);  // nor anything after it
+    EXPECT_EQ(Take("crate"), nullptr);                     // tags are case-sensitive
     GameObject* a = Take("Crate");
     pooler->ReturnInPool("Nope", *a);
     EXPECT_FALSE(a->activeSelf());

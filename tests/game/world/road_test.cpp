@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/support/game_test.h"
 #include "game/world/level_manager.h"
 #include "game/world/n2_trigger.h"
 #include "game/world/next_trigger.h"
@@ -15,7 +16,6 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/stats.h"
-#include "game/support/game_test.h"
 
 namespace lf {
 namespace {
@@ -23,7 +23,7 @@ namespace {
 using Maps = BanditParams::Maps;
 
 class RoadTest : public test::GameTest {
-protected:
+  protected:
     RoadTest() {
         for (const char* name : {"First", "FirstDesert", "FirstDesert2", "A", "B", "C"})
             RegisterPiece(name, 100);
@@ -92,7 +92,7 @@ TEST_F(RoadTest, RoadSetFollowsTheStoredLevelsMap) {
         const char* firstPiece;
     };
     const Case cases[] = {
-        {0, -1, "FirstDesert(Clone)"},   // the first set serving Desert, not the later one
+        {0, -1, "FirstDesert(Clone)"},  // the first set serving Desert, not the later one
         {1, -1, "First(Clone)"},
         {2, 2, "FirstDesert2(Clone)"},   // FREE RIDE: any set, whatever the last row says
         {7, 0, "First(Clone)"},          // past the table: FREE RIDE as well
@@ -129,9 +129,9 @@ TEST_F(RoadTest, FirstPieceHandsItsAnchorsToTheSpawner) {
 TEST_F(RoadTest, AppendedPiecesCycleFromTheSecondTemplate) {
     UseParams();
     Build({Set(Maps::City, "First")});
-    EXPECT_EQ(AppendNames(7), (std::vector<std::string>{"B(Clone)", "C(Clone)", "A(Clone)",
-                                                         "B(Clone)", "C(Clone)", "A(Clone)",
-                                                         "B(Clone)"}));
+    EXPECT_EQ(AppendNames(7),
+              (std::vector<std::string>{"B(Clone)", "C(Clone)", "A(Clone)", "B(Clone)", "C(Clone)",
+                                        "A(Clone)", "B(Clone)"}));
     EXPECT_EQ(rt().stats().Number("pieces"), 8);
 }
 
@@ -198,7 +198,7 @@ TEST_F(RoadTest, QueueSortsAnchorsByZWithEmptyHandlesFirst) {
 
 // Physics: a player body driven through the triggers of a piece.
 class RoadTriggerTest : public RoadTest {
-protected:
+  protected:
     GameObject& Mover(const char* tag, Vector3 at) {
         GameObject& body = engine().CreateObject(tag);
         body.setTag(tag);
@@ -256,9 +256,8 @@ TEST_F(RoadTriggerTest, PassedPieceRemovesItselfThroughItsN2Trigger) {
     });
     UseParams();
     Build({Set(Maps::City, "First")});
-    Ref<GameObject> piece =
-        engine().Instantiate(*rt().resources().LoadPrefab("Passed"), Vector3{0, 1, 300},
-                             Quaternion::identity());
+    Ref<GameObject> piece = engine().Instantiate(*rt().resources().LoadPrefab("Passed"),
+                                                 Vector3{0, 1, 300}, Quaternion::identity());
     GameObject& traffic = Mover("Car", {0, 1, 295});
     DriveTo(traffic, 305);
     EXPECT_TRUE(piece);

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "game/support/game_test.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_pooler.h"
 #include "game/world/spawn_point.h"
 #include "platform/stats.h"
 #include "platform/time.h"
 #include "platform/ui.h"
-#include "game/support/game_test.h"
 
 namespace lf {
 namespace {
@@ -23,7 +23,7 @@ using Cars = BanditParams::Cars;
 constexpr std::array<float, 4> kLaneX{-5.25f, -1.75f, 1.75f, 5.25f};
 
 class SpawnerTest : public test::GameTest {
-protected:
+  protected:
     SpawnerTest() {
         for (const char* name : {"Vehicle", "BossA", "BossB", "BossC", "PlayerA", "PlayerB"})
             rt().resources().RegisterPrefab(name, [](GameObject&) {});
@@ -124,8 +124,10 @@ TEST_F(SpawnerTest, BossComesOnTheFourthTickOfBossModeAtTheSpawnDistance) {
         int draw;  // scripted pick for Random, -1 otherwise
         const char* boss;
     };
-    const Case cases[] = {{Cars::Gelic, -1, "BossA(Clone)"}, {Cars::RR, -1, "BossB(Clone)"},
-                          {Cars::BMW, -1, "BossC(Clone)"}, {Cars::Random, 2, "BossC(Clone)"},
+    const Case cases[] = {{Cars::Gelic, -1, "BossA(Clone)"},
+                          {Cars::RR, -1, "BossB(Clone)"},
+                          {Cars::BMW, -1, "BossC(Clone)"},
+                          {Cars::Random, 2, "BossC(Clone)"},
                           {Cars::Random, 0, "BossA(Clone)"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.boss);
@@ -372,7 +374,7 @@ TEST_F(SpawnerTest, RunFiguresAndNothingAfterTheCarIsGone) {
 // ---------------------------------------------------------------------------- creation
 
 class LevelStartTest : public SpawnerTest {
-protected:
+  protected:
     void BuildWithInterface(int stored) {
         prefs.SetInt("CurrentLevel", stored);
         BanditParams& p = UseParams(test::MakeParams(3));
@@ -417,7 +419,7 @@ TEST_F(LevelStartTest, LevelTitleEventBarsAndTimeScale) {
     const Case cases[] = {
         {0, "Level_1_Start", "Level 1", false, 3, 1},
         {1, "Level_2_Start", "Level 2", false, 5, 2},
-        {2, "Level_3_Start", "Level 3", false, 4, 3},  // 9 kills over two bosses: 4 each
+        {2, "Level_3_Start", "Level 3", false, 4, 3},           // 9 kills over two bosses: 4 each
         {3, "Level_Free_Ride_Start", "FREE RIDE", true, 4, 4},  // the last row's tuning
     };
     for (const Case& c : cases) {
@@ -470,7 +472,7 @@ TEST_F(LevelStartTest, RepeatStartsAFreshWaveAndToWinFillsTheBossBar) {
 // ---------------------------------------------------------------------------- spawn point
 
 class SpawnPointTest : public SpawnerTest {
-protected:
+  protected:
     Transform* Spawn(int storedCar) {
         prefs.SetInt("CarID", storedCar);
         UseParams();

@@ -2,18 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "game/support/game_test.h"
 #include "game/world/object_pooler.h"
 #include "game/world/traffic_car.h"
 #include "game/world/traffic_material.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "game/support/game_test.h"
 
 namespace lf {
 namespace {
 
 class TrafficTest : public test::GameTest {
-protected:
+  protected:
     TrafficTest() {
         rt().resources().RegisterPrefab("Traffic", [this](GameObject& root) {
             Rigidbody& body = root.AddComponent<Rigidbody>();
