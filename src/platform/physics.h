@@ -10,6 +10,11 @@
 //
 // Values set on these components before their object enters the world (in a template's
 // builder, say) are read when it enters; setting them afterwards updates the simulation.
+//
+// Moving or turning a transform that carries a body moves the body there at the next step,
+// as a jump: its linear and angular velocities are kept. Hiding an object takes its colliders
+// out of the world (a body keeps its velocities for when it is shown again); showing it puts
+// them back where its transform is then. Ray casts see the world as of the last step.
 
 #include <array>
 #include <cstdint>

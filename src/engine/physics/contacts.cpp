@@ -27,11 +27,14 @@ btVector3 VelocityOf(const ColliderRecord& c) {
 }
 }  // namespace
 
-void ContactTracker::Clear() {
-    candidates_.clear();
-    touchingBefore_.clear();
-    overlappingBefore_.clear();
-    events_.clear();
+// Room for a busy level up front, so that steady play never grows these.
+ContactTracker::ContactTracker() {
+    constexpr std::size_t kPairs = 1024;
+    constexpr std::size_t kEvents = 128;
+    candidates_.reserve(kPairs);
+    for (auto* v : {&touchingBefore_, &touchingNow_, &overlappingBefore_, &overlappingNow_})
+        v->reserve(kPairs);
+    events_.reserve(kEvents);
 }
 
 void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {

@@ -12,11 +12,11 @@ namespace lf::physics_detail {
 
 class ContactTracker {
 public:
+    ContactTracker();
     // Reads the pairs touching after this step from Bullet's contact manifolds.
     void Gather(btCollisionDispatcher& dispatcher);
     // Calls OnCollisionEnter and OnTriggerEnter for the new pairs found by Gather.
     void Dispatch();
-    void Clear();
 
 private:
     struct Candidate {

@@ -6,7 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/contacts.h"
 #include "engine/physics/physics_access.h"
-#include "engine/physics/ray_filter.h"
+#include "engine/physics/ray_query.h"
 #include "engine/physics/records.h"
 #include "engine/physics/shapes.h"
 #include "engine/physics/wheels.h"
@@ -115,6 +115,12 @@ btVector3 UnitInertia(const std::vector<ColliderRecord*>& solids) {
     }
     return {std::max(sum[0], kMinUnitInertia), std::max(sum[1], kMinUnitInertia),
             std::max(sum[2], kMinUnitInertia)};
+}
+
+bool IsIdentity(const btTransform& t) {
+    constexpr float kEpsilon = 1e-6f;
+    const btQuaternion q = t.getRotation();
+    return t.getOrigin().length2() < kEpsilon * kEpsilon && std::fabs(std::fabs(q.w()) - 1.0f) < kEpsilon;
 }
 
 // The pose of a component's object relative to a body's object, world units.
@@ -341,6 +347,7 @@ void PhysicsWorld::RemoveBody(BodyRecord& b) {
     b.wheels.clear();
     b.body.reset();
     b.compound.reset();
+    if (b.offsetShape) retiredShapes_.push_back(std::move(b.offsetShape));
     b.shapeDirty = false;
     b.s.inWorld = false;
     Erase(bodies_, &b);
@@ -505,8 +512,21 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
 
     btCompoundShape& compound = *b.compound;
     while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
-    for (ColliderRecord* c : b.solids) compound.addChildShape(c->offset, c->shape.get());
-    body.setCollisionShape(b.solids.empty() ? emptyShape_.get() : static_cast<btCollisionShape*>(&compound));
+    if (b.offsetShape) retiredShapes_.push_back(std::move(b.offsetShape));
+    b.direct = b.solids.size() == 1;
+    if (b.solids.empty()) {
+        body.setCollisionShape(emptyShape_.get());
+    } else if (b.direct && IsIdentity(b.solids.front()->offset)) {
+        b.solids.front()->offset.setIdentity();
+        body.setCollisionShape(b.solids.front()->shape.get());
+    } else if (b.direct) {
+        const ColliderRecord& only = *b.solids.front();
+        b.offsetShape = MakeOffsetShape(only.dims, only.offset);
+        body.setCollisionShape(b.offsetShape.get());
+    } else {
+        for (ColliderRecord* c : b.solids) compound.addChildShape(c->offset, c->shape.get());
+        body.setCollisionShape(&compound);
+    }
     b.unitInertia = UnitInertia(b.solids);
 
     const btTransform bodyXf = objectXf * btTransform(btQuaternion::getIdentity(), b.comOffset);
@@ -561,7 +581,7 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& b) {
         body.setRestitution(first.bounciness());
         // Fast bodies are swept so they cannot pass through thin walls between steps.
         btVector3 lo, hi;
-        b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 half = (hi - lo) * 0.5f;
         float smallest = half[half.minAxis()];
         body.setCcdMotionThreshold(smallest);
@@ -599,6 +619,7 @@ void PhysicsWorld::FixedStep(float dt) {
     SyncFromTransforms();
     ApplyAccumulated();
     world_->stepSimulation(dt, 1, dt);
+    boxesStale_ = true;
     WriteBack();
     contacts_->Gather(*dispatcher_);
     contacts_->Dispatch();
@@ -697,15 +718,19 @@ bool PhysicsWorld::CastRay(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     float length = std::min(maxDistance, kMaxRayLength);
     Vector3 dir = direction.normalized();
     if (!(length > 0) || dir == Vector3{}) return false;
-    btVector3 from = ToBt(origin);
-    btVector3 to = from + ToBt(dir) * length;
-    RayFilter filter(from, layerMask, nullptr);
-    world_->rayTest(from, to, filter);
-    if (!filter.collider()) return false;
-    hit.distance = filter.m_closestHitFraction * length;
+    // Bullet boxes moving bodies before it moves them; queries want where they are now.
+    if (boxesStale_) {
+        world_->updateAabbs();
+        boxesStale_ = false;
+    }
+    RayResult result;
+    if (!physics_detail::CastRay(*broadphase_, ToBt(origin), ToBt(dir), length, layerMask, nullptr,
+                                 result))
+        return false;
+    hit.distance = result.distance;
     hit.point = origin + dir * hit.distance;
-    hit.normal = FromBt(filter.normal());
-    hit.collider = filter.collider()->comp;
+    hit.normal = FromBt(result.normal);
+    hit.collider = result.collider->comp;
     return true;
 }
 

@@ -138,6 +138,7 @@ private:
     std::uint32_t nextId_ = 1;
     bool pending_ = false;
     bool anyDead_ = false;
+    bool boxesStale_ = false;  // bodies moved since Bullet last updated their bounding boxes
     float stepLength_ = 0.02f;
 };
 

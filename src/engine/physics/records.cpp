@@ -12,6 +12,7 @@ ColliderRecord* ColliderOf(const btCollisionObject* object, int childIndex) {
     if (object->getUserIndex() == kOwnerCollider)
         return static_cast<ColliderRecord*>(object->getUserPointer());
     BodyRecord* b = BodyOf(object);
+    if (b && b->direct) return b->solids.front();
     if (!b || childIndex < 0 || childIndex >= static_cast<int>(b->solids.size())) return nullptr;
     return b->solids[static_cast<std::size_t>(childIndex)];
 }

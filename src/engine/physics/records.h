@@ -71,10 +71,14 @@ struct BodyRecord {
     Rigidbody* comp = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionShape> offsetShape;  // a single solid off the centre of mass
     std::vector<ColliderRecord*> colliders;  // carried colliders, by id
     std::vector<ColliderRecord*> solids;     // the compound's children, in child order
     std::vector<WheelRecord*> wheels;        // by id
     bool kinematic = false;                  // as registered
+    // A single solid is the body's shape itself (moved off the centre of mass when need be):
+    // compound shapes cost Bullet heap allocations for every new pair.
+    bool direct = false;
     bool shapeDirty = false;                 // children, centre of mass or wheels changed
     // The body frame's origin (the centre of mass) in the object's frame, world units.
     btVector3 comOffset{0, 0, 0};

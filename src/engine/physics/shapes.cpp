@@ -64,6 +64,37 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDims& d) {
     return nullptr;
 }
 
+std::unique_ptr<btCollisionShape> MakeOffsetShape(const ShapeDims& d, const btTransform& offset) {
+    switch (d.kind) {
+        case Collider::Shape::Box: {
+            // A hull's margin lies outside its points; pull the corners in by as much.
+            float margin = std::min(kBoxMargin, d.halfExtents[d.halfExtents.minAxis()] * 0.25f);
+            btVector3 h = d.halfExtents - btVector3(margin, margin, margin);
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (int i = 0; i < 8; ++i) {
+                btVector3 corner(i & 1 ? h.x() : -h.x(), i & 2 ? h.y() : -h.y(), i & 4 ? h.z() : -h.z());
+                hull->addPoint(offset * corner, false);
+            }
+            hull->recalcLocalAabb();
+            hull->setMargin(margin);
+            return hull;
+        }
+        case Collider::Shape::Sphere: {
+            btVector3 centre = offset.getOrigin();
+            btScalar radius = d.radius;
+            return std::make_unique<btMultiSphereShape>(&centre, &radius, 1);
+        }
+        case Collider::Shape::Capsule: {
+            btVector3 along(0, 0, 0);
+            along[d.axis] = d.halfLength;
+            btVector3 centres[2] = {offset * along, offset * -along};
+            btScalar radii[2] = {d.radius, d.radius};
+            return std::make_unique<btMultiSphereShape>(centres, radii, 2);
+        }
+    }
+    return nullptr;
+}
+
 float VolumeOf(const ShapeDims& d) {
     constexpr float kSphere = 4.0f / 3.0f * Mathf::PI;
     switch (d.kind) {
@@ -90,6 +121,107 @@ bool Contains(const ShapeDims& d, const btVector3& p) {
             q[d.axis] = std::clamp(q[d.axis], -d.halfLength, d.halfLength);
             return (p - q).length2() <= d.radius * d.radius;
         }
+    }
+    return false;
+}
+
+namespace {
+bool RayBox(const btVector3& half, const btVector3& o, const btVector3& d, float maxT, float& t,
+            btVector3& normal) {
+    float enter = -BT_LARGE_FLOAT;
+    float leave = maxT;
+    int axis = -1;
+    float side = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < -half[i] || o[i] > half[i]) return false;
+            continue;
+        }
+        float t1 = (-half[i] - o[i]) / d[i];
+        float t2 = (half[i] - o[i]) / d[i];
+        float s = -1;  // coming in through the face on the negative side
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1;
+        }
+        if (t1 > enter) {
+            enter = t1;
+            axis = i;
+            side = s;
+        }
+        leave = std::min(leave, t2);
+        if (enter > leave) return false;
+    }
+    if (axis < 0 || enter < 0) return false;  // starts inside, or all behind
+    t = enter;
+    normal = btVector3(0, 0, 0);
+    normal[axis] = side;
+    return true;
+}
+
+bool RaySphere(const btVector3& centre, float r, const btVector3& o, const btVector3& d, float maxT,
+               float& t, btVector3& normal) {
+    btVector3 rel = o - centre;
+    float b = rel.dot(d);
+    float c = rel.length2() - r * r;
+    if (c <= 0 || b > 0) return false;  // inside, or outside and heading away
+    float disc = b * b - c;
+    if (disc < 0) return false;
+    float hit = -b - std::sqrt(disc);
+    if (hit > maxT) return false;
+    t = std::max(hit, 0.0f);
+    normal = (rel + d * t) / r;
+    return true;
+}
+
+bool RayCapsule(const ShapeDims& s, const btVector3& o, const btVector3& d, float maxT, float& t,
+                btVector3& normal) {
+    if (Contains(s, o)) return false;
+    bool found = false;
+    float best = maxT;
+    btVector3 po = o, pd = d;
+    po[s.axis] = 0;
+    pd[s.axis] = 0;
+    float a = pd.length2();
+    if (a > 1e-12f) {
+        float b = po.dot(pd);
+        float c = po.length2() - s.radius * s.radius;
+        float disc = b * b - a * c;
+        if (disc >= 0) {
+            float hit = (-b - std::sqrt(disc)) / a;
+            float along = o[s.axis] + d[s.axis] * hit;
+            if (hit >= 0 && hit <= best && std::fabs(along) <= s.halfLength) {
+                best = hit;
+                normal = (po + pd * hit) / s.radius;
+                found = true;
+            }
+        }
+    }
+    for (float end : {-s.halfLength, s.halfLength}) {
+        btVector3 centre(0, 0, 0);
+        centre[s.axis] = end;
+        float hit = 0;
+        btVector3 n;
+        if (RaySphere(centre, s.radius, o, d, best, hit, n) && hit <= best) {
+            best = hit;
+            normal = n;
+            found = true;
+        }
+    }
+    t = best;
+    return found;
+}
+}  // namespace
+
+bool IntersectRay(const ShapeDims& s, const btVector3& o, const btVector3& d, float maxT, float& t,
+                  btVector3& normal) {
+    switch (s.kind) {
+        case Collider::Shape::Box:
+            return RayBox(s.halfExtents, o, d, maxT, t, normal);
+        case Collider::Shape::Sphere:
+            return RaySphere(btVector3(0, 0, 0), s.radius, o, d, maxT, t, normal);
+        case Collider::Shape::Capsule:
+            return RayCapsule(s, o, d, maxT, t, normal);
     }
     return false;
 }

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/physics/ray_filter.h"
+#include "engine/physics/ray_query.h"
 
 namespace lf::physics_detail {
 
@@ -75,20 +75,19 @@ bool Probe(btCollisionWorld& world, const BodyRecord& body, WheelRecord& w, floa
     const btVector3 mount = xf * w.mount;
     const float travel = c.suspensionDistance();
     const float reach = travel + c.radius();
-    RayFilter ray(mount, Physics::kAllLayers, &body);
-    world.rayTest(mount, mount - up * reach, ray);
-    w.grounded = ray.collider() != nullptr;
+    RayResult ray;
+    w.grounded = CastRay(*world.getBroadphase(), mount, -up, reach, Physics::kAllLayers, &body, ray);
     if (!w.grounded) {
         w.suspensionLength = travel;
         return false;
     }
-    const float distance = ray.m_closestHitFraction * reach;
+    const float distance = ray.distance;
     w.suspensionLength = std::clamp(distance - c.radius(), 0.0f, travel);
     out.wheel = &w;
-    out.ground = ray.m_collisionObject;
+    out.ground = ray.object;
     out.point = mount - up * distance;
     out.r = out.point - rb.getCenterOfMassPosition();
-    const btVector3 n = ray.normal();
+    const btVector3 n = ray.normal;
     out.normal = n;
 
     // Weight share + spring about the target + damper; a suspension only pushes.
