@@ -101,7 +101,9 @@ bool AudioSystem::OpenDevice(const AudioOptions& options) {
 void AudioSystem::CloseDevice() {
     if (!deviceOpen_) return;
     Mix_HaltChannel(-1);
-    for (auto& [id, c] : chunks_) Mix_FreeChunk(c.chunk);
+    for (auto& [id, c] : chunks_) {
+        if (c.chunk) Mix_FreeChunk(c.chunk);
+    }
     chunks_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -126,7 +128,7 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
                               clip.frequency(), deviceFormat_, static_cast<Uint8>(deviceChannels_),
                               deviceFrequency_) < 0) {
             Warn("audio: cannot convert clip \"" + clip.name() + "\" for the device");
-            return nullptr;
+            return Remember(clip, Chunk{});
         }
         entry.converted.resize(static_cast<std::size_t>(bytes) * std::max(cvt.len_mult, 1));
         std::memcpy(entry.converted.data(), clip.samples().data(), bytes);
@@ -134,13 +136,18 @@ Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
         cvt.len = static_cast<int>(bytes);
         if (SDL_ConvertAudio(&cvt) != 0) {
             Warn("audio: converting clip \"" + clip.name() + "\" failed");
-            return nullptr;
+            return Remember(clip, Chunk{});
         }
         entry.converted.resize(static_cast<std::size_t>(cvt.len_cvt));
         entry.chunk =
             Mix_QuickLoad_RAW(entry.converted.data(), static_cast<Uint32>(entry.converted.size()));
     }
-    if (!entry.chunk) return nullptr;
+    return Remember(clip, std::move(entry));
+}
+
+// A clip the device cannot take is remembered too (without a chunk), so it stays silent
+// without being converted and reported again at every play.
+Mix_Chunk* AudioSystem::Remember(const AudioClip& clip, Chunk entry) {
     Mix_Chunk* chunk = entry.chunk;
     chunks_.emplace(clip.id(), std::move(entry));
     return chunk;

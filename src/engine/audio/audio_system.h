@@ -100,6 +100,7 @@ class AudioSystem final : public Subsystem, public Audio {
     void Free(int channel);
     void StartOnDevice(int channel, const AudioClip& clip, bool loop);
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    Mix_Chunk* Remember(const AudioClip& clip, Chunk entry);
     void ApplyGain(int channel);
     void ApplyAllGains();
     void Warn(const std::string& message) const;
