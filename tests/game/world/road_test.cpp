@@ -59,9 +59,10 @@ class RoadTest : public test::GameTest {
     // The level scene's road streamer and the spawner it hands the anchors to.
     void Build(std::vector<SettingsLoader::LevelRoads> maps) {
         Scene([this, maps](Engine& e) {
-            manager = &e.CreateObject("Level").AddComponent<LevelManager>();
+            // The streamer is created first: the spawner is still found by type.
             loader = &e.CreateObject("Roads").AddComponent<SettingsLoader>();
             loader->maps = maps;
+            manager = &e.CreateObject("Level").AddComponent<LevelManager>();
         });
     }
     static SettingsLoader::LevelRoads Set(Maps map, std::string first,
