@@ -3,6 +3,7 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -454,12 +455,24 @@ void RuntimeCore::FixedSteps(float gameDelta) {
             Component* c = fixedList[i];
             if (c && c->started_ && RuntimeAccess::receivesEvents(*c)) c->FixedUpdate();
         }
-        for (auto& s : rt.subsystems_) s->FixedStep(static_cast<float>(kStep));
+        if (rt.profiling_) ProfiledFixedStep(static_cast<float>(kStep));
+        else
+            for (auto& s : rt.subsystems_) s->FixedStep(static_cast<float>(kStep));
         RuntimeAccess::setInFixedStep(time, false);
     }
     // Time that could not be stepped this frame is dropped rather than piling up.
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = std::min(fixedAccumulator, kStep);
     if (fixedAccumulator < 0) fixedAccumulator = 0;
+}
+
+void RuntimeCore::ProfiledFixedStep(float step) {
+    rt.fixedStepSeconds_.resize(rt.subsystems_.size(), 0.0);
+    for (std::size_t i = 0; i < rt.subsystems_.size(); ++i) {
+        auto begin = std::chrono::steady_clock::now();
+        rt.subsystems_[i]->FixedStep(step);
+        rt.fixedStepSeconds_[i] +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
 }
 
 // ================================================================ scenes

@@ -71,6 +71,17 @@ public:
     void RunFrames(std::uint64_t frames, double delta);
     bool quitRequested() const;
 
+    // Benchmarks: when on, the time each subsystem spends in its fixed steps is summed up.
+    void SetProfiling(bool on) { profiling_ = on; }
+    // Seconds spent in T's fixed steps since profiling was switched on (0 when not added).
+    template <class T>
+    double FixedStepSeconds() const {
+        for (std::size_t i = 0; i < subsystems_.size(); ++i)
+            if (dynamic_cast<const T*>(subsystems_[i].get()))
+                return i < fixedStepSeconds_.size() ? fixedStepSeconds_[i] : 0.0;
+        return 0.0;
+    }
+
     // Objects alive right now (for tests and benchmarks).
     std::size_t objectCount() const;
     // Destroys every object, survivors included (the runtime's destructor does it too).
@@ -129,6 +140,8 @@ private:
     Graphics* graphics_ = nullptr;
     Ui* ui_ = nullptr;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    bool profiling_ = false;
+    std::vector<double> fixedStepSeconds_;  // per subsystem, while profiling
     std::unique_ptr<RuntimeCore> impl_;
 };
 

@@ -106,6 +106,7 @@ struct RuntimeCore final : RoutineClock {
     void Tick(double realDelta);
     void StartPhase();
     void FixedSteps(float gameDelta);
+    void ProfiledFixedStep(float step);
     void ResumeRoutines(bool endOfFrame);
     void FireInvokes();
     void ApplySceneLoad();

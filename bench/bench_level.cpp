@@ -1,0 +1,90 @@
+// The level scene headless: a frame of steady autoplay (logic and physics) with the physics
+// share beside it and heap allocations per frame, and the cost of loading the level.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "app/game_host.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/memory_prefs.h"
+#include "engine/services/analytics.h"
+#include "engine/services/app_services.h"
+#include "engine/services/log.h"
+#include "engine/services/random.h"
+#include "platform/scene.h"
+
+namespace lf {
+namespace {
+
+struct LevelBench {
+    MemoryLog log{LogLevel::Warning};
+    XoshiroRandom random{1};
+    MemoryPrefs prefs;
+    RecordingAnalytics analytics;
+    AppServices app{log, AppServices::UrlMode::Record};
+    std::unique_ptr<app::GameHost> host;
+
+    LevelBench() {
+        RuntimeServices s;
+        s.log = &log;
+        s.random = &random;
+        s.prefs = &prefs;
+        s.analytics = &analytics;
+        s.app = &app;
+        s.resourceDir = LANEFIRE_SOURCE_DATA_DIR;
+        app::HostOptions o;
+        o.autoplay = true;
+        o.audioDevice = false;
+        host = std::make_unique<app::GameHost>(s, o);
+        std::string error;
+        host->AddBackends(nullptr, &app, &error);
+        host->RegisterGame(&error);
+    }
+    Runtime& rt() { return host->runtime(); }
+};
+
+// One frame of 1/60 s once the run has settled (pools filled, road streaming, traffic about).
+void BM_LevelFrame(benchmark::State& state) {
+    LevelBench b;
+    b.rt().StartScene("Level");
+    for (int i = 0; i < 3600; ++i) b.rt().Tick(1.0 / 60);  // a minute of play to warm up
+    b.rt().SetProfiling(true);
+    double physicsBefore = b.rt().FixedStepSeconds<PhysicsWorld>();
+    std::uint64_t allocsBefore = bench::AllocationCount();
+    std::uint64_t frames = 0, framesWithAllocs = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        std::uint64_t a = bench::AllocationCount();
+        b.rt().Tick(1.0 / 60);
+        framesWithAllocs += bench::AllocationCount() != a;
+        ++frames;
+    }
+    double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double physics = b.rt().FixedStepSeconds<PhysicsWorld>() - physicsBefore;
+    state.counters["physics_share"] = total > 0 ? physics / total : 0;
+    state.counters["physics_ms_per_frame"] = physics * 1000.0 / double(frames);
+    state.counters["allocs_per_frame"] =
+        double(bench::AllocationCount() - allocsBefore) / double(frames);
+    state.counters["frames_with_allocs"] = double(framesWithAllocs) / double(frames);
+}
+BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Building the level: the scene, the pools' first copies, the first road piece and the car.
+void BM_LevelLoad(benchmark::State& state) {
+    LevelBench b;
+    b.rt().StartScene("Level");  // first build pays for shared meshes; later loads do not
+    for (auto _ : state) {
+        b.rt().StartScene("Level");
+        benchmark::DoNotOptimize(b.rt().objectCount());
+    }
+    state.counters["objects"] = double(b.rt().objectCount());
+}
+BENCHMARK(BM_LevelLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lf
