@@ -27,7 +27,7 @@ constexpr std::uint32_t kGunMask = (1u << 0) | (1u << 9);
 
 // Counts what reaches the vehicles, so that event delivery does real calls.
 class Bumps : public Component {
-public:
+  public:
     void OnCollisionEnter(const Collision&) override { ++collisions; }
     void OnTriggerEnter(Collider&) override { ++triggers; }
     int collisions = 0;
@@ -35,7 +35,7 @@ public:
 };
 
 class BusyLevel {
-public:
+  public:
     explicit BusyLevel(int vehicles) {
         RuntimeServices services;
         services.headless = true;
@@ -63,7 +63,7 @@ public:
         return hits;
     }
 
-private:
+  private:
     GameObject& Box(Vector3 at, Vector3 size, bool trigger) {
         GameObject& go = runtime_->CreateObject("piece");
         go.transform().setPosition(at);
@@ -91,7 +91,8 @@ private:
             GameObject& car = runtime_->CreateObject("traffic");
             car.setTag("Car");
             car.transform().setPosition(
-                {lanes[i % 4], 0.71f, 30.0f + spacing * static_cast<float>(i / 4) + (i % 4) * 2.0f});
+                {lanes[i % 4], 0.71f,
+                 30.0f + spacing * static_cast<float>(i / 4) + (i % 4) * 2.0f});
             BoxCollider& c = car.AddComponent<BoxCollider>();
             c.setSize({1.8f, 1.4f, 4});
             c.setFriction(0);
@@ -111,8 +112,10 @@ private:
         player_->setMass(1200);
         player_->setCenterOfMass({0, -0.4f, 0});
         car.AddComponent<Bumps>();
-        const Vector3 mounts[4] = {{-0.85f, -0.2f, 1.4f}, {0.85f, -0.2f, 1.4f},
-                                   {-0.85f, -0.2f, -1.4f}, {0.85f, -0.2f, -1.4f}};
+        const Vector3 mounts[4] = {{-0.85f, -0.2f, 1.4f},
+                                   {0.85f, -0.2f, 1.4f},
+                                   {-0.85f, -0.2f, -1.4f},
+                                   {0.85f, -0.2f, -1.4f}};
         for (int i = 0; i < 4; ++i) {
             GameObject& w = runtime_->CreateObject("wheel", &car.transform());
             w.transform().setLocalPosition(mounts[i]);
@@ -129,7 +132,9 @@ private:
     Rigidbody* player_ = nullptr;
 };
 
-int StepsFor(int vehicles) { return vehicles > 100 ? 500 : 2000; }
+int StepsFor(int vehicles) {
+    return vehicles > 100 ? 500 : 2000;
+}
 
 void ReportAllocations(benchmark::State& state, std::uint64_t news, std::uint64_t bullets) {
     double steps = static_cast<double>(state.iterations());
@@ -152,7 +157,8 @@ void BM_BusyStep_Engine(benchmark::State& state) {
         hits += level.CastRays();
     }
     ReportAllocations(state, bench::AllocationCount() - news, BulletAllocationCount() - bullets);
-    state.counters["ray_hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["ray_hits"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
 void BM_BusyStep_BareBullet(benchmark::State& state) {
@@ -169,7 +175,10 @@ void BM_BusyStep_BareBullet(benchmark::State& state) {
 BENCHMARK(BM_BusyStep_Engine)->Arg(60)->Iterations(StepsFor(60))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_BareBullet)->Arg(60)->Iterations(StepsFor(60))->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_Engine)->Arg(600)->Iterations(StepsFor(600))->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyStep_BareBullet)->Arg(600)->Iterations(StepsFor(600))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyStep_BareBullet)
+    ->Arg(600)
+    ->Iterations(StepsFor(600))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace lf

@@ -106,7 +106,7 @@ struct RaycastHit {
 
 // The physics service (Engine::physics()).
 class Physics {
-public:
+  public:
     static constexpr std::uint32_t kAllLayers = ~0u;
 
     virtual ~Physics() = default;
@@ -126,13 +126,13 @@ public:
     virtual Vector3 gravity() const = 0;
     virtual void setGravity(Vector3 g) = 0;
 
-protected:
+  protected:
     virtual bool CastRay(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                          std::uint32_t layerMask) = 0;
 };
 
 class Rigidbody final : public Component {
-public:
+  public:
     Rigidbody() = default;
     ~Rigidbody() override;
 
@@ -184,7 +184,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsAccess;
     void Changed(bool rebuild);
 
@@ -206,7 +206,7 @@ private:
 };
 
 class Collider : public Component {
-public:
+  public:
     enum class Shape { Box, Sphere, Capsule };
 
     ~Collider() override;
@@ -234,11 +234,11 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-protected:
+  protected:
     explicit Collider(Shape s) : shape_(s) {}
     void ShapeChanged() { Changed(true); }
 
-private:
+  private:
     friend class PhysicsAccess;
     void Changed(bool rebuild);
 
@@ -251,27 +251,27 @@ private:
 };
 
 class BoxCollider final : public Collider {
-public:
+  public:
     BoxCollider() : Collider(Shape::Box) {}
     Vector3 size() const { return size_; }
     void setSize(Vector3 s);
 
-private:
+  private:
     Vector3 size_ = Vector3::one();
 };
 
 class SphereCollider final : public Collider {
-public:
+  public:
     SphereCollider() : Collider(Shape::Sphere) {}
     float radius() const { return radius_; }
     void setRadius(float r);
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
 class CapsuleCollider final : public Collider {
-public:
+  public:
     CapsuleCollider() : Collider(Shape::Capsule) {}
     float radius() const { return radius_; }
     void setRadius(float r);
@@ -282,7 +282,7 @@ public:
     int direction() const { return direction_; }
     void setDirection(int axis);
 
-private:
+  private:
     float radius_ = 0.5f;
     float height_ = 2;
     int direction_ = 1;
@@ -292,7 +292,7 @@ private:
 // position along the body's down axis, up to suspensionDistance, and touches the ground with
 // the bottom of a circle of the given radius.
 class WheelCollider final : public Component {
-public:
+  public:
     WheelCollider() = default;
     ~WheelCollider() override;
 
@@ -339,7 +339,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsAccess;
 
     float radius_ = 0.5f;

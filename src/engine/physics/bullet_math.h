@@ -7,11 +7,21 @@
 
 namespace lf::physics_detail {
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline btTransform MakeTransform(Vector3 p, Quaternion q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform MakeTransform(Vector3 p, Quaternion q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
 
 // Broad-phase groups. Static and kinematic things never pair with each other (nothing would
 // come of it), static triggers only see what moves, and triggers carried by a body see
@@ -26,8 +36,8 @@ enum Group : int {
 inline constexpr int kMaskDynamic = -1;
 inline constexpr int kMaskStatic = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
 inline constexpr int kMaskKinematic = kGroupDynamic | kGroupBodyTrigger | kGroupStaticTrigger;
-inline constexpr int kMaskBodyTrigger = kGroupDynamic | kGroupStatic | kGroupKinematic |
-                                        kGroupBodyTrigger | kGroupStaticTrigger;
+inline constexpr int kMaskBodyTrigger =
+    kGroupDynamic | kGroupStatic | kGroupKinematic | kGroupBodyTrigger | kGroupStaticTrigger;
 inline constexpr int kMaskStaticTrigger = kGroupDynamic | kGroupKinematic | kGroupBodyTrigger;
 inline constexpr int kTriggerGroups = kGroupBodyTrigger | kGroupStaticTrigger;
 

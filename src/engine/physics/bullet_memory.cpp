@@ -14,11 +14,17 @@ void* CountingAlloc(std::size_t size) {
     gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
 }
-void PlainFree(void* p) { std::free(p); }
+void PlainFree(void* p) {
+    std::free(p);
+}
 }  // namespace
 
-void CountBulletAllocations() { btAlignedAllocSetCustom(&CountingAlloc, &PlainFree); }
+void CountBulletAllocations() {
+    btAlignedAllocSetCustom(&CountingAlloc, &PlainFree);
+}
 
-std::uint64_t BulletAllocationCount() { return gBulletAllocations.load(std::memory_order_relaxed); }
+std::uint64_t BulletAllocationCount() {
+    return gBulletAllocations.load(std::memory_order_relaxed);
+}
 
 }  // namespace lf

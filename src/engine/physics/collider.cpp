@@ -12,8 +12,10 @@ Collider::~Collider() {
 }
 
 void Collider::OnEnable() {
-    if (record_) record_->s.world->Enter(*this);
-    else if (PhysicsWorld* w = PhysicsWorld::Of(engine())) w->Enter(*this);
+    if (record_)
+        record_->s.world->Enter(*this);
+    else if (PhysicsWorld* w = PhysicsWorld::Of(engine()))
+        w->Enter(*this);
 }
 
 void Collider::OnDisable() {
@@ -56,7 +58,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-Bounds Collider::bounds() const { return physics_detail::WorldBounds(*this); }
+Bounds Collider::bounds() const {
+    return physics_detail::WorldBounds(*this);
+}
 
 void BoxCollider::setSize(Vector3 s) {
     size_ = s;
@@ -83,8 +87,12 @@ void CapsuleCollider::setDirection(int axis) {
     ShapeChanged();
 }
 
-Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+Transform* RaycastHit::transform() const {
+    return collider ? &collider->transform() : nullptr;
+}
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
 
 }  // namespace lf

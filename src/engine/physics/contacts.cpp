@@ -52,11 +52,13 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
         ColliderRecord* c1 = ColliderOf(m->getBody1(), first.m_index1);
         if (!c0 || !c1 || c0 == c1 || c0->s.dead || c1->s.dead) continue;
         float closest = first.getDistance();
-        for (int j = 1; j < points; ++j) closest = std::min(closest, m->getContactPoint(j).getDistance());
+        for (int j = 1; j < points; ++j)
+            closest = std::min(closest, m->getContactPoint(j).getDistance());
         bool swap = c0->s.id > c1->s.id;
         ColliderRecord* a = swap ? c1 : c0;
         ColliderRecord* b = swap ? c0 : c1;
-        candidates_.push_back({PairKey(*a, *b), a, b, m, !swap, c0->trigger || c1->trigger, closest});
+        candidates_.push_back(
+            {PairKey(*a, *b), a, b, m, !swap, c0->trigger || c1->trigger, closest});
     }
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
         return x.key != y.key ? x.key < y.key : x.closest < y.closest;
@@ -116,7 +118,8 @@ void ContactTracker::Deliver(const Event& e, bool toA) {
         collision.gameObject = &other.comp->gameObject();
         collision.transform = &other.comp->transform();
         collision.rigidbody = other.body ? other.body->comp : nullptr;
-        collision.relativeVelocity = FromBt(toA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB);
+        collision.relativeVelocity =
+            FromBt(toA ? e.velocityB - e.velocityA : e.velocityA - e.velocityB);
         collision.contactCount = e.count;
         for (int j = 0; j < e.count; ++j) {
             ContactPoint& cp = collision.contacts[static_cast<std::size_t>(j)];
@@ -128,7 +131,8 @@ void ContactTracker::Deliver(const Event& e, bool toA) {
         }
     }
     GameObject& own = self.comp->gameObject();
-    GameObject* bodyObject = self.body && self.body->comp ? &self.body->comp->gameObject() : nullptr;
+    GameObject* bodyObject =
+        self.body && self.body->comp ? &self.body->comp->gameObject() : nullptr;
     DeliverTo(own, e, toA, e.trigger ? nullptr : &collision);
     if (bodyObject && bodyObject != &own && Live(*e.a) && Live(*e.b))
         DeliverTo(*bodyObject, e, toA, e.trigger ? nullptr : &collision);
@@ -141,8 +145,10 @@ void ContactTracker::DeliverTo(GameObject& receiver, const Event& e, bool toA,
     for (std::size_t i = 0; i < receiver.components().size(); ++i) {
         Component* c = receiver.components()[i];
         if (!RuntimeAccess::wants(*c, wanted) || !RuntimeAccess::receivesEvents(*c)) continue;
-        if (collision) c->OnCollisionEnter(*collision);
-        else c->OnTriggerEnter(*(toA ? e.b : e.a)->comp);
+        if (collision)
+            c->OnCollisionEnter(*collision);
+        else
+            c->OnTriggerEnter(*(toA ? e.b : e.a)->comp);
         if (!Live(*e.a) || !Live(*e.b)) return;
     }
 }

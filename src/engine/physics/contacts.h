@@ -11,14 +11,14 @@
 namespace lf::physics_detail {
 
 class ContactTracker {
-public:
+  public:
     ContactTracker();
     // Reads the pairs touching after this step from Bullet's contact manifolds.
     void Gather(btCollisionDispatcher& dispatcher);
     // Calls OnCollisionEnter and OnTriggerEnter for the new pairs found by Gather.
     void Dispatch();
 
-private:
+  private:
     struct Candidate {
         std::uint64_t key;
         ColliderRecord* a;  // the lower id

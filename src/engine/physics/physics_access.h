@@ -7,7 +7,7 @@
 namespace lf {
 
 class PhysicsAccess {
-public:
+  public:
     static physics_detail::BodyRecord*& record(Rigidbody& r) { return r.record_; }
     static physics_detail::ColliderRecord*& record(Collider& c) { return c.record_; }
     static physics_detail::WheelRecord*& record(WheelCollider& w) { return w.record_; }

@@ -33,7 +33,7 @@ btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b)
 
 // Groups and masks, and no pairs between a body and the triggers it carries.
 class PairFilter final : public btOverlapFilterCallback {
-public:
+  public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
         if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
@@ -84,12 +84,14 @@ R& MakeRecord(std::vector<std::unique_ptr<R>>& pool, C& comp, PhysicsWorld* worl
 
 btVector3 LinearFactor(RigidbodyConstraints c) {
     using RC = RigidbodyConstraints;
-    return {HasAny(c, RC::FreezePositionX) ? 0.0f : 1.0f, HasAny(c, RC::FreezePositionY) ? 0.0f : 1.0f,
+    return {HasAny(c, RC::FreezePositionX) ? 0.0f : 1.0f,
+            HasAny(c, RC::FreezePositionY) ? 0.0f : 1.0f,
             HasAny(c, RC::FreezePositionZ) ? 0.0f : 1.0f};
 }
 btVector3 AngularFactor(RigidbodyConstraints c) {
     using RC = RigidbodyConstraints;
-    return {HasAny(c, RC::FreezeRotationX) ? 0.0f : 1.0f, HasAny(c, RC::FreezeRotationY) ? 0.0f : 1.0f,
+    return {HasAny(c, RC::FreezeRotationX) ? 0.0f : 1.0f,
+            HasAny(c, RC::FreezeRotationY) ? 0.0f : 1.0f,
             HasAny(c, RC::FreezeRotationZ) ? 0.0f : 1.0f};
 }
 
@@ -120,7 +122,8 @@ btVector3 UnitInertia(const std::vector<ColliderRecord*>& solids) {
 bool IsIdentity(const btTransform& t) {
     constexpr float kEpsilon = 1e-6f;
     const btQuaternion q = t.getRotation();
-    return t.getOrigin().length2() < kEpsilon * kEpsilon && std::fabs(std::fabs(q.w()) - 1.0f) < kEpsilon;
+    return t.getOrigin().length2() < kEpsilon * kEpsilon &&
+           std::fabs(std::fabs(q.w()) - 1.0f) < kEpsilon;
 }
 
 // The pose of a component's object relative to a body's object, world units.
@@ -160,7 +163,8 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (auto& c : colliderRecords_) {
         if (c->comp) PhysicsAccess::record(*c->comp) = nullptr;
-        if (c->object && c->object->getBroadphaseHandle()) world_->removeCollisionObject(c->object.get());
+        if (c->object && c->object->getBroadphaseHandle())
+            world_->removeCollisionObject(c->object.get());
     }
     for (auto& w : wheelRecords_)
         if (w->comp) PhysicsAccess::record(*w->comp) = nullptr;
@@ -170,9 +174,13 @@ PhysicsWorld* PhysicsWorld::Of(Engine& engine) {
     return static_cast<Runtime&>(engine).GetSubsystem<PhysicsWorld>();
 }
 
-Vector3 PhysicsWorld::gravity() const { return FromBt(world_->getGravity()); }
+Vector3 PhysicsWorld::gravity() const {
+    return FromBt(world_->getGravity());
+}
 
-void PhysicsWorld::setGravity(Vector3 g) { world_->setGravity(ToBt(g)); }
+void PhysicsWorld::setGravity(Vector3 g) {
+    world_->setGravity(ToBt(g));
+}
 
 int PhysicsWorld::bodyCount() {
     Flush();
@@ -302,7 +310,8 @@ void PhysicsWorld::Flush() {
     for (WheelRecord* w : queuedWheels_)
         if (!w->s.inWorld && w->s.wanted) AddWheel(*w);
     for (std::size_t i = 0; i < homelessWheels_.size(); ++i)
-        if (!homelessWheels_[i]->s.inWorld && homelessWheels_[i]->s.wanted) AddWheel(*homelessWheels_[i]);
+        if (!homelessWheels_[i]->s.inWorld && homelessWheels_[i]->s.wanted)
+            AddWheel(*homelessWheels_[i]);
     for (BodyRecord* b : bodies_)
         if (b->shapeDirty) RebuildBody(*b);
 
@@ -382,7 +391,8 @@ void PhysicsWorld::AddBody(BodyRecord& b) {
     Rigidbody& r = *b.comp;
     btRigidBody::btRigidBodyConstructionInfo info(r.mass(), nullptr, emptyShape_.get());
     b.body = std::make_unique<btRigidBody>(info);
-    b.compound = std::make_unique<btCompoundShape>(false);  // no tree: ray tests stay allocation-free
+    b.compound =
+        std::make_unique<btCompoundShape>(false);  // no tree: ray tests stay allocation-free
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kOwnerBody);
     b.body->setUserIndex2(static_cast<int>(b.s.id));
@@ -511,7 +521,8 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
     for (ColliderRecord* c : b.colliders) c->offset.setOrigin(c->offset.getOrigin() - b.comOffset);
 
     btCompoundShape& compound = *b.compound;
-    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     if (b.offsetShape) retiredShapes_.push_back(std::move(b.offsetShape));
     b.direct = b.solids.size() == 1;
     if (b.solids.empty()) {
@@ -557,8 +568,10 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
 void PhysicsWorld::ApplyBodySettings(BodyRecord& b) {
     Rigidbody& r = *b.comp;
     btRigidBody& body = *b.body;
-    if (b.kinematic) body.setMassProps(0, btVector3(0, 0, 0));
-    else body.setMassProps(r.mass(), b.unitInertia * r.mass());
+    if (b.kinematic)
+        body.setMassProps(0, btVector3(0, 0, 0));
+    else
+        body.setMassProps(r.mass(), b.unitInertia * r.mass());
     // setMassProps marks a massless body static; a kinematic one is not.
     int flags = body.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -567,7 +580,8 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& b) {
     body.setLinearFactor(LinearFactor(r.constraints()));
     body.setAngularFactor(AngularFactor(r.constraints()));
     body.updateInertiaTensor();
-    body.setDamping(BulletDamping(r.drag(), stepLength_), BulletDamping(r.angularDrag(), stepLength_));
+    body.setDamping(BulletDamping(r.drag(), stepLength_),
+                    BulletDamping(r.angularDrag(), stepLength_));
     if (r.useGravity()) {
         body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(world_->getGravity());
@@ -637,7 +651,9 @@ void PhysicsWorld::BeforeBulletStep(btDynamicsWorld* world, float dt) {
         if (!b->wheels.empty()) StepWheels(*world, *b, dt);
 }
 
-void PhysicsWorld::StepBulletOnly(float dt) { world_->stepSimulation(dt, 1, dt); }
+void PhysicsWorld::StepBulletOnly(float dt) {
+    world_->stepSimulation(dt, 1, dt);
+}
 
 void PhysicsWorld::SetStepLength(float dt) {
     if (dt == stepLength_ || dt <= 0) return;
@@ -658,7 +674,8 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
     if (p != b.syncedPosition || q != b.syncedRotation) {
         // The game moved it: a jump, not a motion, so nothing is interpolated across it. A
         // kinematic body does move: Bullet derives its velocity from the step's change.
-        btTransform xf = MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), b.comOffset);
+        btTransform xf =
+            MakeTransform(p, q) * btTransform(btQuaternion::getIdentity(), b.comOffset);
         body.setWorldTransform(xf);
         if (!b.kinematic) body.setInterpolationWorldTransform(xf);
         b.syncedPosition = p;

@@ -40,7 +40,7 @@ struct WheelRecord;
 }  // namespace physics_detail
 
 class PhysicsWorld final : public Subsystem, public Physics {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -84,11 +84,11 @@ public:
     void ObjectPose(const physics_detail::BodyRecord& record, Vector3& position,
                     Quaternion& rotation) const;
 
-protected:
+  protected:
     bool CastRay(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                  std::uint32_t layerMask) override;
 
-private:
+  private:
     // Flush, in three passes: out, in, then rebuild the bodies whose parts changed.
     void RemoveBody(physics_detail::BodyRecord& b);
     void RemoveCollider(physics_detail::ColliderRecord& c);

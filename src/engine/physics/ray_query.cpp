@@ -7,7 +7,7 @@ namespace lf::physics_detail {
 namespace {
 
 class RayQuery final : public btBroadphaseRayCallback {
-public:
+  public:
     RayQuery(const btVector3& from, const btVector3& dir, float length, std::uint32_t mask,
              const BodyRecord* exclude, RayResult& out)
         : from_(from), dir_(dir), mask_(mask), exclude_(exclude), out_(out) {
@@ -24,8 +24,8 @@ public:
             return true;
         auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (object->getUserIndex() == kOwnerCollider) {
-            Test(*static_cast<ColliderRecord*>(object->getUserPointer()), object->getWorldTransform(),
-                 object);
+            Test(*static_cast<ColliderRecord*>(object->getUserPointer()),
+                 object->getWorldTransform(), object);
         } else if (BodyRecord* b = BodyOf(object); b && b != exclude_) {
             const btTransform& xf = object->getWorldTransform();
             for (ColliderRecord* c : b->solids) Test(*c, xf * c->offset, object);
@@ -33,7 +33,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void Test(ColliderRecord& c, const btTransform& frame, const btCollisionObject* object) {
         if (c.trigger || !c.comp || c.s.dead) return;
         int layer = c.comp->gameObject().layer();

@@ -33,9 +33,9 @@ struct RecordState {
 struct ShapeDims {
     Collider::Shape kind = Collider::Shape::Box;
     btVector3 halfExtents{0.5f, 0.5f, 0.5f};  // box
-    float radius = 0.5f;                       // sphere and capsule
-    float halfLength = 0.5f;                   // capsule: half the straight part
-    int axis = 1;                              // capsule
+    float radius = 0.5f;                      // sphere and capsule
+    float halfLength = 0.5f;                  // capsule: half the straight part
+    int axis = 1;                             // capsule
 };
 
 struct ColliderRecord {
@@ -46,7 +46,7 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionShape> shape;
     // A static collider's own object, or a trigger's when a body carries it.
     std::unique_ptr<btCollisionObject> object;
-    BodyRecord* body = nullptr;  // the body that carries it
+    BodyRecord* body = nullptr;                       // the body that carries it
     btTransform offset = btTransform::getIdentity();  // its frame in the body's frame
     float volume = 0;
     // Static colliders: the object's pose the last time Bullet was told of it.
@@ -58,7 +58,7 @@ struct WheelRecord {
     RecordState s;
     WheelCollider* comp = nullptr;
     BodyRecord* body = nullptr;
-    btVector3 mount{0, 0, 0};                      // the wheel's top point in the body frame
+    btVector3 mount{0, 0, 0};  // the wheel's top point in the body frame
     btQuaternion mountRotation = btQuaternion::getIdentity();  // the wheel object's, in it
     float suspensionLength = 0;  // current distance from the mount down to the hub
     bool grounded = false;
@@ -72,14 +72,14 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> offsetShape;  // a single solid off the centre of mass
-    std::vector<ColliderRecord*> colliders;  // carried colliders, by id
-    std::vector<ColliderRecord*> solids;     // the compound's children, in child order
-    std::vector<WheelRecord*> wheels;        // by id
-    bool kinematic = false;                  // as registered
+    std::vector<ColliderRecord*> colliders;         // carried colliders, by id
+    std::vector<ColliderRecord*> solids;            // the compound's children, in child order
+    std::vector<WheelRecord*> wheels;               // by id
+    bool kinematic = false;                         // as registered
     // A single solid is the body's shape itself (moved off the centre of mass when need be):
     // compound shapes cost Bullet heap allocations for every new pair.
     bool direct = false;
-    bool shapeDirty = false;                 // children, centre of mass or wheels changed
+    bool shapeDirty = false;  // children, centre of mass or wheels changed
     // The body frame's origin (the centre of mass) in the object's frame, world units.
     btVector3 comOffset{0, 0, 0};
     btVector3 unitInertia{1, 1, 1};  // principal inertia per kilogram

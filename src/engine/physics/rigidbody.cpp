@@ -10,7 +10,9 @@ using physics_detail::FromBt;
 using physics_detail::ToBt;
 
 namespace {
-PhysicsWorld* WorldOf(physics_detail::BodyRecord* r) { return r ? r->s.world : nullptr; }
+PhysicsWorld* WorldOf(physics_detail::BodyRecord* r) {
+    return r ? r->s.world : nullptr;
+}
 
 btRigidBody* Live(physics_detail::BodyRecord* r) {
     PhysicsWorld* w = WorldOf(r);
@@ -27,8 +29,10 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::OnEnable() {
-    if (record_) record_->s.world->Enter(*this);
-    else if (PhysicsWorld* w = PhysicsWorld::Of(engine())) w->Enter(*this);
+    if (record_)
+        record_->s.world->Enter(*this);
+    else if (PhysicsWorld* w = PhysicsWorld::Of(engine()))
+        w->Enter(*this);
 }
 
 void Rigidbody::OnDisable() {
@@ -75,8 +79,10 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::setVelocity(Vector3 v) {
-    if (btRigidBody* b = Live(record_)) b->setLinearVelocity(ToBt(Masked(v, b->getLinearFactor())));
-    else velocity_ = v;
+    if (btRigidBody* b = Live(record_))
+        b->setLinearVelocity(ToBt(Masked(v, b->getLinearFactor())));
+    else
+        velocity_ = v;
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -85,17 +91,27 @@ Vector3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(Vector3 w) {
-    if (btRigidBody* b = Live(record_)) b->setAngularVelocity(ToBt(Masked(w, b->getAngularFactor())));
-    else angularVelocity_ = w;
+    if (btRigidBody* b = Live(record_))
+        b->setAngularVelocity(ToBt(Masked(w, b->getAngularFactor())));
+    else
+        angularVelocity_ = w;
 }
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (!isActiveAndEnabled()) return;
     switch (mode) {
-        case ForceMode::Force: force_ += f; break;
-        case ForceMode::Acceleration: force_ += f * mass_; break;
-        case ForceMode::Impulse: impulse_ += f; break;
-        case ForceMode::VelocityChange: impulse_ += f * mass_; break;
+        case ForceMode::Force:
+            force_ += f;
+            break;
+        case ForceMode::Acceleration:
+            force_ += f * mass_;
+            break;
+        case ForceMode::Impulse:
+            impulse_ += f;
+            break;
+        case ForceMode::VelocityChange:
+            impulse_ += f * mass_;
+            break;
     }
 }
 
@@ -104,10 +120,18 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     // Acceleration and velocity change about an axis need the inertia, which only Bullet
     // knows; taking them per unit mass keeps the common use (a spin-up) roughly right.
     switch (mode) {
-        case ForceMode::Force: torque_ += t; break;
-        case ForceMode::Acceleration: torque_ += t * mass_; break;
-        case ForceMode::Impulse: angularImpulse_ += t; break;
-        case ForceMode::VelocityChange: angularImpulse_ += t * mass_; break;
+        case ForceMode::Force:
+            torque_ += t;
+            break;
+        case ForceMode::Acceleration:
+            torque_ += t * mass_;
+            break;
+        case ForceMode::Impulse:
+            angularImpulse_ += t;
+            break;
+        case ForceMode::VelocityChange:
+            angularImpulse_ += t * mass_;
+            break;
     }
 }
 

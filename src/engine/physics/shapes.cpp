@@ -10,8 +10,12 @@ constexpr float kMinSize = 1e-3f;
 // Bullet's collision margin sits inside box shapes; thin boxes need a thinner one.
 constexpr float kBoxMargin = 0.04f;
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
-float Larger(float a, float b) { return a > b ? a : b; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+float Larger(float a, float b) {
+    return a > b ? a : b;
+}
 }  // namespace
 
 ShapeDims DimsOf(const Collider& c, Vector3 lossyScale) {
@@ -27,7 +31,8 @@ ShapeDims DimsOf(const Collider& c, Vector3 lossyScale) {
         }
         case Collider::Shape::Sphere: {
             float k = std::max({s.x, s.y, s.z});
-            d.radius = Larger(std::fabs(static_cast<const SphereCollider&>(c).radius()) * k, kMinSize);
+            d.radius =
+                Larger(std::fabs(static_cast<const SphereCollider&>(c).radius()) * k, kMinSize);
             break;
         }
         case Collider::Shape::Capsule: {
@@ -72,7 +77,8 @@ std::unique_ptr<btCollisionShape> MakeOffsetShape(const ShapeDims& d, const btTr
             btVector3 h = d.halfExtents - btVector3(margin, margin, margin);
             auto hull = std::make_unique<btConvexHullShape>();
             for (int i = 0; i < 8; ++i) {
-                btVector3 corner(i & 1 ? h.x() : -h.x(), i & 2 ? h.y() : -h.y(), i & 4 ? h.z() : -h.z());
+                btVector3 corner(i & 1 ? h.x() : -h.x(), i & 2 ? h.y() : -h.y(),
+                                 i & 4 ? h.z() : -h.z());
                 hull->addPoint(offset * corner, false);
             }
             hull->recalcLocalAabb();

@@ -12,8 +12,10 @@ WheelCollider::~WheelCollider() {
 }
 
 void WheelCollider::OnEnable() {
-    if (record_) record_->s.world->Enter(*this);
-    else if (PhysicsWorld* w = PhysicsWorld::Of(engine())) w->Enter(*this);
+    if (record_)
+        record_->s.world->Enter(*this);
+    else if (PhysicsWorld* w = PhysicsWorld::Of(engine()))
+        w->Enter(*this);
 }
 
 void WheelCollider::OnDisable() {
@@ -37,7 +39,9 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
     rotation = transform().rotation() * Quaternion::AngleAxis(steerAngle_, Vector3::up());
 }
 
-bool WheelCollider::isGrounded() const { return record_ && record_->s.inWorld && record_->grounded; }
+bool WheelCollider::isGrounded() const {
+    return record_ && record_->s.inWorld && record_->grounded;
+}
 
 float WheelCollider::rpm() const {
     if (!record_ || !record_->s.inWorld) return 0;

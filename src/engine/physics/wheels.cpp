@@ -76,7 +76,8 @@ bool Probe(btCollisionWorld& world, const BodyRecord& body, WheelRecord& w, floa
     const float travel = c.suspensionDistance();
     const float reach = travel + c.radius();
     RayResult ray;
-    w.grounded = CastRay(*world.getBroadphase(), mount, -up, reach, Physics::kAllLayers, &body, ray);
+    w.grounded =
+        CastRay(*world.getBroadphase(), mount, -up, reach, Physics::kAllLayers, &body, ray);
     if (!w.grounded) {
         w.suspensionLength = travel;
         return false;
@@ -137,7 +138,8 @@ void StepWheels(btCollisionWorld& world, BodyRecord& body, float dt) {
     for (int i = 0; i < grounded; ++i) {
         Contact& c = contacts[static_cast<std::size_t>(i)];
         const WheelCollider& wc = *c.wheel->comp;
-        float drive = std::clamp(wc.motorTorque() / wc.radius() * dt, -c.gripForward, c.gripForward);
+        float drive =
+            std::clamp(wc.motorTorque() / wc.radius() * dt, -c.gripForward, c.gripForward);
         Push(rb, c, lifts[static_cast<std::size_t>(i)] + c.forward * drive);
     }
     // Sideways grip and brakes hold velocities at the contacts, solved together.
@@ -145,9 +147,10 @@ void StepWheels(btCollisionWorld& world, BodyRecord& body, float dt) {
         for (int k = 0; k < grounded; ++k) {
             Contact& c = contacts[static_cast<std::size_t>(sweep % 2 ? grounded - 1 - k : k)];
             btVector3 v = SlipVelocity(rb, c);
-            float side = std::clamp(c.sideImpulse - v.dot(c.side) * c.sideMass, -c.gripSide, c.gripSide);
-            float brake = std::clamp(c.brakeImpulse - v.dot(c.forward) * c.forwardMass, -c.brakeLimit,
-                                     c.brakeLimit);
+            float side =
+                std::clamp(c.sideImpulse - v.dot(c.side) * c.sideMass, -c.gripSide, c.gripSide);
+            float brake = std::clamp(c.brakeImpulse - v.dot(c.forward) * c.forwardMass,
+                                     -c.brakeLimit, c.brakeLimit);
             Push(rb, c, c.side * (side - c.sideImpulse) + c.forward * (brake - c.brakeImpulse));
             c.sideImpulse = side;
             c.brakeImpulse = brake;
@@ -166,7 +169,8 @@ void WheelPose(const WheelRecord& w, Vector3& position, Quaternion& rotation) {
     btVector3 up = xf.getBasis().getColumn(1);
     btVector3 hub = xf * w.mount - up * w.suspensionLength;
     btQuaternion spin(btVector3(1, 0, 0), w.spinDegrees * Mathf::Deg2Rad);
-    btQuaternion q = xf.getRotation() * w.mountRotation * SteerRotation(w.comp->steerAngle()) * spin;
+    btQuaternion q =
+        xf.getRotation() * w.mountRotation * SteerRotation(w.comp->steerAngle()) * spin;
     position = FromBt(hub);
     rotation = Quaternion::Normalize(FromBt(q));
 }

@@ -224,7 +224,9 @@ std::vector<float> PlayPile() {
     return out;
 }
 
-TEST(BodiesDeterminism, SameSceneRunsBitForBitTheSame) { EXPECT_EQ(PlayPile(), PlayPile()); }
+TEST(BodiesDeterminism, SameSceneRunsBitForBitTheSame) {
+    EXPECT_EQ(PlayPile(), PlayPile());
+}
 
 }  // namespace
 }  // namespace lf::test

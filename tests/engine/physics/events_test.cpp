@@ -35,7 +35,8 @@ TEST_F(Events, LandingBoxAndGroundEachHearOfItOnceWithOpposedNormals) {
         EXPECT_NEAR(onBox.GetContact(i).point.y, 0, 0.25f);
         EXPECT_EQ(onBox.GetContact(i).thisCollider, box.GetComponent<Collider>());
     }
-    for (int i = 0; i < onGround.contactCount; ++i) EXPECT_LT(onGround.GetContact(i).normal.y, -0.99f);
+    for (int i = 0; i < onGround.contactCount; ++i)
+        EXPECT_LT(onGround.GetContact(i).normal.y, -0.99f);
 
     // Falling 4.5 m: sqrt(2 g h) = 9.4 m/s, within one step of gravity.
     float impact = std::sqrt(2 * 9.81f * 4.5f);
@@ -121,7 +122,7 @@ TEST_F(Events, ChildCollidersReportTheirOwnTagAndTheBodyHearsToo) {
 
 // Destroys whatever it collides with.
 class Crusher : public Component {
-public:
+  public:
     void OnCollisionEnter(const Collision& c) override { Destroy(*c.gameObject); }
 };
 
@@ -129,9 +130,10 @@ TEST_F(Events, EventsForAnObjectDestroyedEarlierInTheDispatchAreSkipped) {
     GameObject& ground = StaticBox({0, -0.5f, 0}, {20, 1, 20});  // first: its side goes first
     ground.AddComponent<Crusher>();
     Rigidbody& box = DynamicBox({0, 1, 0});
-    HitLog& boxLog = box.gameObject().AddComponent<HitLog>();
+    int heard = 0;
+    box.gameObject().AddComponent<HitLog>().outliving = &heard;
     Steps(30);
-    EXPECT_TRUE(boxLog.collisions.empty());
+    EXPECT_EQ(heard, 0);
     EXPECT_EQ(world->bodyCount(), 0);
 }
 

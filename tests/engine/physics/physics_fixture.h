@@ -14,15 +14,19 @@ namespace lf::test {
 
 // Records every collision-enter and trigger-enter it receives.
 class HitLog : public Component {
-public:
-    void OnCollisionEnter(const Collision& c) override { collisions.push_back(c); }
+  public:
+    void OnCollisionEnter(const Collision& c) override {
+        collisions.push_back(c);
+        if (outliving) ++*outliving;
+    }
     void OnTriggerEnter(Collider& other) override { triggers.push_back(&other); }
     std::vector<Collision> collisions;
     std::vector<Collider*> triggers;
+    int* outliving = nullptr;  // also counts collisions here, for objects that get destroyed
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kStep = 0.02;  // one frame = one fixed step
 
     PhysicsTest() {
@@ -44,8 +48,7 @@ protected:
     }
     // Ground whose top face is at y = 0, built from pieces no longer than 100 m.
     void Ground(float fromZ = -50, float toZ = 550, float width = 40) {
-        for (float z = fromZ; z < toZ; z += 100)
-            StaticBox({0, -0.5f, z + 50}, {width, 1, 100});
+        for (float z = fromZ; z < toZ; z += 100) StaticBox({0, -0.5f, z + 50}, {width, 1, 100});
     }
     Rigidbody& DynamicBox(Vector3 position, Vector3 size = Vector3::one(), float mass = 1) {
         GameObject& go = rt->CreateObject("box");

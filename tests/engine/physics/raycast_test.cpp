@@ -7,7 +7,7 @@ namespace lf::test {
 namespace {
 
 class Raycasts : public PhysicsTest {
-protected:
+  protected:
     // Along +z from the origin: a trigger at 2, walls on layers 8, 0 and 9 at 5, 10 and 15.
     Raycasts() {
         trigger = &StaticBox({0, 0, 2}, {4, 4, 1});

@@ -23,7 +23,7 @@ struct Car {
 };
 
 class Wheels : public PhysicsTest {
-protected:
+  protected:
     Wheels() { Ground(); }
 
     Car MakeCar(Vector3 at, float grip = 1) {
@@ -33,8 +33,10 @@ protected:
         root.AddComponent<BoxCollider>().setSize({1.8f, 0.5f, 4});
         car.body = &root.AddComponent<Rigidbody>();
         car.body->setMass(1200);
-        const Vector3 mounts[4] = {{-0.85f, kMountY, 1.4f}, {0.85f, kMountY, 1.4f},
-                                   {-0.85f, kMountY, -1.4f}, {0.85f, kMountY, -1.4f}};
+        const Vector3 mounts[4] = {{-0.85f, kMountY, 1.4f},
+                                   {0.85f, kMountY, 1.4f},
+                                   {-0.85f, kMountY, -1.4f},
+                                   {0.85f, kMountY, -1.4f}};
         for (int i = 0; i < 4; ++i) {
             GameObject& w = rt->CreateObject("wheel", &root.transform());
             w.transform().setLocalPosition(mounts[i]);
