@@ -31,6 +31,11 @@ Vector2 AnchorAlign(TextAnchor a) {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
+// ImGui allocates through the global allocator like the rest of the game, so the per-frame
+// allocation count covers interface drawing too.
+void* ImAlloc(std::size_t size, void*) { return ::operator new(size); }
+void ImFree(void* p, void*) { ::operator delete(p); }
+
 }  // namespace
 
 UiPainter::~UiPainter() {
@@ -49,6 +54,7 @@ bool UiPainter::Init(const std::string& fontDir, std::string* error) {
         }
     }
     IMGUI_CHECKVERSION();
+    ImGui::SetAllocatorFunctions(ImAlloc, ImFree);
     ImGui::CreateContext();
     context_ = true;
     ImGuiIO& io = ImGui::GetIO();
