@@ -35,50 +35,43 @@ int PitchClass(char letter) {
     return (letter >= 'A' && letter <= 'G') ? kClasses[letter - 'A'] : -1;
 }
 
-// Chord qualities the parser knows; anything else is read as a major triad.
-bool KnownQuality(std::string_view q) {
-    return q.empty() || q == "m" || q == "7" || q == "m7" || q == "maj7" || q == "sus4" ||
-           q == "sus2" || q == "dim";
+struct Quality {
+    std::string_view suffix;
+    std::array<int, 4> intervals;
+    int count;
+};
+constexpr Quality kQualities[] = {
+    {"", {0, 4, 7}, 3},       {"m", {0, 3, 7}, 3},        {"7", {0, 4, 7, 10}, 4},
+    {"m7", {0, 3, 7, 10}, 4}, {"maj7", {0, 4, 7, 11}, 4}, {"sus4", {0, 5, 7}, 3},
+    {"sus2", {0, 2, 7}, 3},   {"dim", {0, 3, 6}, 3},
+};
+
+// Splits a chord name into its root's pitch class and its quality (null when unknown).
+const Quality* SplitChord(std::string_view name, int& root) {
+    root = name.empty() ? -1 : PitchClass(name[0]);
+    if (root < 0) return nullptr;
+    std::size_t i = 1;
+    if (i < name.size() && (name[i] == '#' || name[i] == 'b')) {
+        root = (root + (name[i] == '#' ? 1 : 11)) % 12;
+        ++i;
+    }
+    for (const Quality& q : kQualities) {
+        if (q.suffix == name.substr(i)) return &q;
+    }
+    return nullptr;
 }
 
 bool IsChordName(std::string_view name) {
-    if (name.empty() || PitchClass(name[0]) < 0) return false;
-    std::size_t i = 1;
-    if (i < name.size() && (name[i] == '#' || name[i] == 'b')) ++i;
-    return KnownQuality(name.substr(i));
+    int root = 0;
+    return SplitChord(name, root) != nullptr;
 }
 
+// A name the parser does not know reads as a C major triad (SongProblems reports it).
 Chord ParseChord(std::string_view name) {
-    Chord c;
-    if (name.empty() || PitchClass(name[0]) < 0) return c;
-    c.root = PitchClass(name[0]);
-    std::size_t i = 1;
-    if (i < name.size() && (name[i] == '#' || name[i] == 'b')) {
-        c.root = (c.root + (name[i] == '#' ? 1 : 11)) % 12;
-        ++i;
-    }
-    const std::string_view quality = name.substr(i);
-    const auto set = [&c](std::initializer_list<int> iv) {
-        c.count = 0;
-        for (int v : iv) c.intervals[c.count++] = v;
-    };
-    if (quality == "m")
-        set({0, 3, 7});
-    else if (quality == "7")
-        set({0, 4, 7, 10});
-    else if (quality == "m7")
-        set({0, 3, 7, 10});
-    else if (quality == "maj7")
-        set({0, 4, 7, 11});
-    else if (quality == "sus4")
-        set({0, 5, 7});
-    else if (quality == "sus2")
-        set({0, 2, 7});
-    else if (quality == "dim")
-        set({0, 3, 6});
-    else
-        set({0, 4, 7});
-    return c;
+    int root = 0;
+    const Quality* q = SplitChord(name, root);
+    if (!q) return {0, kQualities[0].intervals, kQualities[0].count};
+    return {root, q->intervals, q->count};
 }
 
 // The chord's tones placed in the octave starting at floor, lowest first.

@@ -46,9 +46,9 @@ struct Part {
 
 struct Section {
     int bars = 4;
-    std::vector<std::string_view> chords;
-    std::vector<DrumLine> drums;
-    std::vector<Part> parts;
+    std::vector<std::string_view> chords{};
+    std::vector<DrumLine> drums{};
+    std::vector<Part> parts{};
     bool cymbal = false;  // a crash cymbal on the first beat
     float duck = 0.0f;    // depth of the pumping on ducked parts, 0 (none) .. 1
 };

@@ -173,5 +173,45 @@ TEST(Sequencer, NotesLandOnTheirStepsAtTheSongsTempo) {
     EXPECT_EQ(onset(first + 5000), first + 44100);
 }
 
+// The pitch a part plays, measured from a rendered bar: the chord, the role's voicing and the
+// transpose all have to be read right for the marimba to land on the expected note.
+TEST(Sequencer, PartsFollowTheChordUnderThem) {
+    struct Case {
+        Role role;
+        const char* token;
+        const char* chord;
+        int transpose;
+        int midi;
+    };
+    for (const Case c : {
+             Case{Role::Arpeggio, "0", "A", 0, 61},     // C#4: the lowest tone from C4 up
+             Case{Role::Arpeggio, "2", "Am", 0, 69},    // A4
+             Case{Role::Arpeggio, "3", "Am", 0, 72},    // past the last tone: C5
+             Case{Role::Arpeggio, "1", "Dm7", 12, 74},  // D5: C4 D4 F4 A4, an octave up
+             Case{Role::Bass, "r", "Bb", 12, 58},       // Bb3
+             Case{Role::Bass, "f", "F#m", 12, 61},      // C#4
+             Case{Role::Bass, "t", "Em", 24, 67},       // G4
+             Case{Role::Melody, "G#4", "C", 0, 68},
+         }) {
+        Song song;
+        song.bpm = 60.0;  // a step is a quarter of a second
+        song.gain = 1.0f;
+        song.tailSeconds = 0.0f;
+        const std::string pattern = std::string(c.token) + " - - - . . . . . . . . . . . .";
+        const Part part{.role = c.role,
+                        .instrument = Instrument::Marimba,
+                        .pattern = pattern,
+                        .transpose = c.transpose};
+        song.sections = {{.bars = 1, .chords = {c.chord}, .parts = {part}}};
+        const auto pcm = RenderSong(song);
+        int crossings = 0;
+        const std::size_t from = 4410, to = 4410 * 5;  // 0.1 s to 0.5 s, after the mallet
+        for (std::size_t f = from + 1; f < to; ++f)
+            crossings += (pcm[2 * (f - 1)] < 0 && pcm[2 * f] >= 0) ? 1 : 0;
+        const double expected = 440.0 * std::exp2((c.midi - 69) / 12.0) * 0.4;
+        EXPECT_NEAR(crossings, expected, 2.0) << c.token << " over " << c.chord;
+    }
+}
+
 }  // namespace
 }  // namespace lf::synth
