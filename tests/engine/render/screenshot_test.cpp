@@ -262,6 +262,35 @@ TEST_F(GalleryScreenshot, ResizingChangesTheDrawableAndThePicture) {
     EXPECT_EQ(pic.h, 800);
 }
 
+TEST_F(GalleryScreenshot, GamepadSticksAndDpadSteerAndAim) {
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    Input& input = runtime_->input();
+    for (int i = 0; i < 3; ++i) runtime_->Tick(1.0 / 60.0);  // the controller arrives
+    ASSERT_TRUE(SDL_IsGameController(index));
+
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), -1.0f);
+    EXPECT_FLOAT_EQ(input.VirtualAxis("Horizontal"), 1.0f);
+
+    // Inside the dead zone the stick rests; the d-pad steers at full lock.
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 3000);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);
+    EXPECT_FLOAT_EQ(input.VirtualAxis("Horizontal"), 0.0f);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
+
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+}
+
 TEST_F(GalleryScreenshot, QuitFromTheWindowReachesTheApp) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
