@@ -808,7 +808,15 @@ void Renderer::Impl::WorldTexts(const Camera& cam) {
 void Renderer::Impl::Present(int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     bool sameSize = targetW == width && targetH == height;
-    if (targetSamples > 0 && !sameSize) {
+    // Desktop GL resolves a multisampled picture straight into the window's framebuffer;
+    // OpenGL ES and WebGL want identical formats for that, so they resolve into our own
+    // RGBA8 target first.
+#ifdef __EMSCRIPTEN__
+    constexpr bool kResolveFirst = true;
+#else
+    constexpr bool kResolveFirst = false;
+#endif
+    if (targetSamples > 0 && (!sameSize || kResolveFirst)) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
         glBlitFramebuffer(0, 0, targetW, targetH, 0, 0, targetW, targetH, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
