@@ -4,9 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
@@ -319,6 +329,73 @@ TEST(AudioDevice, ADeviceThatWillNotOpenFallsBackToTheDummyDriverWithAMessage) {
     else
         unsetenv("SDL_AUDIODRIVER");
     EXPECT_TRUE(log.Contains("no sound device", LogLevel::Warning));
+}
+
+// SDL's disk driver writes what the mixer makes to a file: the player's switches and a
+// source's volume must show in it, not only in our bookkeeping.
+class DiskDevice {
+  public:
+    DiskDevice()
+        : path_(std::filesystem::temp_directory_path() /
+                ("lanefire_audio_" + std::to_string(::getpid()) + ".raw")) {
+        const char* driver = std::getenv("SDL_AUDIODRIVER");
+        saved_ = driver ? std::optional<std::string>(driver) : std::nullopt;
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+    }
+    ~DiskDevice() {
+        if (saved_)
+            setenv("SDL_AUDIODRIVER", saved_->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        std::filesystem::remove(path_);
+    }
+    // Plays the clip with the given settings until the device has written a fifth of a
+    // second (or a generous time has passed), and returns the loudest sample it wrote.
+    int PeakHeard(const AudioClip& clip, bool effectsOn, float volume) {
+        {
+            Runtime rt{Headless()};
+            AudioOptions options;  // not headless: the driver named in the environment
+            AudioSystem& audio = rt.AddSubsystem(std::make_unique<AudioSystem>(rt, options));
+            rt.SetAudio(&audio);
+            EXPECT_EQ(audio.driverName(), "disk");
+            audio.setEffectsOn(effectsOn);
+            AudioSource& s = rt.CreateObject("S").AddComponent<AudioSource>();
+            s.clip = const_cast<AudioClip*>(&clip);
+            s.setVolume(volume);
+            s.loop = true;
+            s.Play();
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            std::error_code ec;
+            while (std::filesystem::file_size(path_, ec) < 32 * 1024 &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::ifstream in(path_, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_GE(bytes.size(), 32u * 1024);
+        int peak = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            std::int16_t v;
+            std::memcpy(&v, &bytes[i], 2);
+            peak = std::max(peak, std::abs(int(v)));
+        }
+        return peak;
+    }
+
+  private:
+    std::filesystem::path path_;
+    std::optional<std::string> saved_;
+};
+
+TEST(AudioDevice, TheSwitchesAndVolumeActOnWhatTheDeviceMixes) {
+    DiskDevice disk;
+    const auto clip = Tone(1.0);  // peaks at 1980
+    const int full = disk.PeakHeard(*clip, true, 1.0f);
+    EXPECT_NEAR(full, 1980, 20);
+    EXPECT_NEAR(disk.PeakHeard(*clip, true, 0.25f), full / 4, 20);
+    EXPECT_EQ(disk.PeakHeard(*clip, false, 1.0f), 0);
 }
 
 TEST(AudioDevice, ASecondRuntimeWhileTheDeviceIsTakenRunsWithoutOne) {
