@@ -87,6 +87,7 @@ bool WindowSystem::Create(const WindowOptions& o, std::string* error) {
         return false;
     };
     if (SDL_InitSubSystem(kSubsystems) != 0) return fail("could not start SDL video");
+    sdlStarted_ = true;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -134,7 +135,7 @@ WindowSystem::~WindowSystem() {
         if (c) SDL_GameControllerClose(static_cast<SDL_GameController*>(c));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(kSubsystems);
+    if (sdlStarted_) SDL_QuitSubSystem(kSubsystems);
 }
 
 void WindowSystem::UpdateDrawableSize() {

@@ -82,6 +82,7 @@ class WindowSystem final : public Subsystem {
 
     Runtime& runtime_;
     App* app_;
+    bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::unique_ptr<Renderer> renderer_;

@@ -14,6 +14,7 @@
 
 #include "content/gallery.h"
 #include "engine/core/runtime.h"
+#include "engine/render/headless_graphics.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_system.h"
@@ -141,6 +142,31 @@ TEST_F(GalleryScreenshot, LowQualityDrawsWithoutShadowsAtALowerRenderScale) {
         return sum;
     };
     EXPECT_LT(brightness(high), brightness(low) * 0.995);
+}
+
+// The gallery without a window: every drawable kind is there and the effects play.
+TEST(GalleryHeadless, BuildsAndRunsWithoutAWindow) {
+    test::SilentLog log;
+    test::QualityApp app;
+    RuntimeServices s;
+    s.log = &log;
+    s.app = &app;
+    s.headless = true;
+    Runtime rt(s);
+    auto& graphics = rt.AddSubsystem(std::make_unique<HeadlessGraphics>(&app));
+    rt.SetGraphics(&graphics);
+    UiSystem::Install(rt);
+    rt.scenes().AddToBuild(std::string(kGallerySceneName), BuildGalleryScene);
+    ASSERT_TRUE(rt.StartScene(kGallerySceneName));
+    rt.RunFrames(120, 1.0 / 60.0);
+    EXPECT_GE(graphics.meshRenderers().size(), 20u);
+    EXPECT_EQ(graphics.lineRenderers().size(), 2u);  // the third one is switched off
+    EXPECT_EQ(graphics.particleSystems().size(), 4u);
+    EXPECT_EQ(graphics.textMeshes().size(), 2u);
+    ASSERT_NE(graphics.mainCamera(), nullptr);
+    int playing = 0;
+    for (ParticleSystem* ps : graphics.particleSystems()) playing += ps->isPlaying() ? 1 : 0;
+    EXPECT_GE(playing, 2);  // the smoke loops; the others replay on their timers
 }
 
 // Copies the frame's pointer events, which only last the frame.
