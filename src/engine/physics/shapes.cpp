@@ -123,8 +123,8 @@ bool Contains(const ShapeDims& d, const btVector3& p) {
         case Collider::Shape::Sphere:
             return p.length2() <= d.radius * d.radius;
         case Collider::Shape::Capsule: {
-            btVector3 q = p;
-            q[d.axis] = std::clamp(q[d.axis], -d.halfLength, d.halfLength);
+            btVector3 q(0, 0, 0);  // the nearest point of the capsule's core segment
+            q[d.axis] = std::clamp(p[d.axis], -d.halfLength, d.halfLength);
             return (p - q).length2() <= d.radius * d.radius;
         }
     }

@@ -120,6 +120,26 @@ TEST_F(Events, ChildCollidersReportTheirOwnTagAndTheBodyHearsToo) {
     EXPECT_NEAR(car.transform().position().y, 1, 0.02f);
 }
 
+TEST_F(Events, BodyDoesNotTriggerTheVolumeItCarries) {
+    GameObject& car = rt->CreateObject("car");
+    car.AddComponent<BoxCollider>().setSize({2, 1, 4});
+    Rigidbody& rb = car.AddComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    GameObject& sensor = rt->CreateObject("sensor", &car.transform());
+    sensor.AddComponent<BoxCollider>().setIsTrigger(true);
+    HitLog& carLog = car.AddComponent<HitLog>();
+    HitLog& sensorLog = sensor.AddComponent<HitLog>();
+    GameObject& gate = StaticBox({0, 0, 10}, {6, 6, 1});
+    gate.GetComponent<Collider>()->setIsTrigger(true);
+    rb.setVelocity({0, 0, 10});
+    Steps(60);
+    // The gate meets both of the car's colliders; the car never meets itself.
+    ASSERT_EQ(sensorLog.triggers.size(), 1u);
+    EXPECT_EQ(sensorLog.triggers[0], gate.GetComponent<Collider>());
+    EXPECT_EQ(carLog.triggers.size(), 2u);  // its own box's entry and its sensor's
+    EXPECT_TRUE(carLog.collisions.empty());
+}
+
 // Destroys whatever it collides with.
 class Crusher : public Component {
   public:

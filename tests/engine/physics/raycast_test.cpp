@@ -1,6 +1,8 @@
 // Ray casts: layer masks, triggers, the nearest of several hits, rays that start inside a
 // collider, colliders of a body, and hidden objects.
 
+#include <cmath>
+
 #include "physics_fixture.h"
 
 namespace lf::test {
@@ -106,6 +108,53 @@ TEST_F(Raycasts, BodyMovedByTheSimulationIsHitWhereItIs) {
     EXPECT_NE(Hit({0, 0, 20}, Physics::kAllLayers), nullptr);
     EXPECT_NEAR(last.distance, 9.5f, 2e-2f);
     EXPECT_EQ(last.rigidbody(), &rb);
+}
+
+TEST_F(Raycasts, RoundShapesAndTurnedBoxesAreHitOnTheirSurface) {
+    GameObject& ball = rt->CreateObject("ball");
+    ball.transform().setPosition({20, 0, 10});
+    ball.AddComponent<SphereCollider>().setRadius(2);
+    GameObject& pill = rt->CreateObject("pill");
+    pill.transform().setPosition({30, 0, 10});
+    CapsuleCollider& capsule = pill.AddComponent<CapsuleCollider>();
+    capsule.setRadius(0.5f);
+    capsule.setHeight(4);  // along y: caps centred at y = +-1.5
+    GameObject& turned = rt->CreateObject("turned");
+    turned.transform().SetPositionAndRotation({40, 0, 10}, Quaternion::Euler(0, 45, 0));
+    turned.AddComponent<BoxCollider>().setSize({2, 2, 2});
+
+    struct Case {
+        Vector3 from;
+        float distance;
+        Vector3 normal;
+    };
+    const float r2 = std::sqrt(2.0f) / 2;
+    const Case cases[] = {
+        {{20, 0, 0}, 8, {0, 0, -1}},                          // sphere, head on
+        {{30, 0, 0}, 9.5f, {0, 0, -1}},                       // capsule, straight part
+        {{30, 1.5f + 0.3f, 0}, 10 - 0.4f, {0, 0.6f, -0.8f}},  // capsule, top cap
+        {{40, 0, 0}, 10 - std::sqrt(2.0f), {-r2, 0, -r2}},    // box turned 45 degrees: its edge
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from.x + c.from.y);
+        ASSERT_NE(Hit(c.from, Physics::kAllLayers), nullptr);
+        EXPECT_NEAR(last.distance, c.distance, 2e-3f);
+        if (c.from.x == 40) continue;  // an edge has no single normal
+        ExpectNear(last.normal, c.normal, 2e-3f);
+    }
+    EXPECT_EQ(Hit({30, 2.01f, 0}, Physics::kAllLayers), nullptr);  // just over the capsule
+}
+
+TEST_F(Raycasts, BoundsFollowTheTransformAndScale) {
+    GameObject& go = rt->CreateObject("crate");
+    go.transform().SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(0, 90, 0));
+    go.transform().setLocalScale({2, 1, 1});
+    BoxCollider& box = go.AddComponent<BoxCollider>();
+    box.setSize({1, 2, 4});
+    box.setCenter({0, 1, 0});
+    Bounds b = box.bounds();
+    ExpectNear(b.center, {1, 3, 3}, 1e-4f);
+    ExpectNear(b.extents, {2, 1, 1}, 1e-4f);  // x and z swap under the quarter turn
 }
 
 }  // namespace

@@ -92,6 +92,19 @@ TEST_F(Wheels, MotorTorqueAcceleratesTheCarStraightAhead) {
     EXPECT_NEAR(car.wheels[0]->rpm(), v.z / (2 * Mathf::PI * kRadius) * 60, 5);
 }
 
+TEST_F(Wheels, BrakesStopARollingCarAndHoldIt) {
+    Car car = MakeCar({0, kRideHeight, 0});
+    Steps(25);
+    car.body->setVelocity({0, 0, 8});
+    for (WheelCollider* w : car.wheels) w->setBrakeTorque(1500);
+    Steps(100);
+    EXPECT_LT(car.body->velocity().magnitude(), 0.05f);
+    float stoppedAt = car.body->transform().position().z;
+    EXPECT_GT(stoppedAt, 2);  // it rolled on a while first
+    Steps(50);
+    EXPECT_NEAR(car.body->transform().position().z, stoppedAt, 0.01f);
+}
+
 TEST_F(Wheels, PositiveSteeringTurnsTowardsPlusX) {
     Car car = MakeCar({0, kRideHeight, 0});
     Steps(25);
