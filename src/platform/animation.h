@@ -59,7 +59,7 @@ class Animator final : public Component {
     struct PoseState {
         Pose pose;
         int paramId = 0;
-        Transform* target = nullptr;
+        Ref<Transform> target;  // the child may be destroyed while the pose lives
         bool resolved = false;
         Vector3 restPosition;
         Quaternion restRotation;

@@ -62,10 +62,11 @@ float Animator::poseWeight(int index) const {
 
 void Animator::Resolve(PoseState& s) {
     s.resolved = true;
-    s.target = s.pose.childPath.empty() ? &transform() : transform().Find(s.pose.childPath);
-    if (!s.target) return;
-    s.restPosition = s.target->localPosition();
-    s.restRotation = s.target->localRotation();
+    Transform* t = s.pose.childPath.empty() ? &transform() : transform().Find(s.pose.childPath);
+    s.target = t;
+    if (!t) return;
+    s.restPosition = t->localPosition();
+    s.restRotation = t->localRotation();
 }
 
 void Animator::LateUpdate() {
@@ -79,13 +80,14 @@ void Animator::LateUpdate() {
         s.weight = Mathf::MoveTowards(s.weight, on ? 1.0f : 0.0f, step);
         s.phase = on ? s.phase + dt * s.pose.frequency : 0.0f;
         s.phase -= std::floor(s.phase);
-        if (!s.target || (before == 0.0f && s.weight == 0.0f)) continue;
+        Transform* target = s.target.get();
+        if (!target || (before == 0.0f && s.weight == 0.0f)) continue;
         // A pulsing pose kicks out at the start of each cycle and eases back.
         float pulse =
             s.pose.frequency > 0 ? 0.5f + 0.5f * std::cos(2.0f * Mathf::PI * s.phase) : 1.0f;
         float w = s.weight * pulse;
-        s.target->setLocalPosition(s.restPosition + s.pose.positionOffset * w);
-        s.target->setLocalRotation(s.restRotation * Quaternion::Euler(s.pose.eulerOffset * w));
+        target->setLocalPosition(s.restPosition + s.pose.positionOffset * w);
+        target->setLocalRotation(s.restRotation * Quaternion::Euler(s.pose.eulerOffset * w));
     }
 }
 

@@ -58,6 +58,13 @@ TEST_F(RenderTest, PoseMovesTheChildWhileItsBoolIsOnAndReturnsAfter) {
     Frames(10);
     EXPECT_FLOAT_EQ(a.poseWeight(0), 0.0f);
     ExpectNear(gun.transform().localPosition(), {0, 1, 0});
+
+    // The posed child may go first (a shot-off gun); the animator carries on without it.
+    Destroy(gun);
+    Frames();
+    a.SetBool("shoot", true);
+    Frames(5);
+    EXPECT_GT(a.poseWeight(0), 0.0f);
 }
 
 TEST_F(RenderTest, PopInScalesFromNothingPastFullSizeAndSettles) {
