@@ -2,8 +2,8 @@
 // road and wall boxes, 20 trigger volumes and 30 aim rays per step.
 //
 // BM_BusyStep_Engine/N is the engine's whole step (transform sync, Bullet's step, event
-// dispatch, the rays); BM_BusyStep_BareBullet/N is Bullet's own step of an identical world.
-// Both run the same number of steps over the same trajectory. Counters: heap allocations per
+// dispatch, the rays); BM_BusyStep_BareBullet/N is Bullet's own step of an identical world,
+// built the same way and run from the same start. Counters: heap allocations per
 // step through operator new ("allocs") and through Bullet's allocator ("bullet_allocs").
 
 #include <benchmark/benchmark.h>
@@ -73,12 +73,13 @@ class BusyLevel {
         c.setFriction(0);  // vehicles glide, so both runs see the same motion without pushes
         return go;
     }
+    // 2 km of road: 20 ground pieces of 100 m and 20 wall pieces of 200 m, long enough for
+    // anything a benchmark run lasts.
     void BuildRoad() {
-        for (int i = 0; i < 16; ++i) Box({0, -0.5f, -50.0f + 100.0f * i}, {14, 1, 100}, false);
+        for (int i = 0; i < 20; ++i) Box({0, -0.5f, -50.0f + 100.0f * i}, {14, 1, 100}, false);
         for (int side = 0; side < 2; ++side)
-            for (int i = 0; i < 12; ++i)
-                Box({side ? 7.5f : -7.5f, 1, 1500.0f / 12 * (i + 0.5f) - 100}, {1, 2, 1500.0f / 12},
-                    false);
+            for (int i = 0; i < 10; ++i)
+                Box({side ? 7.5f : -7.5f, 1, 200.0f * i}, {1, 2, 200}, false);
     }
     void BuildTriggers() {
         for (int i = 0; i < 20; ++i) Box({0, 1, 75.0f * i}, {14, 4, 1}, true);
@@ -86,7 +87,8 @@ class BusyLevel {
     void BuildTraffic(int count) {
         const float lanes[4] = {-4.5f, -1.5f, 1.5f, 4.5f};
         int perLane = (count + 3) / 4;
-        float spacing = 1200.0f / static_cast<float>(perLane);
+        float spread = count > 100 ? 1200.0f : 600.0f;
+        float spacing = spread / static_cast<float>(perLane);
         for (int i = 0; i < count; ++i) {
             GameObject& car = runtime_->CreateObject("traffic");
             car.setTag("Car");
@@ -99,7 +101,7 @@ class BusyLevel {
             Rigidbody& rb = car.AddComponent<Rigidbody>();
             rb.setMass(1000);
             rb.setAngularDrag(0.5f);
-            rb.setVelocity({0, 0, 16.0f + static_cast<float>((i * 7) % 9)});
+            rb.setVelocity({0, 0, 14.0f + static_cast<float>((i * 7) % 9)});
             car.AddComponent<Bumps>();
         }
     }
@@ -110,6 +112,7 @@ class BusyLevel {
         car.AddComponent<BoxCollider>().setSize({1.8f, 0.5f, 4});
         player_ = &car.AddComponent<Rigidbody>();
         player_->setMass(1200);
+        player_->setDrag(0.1f);  // levels off near 24 m/s
         player_->setCenterOfMass({0, -0.4f, 0});
         car.AddComponent<Bumps>();
         const Vector3 mounts[4] = {{-0.85f, -0.2f, 1.4f},
@@ -131,10 +134,6 @@ class BusyLevel {
     PhysicsWorld* world_ = nullptr;
     Rigidbody* player_ = nullptr;
 };
-
-int StepsFor(int vehicles) {
-    return vehicles > 100 ? 500 : 2000;
-}
 
 void ReportAllocations(benchmark::State& state, std::uint64_t news, std::uint64_t bullets) {
     double steps = static_cast<double>(state.iterations());
@@ -172,12 +171,12 @@ void BM_BusyStep_BareBullet(benchmark::State& state) {
     ReportAllocations(state, bench::AllocationCount() - news, BulletAllocationCount() - bullets);
 }
 
-BENCHMARK(BM_BusyStep_Engine)->Arg(60)->Iterations(StepsFor(60))->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyStep_BareBullet)->Arg(60)->Iterations(StepsFor(60))->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyStep_Engine)->Arg(600)->Iterations(StepsFor(600))->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyStep_Engine)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyStep_BareBullet)->Arg(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyStep_Engine)->Arg(600)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_BareBullet)
     ->Arg(600)
-    ->Iterations(StepsFor(600))
+
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
