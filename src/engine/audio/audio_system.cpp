@@ -271,6 +271,12 @@ void AudioSystem::BeginFrame(float unscaledDelta) {
     }
 }
 
+void AudioSystem::EndFrame() {
+    // A bar costs a few milliseconds; a whole track at once would stall the frame that first
+    // plays it. The tracks are ready a couple of seconds after start-up.
+    if (deviceOpen_ && !musicPrepared_) musicPrepared_ = !PrepareMusic(1);
+}
+
 // ================================================================ settings
 
 void AudioSystem::setEffectsOn(bool on) {

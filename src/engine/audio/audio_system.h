@@ -49,8 +49,10 @@ class AudioSystem final : public Subsystem, public Audio {
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
-    // ---- Subsystem: the clock of every playing source advances by the unscaled delta.
+    // ---- Subsystem: the clock of every playing source advances by the unscaled delta; at the
+    // end of a frame, with a device, one more bar of the music still to be made.
     void BeginFrame(float unscaledDelta) override;
+    void EndFrame() override;
 
     // ---- Audio
     bool effectsOn() const override { return effectsOn_; }
@@ -117,6 +119,7 @@ class AudioSystem final : public Subsystem, public Audio {
     float masterVolume_ = 1.0f;
     bool deviceOpen_ = false;
     bool installed_ = false;  // Install made this the runtime's audio service
+    bool musicPrepared_ = false;
     std::string driver_;
     int deviceFrequency_ = 0;
     std::uint16_t deviceFormat_ = 0;

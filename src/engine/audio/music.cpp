@@ -385,30 +385,22 @@ Song JungleSong() {
 
 namespace {
 
-Song SongNamed(std::string_view name) {
-    if (name == kMusicNames[0]) return CitySong();
-    if (name == kMusicNames[1]) return DesertSong();
-    return JungleSong();
-}
-
 bool IsMusicName(std::string_view name) {
     return std::find(std::begin(kMusicNames), std::end(kMusicNames), name) != std::end(kMusicNames);
 }
 
 }  // namespace
 
+Song MusicSong(std::string_view name) {
+    if (name == kMusicNames[0]) return CitySong();
+    if (name == kMusicNames[1]) return DesertSong();
+    return JungleSong();
+}
+
 std::shared_ptr<AudioClip> SynthesizeMusic(std::string_view name) {
     if (!IsMusicName(name)) return nullptr;
     return std::make_shared<AudioClip>(std::string(name), 2, kSampleRate,
-                                       RenderSong(SongNamed(name)));
-}
-
-std::shared_ptr<AudioClip> LazyMusic(std::string_view name) {
-    if (!IsMusicName(name)) return nullptr;
-    Song song = SongNamed(name);
-    const std::size_t frames = SongFrames(song);
-    return std::make_shared<AudioClip>(std::string(name), 2, kSampleRate, frames,
-                                       [song = std::move(song)] { return RenderSong(song); });
+                                       RenderSong(MusicSong(name)));
 }
 
 std::vector<std::shared_ptr<AudioClip>> SynthesizeMusicTracks() {

@@ -18,10 +18,10 @@ Song CitySong();
 Song DesertSong();
 Song JungleSong();
 
+// The song of a track by its clip name (the jungle's for a name that is not one of ours).
+Song MusicSong(std::string_view name);
 // The track by its clip name, finished; null for a name that is not one of ours.
 std::shared_ptr<AudioClip> SynthesizeMusic(std::string_view name);
-// The same track as a lazy clip: its length at once, its samples when first asked for.
-std::shared_ptr<AudioClip> LazyMusic(std::string_view name);
 
 // All three, in the order city, desert, jungle.
 std::vector<std::shared_ptr<AudioClip>> SynthesizeMusicTracks();

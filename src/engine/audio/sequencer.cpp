@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <span>
 #include <tuple>
+#include <utility>
 
 namespace lf::synth {
 
@@ -208,12 +210,16 @@ class MixRing {
     std::size_t flushed_ = 0;
 };
 
+}  // namespace
+
+namespace detail {
+
 class Renderer {
   public:
-    explicit Renderer(const Song& song)
-        : song_(song),
-          stepFrames_(kSampleRate * 60.0 / song.bpm / kStepsPerBeat),
-          mix_(SongFrames(song), song.gain) {
+    explicit Renderer(Song song)
+        : song_(std::move(song)),
+          stepFrames_(kSampleRate * 60.0 / song_.bpm / kStepsPerBeat),
+          mix_(SongFrames(song_), song_.gain) {
         // How deep the pump is at each frame of a beat: full at the kick, gone after 55%.
         const auto beat = static_cast<std::size_t>(std::lround(stepFrames_ * kStepsPerBeat));
         const double recovery = 0.55 * static_cast<double>(beat);
@@ -224,14 +230,34 @@ class Renderer {
         }
     }
 
-    std::vector<std::int16_t> Render() {
-        int sectionStart = 0;
-        for (const Section& section : song_.sections) {
-            section_ = &section;
-            sectionStart_ = sectionStart;
-            RenderSection();
-            sectionStart += section.bars * kStepsPerBar;
+    bool done() const { return sectionIndex_ >= song_.sections.size(); }
+
+    // One bar across all lines; once it is placed, everything before it is final.
+    void RenderBar() {
+        const Section& section = song_.sections[sectionIndex_];
+        section_ = &section;
+        if (section.bars < 1) {
+            ++sectionIndex_;
+            return;
         }
+        if (bar_ == 0) EnterSection();
+        const int from = bar_ * kStepsPerBar, to = from + kStepsPerBar;
+        for (std::size_t i = 0; i < section.drums.size(); ++i) {
+            RenderDrums(section.drums[i], drumSteps_[i], from, to);
+        }
+        for (std::size_t i = 0; i < section.parts.size(); ++i) {
+            RenderPart(section.parts[i], partTokens_[i], from, to);
+        }
+        mix_.Flush(FrameOf(sectionStart_ + from));
+        if (++bar_ == section.bars) {
+            sectionStart_ += section.bars * kStepsPerBar;
+            bar_ = 0;
+            ++sectionIndex_;
+        }
+    }
+
+    std::vector<std::int16_t> Finish() {
+        while (!done()) RenderBar();
         return mix_.Finish();
     }
 
@@ -299,24 +325,13 @@ class Renderer {
         Mix(Note(instrument, pitch, 0, 1.0f), FrameOf(sectionStart_ + step), Pan::Of(pan, gain));
     }
 
-    // Bar by bar across all lines; once a bar is placed, everything before it is final.
-    void RenderSection() {
+    void EnterSection() {
         const Section& section = *section_;
-        std::vector<std::vector<char>> drumSteps;
-        for (const DrumLine& line : section.drums) drumSteps.push_back(DrumSteps(line.pattern));
-        std::vector<std::vector<std::string_view>> partTokens;
-        for (const Part& part : section.parts) partTokens.push_back(Tokens(part.pattern));
+        drumSteps_.clear();
+        for (const DrumLine& line : section.drums) drumSteps_.push_back(DrumSteps(line.pattern));
+        partTokens_.clear();
+        for (const Part& part : section.parts) partTokens_.push_back(Tokens(part.pattern));
         if (section.cymbal) PlaceDrum(Instrument::Cymbal, 60, 0, 0.55f, 0.2f);
-        for (int from = 0; from < SectionSteps(); from += kStepsPerBar) {
-            const int to = from + kStepsPerBar;
-            for (std::size_t i = 0; i < section.drums.size(); ++i) {
-                RenderDrums(section.drums[i], drumSteps[i], from, to);
-            }
-            for (std::size_t i = 0; i < section.parts.size(); ++i) {
-                RenderPart(section.parts[i], partTokens[i], from, to);
-            }
-            mix_.Flush(FrameOf(sectionStart_ + from));
-        }
     }
 
     void RenderDrums(const DrumLine& line, const std::vector<char>& steps, int from, int to) {
@@ -408,17 +423,34 @@ class Renderer {
         }
     }
 
-    const Song& song_;
+    Song song_;
     double stepFrames_;
     MixRing mix_;
     std::map<Key, Signal> cache_;
     std::map<ChordKey, StereoSignal> chords_;
     std::vector<float> duckShape_;
     const Section* section_ = nullptr;
-    int sectionStart_ = 0;
+    std::size_t sectionIndex_ = 0;
+    int bar_ = 0;           // within the section
+    int sectionStart_ = 0;  // the section's first step in the song
+    std::vector<std::vector<char>> drumSteps_;
+    std::vector<std::vector<std::string_view>> partTokens_;
 };
 
-}  // namespace
+}  // namespace detail
+
+SongRenderer::SongRenderer(Song song)
+    : impl_(std::make_unique<detail::Renderer>(std::move(song))) {}
+SongRenderer::~SongRenderer() = default;
+bool SongRenderer::done() const {
+    return impl_->done();
+}
+void SongRenderer::RenderBars(int bars) {
+    for (int i = 0; i < bars && !impl_->done(); ++i) impl_->RenderBar();
+}
+std::vector<std::int16_t> SongRenderer::Finish() {
+    return impl_->Finish();
+}
 
 int ParseNoteName(std::string_view token) {
     if (token.size() < 2) return -1;
@@ -452,7 +484,7 @@ std::size_t SongFrames(const Song& song) {
 }
 
 std::vector<std::int16_t> RenderSong(const Song& song) {
-    return Renderer(song).Render();
+    return SongRenderer(song).Finish();
 }
 
 namespace {

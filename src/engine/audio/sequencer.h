@@ -13,6 +13,7 @@
 // Chords are given one per bar ("Am", "F", "C7", "Bbmaj7", "Dm7", "Esus4") and repeat likewise.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,9 +68,31 @@ struct Song {
 int SongBars(const Song& song);
 std::size_t SongFrames(const Song& song);
 
-// Renders the song to interleaved stereo 16-bit PCM, SongFrames(song) frames long. The mix lives
-// in a few seconds of ring buffer that is converted as each bar completes, so the working set
-// stays small however long the song is.
+namespace detail {
+class Renderer;
+}
+
+// Renders a song to interleaved stereo 16-bit PCM, SongFrames(song) frames long, a bar at a time
+// if wanted, so the work can be spread over frames. The mix lives in a few seconds of ring
+// buffer that is converted as each bar completes, so the working set stays small however long
+// the song is. The result does not depend on how the work was divided.
+class SongRenderer {
+  public:
+    explicit SongRenderer(Song song);
+    ~SongRenderer();
+    SongRenderer(const SongRenderer&) = delete;
+    SongRenderer& operator=(const SongRenderer&) = delete;
+
+    bool done() const;
+    void RenderBars(int bars);
+    // Renders whatever is left and hands over the PCM.
+    std::vector<std::int16_t> Finish();
+
+  private:
+    std::unique_ptr<detail::Renderer> impl_;
+};
+
+// All at once.
 std::vector<std::int16_t> RenderSong(const Song& song);
 
 // Parses a note name such as "C4", "F#5" or "Bb3" (C4 = 60); returns -1 when it is not one.

@@ -27,14 +27,30 @@ double WindowRms(std::span<const std::int16_t> s, std::size_t from, std::size_t 
 }
 
 TEST(Clips, SynthesisIsIdenticalEveryTime) {
-    const auto fresh = SynthesizeAllClips();
     const auto& cached = SynthesizedClips();
+    // Part of the music made a few bars at a time, as the frames after start-up do, the rest
+    // at once when asked for: the bytes must not depend on how the work was divided.
+    for (int i = 0; i < 7; ++i) ASSERT_TRUE(PrepareMusic(3));
+    const auto fresh = SynthesizeAllClips();
     ASSERT_EQ(fresh.size(), cached.size());
     for (std::size_t i = 0; i < fresh.size(); ++i) {
         EXPECT_EQ(fresh[i]->name(), cached[i]->name());
         EXPECT_TRUE(std::ranges::equal(fresh[i]->samples(), cached[i]->samples()))
             << fresh[i]->name();
     }
+}
+
+TEST(Clips, MusicIsMadeBarByBarUntilEveryTrackIsReady) {
+    // (Another test in this process may have made them already.)
+    const bool pending =
+        std::ranges::any_of(SynthesizedClips(), [](const auto& c) { return !c->ready(); });
+    int calls = 0;
+    while (PrepareMusic(4) && calls < 1000) ++calls;
+    for (const auto& clip : SynthesizedClips()) EXPECT_TRUE(clip->ready()) << clip->name();
+    if (pending) {
+        EXPECT_GT(calls, 20);  // spread over many frames, not all in one
+    }
+    EXPECT_FALSE(PrepareMusic(4));
 }
 
 TEST(Clips, EveryClipTheGameNamesWithItsFormatAndLength) {
