@@ -501,9 +501,33 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
     btRigidBody& body = *b.body;
     if (body.isInWorld()) world_->removeRigidBody(&body);
     b.kinematic = r.isKinematic();
-
     const Transform& t = r.transform();
     const btTransform objectXf = MakeTransform(t.position(), t.rotation());
+    LayOut(b, objectXf);
+    Reshape(b);
+
+    const btTransform bodyXf = objectXf * btTransform(btQuaternion::getIdentity(), b.comOffset);
+    body.setWorldTransform(bodyXf);
+    body.setInterpolationWorldTransform(bodyXf);
+    ApplyBodySettings(b);
+    int group = b.kinematic ? kGroupKinematic : kGroupDynamic;
+    int mask = b.solids.empty() ? 0 : (b.kinematic ? kMaskKinematic : kMaskDynamic);
+    world_->addRigidBody(&body, group, mask);
+    for (ColliderRecord* c : b.colliders) {
+        if (!c->trigger) continue;
+        c->object->setWorldTransform(bodyXf * c->offset);
+        if (!c->object->getBroadphaseHandle())
+            world_->addCollisionObject(c->object.get(), kGroupBodyTrigger, kMaskBodyTrigger);
+        ApplyMaterial(*c);
+    }
+    b.syncedPosition = t.position();
+    b.syncedRotation = t.rotation();
+    b.shapeDirty = false;
+}
+
+// Where the body's colliders and wheels sit in its frame, whose origin is the centre of mass.
+void PhysicsWorld::LayOut(BodyRecord& b, const btTransform& objectXf) {
+    const Rigidbody& r = *b.comp;
     b.solids.clear();
     float volume = 0;
     btVector3 weighted(0, 0, 0);
@@ -515,11 +539,23 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
         weighted += c->offset.getOrigin() * c->volume;
     }
     if (PhysicsAccess::hasCenterOfMass(r))
-        b.comOffset = ToBt(Vector3::Scale(PhysicsAccess::explicitCenterOfMass(r), t.lossyScale()));
+        b.comOffset = ToBt(Vector3::Scale(PhysicsAccess::explicitCenterOfMass(r),
+                                          r.transform().lossyScale()));
     else
         b.comOffset = volume > 0 ? weighted / volume : btVector3(0, 0, 0);
     for (ColliderRecord* c : b.colliders) c->offset.setOrigin(c->offset.getOrigin() - b.comOffset);
+    for (WheelRecord* w : b.wheels) {
+        btTransform mount = RelativeTo(objectXf, w->comp->transform());
+        w->mount = mount.getOrigin() - b.comOffset;
+        w->mountRotation = mount.getRotation();
+    }
+    b.unitInertia = UnitInertia(b.solids);
+}
 
+// The body's collision shape: nothing, its one solid (moved off the centre of mass if need
+// be), or a compound of several.
+void PhysicsWorld::Reshape(BodyRecord& b) {
+    btRigidBody& body = *b.body;
     btCompoundShape& compound = *b.compound;
     while (compound.getNumChildShapes() > 0)
         compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
@@ -538,31 +574,6 @@ void PhysicsWorld::RebuildBody(BodyRecord& b) {
         for (ColliderRecord* c : b.solids) compound.addChildShape(c->offset, c->shape.get());
         body.setCollisionShape(&compound);
     }
-    b.unitInertia = UnitInertia(b.solids);
-
-    const btTransform bodyXf = objectXf * btTransform(btQuaternion::getIdentity(), b.comOffset);
-    body.setWorldTransform(bodyXf);
-    body.setInterpolationWorldTransform(bodyXf);
-    ApplyBodySettings(b);
-    int group = b.kinematic ? kGroupKinematic : kGroupDynamic;
-    int mask = b.solids.empty() ? 0 : (b.kinematic ? kMaskKinematic : kMaskDynamic);
-    world_->addRigidBody(&body, group, mask);
-
-    for (ColliderRecord* c : b.colliders) {
-        if (!c->trigger) continue;
-        c->object->setWorldTransform(bodyXf * c->offset);
-        if (!c->object->getBroadphaseHandle())
-            world_->addCollisionObject(c->object.get(), kGroupBodyTrigger, kMaskBodyTrigger);
-        ApplyMaterial(*c);
-    }
-    for (WheelRecord* w : b.wheels) {
-        btTransform mount = RelativeTo(objectXf, w->comp->transform());
-        w->mount = mount.getOrigin() - b.comOffset;
-        w->mountRotation = mount.getRotation();
-    }
-    b.syncedPosition = t.position();
-    b.syncedRotation = t.rotation();
-    b.shapeDirty = false;
 }
 
 void PhysicsWorld::ApplyBodySettings(BodyRecord& b) {

@@ -28,6 +28,7 @@ class btDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
 class btCollisionShape;
 class btRigidBody;
+class btTransform;
 struct btOverlapFilterCallback;
 
 namespace lf {
@@ -97,6 +98,8 @@ class PhysicsWorld final : public Subsystem, public Physics {
     void AddCollider(physics_detail::ColliderRecord& c);
     void AddWheel(physics_detail::WheelRecord& w);
     void RebuildBody(physics_detail::BodyRecord& b);
+    void LayOut(physics_detail::BodyRecord& b, const btTransform& objectXf);
+    void Reshape(physics_detail::BodyRecord& b);
     void AdoptChildren(physics_detail::BodyRecord& b);
     physics_detail::BodyRecord* NearestBody(const Component& c) const;
     void AddStandalone(physics_detail::ColliderRecord& c);
