@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "content/gallery.h"
 #include "content/level_scene.h"
 #include "content/menu_scenes.h"
 #include "content/names.h"
 #include "content/road_templates.h"
+#include "content/showroom.h"
 #include "content/vehicle_templates.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
@@ -22,6 +24,8 @@ void RegisterContent(Engine& engine) {
     scenes.AddToBuild(std::string(kStartupScene), BuildStartupScene);
     scenes.AddToBuild(std::string(kGarageScene), BuildGarageScene);
     scenes.AddToBuild(std::string(kLevelScene), BuildLevelScene);
+    scenes.AddToBuild(std::string(kGallerySceneName), BuildGalleryScene);
+    scenes.AddToBuild(kShowroomScene, BuildShowroomScene);
 }
 
 }  // namespace lf::content

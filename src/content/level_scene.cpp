@@ -39,8 +39,16 @@ void AddPool(ObjectPooler& pooler, Resources& res, std::string_view tag, int siz
     pooler.pools.push_back(std::move(pool));
 }
 
+// Vehicles appear at the edge of the haze rather than popping up in plain view, which also
+// leaves the player about three seconds to read a lane pattern; a spawn tick every 20 m keeps
+// a free line through the traffic at the player's speed.
+constexpr float kDistanceToSpawn = 100;
+constexpr float kTimerDistance = 20;
+
 LevelManager& AddLevelManager(Engine& e) {
     auto& manager = e.CreateObject("Level Manager").AddComponent<LevelManager>();
+    manager.distanceToSpawn = kDistanceToSpawn;
+    manager.timerDistance = kTimerDistance;
     for (std::string_view tag : kTrafficCars) manager.cars.emplace_back(tag);
     for (std::string_view tag : kBuses) manager.bus.emplace_back(tag);
     manager.bandit = std::string(kBandit);

@@ -15,7 +15,9 @@ RenderSettings AtmosphereFor(MapTheme map) {
             s.fogColor = {0.74f, 0.81f, 0.90f};
             s.ambientColor = {0.46f, 0.48f, 0.56f};
             s.lightColor = {1.0f, 0.96f, 0.88f};
-            s.lightDirection = {-0.45f, -0.75f, 0.5f};
+            // From behind the camera, so the towers' shadows fall along the pavements rather
+            // than across the lanes.
+            s.lightDirection = {0.12f, -0.8f, 0.6f};
             s.fogStart = 70;
             s.fogEnd = 240;
             break;

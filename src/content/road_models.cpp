@@ -1,6 +1,7 @@
 // Road surfaces with lane markings and the merged static scenery of each map's road pieces.
 #include "content/road_models.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -190,9 +191,11 @@ void Desert(Geo& lit, float visible, SceneryRng& rng) {
     for (float side : {-1.0f, 1.0f}) {
         float x0 = kWallInner + kWallThickness;
         for (int i = 0; i < 4; ++i) {  // dunes
-            Vector3 at{side * rng.Range(x0 + 25.0f, x0 + 110.0f), -1.0f,
-                       rng.Range(0.0f, visible)};
             Vector3 s{rng.Range(16.0f, 34.0f), rng.Range(4.0f, 11.0f), rng.Range(18.0f, 36.0f)};
+            // Kept clear of the wall whatever its size and turn.
+            float reach = std::max(s.x, s.z);
+            Vector3 at{side * (x0 + 8.0f + reach + rng.Range(0.0f, 60.0f)), -1.0f,
+                       rng.Range(0.0f, visible)};
             lit.Add(*dune, at, Quaternion::Euler(0, rng.Range(0, 90), 0),
                     Shade(Rgb(226, 184, 124), rng.Range(0.9f, 1.05f)), s);
         }

@@ -74,9 +74,9 @@ void AddWalls(GameObject& root, float length) {
     for (float side : {-1.0f, 1.0f}) {
         GameObject& wall = Child(root, side < 0 ? "Wall Left" : "Wall Right", {}, kWallLayer);
         wall.setTag(kRoadTag);
-        // Taller than it looks, so a car thrown up by a crash still meets it.
-        Box(wall, {side * (kWallInner + kWallThickness * 0.5f), 1.5f, length * 0.5f},
-            {kWallThickness, 3.0f, length}, 0.1f);
+        // Far taller than it looks, so a car thrown up by a crash still meets it.
+        Box(wall, {side * (kWallInner + kWallThickness * 0.5f), 4.0f, length * 0.5f},
+            {kWallThickness, 8.0f, length}, 0.1f);
     }
 }
 

@@ -82,6 +82,7 @@ MeshRenderer& AddLook(GameObject& root, const VehicleLook& look,
 void AddGunner(GameObject& root, Vector3 seat, bool facingBack) {
     Quaternion turn = facingBack ? Quaternion::Euler(0, 180, 0) : Quaternion::identity();
     GameObject& gunner = Child(root, "Gunner", seat, turn);
+    gunner.transform().setLocalScale(Vector3::one() * 0.85f);
     gunner.AddComponent<MeshRenderer>(RiflemanMesh(), Materials().trim);
     GameObject& rifle = Child(gunner, "Rifle", {0.18f, 1.08f, 0.3f});
     rifle.AddComponent<MeshRenderer>(RifleMesh(), Materials().trim);
