@@ -105,7 +105,9 @@ Signal Coin() {
     for (int i = 0; i < static_cast<int>(s.size()); ++i) {
         const bool first = i < switchFrame;
         const float f = first ? NoteFrequency(83) : NoteFrequency(88);  // B5, then E6
-        const float level = first ? 0.75f * Ramp(i, 88) : tail.Next();
+        // The second note swells from the first one's level in 5 ms: a jump would click.
+        const float level = first ? 0.75f * Ramp(i, 88)
+                                  : tail.Next() * (0.75f + 0.25f * Ramp(i - switchFrame, 220));
         const float v = 0.55f * square.Next(f, 0.5f) + 0.45f * sine.Next(f * 2.0f);
         s[i] = soften.LowPass(v) * level;
     }
