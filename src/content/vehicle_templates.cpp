@@ -106,7 +106,8 @@ void BuildPlayerCar(GameObject& root, int car) {
     auto& body = root.AddComponent<Rigidbody>();
     body.setMass(h.mass);
     body.setDrag(h.drag);
-    body.setAngularDrag(2.0f);
+    // Damps the spin a glancing crash gives the car, so it comes out of it facing ahead.
+    body.setAngularDrag(5.0f);
     // The car's only collider: every trigger and contact reaches the car's components once.
     AddBodyCollider(root, look, 0.2f);
     auto& racer = root.AddComponent<RacerController>();
@@ -172,9 +173,9 @@ void BuildTraffic(GameObject& root, const TrafficSpec& spec) {
     body.setMass(spec.mass);
     body.setDrag(kTrafficDrag);
     body.setAngularDrag(1.0f);
-    // Upright and in lane until the first hit frees it.
-    body.setConstraints(RigidbodyConstraints::FreezeRotation |
-                        RigidbodyConstraints::FreezePositionX);
+    // Upright until the first hit frees it. Sideways it stays free, so a swipe pushes it
+    // aside instead of throwing the player's car into a spin.
+    body.setConstraints(RigidbodyConstraints::FreezeRotation);
     // The body glides on a frictionless box; its wheels are drawn, not simulated.
     Vector3 size = look.bodySize;
     auto& box = root.AddComponent<BoxCollider>();
