@@ -8,7 +8,8 @@ namespace lf::synth {
 namespace {
 
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-// Longest fade a one-shot gets at its end, so the last sample is silence without a click.
+// Ten milliseconds: the unit of the fade each one-shot gets at its end, so its last sample is
+// silence and it never stops with a click.
 constexpr int kTailFade = 441;
 
 // Periodic waves computed from the frame index in double precision, so a loop of a whole

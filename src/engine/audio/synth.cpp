@@ -99,13 +99,6 @@ Pan Pan::Of(float pan, float gain) {
     return {std::cos(angle) * norm, std::sin(angle) * norm};
 }
 
-void MixInto(Signal& dst, std::span<const float> src, std::size_t offset, float gain) {
-    if (offset >= dst.size()) return;
-    const std::size_t n = std::min(src.size(), dst.size() - offset);
-    float* out = dst.data() + offset;
-    for (std::size_t i = 0; i < n; ++i) out[i] += src[i] * gain;
-}
-
 void MixInto(StereoSignal& dst, std::span<const float> src, std::size_t offset, Pan pan) {
     MixInto(dst, src, src, offset, pan);
 }
@@ -141,10 +134,6 @@ float Rms(std::span<const float> s) {
         sum += block;
     }
     return static_cast<float>(std::sqrt(sum / static_cast<double>(s.size())));
-}
-
-void Scale(std::span<float> s, float gain) {
-    for (float& v : s) v *= gain;
 }
 
 void FadeEdges(Signal& s, int fadeInFrames, int fadeOutFrames) {

@@ -3,8 +3,8 @@
 // one-pole and state-variable filters, pitch sweeps, mixing and conversion to 16-bit PCM.
 //
 // Everything works on float signals at 44100 Hz. Sound effects are mono; the music tracks are
-// stereo (interleaved left, right). No wall-clock and no unseeded randomness: the same code
-// makes the same bytes on every run.
+// stereo (two planes while mixing, interleaved left, right as PCM). No wall-clock and no
+// unseeded randomness: the same code makes the same bytes on every run.
 
 #include <algorithm>
 #include <array>
@@ -274,8 +274,7 @@ struct Pan {
     static Pan Of(float pan, float gain);
 };
 
-// Adds src into dst from frame offset on, scaled; samples beyond the end are dropped.
-void MixInto(Signal& dst, std::span<const float> src, std::size_t offset, float gain);
+// Adds src into dst from frame offset on, panned; samples beyond the end are dropped.
 void MixInto(StereoSignal& dst, std::span<const float> src, std::size_t offset, Pan pan);
 // A stereo source: its left into the left plane scaled by pan.left, its right likewise.
 void MixInto(StereoSignal& dst, std::span<const float> left, std::span<const float> right,
@@ -283,7 +282,6 @@ void MixInto(StereoSignal& dst, std::span<const float> left, std::span<const flo
 
 float Peak(std::span<const float> s);
 float Rms(std::span<const float> s);
-void Scale(std::span<float> s, float gain);
 
 // Short raised-cosine fades at both ends so a one-shot never starts or ends with a click.
 void FadeEdges(Signal& s, int fadeInFrames, int fadeOutFrames);
