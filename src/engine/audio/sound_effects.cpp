@@ -240,7 +240,7 @@ std::vector<std::shared_ptr<AudioClip>> SynthesizeEffects() {
     clips.push_back(MakeClip("coin", Coin(), 0.6f));
     clips.push_back(MakeClip("explosion", Explosion(), 0.95f));
     clips.push_back(MakeClip("bomb_tick", BombTick(), 0.55f));
-    clips.push_back(MakeClip("engine_hum", EngineHum(), 0.5f));
+    clips.push_back(MakeClip("engine_hum", EngineHum(), 0.3f));  // always on: under the rest
     clips.push_back(MakeClip("purchase", Purchase(), 0.7f));
     clips.push_back(MakeClip("button", ButtonClick(), 0.4f));
     return clips;
