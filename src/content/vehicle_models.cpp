@@ -21,7 +21,7 @@ constexpr Color32 kTaillamp = Rgb(230, 30, 24);
 constexpr Color32 kAmber = Rgb(255, 170, 30);
 
 // The proportions of a car-like vehicle.
-struct CarSpec {
+struct CarShape {
     float length = 4.3f;
     float width = 1.9f;
     float clearance = 0.28f;   // ground to the bottom of the shell
@@ -53,14 +53,14 @@ std::shared_ptr<Mesh> WheelMesh(float radius, float width) {
     return g.Make("Wheel");
 }
 
-std::vector<Vector3> FourHubs(const CarSpec& s) {
+std::vector<Vector3> FourHubs(const CarShape& s) {
     float x = s.width * 0.5f - s.wheelWidth * 0.5f + 0.05f;
     float z = s.wheelbase * 0.5f;
     float y = s.wheelRadius;
     return {{-x, y, z}, {x, y, z}, {-x, y, -z}, {x, y, -z}};
 }
 
-void AddLamps(Geo& lamps, const CarSpec& s, float y) {
+void AddLamps(Geo& lamps, const CarShape& s, float y) {
     float fz = s.length * 0.5f + 0.01f;
     for (float side : {-1.0f, 1.0f}) {
         lamps.Box({side * s.width * 0.33f, y, fz}, {0.38f, 0.14f, 0.06f}, kHeadlamp);
@@ -68,7 +68,7 @@ void AddLamps(Geo& lamps, const CarSpec& s, float y) {
     }
 }
 
-void AddBumpers(Geo& trim, const CarSpec& s) {
+void AddBumpers(Geo& trim, const CarShape& s) {
     float y = s.clearance + 0.14f;
     float fz = s.length * 0.5f;
     trim.Box({0, y, fz + 0.04f}, {s.width * 0.98f, 0.26f, 0.16f}, kPlastic);
@@ -86,7 +86,7 @@ void AddBumpers(Geo& trim, const CarSpec& s) {
 }
 
 // The shared shell, glasshouse and roof of every car-like model.
-void AddCarShell(Geo& paint, Geo& trim, const CarSpec& s) {
+void AddCarShell(Geo& paint, Geo& trim, const CarShape& s) {
     auto shell = Mesh::BevelBox({s.width, s.bodyHeight, s.length}, s.bevel);
     paint.Add(*shell, {0, s.clearance + s.bodyHeight * 0.5f, 0}, {}, kWhite);
     float baseY = s.clearance + s.bodyHeight - 0.02f;
@@ -104,7 +104,7 @@ void AddCarShell(Geo& paint, Geo& trim, const CarSpec& s) {
     }
 }
 
-void AddWheelsToTrim(Geo& trim, const CarSpec& s, const std::vector<Vector3>& hubs) {
+void AddWheelsToTrim(Geo& trim, const CarShape& s, const std::vector<Vector3>& hubs) {
     auto wheel = WheelMesh(s.wheelRadius, s.wheelWidth);
     for (Vector3 h : hubs) trim.Add(*wheel, h);
 }
@@ -113,7 +113,7 @@ struct Parts {
     Geo paint, trim, lamps;
 };
 
-VehicleLook Finish(Parts& p, const CarSpec& s, std::vector<Vector3> hubs, bool wheelsInTrim,
+VehicleLook Finish(Parts& p, const CarShape& s, std::vector<Vector3> hubs, bool wheelsInTrim,
                    const char* name) {
     if (wheelsInTrim) AddWheelsToTrim(p.trim, s, hubs);
     VehicleLook look;
@@ -131,8 +131,8 @@ VehicleLook Finish(Parts& p, const CarSpec& s, std::vector<Vector3> hubs, bool w
     return look;
 }
 
-VehicleLook Car(const CarSpec& s, bool wheelsInTrim, const char* name,
-                void (*extras)(Parts&, const CarSpec&)) {
+VehicleLook Car(const CarShape& s, bool wheelsInTrim, const char* name,
+                void (*extras)(Parts&, const CarShape&)) {
     Parts p;
     AddCarShell(p.paint, p.trim, s);
     AddBumpers(p.trim, s);
@@ -143,7 +143,7 @@ VehicleLook Car(const CarSpec& s, bool wheelsInTrim, const char* name,
 
 // ---------------------------------------------------------------- per-model extras
 
-void SprinterExtras(Parts& p, const CarSpec& s) {
+void SprinterExtras(Parts& p, const CarShape& s) {
     float z = -s.length * 0.5f + 0.2f;
     float y = s.clearance + s.bodyHeight;
     p.trim.Box({0, y + 0.3f, z}, {s.width * 0.92f, 0.06f, 0.36f}, Rgb(20, 20, 22));
@@ -155,7 +155,7 @@ void SprinterExtras(Parts& p, const CarSpec& s) {
                    Rgb(25, 25, 28));
 }
 
-void MuscleExtras(Parts& p, const CarSpec& s) {
+void MuscleExtras(Parts& p, const CarShape& s) {
     float y = s.clearance + s.bodyHeight;
     p.paint.Taper({0, y - 0.01f, s.length * 0.25f}, {0.7f, 0, 0.9f}, {0.5f, 0.5f}, 0.14f, 0,
                   kWhite);  // bonnet scoop
@@ -168,7 +168,7 @@ void MuscleExtras(Parts& p, const CarSpec& s) {
     }
 }
 
-void RallyExtras(Parts& p, const CarSpec& s) {
+void RallyExtras(Parts& p, const CarShape& s) {
     float roofY = s.clearance + s.bodyHeight + s.cabinHeight * 0.9f + 0.1f;
     float roofZ = s.cabinZ + s.rake + s.cabinLength * s.topFraction * 0.4f;
     p.trim.Box({0, roofY + 0.05f, roofZ}, {s.width * 0.7f, 0.08f, 0.12f}, kPlastic);
@@ -184,7 +184,7 @@ void RallyExtras(Parts& p, const CarSpec& s) {
     }
 }
 
-void BruteExtras(Parts& p, const CarSpec& s) {
+void BruteExtras(Parts& p, const CarShape& s) {
     float fz = s.length * 0.5f + 0.22f;
     // Bull bar, roof rack and a spare wheel on the tailgate.
     p.trim.Box({0, s.clearance + 0.5f, fz}, {s.width * 0.9f, 0.08f, 0.08f}, kChrome);
@@ -203,12 +203,12 @@ void BruteExtras(Parts& p, const CarSpec& s) {
                    {0.04f, s.bodyHeight * 0.6f, s.length * 0.5f}, Rgb(70, 74, 70));
 }
 
-void TaxiExtras(Parts& p, const CarSpec& s) {
+void TaxiExtras(Parts& p, const CarShape& s) {
     float roofY = s.clearance + s.bodyHeight + s.cabinHeight * 0.9f + 0.08f;
     p.lamps.Box({0, roofY + 0.1f, s.cabinZ + s.rake}, {0.6f, 0.18f, 0.24f}, kAmber);
 }
 
-void PickupExtras(Parts& p, const CarSpec& s) {
+void PickupExtras(Parts& p, const CarShape& s) {
     // The open load bed behind the cab.
     float bedZ = -s.length * 0.5f + 0.85f;
     float y = s.clearance + s.bodyHeight;
@@ -219,7 +219,7 @@ void PickupExtras(Parts& p, const CarSpec& s) {
     p.trim.Box({0, y + 0.01f, bedZ}, {s.width - 0.2f, 0.02f, 1.6f}, Rgb(60, 55, 50));
 }
 
-void BanditExtras(Parts& p, const CarSpec& s) {
+void BanditExtras(Parts& p, const CarShape& s) {
     MuscleExtras(p, s);
     float y = s.clearance + s.bodyHeight;
     // Red war paint down the flanks, a spiked ram and a roof gun ring.
@@ -239,7 +239,7 @@ void BanditExtras(Parts& p, const CarSpec& s) {
 // ------------------------------------------------------------------------- buses
 
 VehicleLook Bus(bool coach) {
-    CarSpec s;
+    CarShape s;
     s.length = coach ? 11.6f : 10.8f;
     s.width = 2.5f;
     s.clearance = 0.35f;
@@ -294,7 +294,7 @@ VehicleLook Bus(bool coach) {
 
 // ------------------------------------------------------------------------- trucks
 
-struct TruckSpec {
+struct TruckShape {
     float length = 9.0f;
     float width = 2.7f;
     float wheelRadius = 0.62f;
@@ -304,7 +304,7 @@ struct TruckSpec {
     bool sixWheels = true;
 };
 
-std::vector<Vector3> TruckHubs(const TruckSpec& t) {
+std::vector<Vector3> TruckHubs(const TruckShape& t) {
     float x = t.width * 0.5f - 0.2f;
     float y = t.wheelRadius;
     float front = t.length * 0.5f - 1.3f;
@@ -319,7 +319,7 @@ std::vector<Vector3> TruckHubs(const TruckSpec& t) {
     return hubs;
 }
 
-void TruckCab(Parts& p, const TruckSpec& t, float clearance) {
+void TruckCab(Parts& p, const TruckShape& t, float clearance) {
     float cabZ = t.length * 0.5f - t.cabLength * 0.5f;
     auto cab = Mesh::BevelBox({t.width, t.cabHeight, t.cabLength}, 0.2f);
     p.paint.Add(*cab, {0, clearance + t.cabHeight * 0.5f, cabZ}, {}, kWhite);
@@ -345,7 +345,7 @@ void TruckCab(Parts& p, const TruckSpec& t, float clearance) {
                     {0.2f, 0.14f, 0.1f}, kAmber);
 }
 
-void TruckArmour(Parts& p, const TruckSpec& t, float clearance) {
+void TruckArmour(Parts& p, const TruckShape& t, float clearance) {
     // Bolted plates along the sides and spikes on the bumper corners.
     for (float side : {-1.0f, 1.0f}) {
         p.trim.Box({side * (t.width * 0.5f + 0.03f), clearance + 0.5f, 0},
@@ -359,7 +359,7 @@ void TruckArmour(Parts& p, const TruckSpec& t, float clearance) {
 }
 
 VehicleLook Truck(VehicleModel model) {
-    TruckSpec t;
+    TruckShape t;
     float clearance = 0.55f;
     Parts p;
     if (model == VehicleModel::BossGelic) {
@@ -450,7 +450,7 @@ VehicleLook Truck(VehicleModel model) {
 // ------------------------------------------------------------------------- table
 
 VehicleLook BuildLook(VehicleModel m) {
-    CarSpec s;
+    CarShape s;
     switch (m) {
         case VehicleModel::Sprinter:
             s.length = 4.4f; s.width = 1.95f; s.bodyHeight = 0.5f; s.clearance = 0.22f;

@@ -141,7 +141,7 @@ void BuildPlayerCar(GameObject& root, int car) {
 
 // ------------------------------------------------------------------------ traffic
 
-struct TrafficSpec {
+struct TrafficKind {
     std::string_view name;
     VehicleModel model;
     float mass;
@@ -154,7 +154,7 @@ constexpr float kTrafficDrag = 0.5f;
 // that is a force of moveSpeed / 50, so the speed settles where drag x speed equals it.
 float MoveSpeedFor(float speed, float mass, float drag) { return 50.0f * mass * drag * speed; }
 
-constexpr std::array<TrafficSpec, 8> kTraffic{{
+constexpr std::array<TrafficKind, 8> kTraffic{{
     {"Hatch", VehicleModel::Hatch, 1000, 14},
     {"Sedan", VehicleModel::Sedan, 1300, 16},
     {"Taxi", VehicleModel::Taxi, 1300, 17},
@@ -166,11 +166,11 @@ constexpr std::array<TrafficSpec, 8> kTraffic{{
     {"Bandit", VehicleModel::Bandit, 1500, 25},
 }};
 
-void BuildTraffic(GameObject& root, const TrafficSpec& spec) {
-    const VehicleLook& look = Look(spec.model);
+void BuildTraffic(GameObject& root, const TrafficKind& kind) {
+    const VehicleLook& look = Look(kind.model);
     SetLayerTag(root, road::kVehicleLayer, kCarTag);
     auto& body = root.AddComponent<Rigidbody>();
-    body.setMass(spec.mass);
+    body.setMass(kind.mass);
     body.setDrag(kTrafficDrag);
     body.setAngularDrag(1.0f);
     // Upright until the first hit frees it. Sideways it stays free, so a swipe pushes it
@@ -185,10 +185,10 @@ void BuildTraffic(GameObject& root, const TrafficSpec& spec) {
     box.setFriction(0);
 
     auto& car = root.AddComponent<TrafficCar>();
-    car.isActive = spec.speed > 0;
-    car.moveSpeed = MoveSpeedFor(spec.speed, spec.mass, kTrafficDrag);
+    car.isActive = kind.speed > 0;
+    car.moveSpeed = MoveSpeedFor(kind.speed, kind.mass, kTrafficDrag);
 
-    bool bandit = spec.model == VehicleModel::Bandit;
+    bool bandit = kind.model == VehicleModel::Bandit;
     MeshRenderer& shell = AddLook(root, look, bandit ? Materials().paintBandit
                                                      : Materials().paintTraffic);
     if (bandit) {
@@ -238,9 +238,9 @@ void RegisterVehicleTemplates(Resources& resources) {
     for (int car = 0; car < static_cast<int>(kPlayerCars.size()); ++car)
         resources.RegisterPrefab(std::string(kPlayerCars[static_cast<std::size_t>(car)]),
                                  [car](GameObject& root) { BuildPlayerCar(root, car); });
-    for (const TrafficSpec& spec : kTraffic)
-        resources.RegisterPrefab(std::string(spec.name),
-                                 [&spec](GameObject& root) { BuildTraffic(root, spec); });
+    for (const TrafficKind& kind : kTraffic)
+        resources.RegisterPrefab(std::string(kind.name),
+                                 [&kind](GameObject& root) { BuildTraffic(root, kind); });
     constexpr std::array<VehicleModel, 3> kBossModels{VehicleModel::BossGelic, VehicleModel::BossRR,
                                                       VehicleModel::BossBMW};
     for (std::size_t i = 0; i < kBosses.size(); ++i) {
