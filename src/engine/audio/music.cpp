@@ -324,8 +324,9 @@ std::vector<DrumLine> JungleDrums() {
 Part JunglePad() {
     return Chords(I::WarmPad, 0.09f, 0.6f, false);
 }
+// From middle C up: an octave below the flute, so the two do not crowd each other.
 Part JungleMarimba() {
-    return Arpeggio(I::Marimba, kJungleMarimba, 0.28f, 0.25f, 12);
+    return Arpeggio(I::Marimba, kJungleMarimba, 0.3f, 0.25f, 0);
 }
 Part JungleBass(std::string_view pattern = kJungleBass) {
     return Bass(I::LogBass, pattern, 0.42f, 12);
