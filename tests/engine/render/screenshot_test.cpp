@@ -206,6 +206,25 @@ SDL_Event WindowEvent(Uint8 what) {
     return e;
 }
 
+TEST_F(GalleryScreenshot, MeshesThatDifferOnlyInColourShareOneDraw) {
+    app_.SetQualityLevel(0, true);  // no shadow pass, so every draw is a main-pass draw
+    window_->Run(3, 1.0 / 60.0);
+    const int before = window_->renderer().stats().drawCalls;
+    auto box = Mesh::Box({0.3f, 0.3f, 0.3f});
+    auto red = Material::Create("Red", {1, 0, 0});
+    auto green = Material::Create("Green", {0, 1, 0});
+    for (int i = 0; i < 200; ++i) {
+        GameObject& go = runtime_->CreateObject("Crate");
+        go.transform().setPosition({static_cast<float>(i % 20) * 0.4f - 4, 2.5f,
+                                    8.0f + static_cast<float>(i / 20) * 0.4f});
+        auto& r = go.AddComponent<MeshRenderer>(box, i % 2 ? red : green);
+        if (i % 5 == 0) r.material().setColor({0, 0, 1});  // its own copy, still the same look
+    }
+    window_->Run(2, 1.0 / 60.0);
+    EXPECT_EQ(window_->renderer().stats().drawCalls, before + 1);
+    EXPECT_GE(window_->renderer().stats().meshesDrawn, 200);
+}
+
 TEST_F(GalleryScreenshot, KeysSteerAndEscapeIsHeld) {
     Input& input = runtime_->input();
     Push(Key(SDL_KEYDOWN, SDLK_LEFT));
