@@ -159,6 +159,8 @@ class Rigidbody final : public Component {
     // Adds to what the next fixed step applies; forces added in several frames before that
     // step add up, and are cleared once applied.
     void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    // Newton-metres about the world axes, like AddForce. Acceleration and VelocityChange need
+    // the body's inertia, so they do nothing before the body has entered the world.
     void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
 
     RigidbodyConstraints constraints() const { return constraints_; }

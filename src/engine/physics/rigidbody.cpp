@@ -117,22 +117,17 @@ void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
 
 void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     if (!isActiveAndEnabled()) return;
-    // Acceleration and velocity change about an axis need the inertia, which only Bullet
-    // knows; taking them per unit mass keeps the common use (a spin-up) roughly right.
-    switch (mode) {
-        case ForceMode::Force:
-            torque_ += t;
-            break;
-        case ForceMode::Acceleration:
-            torque_ += t * mass_;
-            break;
-        case ForceMode::Impulse:
-            angularImpulse_ += t;
-            break;
-        case ForceMode::VelocityChange:
-            angularImpulse_ += t * mass_;
-            break;
+    if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {
+        // Whatever the inertia: scale by the body's inertia about its axes.
+        btRigidBody* b = Live(record_);
+        if (!b) return;  // no inertia yet
+        btMatrix3x3 basis = b->getWorldTransform().getBasis();
+        t = FromBt(basis * (b->getLocalInertia() * (basis.transpose() * ToBt(t))));
     }
+    if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
+        torque_ += t;
+    else
+        angularImpulse_ += t;
 }
 
 void Rigidbody::setConstraints(RigidbodyConstraints c) {

@@ -68,6 +68,9 @@ TEST_F(Bodies, ImpulseAndVelocityChangeModes) {
     Steps(1);
     EXPECT_NEAR(a.velocity().y, 2, 1e-5f);
     EXPECT_NEAR(b.velocity().y, 4, 1e-5f);
+    a.AddTorque({0, 3, 0}, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(a.angularVelocity().y, 3 * (1 - 0.05f * 0.02f), 1e-3f);  // less angular drag
 }
 
 TEST_F(Bodies, DragSlowsByItsShareEachStep) {
