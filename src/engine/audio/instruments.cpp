@@ -1,6 +1,7 @@
 #include "engine/audio/instruments.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -22,20 +23,31 @@ int Count(const Signal& s) {
 }
 
 // The six detuned square waves of a classic drum machine's cymbals: metallic and noisy.
-float MetalBank(float t, float scale) {
-    constexpr float kFrequencies[] = {205.3f, 304.4f, 369.6f, 522.7f, 540.0f, 800.0f};
-    float v = 0.0f;
-    for (float f : kFrequencies) {
-        const float turns = f * scale * t;
-        v += (turns - std::floor(turns)) < 0.5f ? 1.0f : -1.0f;
+class MetalBank {
+  public:
+    explicit MetalBank(float scale) {
+        constexpr float kFrequencies[] = {205.3f, 304.4f, 369.6f, 522.7f, 540.0f, 800.0f};
+        for (int i = 0; i < 6; ++i) step_[i] = kFrequencies[i] * scale * kSampleTime;
     }
-    return v / 6.0f;
-}
+    float Next() {
+        float v = 0.0f;
+        for (int i = 0; i < 6; ++i) {
+            v += phase_[i] < 0.5f ? 1.0f : -1.0f;
+            phase_[i] += step_[i];
+            if (phase_[i] >= 1.0f) phase_[i] -= 1.0f;
+        }
+        return v * (1.0f / 6.0f);
+    }
+
+  private:
+    std::array<float, 6> phase_{};
+    std::array<float, 6> step_{};
+};
 
 // The vibrato in cents at time t: starts after a short delay and fades in, like a singer's.
 float Vibrato(float t, float rate, float depthCents, float delay) {
     if (t < delay) return 0.0f;
-    const float fadeIn = std::min((t - delay) / 0.25f, 1.0f);
+    const float fadeIn = std::min((t - delay) * 4.0f, 1.0f);  // over a quarter of a second
     return depthCents * fadeIn * SineTurns(rate * t);
 }
 
@@ -95,10 +107,10 @@ Signal Cymbal(float seconds, float tau, float highPass, std::uint64_t seed) {
     StateVariable high;
     high.Set(highPass, 0.2f);
     OnePole soften(12000.0f);
+    MetalBank metal(1.7f);
     Decay env(tau);
     for (int i = 0; i < Count(s); ++i) {
-        const float t = i * kSampleTime;
-        const float raw = 0.6f * MetalBank(t, 1.7f) + 0.7f * noise.Next();
+        const float raw = 0.6f * metal.Next() + 0.7f * noise.Next();
         s[i] = soften.LowPass(high.Process(raw).high) * env.Next() * Ramp(i, 12);
     }
     FadeEdges(s, 0, std::min(Count(s) / 4, 4000));
