@@ -65,6 +65,8 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
     });
     touchingNow_.clear();
     overlappingNow_.clear();
+    touchingAt_ = 0;
+    overlappingAt_ = 0;
     for (std::size_t i = 0; i < candidates_.size(); ++i)
         if (i == 0 || candidates_[i].key != candidates_[i - 1].key) Classify(candidates_[i]);
     touchingBefore_.swap(touchingNow_);
@@ -72,9 +74,12 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
 }
 
 void ContactTracker::Classify(const Candidate& c) {
+    // Candidates come in key order, as do last step's pairs: one walk along both.
     const auto& before = c.trigger ? overlappingBefore_ : touchingBefore_;
     auto& now = c.trigger ? overlappingNow_ : touchingNow_;
-    bool was = std::binary_search(before.begin(), before.end(), c.key);
+    std::size_t& at = c.trigger ? overlappingAt_ : touchingAt_;
+    while (at < before.size() && before[at] < c.key) ++at;
+    bool was = at < before.size() && before[at] == c.key;
     if (!was && c.closest > (c.trigger ? kOverlapDistance : kTouchDistance)) return;
     now.push_back(c.key);
     if (!was) events_.push_back(MakeEvent(c));

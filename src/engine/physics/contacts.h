@@ -47,6 +47,7 @@ class ContactTracker {
     std::vector<Candidate> candidates_;
     std::vector<std::uint64_t> touchingBefore_, touchingNow_;
     std::vector<std::uint64_t> overlappingBefore_, overlappingNow_;
+    std::size_t touchingAt_ = 0, overlappingAt_ = 0;  // where Classify is in the before lists
     std::vector<Event> events_;
 };
 

@@ -283,7 +283,7 @@ btRigidBody* PhysicsWorld::LiveBody(BodyRecord* r) {
 void PhysicsWorld::ObjectPose(const BodyRecord& r, Vector3& position, Quaternion& rotation) const {
     const btTransform& xf = r.body->getWorldTransform();
     position = FromBt(xf.getOrigin() - xf.getBasis() * r.comOffset);
-    rotation = Quaternion::Normalize(FromBt(xf.getRotation()));
+    rotation = FromBt(xf.getRotation());
 }
 
 // ================================================================ flush
@@ -539,8 +539,8 @@ void PhysicsWorld::LayOut(BodyRecord& b, const btTransform& objectXf) {
         weighted += c->offset.getOrigin() * c->volume;
     }
     if (PhysicsAccess::hasCenterOfMass(r))
-        b.comOffset = ToBt(Vector3::Scale(PhysicsAccess::explicitCenterOfMass(r),
-                                          r.transform().lossyScale()));
+        b.comOffset = ToBt(
+            Vector3::Scale(PhysicsAccess::explicitCenterOfMass(r), r.transform().lossyScale()));
     else
         b.comOffset = volume > 0 ? weighted / volume : btVector3(0, 0, 0);
     for (ColliderRecord* c : b.colliders) c->offset.setOrigin(c->offset.getOrigin() - b.comOffset);
@@ -609,6 +609,7 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& b) {
         body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 half = (hi - lo) * 0.5f;
         float smallest = half[half.minAxis()];
+        b.reach = std::max(lo.length(), hi.length());
         body.setCcdMotionThreshold(smallest);
         body.setCcdSweptSphereRadius(smallest * 0.5f);
     }
@@ -644,8 +645,7 @@ void PhysicsWorld::FixedStep(float dt) {
     SyncFromTransforms();
     ApplyAccumulated();
     world_->stepSimulation(dt, 1, dt);
-    boxesStale_ = true;
-    WriteBack();
+    WriteBack(dt);
     contacts_->Gather(*dispatcher_);
     contacts_->Dispatch();
 }
@@ -659,7 +659,7 @@ void PhysicsWorld::EndFrame() {
 void PhysicsWorld::BeforeBulletStep(btDynamicsWorld* world, float dt) {
     auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
     for (BodyRecord* b : self->bodies_)
-        if (!b->wheels.empty()) StepWheels(*world, *b, dt);
+        if (!b->wheels.empty()) StepWheels(*world, *b, dt, self->lag_);
 }
 
 void PhysicsWorld::StepBulletOnly(float dt) {
@@ -724,9 +724,15 @@ void PhysicsWorld::ApplyAccumulated() {
     }
 }
 
-void PhysicsWorld::WriteBack() {
+void PhysicsWorld::WriteBack(float dt) {
+    lag_ = 0;
     for (BodyRecord* b : bodies_) {
         if (b->kinematic) continue;
+        const btRigidBody& body = *b->body;
+        float travel =
+            (body.getLinearVelocity().length() + body.getAngularVelocity().length() * b->reach) *
+            dt;
+        lag_ = std::max(lag_, travel);
         Vector3 p;
         Quaternion q;
         ObjectPose(*b, p, q);
@@ -746,14 +752,9 @@ bool PhysicsWorld::CastRay(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     float length = std::min(maxDistance, kMaxRayLength);
     Vector3 dir = direction.normalized();
     if (!(length > 0) || dir == Vector3{}) return false;
-    // Bullet boxes moving bodies before it moves them; queries want where they are now.
-    if (boxesStale_) {
-        world_->updateAabbs();
-        boxesStale_ = false;
-    }
     RayResult result;
     if (!physics_detail::CastRay(*broadphase_, ToBt(origin), ToBt(dir), length, layerMask, nullptr,
-                                 result))
+                                 lag_, result))
         return false;
     hit.distance = result.distance;
     hit.point = origin + dir * hit.distance;

@@ -113,7 +113,7 @@ class PhysicsWorld final : public Subsystem, public Physics {
     void SyncBody(physics_detail::BodyRecord& b);
     void SyncStatic(physics_detail::ColliderRecord& c);
     void ApplyAccumulated();
-    void WriteBack();
+    void WriteBack(float dt);
     static void BeforeBulletStep(btDynamicsWorld* world, float dt);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -141,7 +141,9 @@ class PhysicsWorld final : public Subsystem, public Physics {
     std::uint32_t nextId_ = 1;
     bool pending_ = false;
     bool anyDead_ = false;
-    bool boxesStale_ = false;  // bodies moved since Bullet last updated their bounding boxes
+    // How far a body may have moved since Bullet last updated its bounding box (it does so
+    // before it moves them): ray queries widen their broad-phase test by this much.
+    float lag_ = 0;
     float stepLength_ = 0.02f;
 };
 

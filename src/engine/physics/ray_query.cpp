@@ -62,10 +62,12 @@ class RayQuery final : public btBroadphaseRayCallback {
 }  // namespace
 
 bool CastRay(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& direction,
-             float length, std::uint32_t layerMask, const BodyRecord* exclude, RayResult& out) {
+             float length, std::uint32_t layerMask, const BodyRecord* exclude, float slack,
+             RayResult& out) {
     out = RayResult{};
     RayQuery query(from, direction, length, layerMask, exclude, out);
-    broadphase.rayTest(from, from + direction * length, query);
+    btVector3 widen(slack, slack, slack);
+    broadphase.rayTest(from, from + direction * length, query, -widen, widen);
     return out.collider != nullptr;
 }
 

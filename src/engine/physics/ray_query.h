@@ -18,8 +18,11 @@ struct RayResult {
     btVector3 normal{0, 1, 0};
 };
 
-// direction must be of unit length. True when something was hit within length.
+// direction must be of unit length. True when something was hit within length. Bullet boxes
+// moving bodies before it moves them, so its boxes may lag the bodies by up to slack metres:
+// the broad phase is asked with the ray widened by that much.
 bool CastRay(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& direction,
-             float length, std::uint32_t layerMask, const BodyRecord* exclude, RayResult& out);
+             float length, std::uint32_t layerMask, const BodyRecord* exclude, float slack,
+             RayResult& out);
 
 }  // namespace lf::physics_detail

@@ -83,6 +83,7 @@ struct BodyRecord {
     // The body frame's origin (the centre of mass) in the object's frame, world units.
     btVector3 comOffset{0, 0, 0};
     btVector3 unitInertia{1, 1, 1};  // principal inertia per kilogram
+    float reach = 0;                 // farthest point of its shape from the centre of mass
     // The object's pose the last time it was written or read.
     Vector3 syncedPosition;
     Quaternion syncedRotation;

@@ -10,7 +10,8 @@
 
 namespace lf::physics_detail {
 
-void StepWheels(btCollisionWorld& world, BodyRecord& body, float dt);
+// slack: how far bodies may have moved since Bullet last boxed them (see CastRay).
+void StepWheels(btCollisionWorld& world, BodyRecord& body, float dt, float slack);
 
 // The visible wheel's pose for a wheel on a body in the simulation.
 void WheelPose(const WheelRecord& w, Vector3& position, Quaternion& rotation);
