@@ -6,7 +6,10 @@
 // static. Colliders carry the tag and layer of their own object. The physics runs in fixed
 // steps of 0.02 s of game time; collision-enter and trigger-enter events are delivered after
 // each step to the components of both objects involved (the collider's object and, when the
-// body sits higher up, the body's object).
+// body sits higher up, the body's object). Collision events need a dynamic body on one side:
+// static and kinematic colliders pass each other by. A trigger reports any collider of a body,
+// and a trigger carried by a body also reports the static colliders it moves into; a body
+// never meets its own colliders.
 //
 // Values set on these components before their object enters the world (in a template's
 // builder, say) are read when it enters; setting them afterwards updates the simulation.
