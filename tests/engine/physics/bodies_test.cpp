@@ -140,6 +140,44 @@ TEST_F(Bodies, ColliderAddedBeforeOrAfterTheBodyMovesWithIt) {
     EXPECT_EQ(world->staticColliderCount(), 0);
 }
 
+TEST_F(Bodies, SettingsChangedInTheWorldTakeEffect) {
+    Rigidbody& rb = DynamicBox({0, 10, 0});
+    BoxCollider& box = *rb.GetComponent<BoxCollider>();
+    Steps(1);
+    box.setSize({4, 4, 4});
+    RaycastHit hit;
+    ASSERT_TRUE(physics().Raycast({0, 30, 0}, Vector3::down(), hit, 40));
+    EXPECT_NEAR(hit.point.y, rb.transform().position().y + 2, 1e-3f);
+
+    box.setIsTrigger(true);
+    EXPECT_FALSE(physics().Raycast({0, 30, 0}, Vector3::down(), hit, 40));
+    box.setIsTrigger(false);
+
+    rb.setIsKinematic(true);
+    Vector3 held = rb.transform().position();
+    Steps(10);
+    EXPECT_EQ(rb.transform().position(), held);
+    rb.setIsKinematic(false);
+    rb.setUseGravity(false);
+    rb.setVelocity({0, 0, 0});
+    Steps(10);
+    EXPECT_NEAR(rb.transform().position().y, held.y, 1e-5f);
+}
+
+TEST_F(Bodies, ColliderLeftBehindByADestroyedBodyStaysAsAStaticOne) {
+    Rigidbody& rb = DynamicBox({0, 10, 0});
+    Steps(1);
+    Destroy(rb);
+    Steps(1);
+    EXPECT_EQ(world->bodyCount(), 0);
+    EXPECT_EQ(world->staticColliderCount(), 1);
+    GameObject& go = *rt->Find("box");
+    Vector3 at = go.transform().position();
+    Steps(20);
+    EXPECT_EQ(go.transform().position(), at);
+    EXPECT_TRUE(physics().Raycast({0, 30, 0}, Vector3::down(), 40));
+}
+
 TEST_F(Bodies, MovingTheTransformJumpsTheBodyAndKeepsItsVelocity) {
     Rigidbody& rb = FloatingSphere({0, 0, 0});
     rb.setVelocity({0, 0, 10});
