@@ -3,7 +3,8 @@
 //
 // BM_BusyStep_Engine/N is the engine's whole step (transform sync, Bullet's step, event
 // dispatch, the rays); BM_BusyStep_BareBullet/N is Bullet's own step of an identical world,
-// built the same way and run from the same start. Counters: heap allocations per
+// built the same way and run from the same start. BM_PoolCycle hides and shows one vehicle
+// around two steps, as the pools do. Counters: heap allocations per
 // step through operator new ("allocs") and through Bullet's allocator ("bullet_allocs").
 
 #include <benchmark/benchmark.h>
@@ -49,6 +50,7 @@ class BusyLevel {
     }
 
     PhysicsWorld& world() { return *world_; }
+    const std::vector<GameObject*>& objects() const { return runtime_->objects(); }
 
     // The gunner's aim lines: a fan ahead of the car.
     int CastRays() {
@@ -171,6 +173,26 @@ void BM_BusyStep_BareBullet(benchmark::State& state) {
     ReportAllocations(state, bench::AllocationCount() - news, BulletAllocationCount() - bullets);
 }
 
+// A pooled vehicle given back and taken again, then a step: what showing and hiding costs.
+void BM_PoolCycle(benchmark::State& state) {
+    CountBulletAllocations();
+    BusyLevel level(60);
+    GameObject* car = nullptr;
+    for (GameObject* o : level.objects())
+        if (o->CompareTag("Car")) car = o;
+    for (int i = 0; i < kWarmUpSteps; ++i) level.world().FixedStep(kStep);
+    std::uint64_t news = bench::AllocationCount();
+    std::uint64_t bullets = BulletAllocationCount();
+    for (auto _ : state) {
+        car->SetActive(false);
+        level.world().FixedStep(kStep);
+        car->SetActive(true);
+        level.world().FixedStep(kStep);
+    }
+    ReportAllocations(state, bench::AllocationCount() - news, BulletAllocationCount() - bullets);
+}
+
+BENCHMARK(BM_PoolCycle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_Engine)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_BareBullet)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_Engine)->Arg(600)->Unit(benchmark::kMicrosecond);

@@ -336,11 +336,8 @@ void PhysicsWorld::RemoveBody(BodyRecord& b) {
         PhysicsAccess::ClearAccumulated(*b.comp);
     }
     for (ColliderRecord* c : b.colliders) {
-        if (c->object) {
-            if (c->object->getBroadphaseHandle()) world_->removeCollisionObject(c->object.get());
-            c->object.reset();
-        }
-        retiredShapes_.push_back(std::move(c->shape));
+        if (c->object && c->object->getBroadphaseHandle())
+            world_->removeCollisionObject(c->object.get());
         c->body = nullptr;
         c->s.inWorld = false;
         if (c->s.wanted) homeless_.push_back(c);
@@ -354,8 +351,12 @@ void PhysicsWorld::RemoveBody(BodyRecord& b) {
     b.colliders.clear();
     b.solids.clear();
     b.wheels.clear();
-    b.body.reset();
-    b.compound.reset();
+    // A body that is only hidden keeps its Bullet objects for when it is shown again (pooled
+    // vehicles come and go all the time).
+    if (b.s.dead) {
+        b.body.reset();
+        b.compound.reset();
+    }
     if (b.offsetShape) retiredShapes_.push_back(std::move(b.offsetShape));
     b.shapeDirty = false;
     b.s.inWorld = false;
@@ -364,7 +365,6 @@ void PhysicsWorld::RemoveBody(BodyRecord& b) {
 
 void PhysicsWorld::RemoveCollider(ColliderRecord& c) {
     if (c.object && c.object->getBroadphaseHandle()) world_->removeCollisionObject(c.object.get());
-    c.object.reset();
     if (c.body) {
         Erase(c.body->colliders, &c);
         c.body->shapeDirty = true;
@@ -372,8 +372,12 @@ void PhysicsWorld::RemoveCollider(ColliderRecord& c) {
     } else {
         Erase(statics_, &c);
     }
-    // The body's compound may still point at the shape until it is rebuilt in this flush.
-    retiredShapes_.push_back(std::move(c.shape));
+    // A hidden collider keeps its shape and object. Otherwise the shape goes, but not before
+    // this flush ends: the body's compound may point at it until the body is rebuilt.
+    if (c.s.dead || c.s.rebuild) {
+        retiredShapes_.push_back(std::move(c.shape));
+        c.object.reset();
+    }
     c.s.inWorld = false;
 }
 
@@ -389,10 +393,13 @@ void PhysicsWorld::RemoveWheel(WheelRecord& w) {
 
 void PhysicsWorld::AddBody(BodyRecord& b) {
     Rigidbody& r = *b.comp;
-    btRigidBody::btRigidBodyConstructionInfo info(r.mass(), nullptr, emptyShape_.get());
-    b.body = std::make_unique<btRigidBody>(info);
-    b.compound =
-        std::make_unique<btCompoundShape>(false);  // no tree: ray tests stay allocation-free
+    if (!b.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(r.mass(), nullptr, emptyShape_.get());
+        b.body = std::make_unique<btRigidBody>(info);
+        // No tree in the compound: ray tests through it stay allocation-free.
+        b.compound = std::make_unique<btCompoundShape>(false);
+    }
+    b.body->clearForces();
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kOwnerBody);
     b.body->setUserIndex2(static_cast<int>(b.s.id));
@@ -437,11 +444,22 @@ BodyRecord* PhysicsWorld::NearestBody(const Component& c) const {
 void PhysicsWorld::AddCollider(ColliderRecord& c) {
     Collider& comp = *c.comp;
     c.trigger = comp.isTrigger();
-    c.dims = DimsOf(comp, comp.transform().lossyScale());
+    ShapeDims dims = DimsOf(comp, comp.transform().lossyScale());
+    if (!c.shape || !SameShape(dims, c.dims)) {
+        if (c.shape) retiredShapes_.push_back(std::move(c.shape));
+        c.shape = MakeShape(dims);
+    }
+    c.dims = dims;
     c.volume = VolumeOf(c.dims);
-    c.shape = MakeShape(c.dims);
     c.s.inWorld = true;
     BodyRecord* b = NearestBody(comp);
+    if (!b || c.trigger) {
+        // Static colliders and triggers are Bullet objects of their own.
+        if (!c.object) c.object = std::make_unique<btCollisionObject>();
+        c.object->setCollisionShape(c.shape.get());
+        c.object->setUserPointer(&c);
+        c.object->setUserIndex(kOwnerCollider);
+    }
     if (!b) {
         AddStandalone(c);
         return;
@@ -452,10 +470,6 @@ void PhysicsWorld::AddCollider(ColliderRecord& c) {
     if (c.trigger) {
         // A trigger cannot be a child of the body's shape (Bullet's "no response" is per
         // object), so it rides along as an object of its own, placed each step.
-        c.object = std::make_unique<btCollisionObject>();
-        c.object->setCollisionShape(c.shape.get());
-        c.object->setUserPointer(&c);
-        c.object->setUserIndex(kOwnerCollider);
         c.object->setUserIndex2(static_cast<int>(b->s.id));
         c.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -465,11 +479,7 @@ void PhysicsWorld::AddCollider(ColliderRecord& c) {
 
 void PhysicsWorld::AddStandalone(ColliderRecord& c) {
     Collider& comp = *c.comp;
-    c.object = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object;
-    o.setCollisionShape(c.shape.get());
-    o.setUserPointer(&c);
-    o.setUserIndex(kOwnerCollider);
     o.setUserIndex2(0);
     o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                         (c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
@@ -618,7 +628,7 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& b) {
 
 void PhysicsWorld::ApplyMaterial(ColliderRecord& c) {
     if (!c.comp) return;
-    if (c.object) {
+    if (!c.body || c.trigger) {
         c.object->setFriction(c.comp->friction());
         c.object->setRestitution(c.comp->bounciness());
     } else if (c.body && !c.body->solids.empty() && c.body->solids.front() == &c) {

@@ -101,6 +101,11 @@ std::unique_ptr<btCollisionShape> MakeOffsetShape(const ShapeDims& d, const btTr
     return nullptr;
 }
 
+bool SameShape(const ShapeDims& a, const ShapeDims& b) {
+    return a.kind == b.kind && a.halfExtents == b.halfExtents && a.radius == b.radius &&
+           a.halfLength == b.halfLength && a.axis == b.axis;
+}
+
 float VolumeOf(const ShapeDims& d) {
     constexpr float kSphere = 4.0f / 3.0f * Mathf::PI;
     switch (d.kind) {

@@ -14,6 +14,7 @@ std::unique_ptr<btCollisionShape> MakeShape(const ShapeDims& d);
 // would do, but costs Bullet heap allocations for every new pair it takes part in).
 std::unique_ptr<btCollisionShape> MakeOffsetShape(const ShapeDims& d, const btTransform& offset);
 float VolumeOf(const ShapeDims& d);
+bool SameShape(const ShapeDims& a, const ShapeDims& b);
 // Whether a point in the shape's own frame lies inside it (or on its surface).
 bool Contains(const ShapeDims& d, const btVector3& local);
 // Where a ray from o along the unit direction d (both in the shape's frame) first meets the
