@@ -12,8 +12,8 @@ void BuildLevelScene(Engine& engine);
 
 // Where the chase camera sits relative to the car (the rig trails it by 14 m): high and wide
 // enough that both outer lanes stay in a portrait picture at the car.
-inline constexpr float kCameraHeight = 11.5f;
-inline constexpr float kCameraPitch = 28.0f;
-inline constexpr float kCameraFieldOfView = 70.0f;
+inline constexpr float kCameraHeight = 19.0f;
+inline constexpr float kCameraPitch = 39.0f;
+inline constexpr float kCameraFieldOfView = 72.0f;
 
 }  // namespace lf::content
