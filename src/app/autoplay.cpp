@@ -14,9 +14,14 @@
 namespace lf::app {
 
 namespace {
-constexpr float kLookAhead = 70.0f;     // metres of road the bot reads ahead of the car
-constexpr float kComfortable = 45.0f;   // free road it is happy with in its own lane
+constexpr float kLookAhead = 100.0f;    // metres of road the bot reads ahead of the car
+constexpr float kComfortable = 60.0f;   // free road it is happy with in its own lane
+constexpr float kBehind = 8.0f;         // its rays start this far behind the car's centre
+constexpr float kNose = 2.5f;           // from the car's centre to its nose
+constexpr float kAlongside = 3.0f;      // a lane it crosses needs this much free road
 constexpr std::uint32_t kVehicleMask = 1u << 9;  // traffic, buses, bandits and bosses
+constexpr float kMaxSteer = 0.7f;       // share of full lock the bot uses
+constexpr float kMaxHeading = 0.45f;    // sine of the yaw beyond which it stops steering
 }  // namespace
 
 Autoplay& Autoplay::Install(Runtime& runtime) {
@@ -39,26 +44,31 @@ void Autoplay::DriveLevel() {
         if (std::fabs(lanes[i].x - p.x) < std::fabs(lanes[current].x - p.x)) current = i;
     if (targetLane_ < 0) targetLane_ = current;
 
-    // Free road ahead in each lane, from a ray along it a little above the road.
+    // Free road in each lane from the car's nose, read by a ray along the lane that starts
+    // behind the car: a vehicle alongside gives a negative distance.
     float clear[8] = {};
     int n = std::min<int>(int(lanes.size()), 8);
     for (int i = 0; i < n; ++i) {
         RaycastHit hit;
-        Vector3 from{lanes[i].x, p.y + 0.7f, p.z + 2.5f};
-        clear[i] = runtime_.physics().Raycast(from, Vector3::forward(), hit, kLookAhead, kVehicleMask)
-                       ? hit.distance
-                       : kLookAhead;
+        Vector3 from{lanes[i].x, p.y + 0.7f, p.z - kBehind};
+        float reach = kLookAhead + kBehind;
+        float d = runtime_.physics().Raycast(from, Vector3::forward(), hit, reach, kVehicleMask)
+                      ? hit.distance
+                      : reach;
+        clear[i] = d - kBehind - kNose;
     }
     if (clear[targetLane_] < kComfortable) {
-        // The lane with the most free road, preferring short moves.
+        // The lane with the most free road, preferring short moves; the lanes on the way must
+        // have nothing alongside the car.
         int best = targetLane_;
         float bestScore = clear[targetLane_];
         for (int i = 0; i < n; ++i) {
             float score = clear[i] - 6.0f * float(std::abs(i - current));
-            // Crossing a blocked lane next to the car is not an option.
             int step = i > current ? 1 : -1;
-            for (int j = current + step; j != i && j >= 0 && j < n; j += step)
-                if (clear[j] < 12.0f) score = -1;
+            for (int j = current + step; i != current; j += step) {
+                if (clear[j] < kAlongside) score = -100;
+                if (j == i) break;
+            }
             if (score > bestScore + 4.0f) {
                 best = i;
                 bestScore = score;
@@ -71,8 +81,11 @@ void Autoplay::DriveLevel() {
     float sideways = 0;
     if (auto* body = car->gameObject().GetComponent<Rigidbody>()) sideways = body->velocity().x;
     // Steer towards the lane, damped by the sideways speed so the car settles on it.
-    float steer = std::clamp(0.35f * dx - 0.12f * sideways, -1.0f, 1.0f);
+    float steer = std::clamp(0.3f * dx - 0.15f * sideways, -kMaxSteer, kMaxSteer);
     if (std::fabs(dx) < 0.4f && std::fabs(sideways) < 1.0f) steer = 0;
+    // Turned far off the road's direction (after a crash): let go, so the car straightens
+    // itself, rather than pinning it against a wall.
+    if (std::fabs(car->forward().x) > kMaxHeading) steer = 0;
     Steer(steer);
 }
 
