@@ -24,6 +24,7 @@ inline constexpr float kFirstPieceStart = -60.0f;
 inline constexpr float kFirstPieceLength = 300.0f;
 // Physics boxes stay at 100 m or less (wheel rays miss on much longer boxes).
 inline constexpr float kColliderSegment = 100.0f;
+inline constexpr float kSurfaceDepth = 8.0f;  // thickness of the road's collision boxes
 
 // A piece asks for the one after it when the car is this far short of the piece's start, so
 // the road always reaches 250 to 345 m ahead of the car (the fog closes at about 240 m).

@@ -47,7 +47,9 @@ BoxCollider& Trigger(GameObject& o, float z) {
 }
 
 // The drivable surface: one static box per 100 m or less, top at y = 0. Frictionless, so the
-// traffic glides on its bodies; the player's car rolls on wheel rays and needs none.
+// traffic glides on its bodies; the player's car rolls on wheel rays and needs none. The box is
+// deep, so a car pressed into it (a bus landing on it after a crash) is pushed back up and never
+// out through the bottom.
 void AddSurface(GameObject& root, const PieceLook& look) {
     GameObject& road = Child(root, "Road", {}, kSurfaceLayer);
     auto& surface = road.AddComponent<MeshRenderer>(look.surface, Materials().asphalt);
@@ -56,7 +58,7 @@ void AddSurface(GameObject& root, const PieceLook& look) {
     for (float z = 0; z < look.length - 1e-3f; z += kColliderSegment) {
         float len = std::min(kColliderSegment, look.length - z);
         GameObject& part = z == 0 ? road : Child(road, "Road Segment", {}, kSurfaceLayer);
-        Box(part, {0, -0.5f, z + len * 0.5f}, {width, 1.0f, len});
+        Box(part, {0, -0.5f * kSurfaceDepth, z + len * 0.5f}, {width, kSurfaceDepth, len});
     }
 }
 

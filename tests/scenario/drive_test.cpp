@@ -61,6 +61,35 @@ int FirstLevelOn(const BanditParams& params, BanditParams::Maps map) {
     return -1;
 }
 
+// Traffic can pile up against a broken-down van until nothing moves; in a real run the car's
+// standstill ends it. This test is about the road and the pools over five kilometres, so a car
+// stuck for three seconds is towed sideways into the lane with the most free road.
+bool TowIfStuck(Runtime& rt, Transform& car, float& lastZ, int& stillFrames) {
+    if (car.position().z - lastZ > 0.1f) {
+        lastZ = car.position().z;
+        stillFrames = 0;
+        return false;
+    }
+    if (++stillFrames < 180) return false;
+    stillFrames = 0;
+    LevelManager* manager = LevelManager::Instance(rt);
+    Vector3 p = car.position();
+    float bestFree = -1, bestX = p.x;
+    for (const Vector3& lane : manager->carSpawnPos) {
+        RaycastHit hit;
+        float free = rt.physics().Raycast({lane.x, p.y + 0.7f, p.z - 8}, Vector3::forward(), hit,
+                                          60.0f, 1u << 9)
+                         ? hit.distance
+                         : 60.0f;
+        if (free > bestFree) {
+            bestFree = free;
+            bestX = lane.x;
+        }
+    }
+    car.SetPositionAndRotation({bestX, p.y + 0.3f, p.z}, Quaternion::identity());
+    return true;
+}
+
 // Whether there is road surface under a point (anything solid straight below it).
 bool RoadUnder(Runtime& rt, float x, float z) {
     RaycastHit hit;
@@ -81,6 +110,9 @@ TEST_P(DriveFiveKilometres, RoadNeverEndsAndPoolsStayBounded) {
     constexpr int kMaxFrames = 60 * 60 * 4;  // four minutes of real time is plenty for 5 km
     float startZ = 0;
     float distance = 0;
+    float lastZ = -1e9f;
+    int stillFrames = 0;
+    int tows = 0;
     int frame = 0;
     for (; frame < kMaxFrames && distance < 5000.0f; ++frame) {
         run.rt().Tick(1.0 / 60);
@@ -91,6 +123,7 @@ TEST_P(DriveFiveKilometres, RoadNeverEndsAndPoolsStayBounded) {
         Vector3 p = car->position();
         if (frame == 0) startZ = p.z;
         distance = p.z - startZ;
+        tows += TowIfStuck(run.rt(), *car, lastZ, stillFrames);
         if (frame % 30 == 0) {
             // Road under the car, out to the fog ahead, and a little behind the camera.
             for (float ahead : {0.0f, 60.0f, 120.0f, 180.0f, -20.0f})
@@ -100,6 +133,7 @@ TEST_P(DriveFiveKilometres, RoadNeverEndsAndPoolsStayBounded) {
         }
     }
     EXPECT_GE(distance, 5000.0f) << "only " << distance << " m in " << frame << " frames";
+    EXPECT_LE(tows, 5) << "the car was stuck again and again";
 
     for (const auto& [key, value] : run.rt().stats().values()) {
         if (key.rfind("pool_max.", 0) != 0) continue;
