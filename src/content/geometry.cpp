@@ -75,26 +75,10 @@ void Geo::Spike(Vector3 baseCenter, float baseHalf, float height, Color32 color)
 
 void Geo::Add(const Mesh& part, Vector3 offset, Quaternion rotation, Color32 color,
               Vector3 scale) {
-    auto base = static_cast<std::uint32_t>(vertices_.size());
-    Vector3 inv{scale.x != 0 ? 1.0f / scale.x : 0, scale.y != 0 ? 1.0f / scale.y : 0,
-                scale.z != 0 ? 1.0f / scale.z : 0};
-    Color tint = color.ToColor();
-    for (const Vertex& v : part.vertices()) {
-        Vertex out = v;
-        out.position = rotation * Vector3::Scale(v.position, scale) + offset;
-        out.normal = (rotation * Vector3::Scale(v.normal, inv)).normalized();
-        Color c = v.color.ToColor();
-        out.color = Color32::FromColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
-        out.uv = ProjectUv(out.position, out.normal, uvScale);
-        vertices_.push_back(out);
-    }
-    bool mirrored = scale.x * scale.y * scale.z < 0;
-    auto idx = part.indices();
-    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-        indices_.push_back(base + idx[i]);
-        indices_.push_back(base + idx[mirrored ? i + 2 : i + 1]);
-        indices_.push_back(base + idx[mirrored ? i + 1 : i + 2]);
-    }
+    std::size_t first = vertices_.size();
+    AppendMeshPart(vertices_, indices_, part, offset, rotation, color, scale);
+    for (std::size_t i = first; i < vertices_.size(); ++i)
+        vertices_[i].uv = ProjectUv(vertices_[i].position, vertices_[i].normal, uvScale);
 }
 
 std::shared_ptr<Mesh> Geo::Make(std::string_view name) const {

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "content/interface_parts.h"
 #include "game/menus/click_counter.h"
 #include "game/vehicle/input_system.h"
 #include "game/vehicle/starting_help.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr Color kFace{1, 1, 1, 0.22f};
 constexpr Color kFaceOutline{1, 1, 1, 0.75f};
-constexpr Color kInk{0.04f, 0.05f, 0.08f, 0.9f};
 constexpr Color kBarTrack{0.08f, 0.09f, 0.13f, 0.7f};
 constexpr Color kBanditRed{0.93f, 0.26f, 0.22f, 1};
 constexpr Color kBossGold{1.0f, 0.74f, 0.16f, 1};
@@ -36,39 +36,8 @@ public:
     }
 };
 
-GameObject& Rect(Engine& e, Transform& parent, std::string_view name, Vector2 anchor, Vector2 pos,
-                 Vector2 size) {
-    GameObject& go = e.CreateObject(name, &parent);
-    go.AddComponent<RectTransform>().Pin(anchor, pos, size);
-    return go;
-}
-
-GameObject& Stretched(Engine& e, Transform& parent, std::string_view name) {
-    GameObject& go = e.CreateObject(name, &parent);
-    go.AddComponent<RectTransform>().Stretch();
-    return go;
-}
-
-Text& Label(GameObject& go, std::string_view s, float size, Color c = Color::white()) {
-    Text& t = go.AddComponent<Text>();
-    t.setText(s);
-    t.fontSize = size;
-    t.color = c;
-    t.bold = true;
-    t.outlineWidth = 4;
-    t.outlineColor = kInk;
-    return t;
-}
-
-Image& Fill(GameObject& go, Color c, float radius = 0) {
-    Image& img = go.AddComponent<Image>();
-    img.color = c;
-    img.cornerRadius = radius;
-    return img;
-}
-
 void AddSteerArrow(Engine& e, Transform& root, InputSystem& input, bool right) {
-    GameObject& go = Rect(e, root, right ? "Steer Right" : "Steer Left", {right ? 1.0f : 0.0f, 0},
+    GameObject& go = Pinned(e, root, right ? "Steer Right" : "Steer Left", {right ? 1.0f : 0.0f, 0},
                           {right ? -36.0f : 36.0f, 56}, {270, 270});
     Image& face = Fill(go, kFace, 64);
     face.outlineColor = kFaceOutline;
@@ -76,7 +45,7 @@ void AddSteerArrow(Engine& e, Transform& root, InputSystem& input, bool right) {
     face.bottomEdge = 12;
     auto& hold = go.AddComponent<HoldButton>();
     hold.colors.pressedColor = {1.6f, 1.6f, 1.6f, 1.8f};
-    GameObject& icon = Rect(e, go.transform(), "Arrow", {0.5f, 0.5f}, {0, 6}, {110, 130});
+    GameObject& icon = Pinned(e, go.transform(), "Arrow", {0.5f, 0.5f}, {0, 6}, {110, 130});
     Image& arrow = Fill(icon, Color::white());
     arrow.shape = right ? ImageShape::ArrowRight : ImageShape::ArrowLeft;
     arrow.raycastTarget = false;
@@ -97,29 +66,29 @@ void AddSteerArrow(Engine& e, Transform& root, InputSystem& input, bool right) {
 
 // The aim stick; its object also carries the first-run drag help with its finger hint.
 Tutorial& AddAimStick(Engine& e, Transform& root) {
-    GameObject& stick = Rect(e, root, "Aim Stick", {0.5f, 0}, {0, 48}, {400, 290});
+    GameObject& stick = Pinned(e, root, "Aim Stick", {0.5f, 0}, {0, 48}, {400, 290});
     Image& base = Fill(stick, {1, 1, 1, 0.1f}, 145);
     base.outlineColor = {1, 1, 1, 0.5f};
     base.outlineWidth = 5;
     auto& ts = stick.AddComponent<TouchStick>();
     ts.axisName = "Horizontal";
     ts.movementRange = 130;
-    GameObject& rail = Rect(e, stick.transform(), "Rail", {0.5f, 0.5f}, {0, 0}, {300, 22});
+    GameObject& rail = Pinned(e, stick.transform(), "Rail", {0.5f, 0.5f}, {0, 0}, {300, 22});
     Fill(rail, {1, 1, 1, 0.3f}, 11).raycastTarget = false;
-    GameObject& knob = Rect(e, stick.transform(), "Knob", {0.5f, 0.5f}, {0, 0}, {150, 150});
+    GameObject& knob = Pinned(e, stick.transform(), "Knob", {0.5f, 0.5f}, {0, 0}, {150, 150});
     Image& k = Fill(knob, {1.0f, 0.36f, 0.28f, 0.95f});
     k.shape = ImageShape::Circle;
     k.bottomEdge = 10;
     k.raycastTarget = false;
     ts.handle = knob.GetComponent<RectTransform>();
-    GameObject& label = Rect(e, stick.transform(), "Label", {0.5f, 1}, {0, 44}, {400, 60});
+    GameObject& label = Pinned(e, stick.transform(), "Label", {0.5f, 1}, {0, 44}, {400, 60});
     Label(label, "AIM", 40, {1, 1, 1, 0.85f});
 
     auto& tutorial = stick.AddComponent<Tutorial>();
-    GameObject& finger = Rect(e, stick.transform(), "Finger", {0.5f, 0.5f}, {0, -40}, {90, 120});
+    GameObject& finger = Pinned(e, stick.transform(), "Finger", {0.5f, 0.5f}, {0, -40}, {90, 120});
     Image& hint = Fill(finger, {1, 1, 1, 0.9f}, 40);
     hint.raycastTarget = false;
-    GameObject& tip = Rect(e, finger.transform(), "Hint", {0.5f, 1}, {0, 70}, {520, 70});
+    GameObject& tip = Pinned(e, finger.transform(), "Hint", {0.5f, 1}, {0, 70}, {520, 70});
     Label(tip, "DRAG TO AIM", 44, {1, 0.9f, 0.4f, 1});
     tutorial.finger = finger;
     return tutorial;
@@ -128,7 +97,7 @@ Tutorial& AddAimStick(Engine& e, Transform& root) {
 // The two bars sit side by side: bandit kills first, then the boss's health taken.
 Slider& AddProgressBar(Engine& e, Transform& root, std::string_view name, Color fill,
                        std::string_view caption, float x) {
-    GameObject& go = Rect(e, root, name, {0.5f, 1}, {x, -150}, {420, 46});
+    GameObject& go = Pinned(e, root, name, {0.5f, 1}, {x, -150}, {420, 46});
     auto& slider = go.AddComponent<Slider>();
     slider.setInteractable(false);
     slider.colors.disabledColor = Color::white();
@@ -147,17 +116,17 @@ Slider& AddProgressBar(Engine& e, Transform& root, std::string_view name, Color 
     badge.outlineWidth = 5;
     badge.raycastTarget = false;
     slider.handleRect = handle.GetComponent<RectTransform>();
-    GameObject& text = Rect(e, go.transform(), "Caption", {0.5f, 0}, {0, -44}, {420, 40});
+    GameObject& text = Pinned(e, go.transform(), "Caption", {0.5f, 0}, {0, -44}, {420, 40});
     Label(text, caption, 30, {1, 1, 1, 0.9f});
     return slider;
 }
 
 // Places later parts of the run fill in (coins, health, pause, hints, panels).
 void AddPlaces(Engine& e, Transform& root) {
-    Rect(e, root, "Coins Place", {0, 1}, {30, -36}, {280, 84});
-    Rect(e, root, "Health Bar Place", {0, 1}, {30, -132}, {300, 40});
-    Rect(e, root, "Pause Place", {1, 1}, {-30, -36}, {120, 120});
-    Rect(e, root, "Hint Place", {0.5f, 0.62f}, {0, 0}, {900, 120});
+    Pinned(e, root, "Coins Place", {0, 1}, {30, -36}, {280, 84});
+    Pinned(e, root, "Health Bar Place", {0, 1}, {30, -132}, {300, 40});
+    Pinned(e, root, "Pause Place", {1, 1}, {-30, -36}, {120, 120});
+    Pinned(e, root, "Hint Place", {0.5f, 0.62f}, {0, 0}, {900, 120});
     Stretched(e, root, "Panels");
 }
 
@@ -171,11 +140,11 @@ LevelInterface BuildLevelInterface(Engine& e, InputSystem& input) {
     ui.canvas = canvasObject;
     Transform& root = canvasObject.transform();
 
-    GameObject& title = Rect(e, root, "Level Title", {0.5f, 1}, {0, -36}, {760, 90});
+    GameObject& title = Pinned(e, root, "Level Title", {0.5f, 1}, {0, -36}, {760, 90});
     ui.levelText = &Label(title, "Level 1", 64);
     ui.valueToBoss = &AddProgressBar(e, root, "Bandits Bar", kBanditRed, "BANDITS", -225);
     ui.valueToWin = &AddProgressBar(e, root, "Boss Bar", kBossGold, "BOSS", 225);
-    GameObject& km = Rect(e, root, "Kilometers", {0.5f, 1}, {0, -250}, {400, 60});
+    GameObject& km = Pinned(e, root, "Kilometers", {0.5f, 1}, {0, -250}, {400, 60});
     ui.distanceText = &Label(km, ".00 KM", 44, {0.9f, 0.95f, 1, 1});
     ui.kilometers = km;
     AddPlaces(e, root);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/interface_parts.h"
 #include "content/names.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr Color kBackdrop{0.07f, 0.08f, 0.12f, 1};
 constexpr Color kPlayGreen{0.18f, 0.74f, 0.38f, 1};
-constexpr Color kInk{0.04f, 0.05f, 0.08f, 0.9f};
 
 // Loads the garage once the title has been up for kStartupSeconds of real time.
 class TitleCard final : public Component {
@@ -42,30 +42,6 @@ public:
         transform().Rotate({0, degreesPerSecond * engine().time().unscaledDeltaTime(), 0});
     }
 };
-
-GameObject& Pinned(Engine& e, Transform& parent, std::string_view name, Vector2 anchor,
-                   Vector2 pos, Vector2 size) {
-    GameObject& go = e.CreateObject(name, &parent);
-    go.AddComponent<RectTransform>().Pin(anchor, pos, size);
-    return go;
-}
-
-Text& Label(GameObject& go, std::string_view s, float size, Color c = Color::white()) {
-    Text& t = go.AddComponent<Text>();
-    t.setText(s);
-    t.fontSize = size;
-    t.color = c;
-    t.bold = true;
-    t.outlineWidth = 4;
-    t.outlineColor = kInk;
-    return t;
-}
-
-Transform& NewCanvas(Engine& e, std::string_view name) {
-    GameObject& go = e.CreateObject(name);
-    go.AddComponent<Canvas>();
-    return go.transform();
-}
 
 void AddCamera(Engine& e, Vector3 at, float pitch) {
     GameObject& camera = e.CreateObject("Main Camera");

@@ -139,6 +139,13 @@ class Mesh {
 
 // Combines parts into one mesh (cars, trucks, buildings): each part placed with an offset, a
 // rotation and a scale, its vertex colours multiplied by the part's colour.
+// Appends `part` placed by offset, rotation and scale and tinted by `color` to vertex and index
+// lists (a mirroring scale flips the winding). The building block of MeshBuilder and of the
+// content's own mesh tools.
+void AppendMeshPart(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices,
+                    const Mesh& part, Vector3 offset, Quaternion rotation, Color32 color,
+                    Vector3 scale);
+
 class MeshBuilder {
   public:
     MeshBuilder& Add(const Mesh& part, Vector3 offset = {}, Quaternion rotation = {},

@@ -139,8 +139,8 @@ void main() {
         vec3 ambient = uAmbient * (0.78 + 0.22 * n.y);
         vec3 v = normalize(uCameraPos - vWorld);
         vec3 h = normalize(uToLight + v);
-        float spec = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6;
-        color = base.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * spec * ndl * sh;
+        float specular = pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6;
+        color = base.rgb * (ambient + uLightColor * ndl * sh) + uLightColor * specular * ndl * sh;
     }
     color += base.rgb * uEmission;
     if (uFog.z > 0.5) {

@@ -355,9 +355,10 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, Color32 color) {
 
 // ---------------------------------------------------------------------------- MeshBuilder
 
-MeshBuilder& MeshBuilder::Add(const Mesh& part, Vector3 offset, Quaternion rotation, Color32 color,
-                              Vector3 scale) {
-    auto base = static_cast<std::uint32_t>(vertices_.size());
+void AppendMeshPart(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& indices,
+                    const Mesh& part, Vector3 offset, Quaternion rotation, Color32 color,
+                    Vector3 scale) {
+    auto base = static_cast<std::uint32_t>(vertices.size());
     // Normals go through the inverse scale so slanted faces stay right under uneven scaling.
     Vector3 inv{scale.x != 0 ? 1.0f / scale.x : 0, scale.y != 0 ? 1.0f / scale.y : 0,
                 scale.z != 0 ? 1.0f / scale.z : 0};
@@ -368,15 +369,20 @@ MeshBuilder& MeshBuilder::Add(const Mesh& part, Vector3 offset, Quaternion rotat
         out.normal = (rotation * Vector3::Scale(v.normal, inv)).normalized();
         Color c = v.color.ToColor();
         out.color = Color32::FromColor({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
-        vertices_.push_back(out);
+        vertices.push_back(out);
     }
     bool mirrored = scale.x * scale.y * scale.z < 0;
     std::span<const std::uint32_t> idx = part.indices();
     for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-        indices_.push_back(base + idx[i]);
-        indices_.push_back(base + idx[mirrored ? i + 2 : i + 1]);
-        indices_.push_back(base + idx[mirrored ? i + 1 : i + 2]);
+        indices.push_back(base + idx[i]);
+        indices.push_back(base + idx[mirrored ? i + 2 : i + 1]);
+        indices.push_back(base + idx[mirrored ? i + 1 : i + 2]);
     }
+}
+
+MeshBuilder& MeshBuilder::Add(const Mesh& part, Vector3 offset, Quaternion rotation, Color32 color,
+                              Vector3 scale) {
+    AppendMeshPart(vertices_, indices_, part, offset, rotation, color, scale);
     return *this;
 }
 

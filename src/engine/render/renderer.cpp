@@ -244,15 +244,16 @@ GLuint MakeTexture(int w, int h, const void* rgba, bool smooth, bool repeat, boo
 }  // namespace
 
 bool Renderer::Impl::Init(std::string* error) {
-    struct Spec {
+    struct ProgramSource {
         gl::Program* out;
         const char* vs;
         const char* fs;
     };
-    for (const Spec& s : {Spec{&lit, gl::kLitVertex, gl::kLitFragment},
-                          Spec{&depth, gl::kDepthVertex, gl::kDepthFragment},
-                          Spec{&sky, gl::kSkyVertex, gl::kSkyFragment},
-                          Spec{&sprite, gl::kSpriteVertex, gl::kSpriteFragment}}) {
+    for (const ProgramSource& s :
+         {ProgramSource{&lit, gl::kLitVertex, gl::kLitFragment},
+          ProgramSource{&depth, gl::kDepthVertex, gl::kDepthFragment},
+          ProgramSource{&sky, gl::kSkyVertex, gl::kSkyFragment},
+          ProgramSource{&sprite, gl::kSpriteVertex, gl::kSpriteFragment}}) {
         *s.out = gl::BuildProgram(s.vs, s.fs, error);
         if (!s.out->id) return false;
     }
