@@ -10,11 +10,7 @@
 #include "alloc_counter.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_world.h"
-#include "engine/prefs/memory_prefs.h"
-#include "engine/services/analytics.h"
-#include "engine/services/app_services.h"
-#include "engine/services/log.h"
-#include "engine/services/random.h"
+#include "support/memory_services.h"
 #include "game/core/bandit_params.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_pooler.h"
@@ -28,22 +24,12 @@ namespace lf {
 namespace {
 
 struct SpawnerWorld {
-    MemoryLog log{LogLevel::Warning};
-    XoshiroRandom random{7};
-    MemoryPrefs prefs;
-    RecordingAnalytics analytics;
-    AppServices app{log, AppServices::UrlMode::Record};
+    MemoryServices<> services{7, LogLevel::Warning};
     std::unique_ptr<Runtime> rt;
     GameObject* player = nullptr;
 
     SpawnerWorld() {
-        RuntimeServices s;
-        s.log = &log;
-        s.random = &random;
-        s.prefs = &prefs;
-        s.analytics = &analytics;
-        s.app = &app;
-        rt = std::make_unique<Runtime>(s);
+        rt = std::make_unique<Runtime>(services.Services());
         PhysicsWorld& world = rt->AddSubsystem(std::make_unique<PhysicsWorld>());
         rt->SetPhysics(&world);
         RegisterTuning();

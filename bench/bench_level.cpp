@@ -11,38 +11,23 @@
 #include "alloc_counter.h"
 #include "app/game_host.h"
 #include "engine/physics/physics_world.h"
-#include "engine/prefs/memory_prefs.h"
-#include "engine/services/analytics.h"
-#include "engine/services/app_services.h"
-#include "engine/services/log.h"
-#include "engine/services/random.h"
 #include "platform/scene.h"
+#include "support/memory_services.h"
 
 namespace lf {
 namespace {
 
 struct LevelBench {
-    MemoryLog log{LogLevel::Warning};
-    XoshiroRandom random{1};
-    MemoryPrefs prefs;
-    RecordingAnalytics analytics;
-    AppServices app{log, AppServices::UrlMode::Record};
+    MemoryServices<> services{1, LogLevel::Warning};
     std::unique_ptr<app::GameHost> host;
 
     LevelBench() {
-        RuntimeServices s;
-        s.log = &log;
-        s.random = &random;
-        s.prefs = &prefs;
-        s.analytics = &analytics;
-        s.app = &app;
-        s.resourceDir = LANEFIRE_SOURCE_DATA_DIR;
         app::HostOptions o;
         o.autoplay = true;
         o.audioDevice = false;
-        host = std::make_unique<app::GameHost>(s, o);
+        host = std::make_unique<app::GameHost>(services.Services(), o);
         std::string error;
-        host->AddBackends(nullptr, &app, &error);
+        host->AddBackends(nullptr, &services.app, &error);
         host->RegisterGame(&error);
     }
     Runtime& rt() { return host->runtime(); }

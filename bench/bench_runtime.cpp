@@ -5,31 +5,14 @@
 
 #include "alloc_counter.h"
 #include "engine/core/runtime.h"
-#include "engine/prefs/memory_prefs.h"
-#include "engine/services/analytics.h"
-#include "engine/services/app_services.h"
-#include "engine/services/log.h"
-#include "engine/services/random.h"
+#include "support/memory_services.h"
 
 namespace lf {
 namespace {
 
 struct BenchRuntime {
-    MemoryLog log;
-    XoshiroRandom random{1};
-    MemoryPrefs prefs;
-    RecordingAnalytics analytics;
-    AppServices app{log, AppServices::UrlMode::Record};
-    std::unique_ptr<Runtime> rt;
-    BenchRuntime() {
-        RuntimeServices s;
-        s.log = &log;
-        s.random = &random;
-        s.prefs = &prefs;
-        s.analytics = &analytics;
-        s.app = &app;
-        rt = std::make_unique<Runtime>(s);
-    }
+    MemoryServices<> services;
+    std::unique_ptr<Runtime> rt = std::make_unique<Runtime>(services.Services());
 };
 
 class Spinner : public Component {

@@ -8,50 +8,34 @@
 #include <string>
 
 #include "app/game_host.h"
-#include "engine/prefs/memory_prefs.h"
-#include "engine/services/analytics.h"
-#include "engine/services/app_services.h"
-#include "engine/services/log.h"
-#include "engine/services/random.h"
 #include "game/core/bandit_params.h"
 #include "game/world/level_manager.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
+#include "support/memory_services.h"
 
 namespace lf {
 namespace {
 
 class HeadlessGame {
 public:
-    explicit HeadlessGame(std::uint64_t seed) : random_(seed) {
-        RuntimeServices s;
-        s.log = &log_;
-        s.random = &random_;
-        s.prefs = &prefs_;
-        s.analytics = &analytics_;
-        s.app = &app_;
-        s.resourceDir = LANEFIRE_SOURCE_DATA_DIR;
-        s.headless = true;
+    explicit HeadlessGame(std::uint64_t seed) : services_(seed, LogLevel::Info) {
         app::HostOptions o;
         o.autoplay = true;
         o.audioDevice = false;
-        host_ = std::make_unique<app::GameHost>(s, o);
+        host_ = std::make_unique<app::GameHost>(services_.Services(), o);
         std::string error;
-        EXPECT_TRUE(host_->AddBackends(nullptr, &app_, &error)) << error;
+        EXPECT_TRUE(host_->AddBackends(nullptr, &services_.app, &error)) << error;
         EXPECT_TRUE(host_->RegisterGame(&error)) << error;
     }
     Runtime& rt() { return host_->runtime(); }
-    MemoryPrefs& prefs() { return prefs_; }
-    MemoryLog& log() { return log_; }
+    MemoryPrefs& prefs() { return services_.prefs; }
+    MemoryLog& log() { return services_.log; }
 
 private:
-    MemoryLog log_{LogLevel::Info};
-    XoshiroRandom random_;
-    MemoryPrefs prefs_;
-    RecordingAnalytics analytics_;
-    AppServices app_{log_, AppServices::UrlMode::Record};
+    MemoryServices<> services_;
     std::unique_ptr<app::GameHost> host_;
 };
 

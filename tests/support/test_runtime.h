@@ -4,48 +4,31 @@
 #include <memory>
 
 #include "engine/core/runtime.h"
-#include "engine/prefs/memory_prefs.h"
-#include "engine/services/analytics.h"
-#include "engine/services/app_services.h"
-#include "engine/services/log.h"
-#include "engine/services/random.h"
+#include "support/memory_services.h"
 
 namespace lf {
 
 class TestRuntime {
 public:
-    explicit TestRuntime(std::uint64_t seed = 1) : random_(seed) {
-        RuntimeServices s;
-        s.log = &log_;
-        s.random = &random_;
-        s.prefs = &prefs_;
-        s.analytics = &analytics_;
-        s.app = &app_;
-        s.resourceDir = LANEFIRE_SOURCE_DATA_DIR;
-        s.headless = true;
-        runtime_ = std::make_unique<Runtime>(s);
-    }
+    explicit TestRuntime(std::uint64_t seed = 1)
+        : services_(seed), runtime_(std::make_unique<Runtime>(services_.Services())) {}
 
     Runtime* operator->() { return runtime_.get(); }
     Runtime& operator*() { return *runtime_; }
     Runtime& runtime() { return *runtime_; }
 
-    MemoryLog& log() { return log_; }
-    XoshiroRandom& random() { return random_; }
-    MemoryPrefs& prefs() { return prefs_; }
-    RecordingAnalytics& analytics() { return analytics_; }
-    AppServices& app() { return app_; }
+    MemoryLog& log() { return services_.log; }
+    XoshiroRandom& random() { return services_.random; }
+    MemoryPrefs& prefs() { return services_.prefs; }
+    RecordingAnalytics& analytics() { return services_.analytics; }
+    AppServices& app() { return services_.app; }
 
     void Frames(int n, double delta = 1.0 / 60) {
         for (int i = 0; i < n; ++i) runtime_->Tick(delta);
     }
 
 private:
-    MemoryLog log_;
-    XoshiroRandom random_;
-    MemoryPrefs prefs_;
-    RecordingAnalytics analytics_;
-    AppServices app_{log_, AppServices::UrlMode::Record};
+    MemoryServices<> services_;
     std::unique_ptr<Runtime> runtime_;
 };
 

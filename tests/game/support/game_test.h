@@ -13,17 +13,13 @@
 
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_world.h"
-#include "engine/prefs/memory_prefs.h"
 #include "engine/render/headless_graphics.h"
-#include "engine/services/analytics.h"
-#include "engine/services/app_services.h"
-#include "engine/services/log.h"
-#include "engine/services/random.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/bandit_params.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "support/memory_services.h"
 
 namespace lf::test {
 
@@ -51,22 +47,14 @@ inline std::shared_ptr<BanditParams> MakeParams(int rows = 3) {
     return p;
 }
 
-class GameTest : public ::testing::Test {
+class GameTest : public ::testing::Test, protected MemoryServices<ScriptedRandom> {
   protected:
-    GameTest() : app_(log, AppServices::UrlMode::Record) {
+    GameTest() : MemoryServices<ScriptedRandom>(20261222) {
         random.SetFailureHandler([this](const std::string& m) { randomFailures.push_back(m); });
-        RuntimeServices s;
-        s.log = &log;
-        s.random = &random;
-        s.prefs = &prefs;
-        s.analytics = &analytics;
-        s.app = &app_;
-        s.resourceDir = LANEFIRE_SOURCE_DATA_DIR;
-        s.headless = true;
-        runtime_ = std::make_unique<Runtime>(s);
+        runtime_ = std::make_unique<Runtime>(Services());
         physics_ = &runtime_->AddSubsystem(std::make_unique<PhysicsWorld>());
         runtime_->SetPhysics(physics_);
-        graphics_ = &runtime_->AddSubsystem(std::make_unique<HeadlessGraphics>(&app_));
+        graphics_ = &runtime_->AddSubsystem(std::make_unique<HeadlessGraphics>(&app));
         runtime_->SetGraphics(graphics_);
         UiSystem::Install(*runtime_);
     }
@@ -99,14 +87,9 @@ class GameTest : public ::testing::Test {
         EXPECT_NEAR(a.z, b.z, eps);
     }
 
-    MemoryLog log;
-    ScriptedRandom random{20261222};
     std::vector<std::string> randomFailures;  // scripted draws that did not fit their range
-    MemoryPrefs prefs;
-    RecordingAnalytics analytics;
 
   private:
-    AppServices app_;
     std::unique_ptr<Runtime> runtime_;
     PhysicsWorld* physics_ = nullptr;
     HeadlessGraphics* graphics_ = nullptr;
