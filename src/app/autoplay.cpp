@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace lf::app {
 
@@ -28,8 +29,32 @@ Autoplay& Autoplay::Install(Runtime& runtime) {
     return runtime.AddSubsystem(std::make_unique<Autoplay>(runtime));
 }
 
+void Autoplay::SceneLoaded() {
+    targetLane_ = -1;
+    sceneFrames_ = 0;
+    fingerDown_ = false;
+}
+
 void Autoplay::BeginFrame(float) {
-    if (runtime_.scenes().activeSceneName() == "Level") DriveLevel();
+    ++sceneFrames_;
+    const std::string& scene = runtime_.scenes().activeSceneName();
+    if (scene == "Level") DriveLevel();
+    else if (scene == "Garage") TapWhenShown("Play");
+}
+
+void Autoplay::TapWhenShown(std::string_view objectName) {
+    constexpr int kLookFrames = 60;  // a second to take in the screen
+    constexpr int kFinger = 1;
+    GameObject* target = runtime_.Find(objectName);
+    auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
+    if (!rect || !rect->laidOut() || sceneFrames_ < kLookFrames) return;
+    Vector2 at = rect->pixelRect().center();
+    PointerInput p;
+    p.id = kFinger;
+    p.position = at;
+    p.phase = fingerDown_ ? PointerInput::Phase::Up : PointerInput::Phase::Down;
+    runtime_.input().PushPointer(p);
+    fingerDown_ = !fingerDown_;
 }
 
 void Autoplay::DriveLevel() {

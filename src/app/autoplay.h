@@ -3,6 +3,7 @@
 // car away from the vehicle ahead, changing to the lane with the most free road.
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/subsystem.h"
 
@@ -17,16 +18,22 @@ public:
     explicit Autoplay(Runtime& runtime) : runtime_(runtime) {}
     static Autoplay& Install(Runtime& runtime);
 
-    // Before the frame's updates: read the road and set this frame's steering.
+    // Before the frame's updates: read the screen or the road and act on it. The bot is added
+    // before the interface, so the taps it makes reach the widgets in the same frame.
     void BeginFrame(float unscaledDelta) override;
-    void SceneLoaded() override { targetLane_ = -1; }
+    void SceneLoaded() override;
 
 private:
     void DriveLevel();
     void Steer(float value);
+    // Taps the centre of the named on-screen control once it has been shown for a moment: the
+    // finger goes down on one frame and comes up on the next.
+    void TapWhenShown(std::string_view objectName);
 
     Runtime& runtime_;
     int targetLane_ = -1;
+    int sceneFrames_ = 0;
+    bool fingerDown_ = false;
     bool holding_ = false;
     float held_ = 0;
 };

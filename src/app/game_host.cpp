@@ -29,6 +29,7 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
         auto& graphics = rt.AddSubsystem(std::make_unique<HeadlessGraphics>(app));
         rt.SetGraphics(&graphics);
     }
+    if (options_.autoplay) Autoplay::Install(rt);  // before the interface: its taps reach it
     UiSystem& ui = UiSystem::Install(rt);
     if (!window_) ui.SetScreenSize({float(options_.width), float(options_.height)});
     ui.SetSafeArea({float(options_.safeTop), float(options_.safeBottom), 0, 0});
@@ -37,7 +38,6 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     audio.openDevice = options_.audioDevice;
     audio.log = &rt.log();
     AudioSystem::Install(rt, audio);
-    if (options_.autoplay) Autoplay::Install(rt);
     return true;
 }
 
