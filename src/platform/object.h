@@ -52,6 +52,7 @@ private:
     detail::LifeBlock* life_;
     template <class T>
     friend class Ref;
+    friend struct RuntimeCore;  // empties every handle at once when an object is destroyed
 };
 
 // A weak handle. Test it before use: `if (auto* car = player.get()) ...` or `if (player)`.

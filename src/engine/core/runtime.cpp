@@ -87,6 +87,7 @@ bool Runtime::StartScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= impl_->scenes.sceneCountInBuild()) return false;
     impl_->DestroyScene(false);
     impl_->BuildScene(buildIndex);
+    impl_->FreeGraveyard();
     return true;
 }
 
@@ -99,6 +100,7 @@ void Runtime::RunFrames(std::uint64_t frames, double delta) {
 void Runtime::Shutdown() {
     if (!impl_) return;
     impl_->DestroyScene(true);
+    impl_->FreeGraveyard();
     for (auto& e : impl_->routines)
         if (e.handle) e.handle.destroy();
     impl_->routines.clear();
@@ -129,7 +131,11 @@ GameObject& Runtime::Instantiate(const Prefab& prefab, Vector3 position, Quatern
 
 void Runtime::Destroy(GameObject& object) { impl_->MarkDestroy(object); }
 void Runtime::Destroy(Component& component) { impl_->MarkDestroy(component); }
-void Runtime::DestroyImmediate(GameObject& object) { impl_->DestroyNow(object); }
+void Runtime::DestroyImmediate(GameObject& object) {
+    if (!object.destroyPending() || std::find(impl_->objects.begin(), impl_->objects.end(), &object) !=
+                                        impl_->objects.end())
+        impl_->DestroyNow(object);
+}
 
 GameObject* Runtime::Find(std::string_view name) {
     for (GameObject* o : impl_->objects)
@@ -344,12 +350,22 @@ void RuntimeCore::DestroyNow(GameObject& root) {
                 std::replace(l->begin(), l->end(), c, static_cast<Component*>(nullptr));
         std::replace(destroyQueue.begin(), destroyQueue.end(), go, static_cast<GameObject*>(nullptr));
         std::replace(buildBatch.begin(), buildBatch.end(), go, static_cast<GameObject*>(nullptr));
-        std::replace(objects.begin(), objects.end(), go, static_cast<GameObject*>(nullptr));
-        // Children were detached above by walking; clear links so the destructor is plain.
+        // Handles read as nothing from now on; the memory goes at the end of the frame, since a
+        // callback further up the stack (an Awake that destroyed its own object) may still be
+        // looking at it.
+        go->activeInHierarchy_ = false;
+        go->life_->target = nullptr;
+        for (Component* c : go->components_) c->life_->target = nullptr;
         go->transform_.children_.clear();
-        delete go;
+        graveyard.push_back(go);
     }
+    std::erase_if(objects, [](const GameObject* o) { return o->life_->target == nullptr; });
     listsDirty = true;
+}
+
+void RuntimeCore::FreeGraveyard() {
+    for (GameObject* go : graveyard) delete go;
+    graveyard.clear();
 }
 
 void RuntimeCore::FlushDestroyed() {
@@ -424,6 +440,7 @@ void RuntimeCore::Tick(double realDelta) {
     ResumeRoutines(true);
     FlushDestroyed();
     ApplySceneLoad();
+    FreeGraveyard();
     for (auto& s : rt.subsystems_) s->EndFrame();
     rt.input_.BeginFrame();
 }

@@ -97,7 +97,7 @@ struct RuntimeCore final : RoutineClock {
     void DestroyNow(GameObject& go);
     void DestroyComponentNow(Component& c);
     void FlushDestroyed();
-    void FreeObject(GameObject* go);
+    void FreeGraveyard();
     void CompactLists();
     void DestroyScene(bool includeSurvivors);
     void MarkSurvivor(GameObject& go);
@@ -125,7 +125,8 @@ struct RuntimeCore final : RoutineClock {
     RuntimeResources resources;
     RuntimeScenes scenes;
 
-    std::vector<GameObject*> objects;  // owned, creation order
+    std::vector<GameObject*> objects;    // owned, creation order
+    std::vector<GameObject*> graveyard;  // destroyed, freed at the end of the frame
     std::uint64_t nextSerial = 1;
     int buildDepth = 0;
     std::vector<GameObject*> buildBatch;

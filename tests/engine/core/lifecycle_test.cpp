@@ -184,6 +184,26 @@ TEST_F(LifecycleTest, DestroyImmediateAndDestroyingAComponent) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(LifecycleTest, AnAwakeThatDestroysItsOwnObjectAtOnceStopsItsCreation) {
+    // A second copy of a single manager removes itself this way while its scene is created.
+    rt->scenes().AddToBuild("S", [&](Engine& e) {
+        GameObject& dup = e.CreateObject("Duplicate");
+        Add(dup, "d1").onAwake = [](Recorder& r) { r.engine().DestroyImmediate(r.gameObject()); };
+        Add(dup, "d2");
+        Add(e.CreateObject("Child", &dup.transform()), "c");
+        Add(e.CreateObject("Next"), "n");
+    });
+    rt->StartScene("S");
+    EXPECT_EQ(Take(), (Events{"d1.Awake", "d1.OnDestroy", "n.Awake", "n.OnEnable"}));
+    EXPECT_EQ(rt->Find("Duplicate"), nullptr);
+    EXPECT_EQ(rt->Find("Child"), nullptr);
+    EXPECT_NE(rt->Find("Next"), nullptr);
+    EXPECT_EQ(rt->objectCount(), 1u);
+    rt.Frames(2);
+    EXPECT_EQ(Take(), (Events{"n.Start", "n.Update", "n.LateUpdate", "n.FixedUpdate", "n.Update",
+                              "n.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, DisabledComponentReceivesNothingWhileItsObjectGoesOn) {
     GameObject& go = rt->CreateObject("Go");
     Counter& off = go.AddComponent<Counter>();
