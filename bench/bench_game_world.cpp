@@ -9,8 +9,6 @@
 
 #include "alloc_counter.h"
 #include "engine/core/runtime.h"
-#include "engine/physics/physics_world.h"
-#include "support/memory_services.h"
 #include "game/core/bandit_params.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_pooler.h"
@@ -19,21 +17,25 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
+#include "support/headless_game.h"
 
 namespace lf {
 namespace {
 
-struct SpawnerWorld {
-    MemoryServices<> services{7, LogLevel::Warning};
-    std::unique_ptr<Runtime> rt;
+// The headless harness with a tuning asset and a vehicle template of its own.
+struct SpawnerWorld : test::HeadlessGame<> {
     GameObject* player = nullptr;
 
-    SpawnerWorld() {
-        rt = std::make_unique<Runtime>(services.Services());
-        PhysicsWorld& world = rt->AddSubsystem(std::make_unique<PhysicsWorld>());
-        rt->SetPhysics(&world);
+    static test::HeadlessOptions Options() {
+        test::HeadlessOptions o;
+        o.game = false;
+        o.logLevel = LogLevel::Warning;
+        return o;
+    }
+
+    SpawnerWorld() : HeadlessGame(7, Options()) {
         RegisterTuning();
-        rt->resources().RegisterPrefab("Vehicle", [](GameObject& root) {
+        rt().resources().RegisterPrefab("Vehicle", [](GameObject& root) {
             Rigidbody& body = root.AddComponent<Rigidbody>();
             body.setUseGravity(false);
             root.AddComponent<BoxCollider>().setSize({2, 1.5f, 4.5f});
@@ -41,18 +43,17 @@ struct SpawnerWorld {
             car.moveSpeed = 20;
             car.isActive = true;
         });
-        rt->scenes().AddToBuild("Bench", [this](Engine& e) { Build(e); });
-        rt->StartScene("Bench");
+        rt().scenes().AddToBuild("Bench", [this](Engine& e) { Build(e); });
+        rt().StartScene("Bench");
         std::vector<Ref<Transform>> lanes;
         for (float x : {-5.25f, -1.75f, 1.75f, 5.25f}) {
-            GameObject& lane = rt->CreateObject("Lane");
+            GameObject& lane = rt().CreateObject("Lane");
             lane.transform().setPosition({x, 0.8f, 0});
             lanes.push_back(lane.transform());
         }
-        LevelManager::Instance(*rt)->InitPointSpawn(lanes, lanes[1]);
-        LevelManager::Instance(*rt)->InitZ(player->transform());
+        LevelManager::Instance(rt())->InitPointSpawn(lanes, lanes[1]);
+        LevelManager::Instance(rt())->InitZ(player->transform());
     }
-    ~SpawnerWorld() { rt->Shutdown(); }
 
     void RegisterTuning() {
         auto p = std::make_shared<BanditParams>();
@@ -61,14 +62,14 @@ struct SpawnerWorld {
         row.banditsValue = 3;
         row.busSpawn = true;
         p->levels.push_back(row);
-        rt->resources().Register<BanditParams>("BanditParams", std::move(p));
+        rt().resources().Register<BanditParams>("BanditParams", std::move(p));
     }
 
     void Build(Engine& e) {
         GameObject& pools = e.CreateObject("Pools");
         ObjectPooler& pooler = pools.AddComponent<ObjectPooler>();
         pooler.poolTransform = pools.transform();
-        const Prefab* vehicle = rt->resources().LoadPrefab("Vehicle");
+        const Prefab* vehicle = rt().resources().LoadPrefab("Vehicle");
         for (const char* tag : {"Car1", "Car2", "Car3", "Bus1", "Bandit"})
             pooler.pools.push_back({vehicle, tag, 4});
         LevelManager& manager = e.CreateObject("Level").AddComponent<LevelManager>();
@@ -78,9 +79,9 @@ struct SpawnerWorld {
         player = &e.CreateObject("Player");
     }
 
-    double CopiesMade() const {
+    double CopiesMade() {
         double n = 0;
-        for (const auto& [key, value] : rt->stats().values())
+        for (const auto& [key, value] : rt().stats().values())
             if (key.rfind("pool_max.", 0) == 0) n += std::get<double>(value);
         return n;
     }
@@ -90,7 +91,7 @@ struct SpawnerWorld {
         Vector3 p = player->transform().position();
         p.z += 1;
         player->transform().setPosition(p);
-        rt->Tick(1.0 / 60);
+        Frames();
     }
 };
 
@@ -109,7 +110,7 @@ void BM_SpawnerSteadyFrame(benchmark::State& state) {
     // Pools still grow now and then, when the random lanes reach a new peak of vehicles in use.
     state.counters["copies_made"] = world.CopiesMade() - madeBefore;
     state.counters["vehicles_on_road"] =
-        static_cast<double>(LevelManager::Instance(*world.rt)->carsInScene.size());
+        static_cast<double>(LevelManager::Instance(world.rt())->carsInScene.size());
 }
 BENCHMARK(BM_SpawnerSteadyFrame);
 

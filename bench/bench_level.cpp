@@ -9,35 +9,29 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "app/game_host.h"
 #include "engine/physics/physics_world.h"
 #include "platform/scene.h"
-#include "support/memory_services.h"
+#include "support/headless_game.h"
 
 namespace lf {
 namespace {
 
-struct LevelBench {
-    MemoryServices<> services{1, LogLevel::Warning};
-    std::unique_ptr<app::GameHost> host;
-
-    LevelBench() {
-        app::HostOptions o;
+// The bot plays the level on the headless harness; the log keeps warnings and errors.
+struct LevelBench : test::HeadlessGame<> {
+    LevelBench() : HeadlessGame(1, Options()) {}
+    static test::HeadlessOptions Options() {
+        test::HeadlessOptions o;
         o.autoplay = true;
-        o.audioDevice = false;
-        host = std::make_unique<app::GameHost>(services.Services(), o);
-        std::string error;
-        host->AddBackends(nullptr, &services.app, &error);
-        host->RegisterGame(&error);
+        o.logLevel = LogLevel::Warning;
+        return o;
     }
-    Runtime& rt() { return host->runtime(); }
 };
 
 // One frame of 1/60 s once the run has settled (pools filled, road streaming, traffic about).
 void BM_LevelFrame(benchmark::State& state) {
     LevelBench b;
     b.rt().StartScene("Level");
-    for (int i = 0; i < 3600; ++i) b.rt().Tick(1.0 / 60);  // a minute of play to warm up
+    b.Frames(3600);  // a minute of play to warm up
     b.rt().SetProfiling(true);
     double physicsBefore = b.rt().FixedStepSeconds<PhysicsWorld>();
     std::uint64_t allocsBefore = bench::AllocationCount();
@@ -45,7 +39,7 @@ void BM_LevelFrame(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         std::uint64_t a = bench::AllocationCount();
-        b.rt().Tick(1.0 / 60);
+        b.Frames();
         framesWithAllocs += bench::AllocationCount() != a;
         ++frames;
     }

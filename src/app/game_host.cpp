@@ -41,6 +41,16 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     return true;
 }
 
+void GameHost::Run(std::optional<std::uint64_t> frames) {
+    const std::uint64_t limit = frames.value_or(0);  // 0: until the game quits
+    if (window_) {
+        window_->Run(limit, frames ? kHeadlessFrame : 0.0);
+        return;
+    }
+    for (std::uint64_t i = 0; (limit == 0 || i < limit) && !runtime_->quitRequested(); ++i)
+        runtime_->Tick(kHeadlessFrame);
+}
+
 bool GameHost::RegisterGame(std::string* error) {
     if (!RegisterBanditParams(*runtime_, error)) return false;
     content::RegisterContent(*runtime_);

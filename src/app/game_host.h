@@ -1,9 +1,12 @@
 #pragma once
-// Puts a runtime together with its backends and the game's data and content. The program uses
-// it for windowed and headless runs; scenario tests and benchmarks use it headless with
-// in-memory services.
+// Puts a runtime together with its backends and the game's data and content, and runs its
+// frames. The program uses it for windowed and headless runs; every test, scenario, benchmark
+// and bot run that needs more than a bare runtime is built on it too, headless with in-memory
+// services (tests/support/headless_game.h), so what is tested is what ships.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -36,6 +39,13 @@ public:
     bool AddBackends(const WindowOptions* window, App* app, std::string* error);
     // Registers the tuning asset and the content. False (with *error) on a broken data file.
     bool RegisterGame(std::string* error);
+
+    // Every headless frame lasts this long, whatever the machine, so a seed replays its run.
+    static constexpr double kHeadlessFrame = 1.0 / 60.0;
+    // Runs the game until it quits or `frames` have run (none or 0: no limit). Headless: frames
+    // of kHeadlessFrame as fast as the machine allows. In the window: at the display's pace, or
+    // in frames of kHeadlessFrame when a count is given, so that screenshots come out the same.
+    void Run(std::optional<std::uint64_t> frames);
 
     Runtime& runtime() { return *runtime_; }
     WindowSystem* window() { return window_; }

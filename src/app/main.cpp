@@ -21,8 +21,6 @@
 namespace lf::app {
 namespace {
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
-
 class Game {
 public:
     explicit Game(const Options& options) : options_(options) {}
@@ -86,7 +84,7 @@ public:
                          options_.scene.c_str());
             return 2;
         }
-        RunFrames();
+        host_->Run(options_.frames);
         int status = 0;
         if (!options_.screenshot.empty()) status = SaveScreenshot();
         if (options_.headless) PrintSummary();
@@ -102,18 +100,6 @@ private:
 
     double RealSeconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    }
-
-    void RunFrames() {
-        if (window_) {
-            // With --frames the frames are of fixed length, so screenshots come out the same.
-            window_->Run(options_.frames.value_or(0), options_.frames ? kHeadlessFrame : 0.0);
-            return;
-        }
-        // Headless: fixed frames of 1/60 s as fast as the machine allows.
-        std::uint64_t limit = options_.frames.value_or(0);
-        for (std::uint64_t i = 0; (limit == 0 || i < limit) && !runtime_->quitRequested(); ++i)
-            runtime_->Tick(kHeadlessFrame);
     }
 
     int SaveScreenshot() {

@@ -1,43 +1,31 @@
 // Whole runs, headless: the autoplay bot drives the level of each map for five kilometres. The
 // road must never run out ahead of the car and no pool may keep growing.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <string>
 
-#include "app/game_host.h"
 #include "game/core/bandit_params.h"
 #include "game/world/level_manager.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
-#include "support/memory_services.h"
+#include "support/headless_game.h"
 
 namespace lf {
 namespace {
 
-class HeadlessGame {
-public:
-    explicit HeadlessGame(std::uint64_t seed) : services_(seed, LogLevel::Info) {
-        app::HostOptions o;
-        o.autoplay = true;
-        o.audioDevice = false;
-        host_ = std::make_unique<app::GameHost>(services_.Services(), o);
-        std::string error;
-        EXPECT_TRUE(host_->AddBackends(nullptr, &services_.app, &error)) << error;
-        EXPECT_TRUE(host_->RegisterGame(&error)) << error;
-    }
-    Runtime& rt() { return host_->runtime(); }
-    MemoryPrefs& prefs() { return services_.prefs; }
-    MemoryLog& log() { return services_.log; }
-
-private:
-    MemoryServices<> services_;
-    std::unique_ptr<app::GameHost> host_;
-};
+// The bot plays; the log keeps Info and above.
+test::HeadlessOptions BotRun() {
+    test::HeadlessOptions o;
+    o.autoplay = true;
+    o.logLevel = LogLevel::Info;
+    return o;
+}
 
 int FirstLevelOn(const BanditParams& params, BanditParams::Maps map) {
     for (int i = 0; i < params.levelCount(); ++i)
@@ -83,12 +71,12 @@ bool RoadUnder(Runtime& rt, float x, float z) {
 class DriveFiveKilometres : public ::testing::TestWithParam<BanditParams::Maps> {};
 
 TEST_P(DriveFiveKilometres, RoadNeverEndsAndPoolsStayBounded) {
-    HeadlessGame run(7);
+    test::HeadlessGame<> run(7, BotRun());
     const BanditParams* params = BanditParams::Instante(run.rt());
     ASSERT_NE(params, nullptr);
     int level = FirstLevelOn(*params, GetParam());
     ASSERT_GE(level, 0) << "no level on map " << BanditParams::MapName(GetParam());
-    run.prefs().SetInt("CurrentLevel", level);
+    run.prefs.SetInt("CurrentLevel", level);
     ASSERT_TRUE(run.rt().StartScene("Level"));
 
     constexpr int kMaxFrames = 60 * 60 * 4;  // four minutes of real time is plenty for 5 km
@@ -99,7 +87,7 @@ TEST_P(DriveFiveKilometres, RoadNeverEndsAndPoolsStayBounded) {
     int tows = 0;
     int frame = 0;
     for (; frame < kMaxFrames && distance < 5000.0f; ++frame) {
-        run.rt().Tick(1.0 / 60);
+        run.Frames();
         LevelManager* manager = LevelManager::Instance(run.rt());
         ASSERT_NE(manager, nullptr);
         Transform* car = manager->player.get();
@@ -123,7 +111,7 @@ TEST_P(DriveFiveKilometres, RoadNeverEndsAndPoolsStayBounded) {
         if (key.rfind("pool_max.", 0) != 0) continue;
         EXPECT_LE(std::get<double>(value), 60.0) << key << " kept growing";
     }
-    EXPECT_FALSE(run.log().Contains("error", LogLevel::Error));
+    EXPECT_THAT(run.ErrorLines(), ::testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, DriveFiveKilometres,
@@ -133,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Maps, DriveFiveKilometres,
 
 TEST(Determinism, TheSameSeedGivesTheSameRun) {
     auto play = [](std::uint64_t seed) {
-        HeadlessGame run(seed);
+        test::HeadlessGame<> run(seed, BotRun());
         run.rt().StartScene("Level");
-        for (int i = 0; i < 1800; ++i) run.rt().Tick(1.0 / 60);
+        run.Frames(1800);
         std::string out;
         for (const auto& [key, value] : run.rt().stats().values()) {
             out += key + "=";

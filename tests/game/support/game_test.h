@@ -1,8 +1,8 @@
 #pragma once
-// A headless engine for game tests: in-memory prefs, a scripted random source (seeded fallback),
-// recorded analytics and log, the physics world, headless graphics and the interface system.
-// Tests build a scene with Scene(...), register a tuning asset with UseParams(...) and step
-// frames of 1/60 s.
+// The headless harness for game tests (the program's own backends, audio included, on in-memory
+// services: support/headless_game.h). Tests register a tuning asset with UseParams(...), build
+// a scene with Scene(...) and step frames of 1/60 s with Frames(n); rt() and engine() reach the
+// runtime, and random, prefs, analytics, log and app are the services it runs on.
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,11 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
-#include "engine/physics/physics_world.h"
-#include "engine/render/headless_graphics.h"
-#include "engine/ui/ui_system.h"
 #include "game/core/bandit_params.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
-#include "support/memory_services.h"
+#include "support/headless_game.h"
 
 namespace lf::test {
 
@@ -47,38 +44,27 @@ inline std::shared_ptr<BanditParams> MakeParams(int rows = 3) {
     return p;
 }
 
-class GameTest : public ::testing::Test, protected MemoryServices<ScriptedRandom> {
+// The harness without the shipped data and content: each test registers its tuning asset with
+// UseParams and builds its own scene (ContentTest adds the content). The random source is
+// scripted, falling back to a fixed seed.
+class GameTest : public ::testing::Test, protected HeadlessGame<ScriptedRandom> {
   protected:
-    GameTest() : MemoryServices<ScriptedRandom>(20261222) {
+    GameTest() : HeadlessGame<ScriptedRandom>(20261222, NoShippedGame()) {
         random.SetFailureHandler([this](const std::string& m) { randomFailures.push_back(m); });
-        runtime_ = std::make_unique<Runtime>(Services());
-        physics_ = &runtime_->AddSubsystem(std::make_unique<PhysicsWorld>());
-        runtime_->SetPhysics(physics_);
-        graphics_ = &runtime_->AddSubsystem(std::make_unique<HeadlessGraphics>(&app));
-        runtime_->SetGraphics(graphics_);
-        UiSystem::Install(*runtime_);
     }
-    ~GameTest() override { runtime_->Shutdown(); }
-
-    Runtime& rt() { return *runtime_; }
-    Engine& engine() { return *runtime_; }
 
     // Registers the tuning asset; returns it so the test can adjust rows before the scene.
     BanditParams& UseParams(std::shared_ptr<BanditParams> p = MakeParams()) {
         BanditParams& ref = *p;
-        runtime_->resources().Register<BanditParams>("BanditParams", std::move(p));
+        rt().resources().Register<BanditParams>("BanditParams", std::move(p));
         return ref;
     }
 
     // Builds a scene from `build` and starts it (creation callbacks run once it is built).
     void Scene(std::function<void(Engine&)> build) {
         const std::string name = "Scene" + std::to_string(++scenes_);
-        runtime_->scenes().AddToBuild(name, std::move(build));
-        ASSERT_TRUE(runtime_->StartScene(name));
-    }
-
-    void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) runtime_->Tick(1.0 / 60.0);
+        rt().scenes().AddToBuild(name, std::move(build));
+        ASSERT_TRUE(rt().StartScene(name));
     }
 
     static void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
@@ -90,9 +76,11 @@ class GameTest : public ::testing::Test, protected MemoryServices<ScriptedRandom
     std::vector<std::string> randomFailures;  // scripted draws that did not fit their range
 
   private:
-    std::unique_ptr<Runtime> runtime_;
-    PhysicsWorld* physics_ = nullptr;
-    HeadlessGraphics* graphics_ = nullptr;
+    static HeadlessOptions NoShippedGame() {
+        HeadlessOptions o;
+        o.game = false;
+        return o;
+    }
     int scenes_ = 0;
 };
 
