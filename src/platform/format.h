@@ -1,7 +1,10 @@
 #pragma once
-// Number formatting as the player sees it, with the decimal separator of the player's locale.
+// Number formatting as the player sees it, with the decimal separator of the player's locale;
+// and short quotes of outside text for messages.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace lf {
 
@@ -18,5 +21,11 @@ std::string FormatFixed2(double value, char separator);
 // ordinary magnitudes. 3.2 -> "3.2", 0 -> "0", 12.5 -> "12.5", 3 -> "3".
 std::string FormatGeneral(double value);
 std::string FormatGeneral(double value, char separator);
+
+// Outside text (a value or a name from a data file) as it may appear in a message: in double
+// quotes, at most maxBytes of it, every byte outside printable ASCII (NUL included), the
+// quote and the backslash escaped (\n, \t, \", \\, \xNN), and "... (N bytes)" after a cut.
+// A message therefore stays short and one line, whatever the file holds.
+std::string QuoteShort(std::string_view text, std::size_t maxBytes = 40);
 
 }  // namespace lf

@@ -233,4 +233,26 @@ std::string FormatGeneral(double value, char separator) {
     return FixedText(d, lowestPower, 0, true, separator);
 }
 
+std::string QuoteShort(std::string_view text, std::size_t maxBytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (char c : text.substr(0, maxBytes)) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += {'\\', c};
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20 || u >= 0x7f) {
+            out += {'\\', 'x', kHex[u >> 4], kHex[u & 0xf]};
+        } else {
+            out.push_back(c);
+        }
+    }
+    out += '"';
+    if (text.size() > maxBytes) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 }  // namespace lf

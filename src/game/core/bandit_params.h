@@ -2,12 +2,18 @@
 // The tuning asset "BanditParams": global combat rhythm, the garage's upgrade tables, paint
 // lists and the level table. Loaded once from data/BanditParams.json, validated field by field,
 // and shared read-only for the life of the process.
+//
+// Every number has the range the game can play beside it (both ends allowed); a file with a
+// value outside it does not load. The ranges are wide enough for any balance we would try and
+// narrow enough that no value turns a position into NaN, a timer into a stall or a sum of coins
+// into an overflow.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/core/tuning_reader.h"
 #include "platform/data.h"
 #include "platform/math.h"
 #include "platform/render.h"
@@ -27,22 +33,35 @@ class BanditParams {
 
     // One row of the level table; row i is level i + 1 as the player sees it.
     struct LevelData {
-        int killForWin = 0;
+        int killForWin = 0;  // 2 at least on a double-boss level: each boss needs half
+        static constexpr IntRange killForWinRange{1, 1000};
         float hpBossChange = 0;
+        static constexpr FloatRange hpBossChangeRange{0.1, 100};
         float hpBanditChange = 0;
+        static constexpr FloatRange hpBanditChangeRange{0.1, 100};
         int banditsValue = 0;
-        float playerSpeedChange = 0;
+        static constexpr IntRange banditsValueRange{0, 20};
+        float playerSpeedChange = 0;  // engine power: the car stays on its wheels at 3
+        static constexpr FloatRange playerSpeedChangeRange{0.25, 3};
         float banditDamageChange = 0;
+        static constexpr FloatRange banditDamageChangeRange{0, 100};
+        // Coins go into one 32-bit total: even a million per boss takes 2000 wins to fill it.
         int coinsForBandit = 0;
+        static constexpr IntRange coinsForBanditRange{0, 100000};
         int coinsForBoss = 0;
+        static constexpr IntRange coinsForBossRange{0, 1000000};
         int coinsForTrafic = 0;
+        static constexpr IntRange coinsForTraficRange{0, 100000};
         bool busSpawn = true;
         bool bossSpawn = true;
         bool doubleBoss = false;
         bool bortDeath = true;
-        float bombTimer = 3;
-        float speedAim = 1;
+        float bombTimer = 3;  // seconds
+        static constexpr FloatRange bombTimerRange{0.1, 60};
+        float speedAim = 1;  // the aim phases are divided by it
+        static constexpr FloatRange speedAimRange{0.1, 10};
         float speedMove = 1;
+        static constexpr FloatRange speedMoveRange{0, 10};
         bool moveDropBomb = false;
         bool moveAim = false;
         Maps map = Maps::City;
@@ -53,14 +72,24 @@ class BanditParams {
     // hold one entry more (the car before any purchase).
     static constexpr int kGarageUpgradeSteps = 6;
 
+    // Seconds and units per second of game time. A gun fires at most once per fixed step
+    // (0.02 s), so a shorter interval would only read as faster than it is.
     float rotateSpeed = 1;
+    static constexpr FloatRange rotateSpeedRange{0.05, 50};
     float attackTime = 2;
+    static constexpr FloatRange attackTimeRange{0.1, 60};
     float waitTime = 2;
+    static constexpr FloatRange waitTimeRange{0, 60};
     float timeBetweenBullets = 0.2f;
+    static constexpr FloatRange timeBetweenBulletsRange{0.02, 10};
     float bossRotateSpeed = 1;
+    static constexpr FloatRange bossRotateSpeedRange{0, 50};
     float bossBetweenBul = 0.2f;
+    static constexpr FloatRange bossBetweenBulRange{0.02, 10};
+    // Health and damage per upgrade step (the garage's steps, plus the car before any).
     std::vector<int> healthUpgrade;
     std::vector<int> damadeUpgrade;
+    static constexpr IntRange upgradeValueRange{1, 1000000};
     std::vector<Color> bossCarColors;
     std::vector<LevelData> levels;
     // The data file lists traffic paints as RGBA colours; the loader turns each into one shared

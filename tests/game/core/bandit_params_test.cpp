@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 #include "game/core/bandit_params.h"
@@ -267,13 +270,13 @@ TEST_F(DataFileTest, BrokenFilesNameTheFileTheEntryAndTheField) {
          {"\"damadeUpgrade\"", "at least 7"}},
         {"wave target 0",
          Edit(v, R"("killForWin": 3)", R"("killForWin": 0)"),
-         {"levels[0]", "\"killForWin\"", "at least 1"}},
+         {"levels[0]", "\"killForWin\"", "between 1 and"}},
         {"double boss with 1 kill",
          Edit(v, R"("killForWin": 6)", R"("killForWin": 1)"),
-         {"levels[1]", "\"killForWin\"", "at least 2"}},
+         {"levels[1]", "\"killForWin\"", "between 2 and"}},
         {"speedAim 0",
          Edit(v, R"("speedAim": 1,)", R"("speedAim": 0,)"),
-         {"levels[0]", "\"speedAim\"", "greater than 0"}},
+         {"levels[0]", "\"speedAim\"", "between 0.1 and 10"}},
         {"speedAim negative",
          Edit(v, R"("speedAim": 1.4)", R"("speedAim": -1)"),
          {"levels[1]", "\"speedAim\""}},
@@ -286,6 +289,38 @@ TEST_F(DataFileTest, BrokenFilesNameTheFileTheEntryAndTheField) {
          {"levels[0]", "object"}},
         {"not an object", "[1, 2, 3]", {"one object"}},
         {"not JSON", Edit(v, "\"levels\": [", "\"levels\" ["), {"JSON"}},
+        // Numbers that once crashed the loader or passed it and broke the game.
+        {"beyond double range",
+         Edit(v, R"("playerSpeedChange": 1.1)", R"("playerSpeedChange": 1e999)"),
+         {"levels[1].playerSpeedChange", "1e999", "beyond the range"}},
+        {"beyond double range in an integer",
+         Edit(v, R"("killForWin": 3)", R"("killForWin": -1e999)"),
+         {"levels[0].killForWin", "-1e999"}},
+        {"integer beyond 64 bits",
+         Edit(v, R"("coinsForBoss": 100)", R"("coinsForBoss": 99999999999999999999999)"),
+         {"levels[0]", "\"coinsForBoss\"", "between 0 and 1000000"}},
+        {"float beyond the playable range",
+         Edit(v, R"("playerSpeedChange": 1,)", R"("playerSpeedChange": 3.4e38,)"),
+         {"levels[0]", "\"playerSpeedChange\"", "between 0.25 and 3", "found 3.4e+38"}},
+        {"unchecked once",
+         Edit(v, R"("rotateSpeed": 1)", R"("rotateSpeed": -1e30)"),
+         {"\"rotateSpeed\"", "between"}},
+        {"key given twice",
+         Edit(v, R"("killForWin": 6,)", R"("killForWin": 6, "killForWin": 60,)"),
+         {"levels[1]", "\"killForWin\" appears twice"}},
+        {"nested 25,000 deep",
+         Edit(v, R"("bossRotateSpeed": 1)",
+              "\"bossRotateSpeed\": " + std::string(25000, '[') + std::string(25000, ']')),
+         {"bossRotateSpeed[0]", "deeper than"}},
+        {"empty member name",
+         Edit(v, R"({"killForWin": 6,)", R"({"": 1, "killForWin": 6,)"),
+         {"levels[1]", "field \"\" is not a field"}},
+        {"NUL in a name",
+         Edit(v, R"("map": "City")", R"("map": "Ci\u0000ty")"),
+         {"levels[0]", "\"map\"", "\"Ci\\x00ty\""}},
+        {"10 MB name",
+         Edit(v, R"("map": "City")", "\"map\": \"" + std::string(10 << 20, 'M') + "\""),
+         {"levels[0]", "\"map\"", "(10485760 bytes)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,6 +328,83 @@ TEST_F(DataFileTest, BrokenFilesNameTheFileTheEntryAndTheField) {
         EXPECT_NE(error.find("BanditParams.json"), std::string::npos) << error;
         for (const std::string& m : c.mentions)
             EXPECT_NE(error.find(m), std::string::npos) << error;
+        // One short line, whatever the file holds.
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+        EXPECT_EQ(error.find('\0'), std::string::npos);
+    }
+}
+
+// Sets the first number written after "field": in the text.
+std::string SetNumber(const std::string& text, const std::string& field, const std::string& to) {
+    const std::string key = "\"" + field + "\": ";
+    const auto at = text.find(key);
+    EXPECT_NE(at, std::string::npos) << field;
+    if (at == std::string::npos) return text;
+    auto from = at + key.size();
+    if (text[from] == '[') ++from;  // the first entry of an upgrade table
+    const auto end = text.find_first_of(",]}", from);
+    return text.substr(0, from) + to + text.substr(end);
+}
+
+std::string Exact(double d) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.17g", d);
+    return buf;
+}
+
+TEST_F(DataFileTest, EveryNumberLoadsAtBothEndsOfItsRangeAndNotBeyond) {
+    using P = BanditParams;
+    using Row = P::LevelData;
+    struct Bound {
+        const char* field;  // the first one in the file: the top level, then levels[0]
+        double least, most;
+        bool integer;
+    };
+    auto f = [](const char* n, FloatRange r) { return Bound{n, r.least, r.most, false}; };
+    auto i = [](const char* n, IntRange r) {
+        return Bound{n, double(r.least), double(r.most), true};
+    };
+    const Bound bounds[] = {
+        f("rotateSpeed", P::rotateSpeedRange),
+        f("attackTime", P::attackTimeRange),
+        f("waitTime", P::waitTimeRange),
+        f("timeBetweenBullets", P::timeBetweenBulletsRange),
+        f("bossRotateSpeed", P::bossRotateSpeedRange),
+        f("bossBetweenBul", P::bossBetweenBulRange),
+        i("healthUpgrade", P::upgradeValueRange),
+        i("damadeUpgrade", P::upgradeValueRange),
+        i("killForWin", Row::killForWinRange),
+        f("hpBossChange", Row::hpBossChangeRange),
+        f("hpBanditChange", Row::hpBanditChangeRange),
+        i("banditsValue", Row::banditsValueRange),
+        f("playerSpeedChange", Row::playerSpeedChangeRange),
+        f("banditDamageChange", Row::banditDamageChangeRange),
+        i("coinsForBandit", Row::coinsForBanditRange),
+        i("coinsForBoss", Row::coinsForBossRange),
+        i("coinsForTrafic", Row::coinsForTraficRange),
+        f("bombTimer", Row::bombTimerRange),
+        f("speedAim", Row::speedAimRange),
+        f("speedMove", Row::speedMoveRange),
+    };
+    const double kInf = std::numeric_limits<double>::infinity();
+    for (const Bound& b : bounds) {
+        SCOPED_TRACE(b.field);
+        const double below = b.integer ? b.least - 1 : std::nextafter(b.least, -kInf);
+        const double above = b.integer ? b.most + 1 : std::nextafter(b.most, kInf);
+        auto text = [&](double d) {
+            std::string n = Exact(d);
+            // A float field written as a whole number is still a float; make it look like one.
+            if (!b.integer && n.find_first_of(".e") == std::string::npos) n += ".0";
+            return SetNumber(kValidFile, b.field, n);
+        };
+        EXPECT_EQ(Load(text(b.least)), "");
+        EXPECT_EQ(Load(text(b.most)), "");
+        for (double outside : {below, above}) {
+            const std::string error = Load(text(outside));
+            EXPECT_NE(error.find("field \"" + std::string(b.field) + "\" must lie between"),
+                      std::string::npos)
+                << error;
+        }
     }
 }
 
