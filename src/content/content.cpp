@@ -8,6 +8,7 @@
 #include "content/menu_scenes.h"
 #include "content/names.h"
 #include "content/road_templates.h"
+#include "content/scene_list.h"
 #include "content/showroom.h"
 #include "content/vehicle_templates.h"
 #include "platform/engine.h"
@@ -26,6 +27,7 @@ void RegisterContent(Engine& engine) {
     scenes.AddToBuild(std::string(kLevelScene), BuildLevelScene);
     scenes.AddToBuild(std::string(kGallerySceneName), BuildGalleryScene);
     scenes.AddToBuild(kShowroomScene, BuildShowroomScene);
+    scenes.AddToBuild(std::string(kSceneListScene), BuildSceneList);
 }
 
 }  // namespace lf::content

@@ -5,10 +5,12 @@
 
 #include "content/interface_parts.h"
 #include "game/menus/click_counter.h"
+#include "game/menus/pause_menu.h"
 #include "game/vehicle/input_system.h"
 #include "game/vehicle/starting_help.h"
 #include "game/vehicle/tutorial.h"
 #include "platform/engine.h"
+#include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 
@@ -21,6 +23,8 @@ constexpr Color kFaceOutline{1, 1, 1, 0.75f};
 constexpr Color kBarTrack{0.08f, 0.09f, 0.13f, 0.7f};
 constexpr Color kBanditRed{0.93f, 0.26f, 0.22f, 1};
 constexpr Color kBossGold{1.0f, 0.74f, 0.16f, 1};
+constexpr Color kHealthGreen{0.30f, 0.86f, 0.36f, 1};
+constexpr Color kCoinGold{1.0f, 0.80f, 0.22f, 1};
 
 // The arrows switch the car to the on-screen controls; a steering key switches back to the
 // keyboard, so both work in the same run (and the autoplay bot's keyboard axis from the start).
@@ -97,7 +101,7 @@ Tutorial& AddAimStick(Engine& e, Transform& root) {
 // The two bars sit side by side: bandit kills first, then the boss's health taken.
 Slider& AddProgressBar(Engine& e, Transform& root, std::string_view name, Color fill,
                        std::string_view caption, float x) {
-    GameObject& go = Pinned(e, root, name, {0.5f, 1}, {x, -150}, {420, 46});
+    GameObject& go = Pinned(e, root, name, {0.5f, 1}, {x, -236}, {420, 46});
     auto& slider = go.AddComponent<Slider>();
     slider.setInteractable(false);
     slider.colors.disabledColor = Color::white();
@@ -121,13 +125,68 @@ Slider& AddProgressBar(Engine& e, Transform& root, std::string_view name, Color 
     return slider;
 }
 
-// Places later parts of the run fill in (coins, health, pause, hints, panels).
-void AddPlaces(Engine& e, Transform& root) {
-    Pinned(e, root, "Coins Place", {0, 1}, {30, -36}, {280, 84});
-    Pinned(e, root, "Health Bar Place", {0, 1}, {30, -132}, {300, 40});
-    Pinned(e, root, "Pause Place", {1, 1}, {-30, -36}, {120, 120});
-    Pinned(e, root, "Hint Place", {0.5f, 0.62f}, {0, 0}, {900, 120});
-    Stretched(e, root, "Panels");
+// The player's health, wide under the title: a readout, not a control.
+Slider& AddHealthBar(Engine& e, Transform& root) {
+    GameObject& go = Pinned(e, root, "Health Bar", {0.5f, 1}, {0, -140}, {640, 44});
+    auto& slider = go.AddComponent<Slider>();
+    slider.setInteractable(false);
+    slider.colors.disabledColor = Color::white();
+    Image& track = Fill(go, kBarTrack, 22);
+    track.outlineColor = {1, 1, 1, 0.55f};
+    track.outlineWidth = 3;
+    track.raycastTarget = false;
+    GameObject& area = Stretched(e, go.transform(), "Fill Area");
+    area.GetComponent<RectTransform>()->Stretch(5, 5, 5, 5);
+    GameObject& f = Stretched(e, area.transform(), "Fill");
+    Fill(f, kHealthGreen, 17).raycastTarget = false;
+    slider.fillRect = f.GetComponent<RectTransform>();
+    GameObject& cap = Pinned(e, go.transform(), "Caption", {0, 0.5f}, {-86, 0}, {80, 44});
+    Label(cap, "HP", 34, {1, 1, 1, 0.9f});
+    slider.setMaxValue(100);
+    slider.setValue(100);
+    return slider;
+}
+
+// The coins of this run, top left.
+Text& AddCoins(Engine& e, Transform& root) {
+    GameObject& place = Pinned(e, root, "Coins", {0, 1}, {30, -30}, {300, 90});
+    GameObject& icon = Pinned(e, place.transform(), "Coin Icon", {0, 0.5f}, {0, 0}, {76, 76});
+    Image& coin = Fill(icon, kCoinGold);
+    coin.shape = ImageShape::Circle;
+    coin.outlineColor = {0.7f, 0.45f, 0.05f, 1};
+    coin.outlineWidth = 6;
+    coin.raycastTarget = false;
+    GameObject& text = Pinned(e, place.transform(), "Amount", {0, 0.5f}, {96, 0}, {200, 90});
+    Text& amount = Label(text, "0", 64, kCoinGold);
+    amount.alignment = TextAnchor::MiddleLeft;
+    return amount;
+}
+
+// Two bars on a round button, top right.
+void AddPauseButton(Engine& e, Transform& root, PauseMenu& menu) {
+    GameObject& go = Pinned(e, root, "Pause", {1, 1}, {-30, -30}, {130, 130});
+    Image& face = Fill(go, kFace, 65);
+    face.outlineColor = kFaceOutline;
+    face.outlineWidth = 5;
+    auto& button = go.AddComponent<Button>();
+    for (float x : {-18.0f, 18.0f}) {
+        GameObject& bar = Pinned(e, go.transform(), "Bar", {0.5f, 0.5f}, {x, 0}, {22, 62});
+        Fill(bar, Color::white(), 6).raycastTarget = false;
+    }
+    Ref<PauseMenu> m = menu;
+    button.onClick.AddListener([m] {
+        if (PauseMenu* p = m.get()) p->Pause();
+    });
+}
+
+// A warning that pops in over the road and hides itself again.
+Text& AddHint(Engine& e, Transform& root) {
+    GameObject& go = Pinned(e, root, "Hint", {0.5f, 0.62f}, {0, 0}, {900, 130});
+    Text& text = Label(go, "", 84, {1.0f, 0.85f, 0.25f, 1});
+    text.outlineWidth = 6;
+    go.AddComponent<Animation>().AddClip(Animation::PopIn());
+    go.SetActive(false);
+    return text;
 }
 
 }  // namespace
@@ -140,14 +199,22 @@ LevelInterface BuildLevelInterface(Engine& e, InputSystem& input) {
     ui.canvas = canvasObject;
     Transform& root = canvasObject.transform();
 
-    GameObject& title = Pinned(e, root, "Level Title", {0.5f, 1}, {0, -36}, {760, 90});
+    GameObject& title = Pinned(e, root, "Level Title", {0.5f, 1}, {0, -36}, {560, 90});
     ui.levelText = &Label(title, "Level 1", 64);
     ui.valueToBoss = &AddProgressBar(e, root, "Bandits Bar", kBanditRed, "BANDITS", -225);
     ui.valueToWin = &AddProgressBar(e, root, "Boss Bar", kBossGold, "BOSS", 225);
-    GameObject& km = Pinned(e, root, "Kilometers", {0.5f, 1}, {0, -250}, {400, 60});
-    ui.distanceText = &Label(km, ".00 KM", 44, {0.9f, 0.95f, 1, 1});
+    GameObject& km = Pinned(e, root, "Kilometers", {0.5f, 1}, {0, -340}, {400, 60});
+    GameObject& value = Pinned(e, km.transform(), "Value", {0.5f, 0.5f}, {-40, 0}, {260, 60});
+    ui.distanceText = &Label(value, ".00", 48, {0.9f, 0.95f, 1, 1});
+    ui.distanceText->alignment = TextAnchor::MiddleRight;
+    GameObject& unit = Pinned(e, km.transform(), "Unit", {0.5f, 0.5f}, {140, 0}, {120, 60});
+    Label(unit, "KM", 40, {0.9f, 0.95f, 1, 0.8f}).alignment = TextAnchor::MiddleLeft;
     ui.kilometers = km;
-    AddPlaces(e, root);
+    ui.health = &AddHealthBar(e, root);
+    ui.coins = &AddCoins(e, root);
+    auto& menu = canvasObject.AddComponent<PauseMenu>();
+    AddPauseButton(e, root, menu);
+    ui.hint = &AddHint(e, root);
 
     AddSteerArrow(e, root, input, false);
     AddSteerArrow(e, root, input, true);
@@ -155,6 +222,11 @@ LevelInterface BuildLevelInterface(Engine& e, InputSystem& input) {
     GameObject& help = e.CreateObject("Starting Help", &root);
     help.AddComponent<StartingHelp>().tutorial = tutorial;
     canvasObject.AddComponent<SteeringModeSwitch>().input = input;
+    // Over everything else, so a panel takes every press.
+    GameObject& panels = Stretched(e, root, "Panels");
+    ui.panels = BuildLevelPanels(e, panels.transform(), menu);
+    menu.pauseMenu = ui.panels.pause;
+    menu.loading = ui.panels.loading;
     return ui;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The level's interface: the steering arrows in the bottom corners, the aim stick between them,
-// the level title and the two progress bars at the top, the kilometre display, and empty
-// anchored places for the coins, the health bar, the pause button, hints and panels.
+// the level title, the health bar and the two progress bars at the top, the run's coins, the
+// pause button, the kilometre display, the hint and the panels over the run.
 
+#include "content/level_panels.h"
 #include "platform/object.h"
 
 namespace lf {
 class Engine;
 class InputSystem;
+class PauseMenu;
 class Slider;
 class Text;
 }  // namespace lf
@@ -21,8 +23,13 @@ struct LevelInterface {
     Ref<GameObject> kilometers;
     Ref<Text> distanceText;
     Ref<GameObject> canvas;
+    Ref<Slider> health;
+    Ref<Text> coins;
+    Ref<Text> hint;
+    LevelPanels panels;
 };
 
+// The canvas carries the scene's PauseMenu, which the pause button and the panels call.
 LevelInterface BuildLevelInterface(Engine& engine, InputSystem& input);
 
 }  // namespace lf::content

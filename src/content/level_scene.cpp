@@ -9,6 +9,7 @@
 #include "content/names.h"
 #include "content/road_layout.h"
 #include "content/road_templates.h"
+#include "game/run/score_manager.h"
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/camera_shake.h"
 #include "game/vehicle/input_system.h"
@@ -101,6 +102,20 @@ void AddSpawnPoint(Engine& e) {
     for (std::string_view car : kPlayerCars) spawn.cars.push_back(e.resources().LoadPrefab(car));
 }
 
+void AddScoreManager(Engine& e, const LevelInterface& ui) {
+    auto& score = e.CreateObject("Score Manager").AddComponent<ScoreManager>();
+    score.playerHealthSlider = ui.health;
+    score.distanceText = ui.distanceText;
+    score.currentScoreText = ui.coins;
+    score.totalScoreWin = ui.panels.winCoins;
+    score.totalScoreLose = ui.panels.loseCoins;
+    score.winPanel = ui.panels.win;
+    score.losePanel = ui.panels.lose;
+    score.bestPanel = ui.panels.best;
+    score.bestRecord = ui.panels.bestRecord;
+    score.avoid = ui.hint;
+}
+
 }  // namespace
 
 void BuildLevelScene(Engine& e) {
@@ -116,6 +131,7 @@ void BuildLevelScene(Engine& e) {
     manager.valueToWin = ui.valueToWin;
     manager.levelText = ui.levelText;
     manager.kilometers = ui.kilometers;
+    AddScoreManager(e, ui);
     AddRoadStreamer(e);
     AddCameraRig(e);
     AddSpawnPoint(e);

@@ -12,6 +12,8 @@ inline constexpr std::string_view kStartupScene = "Startup";
 inline constexpr std::string_view kGarageScene = "Garage";
 inline constexpr std::string_view kLevelScene = "Level";
 inline constexpr int kLevelBuildIndex = 2;
+// The developer's list of scenes, each loaded by name.
+inline constexpr std::string_view kSceneListScene = "Scenes";
 
 // Player car templates, by car number (the garage lists its cars in this order).
 inline constexpr std::array<std::string_view, 4> kPlayerCars{"Car_Sprinter", "Car_Muscle",

@@ -2,6 +2,7 @@
 
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
+#include "game/run/score_manager.h"
 #include "game/world/object_pooler.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
@@ -46,6 +47,9 @@ void LevelManager::Awake() {
     level = params->CurrentLevel(engine().prefs());
     StartTitle(*params);
     StartBars(*params);
+    // The run's figures start afresh with every level scene (a retry too).
+    engine().stats().Set("kills", 0);
+    engine().stats().Set("destroyed", 0);
 }
 
 void LevelManager::StartTitle(const BanditParams& params) {
@@ -246,6 +250,25 @@ void LevelManager::CarDistance() {
 }
 
 // ------------------------------------------------------------------------------- waves
+
+void LevelManager::CheckScore(bool bandit) {
+    Stats& stats = engine().stats();
+    stats.Add("destroyed");
+    if (bandit) stats.Add("kills");
+    if (stop) return;
+    if (bandit) ++counterDestroy;
+    if (Slider* bar = valueToBoss.get()) bar->setValue(static_cast<float>(counterDestroy));
+    const BanditParams::LevelData& row = BanditParams::Instante(engine())->Level(level);
+    if (counterDestroy != WaveKillTarget(row)) return;
+    stop = true;
+    if (!row.bossSpawn) {
+        if (auto* score = engine().FindObjectOfType<ScoreManager>()) score->Finish(true);
+        return;
+    }
+    bossSpawn = true;
+    ShowHandle(valueToBoss.get(), false);
+    ShowHandle(valueToWin.get(), true);
+}
 
 void LevelManager::ToWin(float d) {
     if (Slider* bar = valueToWin.get()) bar->setNormalizedValue(d);

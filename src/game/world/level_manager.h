@@ -2,7 +2,9 @@
 // The level scene's manager. Spawning side: every timerDistance units the player car covers, a
 // random lane pattern of cars, buses and bandits is taken from the pools distanceToSpawn ahead,
 // and vehicles more than 30 units behind go back to their pools; in boss mode the level's boss
-// truck is raised on the fourth spawn tick. Creation: time scale 2, the level title, the start
+// truck is raised on the fourth spawn tick. Progress side: bandit kills fill the wave's bar;
+// the target raises the boss (or wins a level without one), whose damage fills the boss bar.
+// Creation: time scale 2, the level title, the start
 // event, the kilometre display (FREE RIDE only) and the two progress bars.
 
 #include <array>
@@ -87,6 +89,9 @@ class LevelManager : public Component {
     // next call.
     const std::vector<Vector3>& RandomLine(const std::vector<std::string>& s);
 
+    // A destroyed vehicle: bandits count towards the wave's kill target. Meeting it raises the
+    // boss, or wins a level without one.
+    void CheckScore(bool bandit);
     // The boss bar, 0 (empty) to 1 (full).
     void ToWin(float d);
     // Starts the next wave (second boss, or the next boss of FREE RIDE).

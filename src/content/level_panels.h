@@ -1,0 +1,41 @@
+#pragma once
+// The level's panels over the run: pause (resume, retry, exit, and room for a settings button),
+// win and loss with the coin balance, the FREE RIDE record and the loading screen. Their buttons
+// call the scene's PauseMenu.
+
+#include <string_view>
+
+#include "platform/math.h"
+#include "platform/object.h"
+
+namespace lf {
+class Button;
+class Engine;
+class PauseMenu;
+class Text;
+class Transform;
+}  // namespace lf
+
+namespace lf::content {
+
+struct LevelPanels {
+    Ref<GameObject> pause;
+    Ref<Transform> pauseButtons;  // the pause panel's button column (a settings button joins it)
+    Ref<GameObject> win;
+    Ref<Text> winCoins;
+    Ref<GameObject> lose;
+    Ref<Text> loseCoins;
+    Ref<GameObject> best;
+    Ref<Text> bestRecord;
+    Ref<GameObject> loading;
+};
+
+// Builds the panels, hidden, under `holder` (a rectangle filling the canvas).
+LevelPanels BuildLevelPanels(Engine& engine, Transform& holder, PauseMenu& menu);
+
+// A raised, rounded button with a bold label.
+Button& AddTextButton(Engine& engine, Transform& parent, std::string_view name,
+                      std::string_view label, Color face, Vector2 anchor, Vector2 position,
+                      Vector2 size);
+
+}  // namespace lf::content
