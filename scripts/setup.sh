@@ -4,6 +4,8 @@ set -euo pipefail
 
 LANEFIRE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export LANEFIRE_ROOT
+# Build and test jobs; every core unless LANEFIRE_JOBS says otherwise (a shared machine).
+LANEFIRE_JOBS=${LANEFIRE_JOBS:-$(nproc)}
 
 LANEFIRE_PACKAGES=(
   g++ cmake ninja-build pkg-config git
@@ -32,12 +34,10 @@ lanefire_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
 }
 
-# lanefire_build DIR [cmake args...]: configure (once) and build with every core;
-# LANEFIRE_TARGET, when set, builds only that target.
+# lanefire_build DIR [cmake args...]: configure (the arguments apply to an existing tree too) and
+# build with LANEFIRE_JOBS jobs; LANEFIRE_TARGET, when set, builds only that target.
 lanefire_build() {
   local dir=$1; shift
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$LANEFIRE_ROOT" -B "$dir" -G Ninja "$@" >&2
-  fi
-  cmake --build "$dir" --parallel "$(nproc)" ${LANEFIRE_TARGET:+--target "$LANEFIRE_TARGET"} >&2
+  cmake -S "$LANEFIRE_ROOT" -B "$dir" -G Ninja "$@" >&2
+  cmake --build "$dir" --parallel "$LANEFIRE_JOBS" ${LANEFIRE_TARGET:+--target "$LANEFIRE_TARGET"} >&2
 }
