@@ -113,7 +113,10 @@ class TreeBuilder {
         std::string path;
         for (const Frame& f : stack_) {
             if (!f.object) {
-                path += "[" + std::to_string(f.items.size()) + "]";
+                // Appended in place: "[" + std::string trips a false -Wrestrict in GCC 12 at -O3.
+                path += '[';
+                path += std::to_string(f.items.size());
+                path += ']';
                 continue;
             }
             if (f.keys.empty()) continue;  // no member read yet
