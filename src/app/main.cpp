@@ -39,8 +39,11 @@ public:
         app_ = std::make_unique<AppServices>(
             *log_, options_.headless ? AppServices::UrlMode::Record : AppServices::UrlMode::Open);
         start_ = std::chrono::steady_clock::now();
+        // Events carry the runtime's real time, which a headless run advances by whole frames,
+        // so a seeded run writes the same file every time.
         analytics_ = std::make_unique<FileAnalytics>(
-            paths_.dataDir, [this] { return RealSeconds(); }, *log_);
+            paths_.dataDir, [this] { return runtime_ ? runtime_->time().realSeconds() : 0.0; },
+            *log_);
 
         RuntimeServices services;
         services.log = log_.get();

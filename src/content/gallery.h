@@ -2,9 +2,7 @@
 // The gallery: a developer scene that shows every material kind, a shadowed car, lines, each
 // particle effect, world text, the animator and clips, and every interface widget in its states,
 // laid out for a phone (3D in the upper half, the widget panel in the lower half).
-//
-// Reach it with --scene Gallery once the scene list registers it:
-//   scenes.AddToBuild(std::string(kGallerySceneName), BuildGalleryScene);
+// Reach it with --scene Gallery.
 
 #include <string_view>
 

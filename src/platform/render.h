@@ -137,8 +137,6 @@ class Mesh {
     std::uint32_t version_ = 1;
 };
 
-// Combines parts into one mesh (cars, trucks, buildings): each part placed with an offset, a
-// rotation and a scale, its vertex colours multiplied by the part's colour.
 // Appends `part` placed by offset, rotation and scale and tinted by `color` to vertex and index
 // lists (a mirroring scale flips the winding). The building block of MeshBuilder and of the
 // content's own mesh tools.
@@ -146,6 +144,8 @@ void AppendMeshPart(std::vector<Vertex>& vertices, std::vector<std::uint32_t>& i
                     const Mesh& part, Vector3 offset, Quaternion rotation, Color32 color,
                     Vector3 scale);
 
+// Combines parts into one mesh (cars, trucks, buildings): each part placed with an offset, a
+// rotation and a scale, its vertex colours multiplied by the part's colour.
 class MeshBuilder {
   public:
     MeshBuilder& Add(const Mesh& part, Vector3 offset = {}, Quaternion rotation = {},

@@ -1,6 +1,6 @@
-// The templates carry what the game's components and the other engineers' code rely on: tags,
-// layers, one collider per player car, wheel arrays, pools' components, boss hulls, and road
-// pieces whose measures keep the streamed road continuous.
+// The templates carry what the game's components and scenes rely on: tags, layers, one collider
+// per player car, wheel arrays, pools' components, boss hulls, and road pieces whose measures
+// keep the streamed road continuous.
 #include <gtest/gtest.h>
 
 #include <string>
