@@ -2,9 +2,11 @@
 
 #include "app/autoplay.h"
 #include "content/content.h"
+#include "content/names.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/headless_graphics.h"
+#include "engine/ui/ad_overlay.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_system.h"
 #include "game/core/bandit_params.h"
@@ -38,6 +40,11 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     audio.openDevice = options_.audioDevice;
     audio.log = &rt.log();
     AudioSystem::Install(rt, audio);
+    AdSettings ads = options_.ads;
+    ads.finishByThemselves = options_.headless;
+    ads.vendorPlacements = {{std::string(content::kVendorInterstitialZone), AdKind::Interstitial},
+                            {std::string(content::kVendorRewardedZone), AdKind::Rewarded}};
+    AdOverlay::Install(rt, std::move(ads), options_.adSeed);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/runtime.h"
+#include "engine/services/simulated_ads.h"
 
 namespace lf {
 class WindowSystem;
@@ -26,6 +27,10 @@ struct HostOptions {
     int safeTop = 0;
     int safeBottom = 0;
     bool audioDevice = true;  // false: sources run on the clock alone (tests, benchmarks)
+    // The simulated ad services: fill, latency, failures, lengths. Headless runs let ads end
+    // by themselves; the placements are the game's own.
+    AdSettings ads;
+    std::uint64_t adSeed = 1;
 };
 
 class GameHost {

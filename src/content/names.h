@@ -15,6 +15,11 @@ inline constexpr int kLevelBuildIndex = 2;
 // The developer's list of scenes, each loaded by name.
 inline constexpr std::string_view kSceneListScene = "Scenes";
 
+// The vendor ad service's game id and placements (its dashboard knows the same ids).
+inline constexpr std::string_view kVendorGameId = "4511023";
+inline constexpr std::string_view kVendorInterstitialZone = "video";
+inline constexpr std::string_view kVendorRewardedZone = "rewardedVideo";
+
 // Player car templates, by car number (the garage lists its cars in this order).
 inline constexpr std::array<std::string_view, 4> kPlayerCars{"Car_Sprinter", "Car_Muscle",
                                                              "Car_Rally", "Car_Brute"};

@@ -23,6 +23,8 @@ class SceneManager;
 class Stats;
 class Time;
 class Ui;
+class VendorAds;
+class SecondNetwork;
 struct Prefab;
 
 class Engine {
@@ -42,6 +44,9 @@ public:
     virtual Audio& audio() = 0;
     virtual Graphics& graphics() = 0;
     virtual Ui& ui() = 0;
+    // The two ad services (platform/ads.h).
+    virtual VendorAds& vendorAds() = 0;
+    virtual SecondNetwork& secondNetwork() = 0;
     // Figures of the run for the headless summary.
     virtual Stats& stats() = 0;
     // No window, no GL, no audio device; every game system still runs.

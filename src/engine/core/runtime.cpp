@@ -69,6 +69,15 @@ Ui& Runtime::ui() {
     return *ui_;
 }
 
+VendorAds& Runtime::vendorAds() {
+    if (!vendorAds_) MissingService("vendor ad");
+    return *vendorAds_;
+}
+SecondNetwork& Runtime::secondNetwork() {
+    if (!secondNetwork_) MissingService("second ad network");
+    return *secondNetwork_;
+}
+
 const std::vector<GameObject*>& Runtime::objects() const { return impl_->objects; }
 std::size_t Runtime::objectCount() const { return impl_->objects.size(); }
 
@@ -417,29 +426,36 @@ void RuntimeCore::Tick(double realDelta) {
     float unscaled = static_cast<float>(realDelta);
     float capped = std::min(unscaled, Time::kMaxRealDelta);
     float gameDelta = capped * time.timeScale();
+    const double gameBefore = time.gameSeconds();
     RuntimeAccess::setFrame(time, gameDelta, unscaled, time.gameSeconds() + gameDelta,
                             time.realSeconds() + unscaled, time.frameCount() + 1);
 
     for (auto& s : rt.subsystems_) s->BeginFrame(unscaled);
-    StartPhase();
-    FixedSteps(gameDelta);
-
-    for (std::size_t i = 0; i < updateList.size(); ++i) {
-        Component* c = updateList[i];
-        if (c && c->started_ && RuntimeAccess::receivesEvents(*c)) c->Update();
-    }
-    ResumeRoutines(false);
-    FireInvokes();
-    for (std::size_t i = 0; i < lateList.size(); ++i) {
-        Component* c = lateList[i];
-        if (c && c->started_ && RuntimeAccess::receivesEvents(*c)) c->LateUpdate();
+    const bool game = !rt.suspended_;
+    if (game) {
+        StartPhase();
+        FixedSteps(gameDelta);
+        for (std::size_t i = 0; i < updateList.size(); ++i) {
+            Component* c = updateList[i];
+            if (c && c->started_ && RuntimeAccess::receivesEvents(*c)) c->Update();
+        }
+        ResumeRoutines(false);
+        FireInvokes();
+        for (std::size_t i = 0; i < lateList.size(); ++i) {
+            Component* c = lateList[i];
+            if (c && c->started_ && RuntimeAccess::receivesEvents(*c)) c->LateUpdate();
+        }
+    } else {
+        // Game time stands still while the game is covered.
+        RuntimeAccess::setFrame(time, 0, unscaled, gameBefore, time.realSeconds(),
+                                time.frameCount());
     }
     for (auto& s : rt.subsystems_) s->LateFrame(unscaled);
     if (!rt.services_.headless)
         for (auto& s : rt.subsystems_) s->Render();
-    ResumeRoutines(true);
+    if (game) ResumeRoutines(true);
     FlushDestroyed();
-    ApplySceneLoad();
+    if (game) ApplySceneLoad();  // a new scene would wake components: it waits too
     FreeGraveyard();
     for (auto& s : rt.subsystems_) s->EndFrame();
     rt.input_.BeginFrame();

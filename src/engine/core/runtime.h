@@ -60,6 +60,18 @@ public:
     void SetAudio(Audio* a) { audio_ = a; }
     void SetGraphics(Graphics* g) { graphics_ = g; }
     void SetUi(Ui* u) { ui_ = u; }
+    void SetAds(VendorAds* vendor, SecondNetwork* network) {
+        vendorAds_ = vendor;
+        secondNetwork_ = network;
+    }
+    bool hasAudio() const { return audio_ != nullptr; }
+
+    // While suspended (an ad covers the game, as another app would on a phone), frames run
+    // only the backends: input, the interface, audio and drawing. No component callback,
+    // routine or delayed call runs and game time stands still; real time goes on. Takes
+    // effect from the frame's first backend hook on.
+    void SetSuspended(bool on) { suspended_ = on; }
+    bool suspended() const { return suspended_; }
 
     // ---- running ----
     // Builds the scene of the build list at once (before the first frame).
@@ -104,6 +116,8 @@ public:
     Audio& audio() override;
     Graphics& graphics() override;
     Ui& ui() override;
+    VendorAds& vendorAds() override;
+    SecondNetwork& secondNetwork() override;
     Stats& stats() override { return stats_; }
     bool headless() const override { return services_.headless; }
 
@@ -139,6 +153,9 @@ private:
     Audio* audio_ = nullptr;
     Graphics* graphics_ = nullptr;
     Ui* ui_ = nullptr;
+    VendorAds* vendorAds_ = nullptr;
+    SecondNetwork* secondNetwork_ = nullptr;
+    bool suspended_ = false;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     bool profiling_ = false;
     std::vector<double> fixedStepSeconds_;  // per subsystem, while profiling

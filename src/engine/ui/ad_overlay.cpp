@@ -1,0 +1,197 @@
+#include "engine/ui/ad_overlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "platform/audio.h"
+#include "platform/scene.h"
+#include "platform/stats.h"
+#include "platform/ui.h"
+
+namespace lf {
+
+namespace {
+
+constexpr Color kShade{0.02f, 0.02f, 0.04f, 0.94f};
+constexpr Color kCard{0.12f, 0.13f, 0.18f, 1};
+constexpr Color kMuted{0.66f, 0.69f, 0.76f, 1};
+constexpr Color kBar{1.0f, 0.78f, 0.2f, 1};
+
+// The made-up products our simulated ads advertise, taken in turn.
+struct Creative {
+    const char* title;
+    const char* line;
+    Color color;
+};
+constexpr Creative kCreatives[] = {
+    {"SKY RALLY", "Race the clouds. Free to play.", {0.20f, 0.52f, 0.92f, 1}},
+    {"PUZZLE GARDEN", "Grow a garden, one tile at a time.", {0.26f, 0.68f, 0.36f, 1}},
+    {"TOWER CHEF", "Cook for a tower of hungry guests.", {0.88f, 0.42f, 0.22f, 1}},
+};
+
+GameObject& Child(Runtime& rt, Transform& parent, std::string_view name, Vector2 anchor,
+                  Vector2 pos, Vector2 size) {
+    GameObject& go = rt.CreateObject(name, &parent);
+    go.AddComponent<RectTransform>().Pin(anchor, pos, size);
+    return go;
+}
+
+Text& Words(GameObject& go, std::string_view text, float size, Color color, bool bold = true) {
+    Text& t = go.AddComponent<Text>();
+    t.setText(text);
+    t.fontSize = size;
+    t.color = color;
+    t.bold = bold;
+    t.wrap = true;
+    return t;
+}
+
+Image& Panel(GameObject& go, Color color, float radius) {
+    Image& img = go.AddComponent<Image>();
+    img.color = color;
+    img.cornerRadius = radius;
+    return img;
+}
+
+GameObject& PressButton(Runtime& rt, Transform& parent, std::string_view name, Vector2 anchor,
+                        Vector2 pos, Vector2 size, std::string_view label, Color face) {
+    GameObject& go = Child(rt, parent, name, anchor, pos, size);
+    Image& img = Panel(go, face, size.y * 0.5f);
+    img.bottomEdge = 8;
+    go.AddComponent<Button>();
+    GameObject& text = rt.CreateObject("Text", &go.transform());
+    text.AddComponent<RectTransform>().Stretch(0, 8, 0, 0);
+    Words(text, label, size.y * 0.42f, Color::white());
+    return go;
+}
+
+std::string ServiceLine(const ShownAd& ad) {
+    std::string s = ad.service == AdService::Vendor ? "Vendor service" : "Second network";
+    s += ad.kind == AdKind::Interstitial ? "  \xc2\xb7  interstitial" : "  \xc2\xb7  rewarded video";
+    return s;
+}
+
+}  // namespace
+
+AdOverlay::AdOverlay(Runtime& runtime, AdSettings settings, std::uint64_t seed)
+    : runtime_(runtime), simulation_(std::move(settings), runtime.log(), seed) {}
+
+AdOverlay::~AdOverlay() = default;
+
+AdOverlay& AdOverlay::Install(Runtime& runtime, AdSettings settings, std::uint64_t seed) {
+    auto& overlay =
+        runtime.AddSubsystem(std::make_unique<AdOverlay>(runtime, std::move(settings), seed));
+    runtime.SetAds(&overlay.simulation_.vendor(), &overlay.simulation_.network());
+    return overlay;
+}
+
+void AdOverlay::BeginFrame(float unscaledDelta) {
+    simulation_.Advance(unscaledDelta);
+    // Before this frame's game code, and never inside a call into a service.
+    simulation_.Deliver();
+    const ShownAd* ad = simulation_.shown();
+    if (root_ && (!ad || ad->serial != openSerial_)) Shut();
+    if (ad && !root_) Open(*ad);
+    if (ad) Refresh(*ad);
+}
+
+void AdOverlay::Open(const ShownAd& ad) {
+    Runtime& rt = runtime_;
+    const Creative& creative = kCreatives[(ad.serial - 1) % std::size(kCreatives)];
+    openSerial_ = ad.serial;
+    GameObject& root = rt.CreateObject(kRootName);
+    rt.scenes().DontDestroyOnLoad(root);
+    root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
+    Transform& canvas = root.transform();
+
+    // The shade takes every press that misses the ad's own controls: the game is out of reach.
+    GameObject& shade = rt.CreateObject("AdShade", &canvas);
+    auto& shadeRect = shade.AddComponent<RectTransform>();
+    shadeRect.Stretch();
+    shadeRect.ignoreSafeArea = true;
+    Panel(shade, kShade, 0);
+
+    Words(Child(rt, canvas, "AdTitle", {0.5f, 1}, {0, -90}, {900, 80}), "Advertisement", 56,
+          Color::white());
+    Words(Child(rt, canvas, "AdService", {0.5f, 1}, {0, -160}, {900, 50}), ServiceLine(ad), 34,
+          kMuted, false);
+
+    GameObject& card = Child(rt, canvas, "AdCreative", {0.5f, 0.5f}, {0, 40}, {860, 1080});
+    Panel(card, kCard, 40);
+    Button& tap = card.AddComponent<Button>();
+    tap.onClick.AddListener([this] { simulation_.Click(); });
+    GameObject& art = Child(rt, card.transform(), "AdArt", {0.5f, 1}, {0, -330}, {740, 540});
+    Panel(art, creative.color, 32);
+    Words(Child(rt, art.transform(), "AdProduct", {0.5f, 0.5f}, {0, 0}, {700, 160}),
+          creative.title, 96, Color::white());
+    Words(Child(rt, card.transform(), "AdLine", {0.5f, 0}, {0, 330}, {760, 120}), creative.line,
+          44, Color::white(), false);
+    Words(Child(rt, card.transform(), "AdHint", {0.5f, 0}, {0, 200}, {760, 60}),
+          "A sample ad of our own. Nothing is installed or opened.", 30, kMuted, false);
+
+    GameObject& track = Child(rt, canvas, "AdTrack", {0.5f, 0}, {0, 330}, {860, 18});
+    Panel(track, {1, 1, 1, 0.18f}, 9);
+    GameObject& fill = rt.CreateObject("AdProgress", &track.transform());
+    auto& fillRect = fill.AddComponent<RectTransform>();
+    fillRect.anchorMin = {0, 0};
+    fillRect.anchorMax = {0, 1};
+    fillRect.sizeDelta = {0, 0};
+    fillRect.pivot = {0, 0.5f};
+    Panel(fill, kBar, 9);
+    progress_ = fillRect;
+
+    countdown_ = Words(Child(rt, canvas, "AdCountdown", {0.5f, 0}, {0, 250}, {860, 70}), "", 44,
+                       Color::white());
+
+    GameObject& close = PressButton(rt, canvas, kCloseName, {0.5f, 0}, {0, 130}, {520, 130},
+                                    "CLOSE", {0.18f, 0.74f, 0.38f, 1});
+    close.GetComponent<Button>()->onClick.AddListener([this] { simulation_.Close(); });
+    close_ = close;
+    if (ad.kind == AdKind::Rewarded) {
+        GameObject& skip = PressButton(rt, canvas, kSkipName, {1, 1}, {-170, -90}, {260, 96},
+                                       "SKIP", {0.42f, 0.44f, 0.50f, 1});
+        skip.GetComponent<Button>()->onClick.AddListener([this] { simulation_.Skip(); });
+        skip_ = skip;
+    }
+    root_ = root;
+
+    rt.SetSuspended(true);
+    if (rt.hasAudio()) {
+        volumeBefore_ = rt.audio().masterVolume();
+        rt.audio().setMasterVolume(0);
+    }
+    Report(ad);
+}
+
+void AdOverlay::Refresh(const ShownAd& ad) {
+    double share = ad.length > 0 ? std::min(1.0, ad.elapsed / ad.length) : 1.0;
+    if (auto* bar = progress_.get()) bar->anchorMax = {static_cast<float>(share), 1};
+    int left = static_cast<int>(std::ceil(ad.left()));
+    std::string text;
+    if (ad.kind == AdKind::Interstitial)
+        text = ad.over() ? "You can close the ad now" : "Close in " + std::to_string(left);
+    else
+        text = ad.over() ? "Reward earned! Close to collect it"
+                         : "Watch to the end for your reward: " + std::to_string(left) + " s";
+    if (auto* t = countdown_.get()) t->setText(text);
+    if (auto* c = close_.get()) c->SetActive(ad.over());
+    if (auto* s = skip_.get()) s->SetActive(!ad.over());
+}
+
+void AdOverlay::Shut() {
+    if (auto* root = root_.get()) runtime_.DestroyImmediate(*root);
+    root_.reset();
+    runtime_.SetSuspended(false);
+    if (runtime_.hasAudio()) runtime_.audio().setMasterVolume(volumeBefore_);
+}
+
+void AdOverlay::Report(const ShownAd& ad) {
+    std::string key = "ads.";
+    key += NameOf(ad.service);
+    key += ".";
+    key += NameOf(ad.kind);
+    runtime_.stats().Add(key);
+}
+
+}  // namespace lf

@@ -1,0 +1,253 @@
+#include "game/ads/ads_manager.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/stats.h"
+#include "platform/time.h"
+
+namespace lf {
+
+namespace {
+
+// The live managers, one per engine (tests may run several engines one after another).
+std::vector<Ref<AdsManager>>& LiveManagers() {
+    static std::vector<Ref<AdsManager>> live;
+    return live;
+}
+
+std::string Bracketed(std::string_view s) { return "[" + std::string(s) + "]"; }
+
+}  // namespace
+
+AdsManager* AdsManager::Instance(Engine& engine) {
+    for (const Ref<AdsManager>& m : LiveManagers())
+        if (AdsManager* a = m.get(); a && &a->engine() == &engine && !a->duplicate_) return a;
+    return nullptr;
+}
+
+void AdsManager::Awake() {
+    if (AdsManager* live = Instance(engine()); live && live != this) {
+        duplicate_ = true;
+        engine().DestroyImmediate(gameObject());
+        return;
+    }
+    engine().scenes().DontDestroyOnLoad(gameObject());
+    auto& live = LiveManagers();
+    std::erase_if(live, [](const Ref<AdsManager>& m) { return !m; });
+    live.emplace_back(this);
+}
+
+void AdsManager::OnEnable() {
+    if (duplicate_) return;
+    engine().secondNetwork().Subscribe(this);
+    subscribed_ = true;
+}
+
+void AdsManager::OnDisable() {
+    if (!subscribed_) return;
+    engine().secondNetwork().Unsubscribe(this);
+    subscribed_ = false;
+}
+
+void AdsManager::OnDestroy() {
+    if (duplicate_) return;
+    engine().vendorAds().Forget(this);
+    std::erase_if(LiveManagers(), [this](const Ref<AdsManager>& m) { return !m || m == this; });
+}
+
+void AdsManager::Update() {
+    if (adsEnabled && timeToShowAdsDelay > 0)
+        timeToShowAdsDelay = std::max(0.0f, timeToShowAdsDelay - engine().time().deltaTime());
+}
+
+void AdsManager::Say(std::string_view line) { engine().log().Info(line); }
+
+// ============================================================================ start
+
+void AdsManager::Init(bool g) {
+    if (MarketUsingVendorAds()) {
+        VendorAds& vendor = engine().vendorAds();
+        if (g) {
+            VendorMetaData gdpr("gdpr");
+            gdpr.Set("consent", "true");
+            vendor.SetMetaData(gdpr);
+        }
+        vendor.Initialize(vendorGameId, false, this);
+    }
+    timeToShowAdsDelay = delayBetweenAds * 0.5f;
+    engine().secondNetwork().SetPIDataUseConsent(g ? DataUseConsent::YesBehavioral
+                                                   : DataUseConsent::NoBehavioral);
+    adsEnabled = true;
+}
+
+// ============================================================================ interstitials
+
+bool AdsManager::ShowAds() {
+    if (timeToShowAdsDelay == 0 && adsEnabled) return ShowThreeAdsType();
+    return false;
+}
+
+bool AdsManager::ShowThreeAdsType() {
+    bool shown = curAdsId == Ads::VendorService ? (ShowVendorAd() || ShowSecondNetwork())
+                                                : (ShowSecondNetwork() || ShowVendorAd());
+    if (!shown) Say("No Ads, sorry");
+    return shown;
+}
+
+bool AdsManager::ShowVendorAd() {
+    if (!MarketUsingVendorAds() || !vendorZoneIsReady) return false;
+    Say(kVendorMarker);
+    engine().vendorAds().Show(vendorDefaultZone, this);
+    curAdsId = Ads::SecondNetwork;
+    timeToShowAdsDelay = delayBetweenAds;
+    CheckAds();
+    return true;
+}
+
+bool AdsManager::ShowSecondNetwork() {
+    SecondNetwork& network = engine().secondNetwork();
+    if (!network.HasInterstitial(SecondNetwork::kDefaultLocation)) {
+        network.CacheInterstitial(SecondNetwork::kDefaultLocation);
+        return false;
+    }
+    Say(kSecondMarker);
+    network.ShowInterstitial(SecondNetwork::kDefaultLocation);
+    curAdsId = Ads::VendorService;
+    timeToShowAdsDelay = delayBetweenAds;
+    return true;
+}
+
+bool AdsManager::ShowSpareNetwork() { return false; }
+
+void AdsManager::ShowAds(int num) {
+    switch (num) {
+        case 0: ShowVendorAd(); break;
+        case 1: ShowSecondNetwork(); break;
+        case 3: ShowVendorReward(); break;
+        case 4: ShowSecondNetworkReward(); break;
+        default: break;
+    }
+}
+
+void AdsManager::CheckAds() { StartRoutine(CheckAdsIE()); }
+
+Routine AdsManager::CheckAdsIE() {
+    co_await WaitForSecondsRealtime{5};
+    while (engine().vendorAds().isShowing()) co_await NextFrame{};
+    Say(std::string(kVendorMarker) + "_DOWN");
+}
+
+// ============================================================================ rewarded videos
+
+bool AdsManager::ShowAdsReward(int type) {
+    rewardType = type;
+    bool shown = curAdsV4VCId == Ads::VendorService
+                     ? (ShowVendorReward() || ShowSecondNetworkReward())
+                     : (ShowSecondNetworkReward() || ShowVendorReward());
+    if (!shown) Say("Fail");
+    return shown;
+}
+
+bool AdsManager::ShowVendorReward() {
+    if (!MarketUsingVendorAds() || !vendorZoneV4VCIsReady) return false;
+    engine().vendorAds().Show(vendorZoneV4VC, this);
+    curAdsV4VCId = Ads::SecondNetwork;
+    return true;
+}
+
+bool AdsManager::ShowSecondNetworkReward() {
+    SecondNetwork& network = engine().secondNetwork();
+    if (!network.HasRewardedVideo(SecondNetwork::kDefaultLocation)) return false;
+    network.ShowRewardedVideo(SecondNetwork::kDefaultLocation);
+    curAdsV4VCId = Ads::VendorService;
+    return true;
+}
+
+bool AdsManager::ShowSpareNetworkReward() { return false; }
+
+void AdsManager::Reward() {
+    engine().stats().Add("ads.rewards");
+    Say("Reward");
+}
+
+bool AdsManager::CheckVideo() {
+    if (MarketUsingVendorAds() && vendorZoneV4VCIsReady) return true;
+    return engine().secondNetwork().HasRewardedVideo(SecondNetwork::kDefaultLocation);
+}
+
+// ============================================================================ vendor callbacks
+
+void AdsManager::OnVendorInitComplete() {
+    Say(std::string(kVendorMarker) + " started");
+    engine().vendorAds().Load(vendorDefaultZone, this);
+    engine().vendorAds().Load(vendorZoneV4VC, this);
+}
+
+void AdsManager::OnVendorInitFailed(VendorInitError error, std::string_view message) {
+    Say("Init Failed: " + Bracketed(NameOf(error)) + ": " + std::string(message));
+}
+
+void AdsManager::OnVendorAdLoaded(std::string_view placementId) {
+    Say("Load Success: " + std::string(placementId));
+    if (placementId == vendorDefaultZone) vendorZoneIsReady = true;
+    else if (placementId == vendorZoneV4VC) vendorZoneV4VCIsReady = true;
+}
+
+void AdsManager::OnVendorAdFailedToLoad(std::string_view placementId, VendorLoadError error,
+                                        std::string_view message) {
+    Say("Load Failed: [" + std::string(NameOf(error)) + ":" + std::string(placementId) + "] " +
+        std::string(message));
+}
+
+void AdsManager::OnVendorShowFailure(std::string_view, VendorShowError error,
+                                     std::string_view message) {
+    Say("OnVendorShowFailure " + Bracketed(NameOf(error)) + " " + std::string(message));
+}
+
+void AdsManager::OnVendorShowStart(std::string_view placementId) {
+    Say("OnVendorShowStart " + std::string(placementId));
+}
+
+void AdsManager::OnVendorShowClick(std::string_view placementId) {
+    Say("OnVendorShowClick " + std::string(placementId));
+}
+
+void AdsManager::OnVendorShowComplete(std::string_view placementId, VendorShowCompletion state) {
+    const std::string id(placementId);  // the service's string may not outlive Reward()
+    Say("OnVendorShowComplete " + Bracketed(NameOf(state)) + " " + id);
+    if (state == VendorShowCompletion::Completed && id == vendorZoneV4VC) Reward();
+    if (id == vendorDefaultZone) vendorZoneIsReady = false;
+    else if (id == vendorZoneV4VC) vendorZoneV4VCIsReady = false;
+    engine().vendorAds().Load(id, this);
+}
+
+// ============================================================================ second network
+
+void AdsManager::SecondNetwork_didInitialize(bool) {
+    Say(std::string(kSecondMarker) + " started");
+    SecondNetwork& network = engine().secondNetwork();
+    network.CacheRewardedVideo(SecondNetwork::kDefaultLocation);
+    network.CacheInterstitial(SecondNetwork::kDefaultLocation);
+}
+
+void AdsManager::didCompleteRewardedVideo(std::string_view, int) { Reward(); }
+
+void AdsManager::didDismissInterstitial(std::string_view) {
+    engine().secondNetwork().CacheInterstitial(SecondNetwork::kDefaultLocation);
+}
+
+void AdsManager::didDismissRewardedVideo(std::string_view) {
+    engine().secondNetwork().CacheRewardedVideo(SecondNetwork::kDefaultLocation);
+}
+
+void AdsManager::didCloseSecondNetwork(std::string_view) {
+    Say(std::string(kSecondMarker) + "_DOWN");
+}
+
+}  // namespace lf

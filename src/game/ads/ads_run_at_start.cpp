@@ -1,0 +1,10 @@
+#include "game/ads/ads_run_at_start.h"
+
+namespace lf {
+
+void AdsRunAtStart::Start() {
+    AdsManager* ads = AdsManager::Instance(engine());
+    if (ads && ads->timeToShowAdsDelay == 0 && ads->adsEnabled) ads->ShowThreeAdsType();
+}
+
+}  // namespace lf
