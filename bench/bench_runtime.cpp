@@ -1,10 +1,11 @@
-// The runtime's own costs: a frame of many updating components, resuming routines, and heap
-// allocations per frame in steady state.
+// The runtime's own costs: a frame of many updating components, resuming routines, heap
+// allocations per frame in steady state, and creating and destroying objects.
 
 #include <benchmark/benchmark.h>
 
 #include "alloc_counter.h"
 #include "engine/core/runtime.h"
+#include "platform/resources.h"
 #include "support/memory_services.h"
 
 namespace lf {
@@ -88,6 +89,86 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_SteadyFrameAllocations);
+
+class Mover : public Component {
+public:
+    void Update() override { transform().Translate({0, 0, engine().time().deltaTime()}); }
+};
+
+class Blinker : public Component {
+public:
+    void Start() override { lit = true; }
+    void LateUpdate() override { lit = !lit; }
+    bool lit = false;
+};
+
+// A small template like the game's props: a root with two children, four components.
+void RegisterProp(Runtime& rt) {
+    rt.resources().RegisterPrefab("Prop", [](GameObject& root) {
+        root.AddComponent<Mover>();
+        root.AddComponent<Spinner>();
+        Engine& e = root.engine();
+        e.CreateObject("Light", &root.transform()).AddComponent<Blinker>();
+        e.CreateObject("Body", &root.transform()).AddComponent<Spinner>();
+    });
+}
+
+constexpr int kBatch = 256;
+
+// Instantiating the template (three objects): time and heap allocations per copy, once the
+// runtime has made and destroyed copies before.
+void BM_ObjectCreate(benchmark::State& state) {
+    BenchRuntime b;
+    RegisterProp(*b.rt);
+    const Prefab* prop = b.rt->resources().LoadPrefab("Prop");
+    std::vector<GameObject*> made;
+    made.reserve(kBatch);
+    std::uint64_t allocs = 0, copies = 0;
+    for (auto _ : state) {
+        std::uint64_t before = bench::AllocationCount();
+        made.push_back(&b.rt->Instantiate(*prop, {1, 0, 2}, {}));
+        allocs += bench::AllocationCount() - before;
+        ++copies;
+        if (made.size() == kBatch) {
+            state.PauseTiming();
+            for (GameObject* go : made) b.rt->Destroy(*go);
+            b.rt->Tick(1.0 / 60);
+            made.clear();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs_per_copy"] = double(allocs) / double(copies);
+}
+BENCHMARK(BM_ObjectCreate);
+
+// Destroying copies of the template: Destroy and the end-of-frame removal, per copy, with
+// `range(0)` copies destroyed in the same frame (the cost per copy should not grow with it).
+void BM_ObjectDestroy(benchmark::State& state) {
+    BenchRuntime b;
+    RegisterProp(*b.rt);
+    const Prefab* prop = b.rt->resources().LoadPrefab("Prop");
+    const int n = static_cast<int>(state.range(0));
+    std::vector<GameObject*> made;
+    made.reserve(static_cast<std::size_t>(n));
+    std::uint64_t allocs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < n; ++i) made.push_back(&b.rt->Instantiate(*prop));
+        b.rt->Tick(1.0 / 60);  // Start phase, so the copies are fully live
+        state.ResumeTiming();
+        std::uint64_t before = bench::AllocationCount();
+        for (GameObject* go : made) b.rt->Destroy(*go);
+        b.rt->Tick(1.0 / 60);
+        allocs += bench::AllocationCount() - before;
+        made.clear();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["ns_per_copy"] = benchmark::Counter(
+        static_cast<double>(n) * state.iterations(),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_copy"] = double(allocs) / double(state.iterations() * n);
+}
+BENCHMARK(BM_ObjectDestroy)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
 }  // namespace lf

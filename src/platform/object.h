@@ -6,8 +6,10 @@
 // refers to them through raw pointers that live no longer than a callback, or through Ref<T>,
 // a weak handle that compares equal to nothing once its target has been destroyed.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,26 +32,45 @@ class RuntimeAccess;  // the engine's side door into the private state below
 struct RuntimeCore;
 
 namespace detail {
-// Shared by an object and every handle to it; outlives the object while handles remain.
-struct LifeBlock {
-    void* target = nullptr;  // null once the object has been destroyed
-    std::uint32_t refs = 1;  // handles + the object itself
+// Handles: every live object holds a slot of one process-wide table, and a handle keeps its
+// target's slot and the slot's generation. Destroying the target moves the generation on, so
+// every handle to it reads as nothing at once, whatever became of the memory; the slot then
+// serves a later object under a new generation. Handles are plain values: copying one touches
+// nothing but itself.
+struct HandleSlot {
+    std::uint32_t generation;  // never 0 for a slot in use
+    std::uint32_t nextFree;
+};
+struct Handles {
+    static inline HandleSlot* slots = nullptr;  // grows, never shrinks; owned by the engine
+    static bool Alive(std::uint32_t slot, std::uint32_t generation) {
+        return slots[slot].generation == generation;
+    }
 };
 }  // namespace detail
 
-// Base of everything a Ref can point at.
+// Base of everything a Ref can point at. Objects and components are made and freed through
+// the engine's recycling allocator.
 class Object {
 public:
-    Object() : life_(new detail::LifeBlock) { life_->target = this; }
-    virtual ~Object() {
-        life_->target = nullptr;
-        if (--life_->refs == 0) delete life_;
-    }
+    Object();
+    virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t align);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
+
 private:
-    detail::LifeBlock* life_;
+    // Handles read as nothing from now on (destroying, or the object's own end).
+    void RetireHandle();
+    // A recycled object takes a fresh slot.
+    void RenewHandle();
+
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;  // 0 once retired
     template <class T>
     friend class Ref;
     friend struct RuntimeCore;  // empties every handle at once when an object is destroyed
@@ -67,35 +88,21 @@ public:
     Ref(const Ref<U>& o) {
         Assign(o.get());
     }
-    Ref(const Ref& o) : block_(o.block_), ptr_(o.ptr_) {
-        if (block_) ++block_->refs;
-    }
-    Ref(Ref&& o) noexcept : block_(o.block_), ptr_(o.ptr_) {
-        o.block_ = nullptr;
+    Ref(const Ref& o) = default;
+    Ref& operator=(const Ref& o) = default;
+    // A handle moved from is empty.
+    Ref(Ref&& o) noexcept : ptr_(o.ptr_), slot_(o.slot_), generation_(o.generation_) {
         o.ptr_ = nullptr;
     }
-    Ref& operator=(const Ref& o) {
-        if (this != &o) {
-            Release();
-            block_ = o.block_;
-            ptr_ = o.ptr_;
-            if (block_) ++block_->refs;
-        }
-        return *this;
-    }
     Ref& operator=(Ref&& o) noexcept {
-        if (this != &o) {
-            Release();
-            block_ = o.block_;
-            ptr_ = o.ptr_;
-            o.block_ = nullptr;
-            o.ptr_ = nullptr;
-        }
+        ptr_ = o.ptr_;
+        slot_ = o.slot_;
+        generation_ = o.generation_;
+        if (this != &o) o.ptr_ = nullptr;
         return *this;
     }
-    ~Ref() { Release(); }
 
-    T* get() const { return block_ && block_->target ? ptr_ : nullptr; }
+    T* get() const { return ptr_ && detail::Handles::Alive(slot_, generation_) ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -105,25 +112,20 @@ public:
         return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
     }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() {
-        Release();
-        block_ = nullptr;
-        ptr_ = nullptr;
-    }
+    void reset() { ptr_ = nullptr; }
 
 private:
     void Assign(T* p) {
         if (!p) return;
         const Object* o = static_cast<const Object*>(p);
-        block_ = o->life_;
+        if (o->generation_ == 0) return;  // already destroyed
         ptr_ = p;
-        ++block_->refs;
+        slot_ = o->slot_;
+        generation_ = o->generation_;
     }
-    void Release() {
-        if (block_ && --block_->refs == 0) delete block_;
-    }
-    detail::LifeBlock* block_ = nullptr;
     T* ptr_ = nullptr;
+    std::uint32_t slot_ = 0;
+    std::uint32_t generation_ = 0;
 };
 
 // Which callbacks a component type overrides; the engine only calls those.
@@ -261,6 +263,8 @@ private:
     bool destroyPending_ = false;
     bool creationPending_ = false;  // built, but its creation callbacks have not run yet
     bool survivesSceneChange_ = false;
+    bool destroyed_ = false;    // gone from the scene; its memory is reused after the frame
+    bool pruneQueued_ = false;  // its child list holds destroyed children until the flush ends
     std::uint64_t serial_ = 0;   // creation order
     std::vector<Component*> components_;  // owned; deleted by the engine
 };
@@ -347,6 +351,10 @@ private:
     bool startQueued_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
+    bool destroyCalled_ = false;  // OnDestroy ran
+    bool destroyed_ = false;      // gone; its memory is reused after the frame
+    std::uint32_t routineCount_ = 0;  // its routines and delayed calls still to run
+    std::uint32_t invokeCount_ = 0;
 };
 
 // A weak handle to a transform: it follows the transform's object and is empty once that

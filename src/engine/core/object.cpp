@@ -1,11 +1,63 @@
-// Transform math, and the object and component operations that forward to the runtime.
+// Handles and object memory, transform math, and the object and component operations that
+// forward to the runtime.
 
 #include <algorithm>
+#include <vector>
 
+#include "engine/core/recycler.h"
 #include "engine/core/runtime_impl.h"
 #include "platform/object.h"
 
 namespace lf {
+
+// ---------------------------------------------------------------- Object
+
+namespace {
+constexpr std::uint32_t kNoSlot = UINT32_MAX;
+
+// Never destroyed: handles may still be read while static objects are torn down at exit.
+std::vector<detail::HandleSlot>& SlotTable() {
+    static auto* table = new std::vector<detail::HandleSlot>();
+    return *table;
+}
+std::uint32_t gFreeSlot = kNoSlot;
+}  // namespace
+
+Object::Object() { RenewHandle(); }
+
+Object::~Object() { RetireHandle(); }
+
+void Object::RenewHandle() {
+    auto& table = SlotTable();
+    if (gFreeSlot == kNoSlot) {
+        table.push_back({1, kNoSlot});
+        detail::Handles::slots = table.data();
+        slot_ = static_cast<std::uint32_t>(table.size() - 1);
+    } else {
+        slot_ = gFreeSlot;
+        gFreeSlot = table[slot_].nextFree;
+    }
+    generation_ = table[slot_].generation;
+}
+
+void Object::RetireHandle() {
+    if (generation_ == 0) return;
+    generation_ = 0;
+    detail::HandleSlot& s = SlotTable()[slot_];
+    // A slot whose generation would wrap is never used again, so no old handle can match.
+    if (++s.generation == 0) return;
+    s.nextFree = gFreeSlot;
+    gFreeSlot = slot_;
+}
+
+void* Object::operator new(std::size_t size) { return recycler::Allocate(size); }
+void* Object::operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+}
+void Object::operator delete(void* p, std::size_t size) noexcept { recycler::Free(p, size); }
+void Object::operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(p, align);
+}
 
 // ---------------------------------------------------------------- Transform
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/recycler.h"
 #include "engine/core/runtime_access.h"
 #include "engine/core/runtime_impl.h"
 #include "platform/app.h"
@@ -78,8 +79,14 @@ SecondNetwork& Runtime::secondNetwork() {
     return *secondNetwork_;
 }
 
-const std::vector<GameObject*>& Runtime::objects() const { return impl_->objects; }
-std::size_t Runtime::objectCount() const { return impl_->objects.size(); }
+const std::vector<GameObject*>& Runtime::objects() const {
+    impl_->CompactObjects();
+    return impl_->objects;
+}
+std::size_t Runtime::objectCount() const {
+    impl_->CompactObjects();
+    return impl_->objects.size();
+}
 
 bool Runtime::quitRequested() const { return services_.app && services_.app->quitRequested(); }
 
@@ -122,7 +129,8 @@ GameObject& Runtime::CreateObject(std::string_view name, Transform* parent) {
 
 GameObject& Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
     impl_->BeginBuild();
-    GameObject& root = impl_->NewObject(prefab.name + "(Clone)", parent);
+    impl_->cloneName.assign(prefab.name).append("(Clone)");
+    GameObject& root = impl_->NewObject(impl_->cloneName, parent);
     if (prefab.build) prefab.build(root);
     impl_->EndBuild();
     return root;
@@ -131,7 +139,8 @@ GameObject& Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
 GameObject& Runtime::Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotation,
                                  Transform* parent) {
     impl_->BeginBuild();
-    GameObject& root = impl_->NewObject(prefab.name + "(Clone)", parent);
+    impl_->cloneName.assign(prefab.name).append("(Clone)");
+    GameObject& root = impl_->NewObject(impl_->cloneName, parent);
     if (prefab.build) prefab.build(root);
     root.transform().SetPositionAndRotation(position, rotation);
     impl_->EndBuild();
@@ -141,9 +150,11 @@ GameObject& Runtime::Instantiate(const Prefab& prefab, Vector3 position, Quatern
 void Runtime::Destroy(GameObject& object) { impl_->MarkDestroy(object); }
 void Runtime::Destroy(Component& component) { impl_->MarkDestroy(component); }
 void Runtime::DestroyImmediate(GameObject& object) {
-    if (!object.destroyPending() || std::find(impl_->objects.begin(), impl_->objects.end(), &object) !=
-                                        impl_->objects.end())
-        impl_->DestroyNow(object);
+    // At once means at once, even inside a flush that defers the child lists' pruning.
+    bool deferred = impl_->deferPrune;
+    impl_->deferPrune = false;
+    impl_->DestroyNow(object);
+    impl_->deferPrune = deferred;
 }
 
 GameObject* Runtime::Find(std::string_view name) {
@@ -169,8 +180,15 @@ Component* Runtime::FindComponent(bool (*match)(const Component*)) {
 
 // ================================================================ objects and lifecycle
 
+RuntimeCore::~RuntimeCore() {
+    for (GameObject* husk : husks) {
+        recycler::Unpoison(husk, sizeof(GameObject));
+        delete husk;
+    }
+}
+
 GameObject& RuntimeCore::NewObject(std::string_view name, Transform* parent) {
-    auto* go = new GameObject(&rt, name);
+    GameObject* go = husks.empty() ? new GameObject(&rt, name) : &Revive(name);
     go->serial_ = nextSerial++;
     objects.push_back(go);
     if (parent) {
@@ -183,6 +201,27 @@ GameObject& RuntimeCore::NewObject(std::string_view name, Transform* parent) {
         go->creationPending_ = true;
         buildBatch.push_back(go);
     }
+    return *go;
+}
+
+// A husk becomes a new object: constructed afresh, but keeping its name's, tag's and lists'
+// storage, so that names up to the longest it has held need no allocation.
+GameObject& RuntimeCore::Revive(std::string_view name) {
+    GameObject* husk = husks.back();
+    husks.pop_back();
+    recycler::Unpoison(husk, sizeof(GameObject));
+    std::string keptName = std::move(husk->name_);
+    std::string keptTag = std::move(husk->tag_);
+    std::vector<Component*> keptComponents = std::move(husk->components_);
+    std::vector<Transform*> keptChildren = std::move(husk->transform_.children_);
+    husk->~GameObject();
+    auto* go = ::new (static_cast<void*>(husk)) GameObject(&rt, {});
+    keptName.assign(name);
+    keptTag.assign(go->tag_);
+    go->name_ = std::move(keptName);
+    go->tag_ = std::move(keptTag);
+    go->components_ = std::move(keptComponents);
+    go->transform_.children_ = std::move(keptChildren);
     return *go;
 }
 
@@ -199,15 +238,9 @@ void RuntimeCore::Attach(GameObject& go, Component& c) {
 
 void RuntimeCore::EndBuild() {
     if (--buildDepth > 0) return;
-    std::vector<GameObject*> batch;
-    if (!spareBatches.empty()) {
-        batch = std::move(spareBatches.back());
-        spareBatches.pop_back();
-    }
-    batch.swap(buildBatch);
-    RunCreation(batch);
-    batch.clear();
-    spareBatches.push_back(std::move(batch));
+    ScratchList<GameObject*> batch(spareBatches);
+    batch->swap(buildBatch);
+    RunCreation(*batch);
 }
 
 void RuntimeCore::RunCreation(std::vector<GameObject*>& batch) {
@@ -262,6 +295,7 @@ void RuntimeCore::Reparented(GameObject& go) {
 }
 
 void RuntimeCore::RefreshActive(GameObject& go, bool parentActive) {
+    if (go.destroyed_) return;  // still in a child list until the flush ends
     bool now = parentActive && go.activeSelf_;
     if (now == go.activeInHierarchy_) return;
     go.activeInHierarchy_ = now;
@@ -296,15 +330,21 @@ void RuntimeCore::SetEnabled(Component& c, bool enabled) {
 }
 
 // ================================================================ destruction
+//
+// Destroying touches only what is destroyed: handles are retired at once, the frame's lists
+// drop destroyed entries in one compaction per flush, and a parent's child list is pruned once
+// however many of its children go. The memory is reused after the frame (objects as husks,
+// components through the recycler), never while a callback up the stack may still look at it.
 
 void RuntimeCore::MarkDestroy(GameObject& go) {
     if (go.destroyPending_) return;  // destroying twice is harmless
-    std::vector<Transform*> stack{&go.transform_};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
+    markStack.clear();
+    markStack.push_back(&go.transform_);
+    while (!markStack.empty()) {
+        Transform* t = markStack.back();
+        markStack.pop_back();
         t->owner_->destroyPending_ = true;
-        for (Transform* c : t->children_) stack.push_back(c);
+        for (Transform* c : t->children_) markStack.push_back(c);
     }
     destroyQueue.push_back(&go);
 }
@@ -317,105 +357,171 @@ void RuntimeCore::MarkDestroy(Component& c) {
 
 void RuntimeCore::DestroyComponentNow(Component& c) {
     if (c.enableCalled_) DisableComponent(c);
-    if (c.awoken_) c.OnDestroy();
+    if (c.awoken_ && !c.destroyCalled_) {
+        c.destroyCalled_ = true;
+        c.OnDestroy();
+    }
+    if (c.destroyed_) return;  // its OnDestroy destroyed the whole object at once
     StopRoutines(c);
     CancelInvoke(c, {}, true);
     auto& list = c.gameObject_->components_;
     list.erase(std::find(list.begin(), list.end(), &c));
-    for (auto* l : {&fixedList, &updateList, &lateList, &startQueue, &startBatch})
-        std::replace(l->begin(), l->end(), &c, static_cast<Component*>(nullptr));
+    c.destroyed_ = true;
+    c.RetireHandle();
+    componentGraveyard.push_back(&c);
     listsDirty = true;
-    delete &c;
+}
+
+// Pre-order: the object, then its children in order, leaving out those already destroyed.
+void RuntimeCore::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
+    go.destroyPending_ = true;
+    out.push_back(&go);
+    for (Transform* child : go.transform_.children_)
+        if (!child->owner_->destroyed_) CollectSubtree(*child->owner_, out);
 }
 
 void RuntimeCore::DestroyNow(GameObject& root) {
-    // Pre-order: the object, then its children in order.
-    std::vector<GameObject*> subtree;
-    std::vector<Transform*> stack{&root.transform_};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        subtree.push_back(t->owner_);
-        t->owner_->destroyPending_ = true;
-        for (auto it = t->children_.rbegin(); it != t->children_.rend(); ++it) stack.push_back(*it);
-    }
-    for (GameObject* go : subtree)
+    if (root.destroyed_) return;
+    ScratchList<GameObject*> subtree(spareBatches);
+    CollectSubtree(root, *subtree);
+    for (GameObject* go : *subtree)
         for (Component* c : go->components_)
             if (c->enableCalled_) DisableComponent(*c);
-    for (GameObject* go : subtree)
+    for (GameObject* go : *subtree)
         for (Component* c : go->components_) {
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_ && !c->destroyCalled_) {
+                c->destroyCalled_ = true;
+                c->OnDestroy();
+            }
             StopRoutines(*c);
             CancelInvoke(*c, {}, true);
         }
-    if (Transform* p = root.transform_.parent_) {
-        auto& siblings = p->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &root.transform_));
-        root.transform_.parent_ = nullptr;
-    }
-    for (GameObject* go : subtree) {
-        for (Component* c : go->components_)
-            for (auto* l : {&fixedList, &updateList, &lateList, &startQueue, &startBatch})
-                std::replace(l->begin(), l->end(), c, static_cast<Component*>(nullptr));
-        std::replace(destroyQueue.begin(), destroyQueue.end(), go, static_cast<GameObject*>(nullptr));
-        std::replace(buildBatch.begin(), buildBatch.end(), go, static_cast<GameObject*>(nullptr));
-        // Handles read as nothing from now on; the memory goes at the end of the frame, since a
-        // callback further up the stack (an Awake that destroyed its own object) may still be
-        // looking at it.
-        go->activeInHierarchy_ = false;
-        go->life_->target = nullptr;
-        for (Component* c : go->components_) c->life_->target = nullptr;
-        go->transform_.children_.clear();
+    if (root.destroyed_) return;  // a callback above destroyed it already
+    for (GameObject* go : *subtree) Retire(*go);
+    DetachDestroyed(root);
+    for (GameObject* go : *subtree) {
+        // Something a callback moved under a destroyed object, or out from under one.
+        auto& children = go->transform_.children_;
+        for (std::size_t i = 0; i < children.size(); ++i)
+            if (!children[i]->owner_->destroyed_) {
+                children[i]->parent_ = nullptr;
+                DestroyNow(*children[i]->owner_);
+            }
+        children.clear();
+        if (go != &root && go->transform_.parent_ && !go->transform_.parent_->owner_->destroyed_)
+            DetachDestroyed(*go);
+        go->transform_.parent_ = nullptr;
         graveyard.push_back(go);
     }
-    std::erase_if(objects, [](const GameObject* o) { return o->life_->target == nullptr; });
     listsDirty = true;
+    objectsDirty = true;
 }
 
-void RuntimeCore::FreeGraveyard() {
-    for (GameObject* go : graveyard) delete go;
-    graveyard.clear();
+// Handles read as nothing from now on; the object stays in memory until the frame ends.
+void RuntimeCore::Retire(GameObject& go) {
+    go.destroyed_ = true;
+    go.destroyPending_ = true;
+    go.activeInHierarchy_ = false;
+    go.RetireHandle();
+    for (Component* c : go.components_) {
+        c->destroyed_ = true;
+        c->destroyPending_ = true;
+        c->RetireHandle();
+    }
+}
+
+void RuntimeCore::DetachDestroyed(GameObject& go) {
+    Transform* parent = go.transform_.parent_;
+    if (!parent) return;
+    go.transform_.parent_ = nullptr;
+    GameObject& p = *parent->owner_;
+    if (!deferPrune) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &go.transform_));
+    } else if (!p.pruneQueued_) {
+        p.pruneQueued_ = true;
+        pruneParents.push_back(&p);
+    }
+}
+
+void RuntimeCore::PruneChildLists() {
+    for (GameObject* p : pruneParents) {
+        p->pruneQueued_ = false;
+        std::erase_if(p->transform_.children_,
+                      [](const Transform* t) { return t->owner_->destroyed_; });
+    }
+    pruneParents.clear();
 }
 
 void RuntimeCore::FlushDestroyed() {
     // Destruction callbacks may destroy more; run until the queues are empty.
     while (!componentDestroyQueue.empty() || !destroyQueue.empty()) {
         if (!componentDestroyQueue.empty()) {
-            std::vector<Component*> batch;
-            batch.swap(componentDestroyQueue);
-            for (Component* c : batch)
-                if (c && !c->gameObject_->destroyPending_) DestroyComponentNow(*c);
+            componentBatch.swap(componentDestroyQueue);
+            for (Component* c : componentBatch)
+                if (!c->destroyed_ && !c->gameObject_->destroyPending_) DestroyComponentNow(*c);
+            componentBatch.clear();
         }
         if (!destroyQueue.empty()) {
-            std::vector<GameObject*> batch;
-            batch.swap(destroyQueue);
-            for (GameObject* go : batch)
-                if (go) DestroyNow(*go);
+            destroyBatch.swap(destroyQueue);
+            deferPrune = true;
+            for (GameObject* go : destroyBatch) DestroyNow(*go);
+            deferPrune = false;
+            PruneChildLists();
+            destroyBatch.clear();
         }
     }
     if (listsDirty) CompactLists();
 }
 
+void RuntimeCore::FreeGraveyard() {
+    if (graveyard.empty() && componentGraveyard.empty()) return;
+    // Nothing may point at the memory once it is reused.
+    CompactLists();
+    for (Component* c : componentGraveyard) delete c;
+    componentGraveyard.clear();
+    for (GameObject* go : graveyard) Bury(*go);
+    graveyard.clear();
+}
+
+void RuntimeCore::Bury(GameObject& go) {
+    for (Component* c : go.components_) delete c;
+    go.components_.clear();
+    recycler::Poison(&go, sizeof(GameObject));
+    husks.push_back(&go);
+}
+
 void RuntimeCore::CompactLists() {
-    auto drop = [](auto& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); };
-    drop(objects);
-    drop(fixedList);
-    drop(updateList);
-    drop(lateList);
-    drop(startQueue);
+    auto gone = [](const Component* c) { return c->destroyed_; };
+    std::erase_if(fixedList, gone);
+    std::erase_if(updateList, gone);
+    std::erase_if(lateList, gone);
+    std::erase_if(startQueue, gone);
+    std::erase_if(componentDestroyQueue, gone);
+    auto goneObject = [](const GameObject* o) { return o->destroyed_; };
+    std::erase_if(destroyQueue, goneObject);
+    std::erase_if(buildBatch, goneObject);
+    CompactObjects();
     std::erase_if(routines, [](const RoutineEntry& e) { return !e.alive; });
     std::erase_if(invokes, [](const InvokeEntry& e) { return !e.alive; });
     listsDirty = false;
 }
 
+void RuntimeCore::CompactObjects() {
+    if (!objectsDirty) return;
+    std::erase_if(objects, [](const GameObject* o) { return o->destroyed_; });
+    objectsDirty = false;
+}
+
 void RuntimeCore::DestroyScene(bool includeSurvivors) {
     for (auto& s : rt.subsystems_) s->SceneUnloading();
     // Roots in creation order; a survivor keeps its whole hierarchy.
-    std::vector<GameObject*> roots;
+    sceneRoots.clear();
     for (GameObject* o : objects)
-        if (o && !o->transform_.parent_ && (includeSurvivors || !o->survivesSceneChange_))
-            roots.push_back(o);
-    for (GameObject* r : roots) DestroyNow(*r);
+        if (!o->destroyed_ && !o->transform_.parent_ && (includeSurvivors || !o->survivesSceneChange_))
+            sceneRoots.push_back(o);
+    for (GameObject* r : sceneRoots) DestroyNow(*r);
+    sceneRoots.clear();
     CompactLists();
 }
 

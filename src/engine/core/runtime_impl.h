@@ -71,14 +71,43 @@ private:
     int pendingFrames_ = 0;
 };
 
+// A list borrowed from a stack of spare ones and given back with its capacity, for work that
+// callbacks may re-enter (each level borrows its own).
+template <class T>
+class ScratchList {
+public:
+    explicit ScratchList(std::vector<std::vector<T>>& spares) : spares_(spares) {
+        if (!spares_.empty()) {
+            list_ = std::move(spares_.back());
+            spares_.pop_back();
+        }
+    }
+    ~ScratchList() {
+        list_.clear();
+        spares_.push_back(std::move(list_));
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    std::vector<T>& operator*() { return list_; }
+    std::vector<T>* operator->() { return &list_; }
+
+private:
+    std::vector<std::vector<T>>& spares_;
+    std::vector<T> list_;
+};
+
 struct RuntimeCore final : RoutineClock {
     explicit RuntimeCore(Runtime& r) : rt(r), resources(r), scenes(*this) {}
+    ~RuntimeCore();
+    RuntimeCore(const RuntimeCore&) = delete;
+    RuntimeCore& operator=(const RuntimeCore&) = delete;
 
     double gameSeconds() const override { return rt.time_.gameSeconds(); }
     double realSeconds() const override { return rt.time_.realSeconds(); }
 
     // ---- objects and lifecycle ----
     GameObject& NewObject(std::string_view name, Transform* parent);
+    GameObject& Revive(std::string_view name);
     void Attach(GameObject& go, Component& c);
     void SetActive(GameObject& go, bool active);
     void SetEnabled(Component& c, bool enabled);
@@ -95,10 +124,16 @@ struct RuntimeCore final : RoutineClock {
     void MarkDestroy(GameObject& go);
     void MarkDestroy(Component& c);
     void DestroyNow(GameObject& go);
+    void CollectSubtree(GameObject& go, std::vector<GameObject*>& out);
+    void Retire(GameObject& go);
+    void DetachDestroyed(GameObject& root);
+    void PruneChildLists();
     void DestroyComponentNow(Component& c);
     void FlushDestroyed();
     void FreeGraveyard();
+    void Bury(GameObject& go);
     void CompactLists();
+    void CompactObjects();
     void DestroyScene(bool includeSurvivors);
     void MarkSurvivor(GameObject& go);
 
@@ -125,22 +160,38 @@ struct RuntimeCore final : RoutineClock {
     RuntimeResources resources;
     RuntimeScenes scenes;
 
-    std::vector<GameObject*> objects;    // owned, creation order
-    std::vector<GameObject*> graveyard;  // destroyed, freed at the end of the frame
+    // Owned, in creation order. Objects destroyed at once stay listed, flagged, until the lists
+    // are next compacted (objects() and objectCount() compact first).
+    std::vector<GameObject*> objects;
+    std::vector<GameObject*> graveyard;           // destroyed, recycled at the end of the frame
+    std::vector<Component*> componentGraveyard;   // destroyed alone, freed at the end of the frame
+    // Destroyed objects kept for reuse with their strings' and lists' capacity (poisoned
+    // under AddressSanitizer while they wait).
+    std::vector<GameObject*> husks;
     std::uint64_t nextSerial = 1;
     int buildDepth = 0;
     std::vector<GameObject*> buildBatch;
     std::vector<std::vector<GameObject*>> spareBatches;
+    std::string cloneName;  // "<template>(Clone)", built without a temporary
 
+    // Lists that the frame walks hold destroyed components until they are compacted, which
+    // happens once after every flush and always before the memory is reused.
     std::vector<Component*> startQueue;
     std::vector<Component*> startBatch;
     std::vector<Component*> fixedList;
     std::vector<Component*> updateList;
     std::vector<Component*> lateList;
 
-    std::vector<GameObject*> destroyQueue;
-    std::vector<Component*> componentDestroyQueue;
+    std::vector<GameObject*> destroyQueue, destroyBatch;
+    std::vector<Component*> componentDestroyQueue, componentBatch;
+    std::vector<Transform*> markStack;
+    std::vector<GameObject*> sceneRoots;
+    // While a flush destroys its batch, destroyed children leave their parents' child lists in
+    // one pass per parent at the end, instead of one search per child.
+    bool deferPrune = false;
+    std::vector<GameObject*> pruneParents;
     bool listsDirty = false;
+    bool objectsDirty = false;
 
     struct RoutineEntry {
         Routine::Handle handle;

@@ -1,9 +1,8 @@
 // Routines (coroutines owned by components) and delayed calls by method name.
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 
+#include "engine/core/recycler.h"
 #include "engine/core/runtime_access.h"
 #include "engine/core/runtime_impl.h"
 #include "platform/log.h"
@@ -11,42 +10,13 @@
 namespace lf {
 
 // ---------------------------------------------------------------- frame allocator
-// Coroutine frames are recycled by size class, so routines started over and over during play
-// reuse memory instead of going to the heap each time.
+// Coroutine frames come from the recycler, so routines started over and over during play reuse
+// memory instead of going to the heap each time.
 
-namespace {
-constexpr std::size_t kClassSize = 64;
-constexpr std::size_t kClasses = 64;  // frames up to 4 KiB are recycled
-
-struct FreeNode {
-    FreeNode* next;
-};
-FreeNode* gFree[kClasses] = {};
-
-std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize; }
-}  // namespace
-
-void* Routine::promise_type::operator new(std::size_t size) {
-    std::size_t cls = ClassOf(size);
-    if (cls < kClasses && gFree[cls]) {
-        FreeNode* n = gFree[cls];
-        gFree[cls] = n->next;
-        return n;
-    }
-    std::size_t bytes = cls < kClasses ? cls * kClassSize : size;
-    if (void* p = std::malloc(bytes)) return p;
-    throw std::bad_alloc();
-}
+void* Routine::promise_type::operator new(std::size_t size) { return recycler::Allocate(size); }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
-    std::size_t cls = ClassOf(size);
-    if (cls < kClasses) {
-        auto* n = static_cast<FreeNode*>(p);
-        n->next = gFree[cls];
-        gFree[cls] = n;
-        return;
-    }
-    std::free(p);
+    recycler::Free(p, size);
 }
 
 // ---------------------------------------------------------------- routines
@@ -62,6 +32,7 @@ RoutineId RuntimeCore::StartRoutine(Component& owner, Routine r) {
     h.promise().clock = this;
     RoutineId id{nextRoutineId++};
     routines.push_back({h, &owner, id.value, 0, true});
+    ++owner.routineCount_;
     Resume(routines.size() - 1);
     return id;
 }
@@ -82,6 +53,7 @@ void RuntimeCore::Resume(std::size_t index) {
     if (!e.alive || h.done()) {
         h.destroy();
         e.handle = nullptr;
+        if (e.alive) --e.owner->routineCount_;
         e.alive = false;
         listsDirty = true;
         return;
@@ -117,10 +89,12 @@ void RuntimeCore::ResumeRoutines(bool endOfFrame) {
 }
 
 void RuntimeCore::StopRoutine(Component& owner, RoutineId id) {
+    if (owner.routineCount_ == 0) return;
     for (std::size_t i = 0; i < routines.size(); ++i) {
         RoutineEntry& e = routines[i];
         if (!e.alive || e.owner != &owner || e.id != id.value) continue;
         e.alive = false;
+        --owner.routineCount_;
         listsDirty = true;
         // A routine that stops itself is destroyed once it has suspended.
         if (i != runningRoutine) {
@@ -130,11 +104,13 @@ void RuntimeCore::StopRoutine(Component& owner, RoutineId id) {
     }
 }
 
+// Owners with nothing running skip the search, so destroying many objects stays linear.
 void RuntimeCore::StopRoutines(Component& owner) {
-    for (std::size_t i = 0; i < routines.size(); ++i) {
+    for (std::size_t i = 0; i < routines.size() && owner.routineCount_ > 0; ++i) {
         RoutineEntry& e = routines[i];
         if (!e.alive || e.owner != &owner) continue;
         e.alive = false;
+        --owner.routineCount_;
         listsDirty = true;
         if (i != runningRoutine) {
             e.handle.destroy();
@@ -150,6 +126,7 @@ void RuntimeCore::Invoke(Component& owner, std::string_view method, float second
         if (owner.methods_[i].name != method) continue;
         invokes.push_back({&owner, i, rt.time_.gameSeconds() + seconds, rt.time_.frameCount() + 1,
                            true});
+        ++owner.invokeCount_;
         return;
     }
     rt.log().Warning("\"" + owner.name() + "\" has no method \"" + std::string(method) +
@@ -166,21 +143,25 @@ void RuntimeCore::FireInvokes() {
         invokes[i].alive = false;
         listsDirty = true;
         Component& c = *e.owner;
+        --c.invokeCount_;
         (c.*(c.methods_[e.method].method))();
     }
 }
 
 void RuntimeCore::CancelInvoke(Component& owner, std::string_view method, bool all) {
-    for (InvokeEntry& e : invokes) {
+    for (std::size_t i = 0; i < invokes.size() && owner.invokeCount_ > 0; ++i) {
+        InvokeEntry& e = invokes[i];
         if (!e.alive || e.owner != &owner) continue;
         if (all || owner.methods_[e.method].name == method) {
             e.alive = false;
+            --owner.invokeCount_;
             listsDirty = true;
         }
     }
 }
 
 bool RuntimeCore::IsInvoking(const Component& owner, std::string_view method) const {
+    if (owner.invokeCount_ == 0) return false;
     for (const InvokeEntry& e : invokes)
         if (e.alive && e.owner == &owner && owner.methods_[e.method].name == method) return true;
     return false;

@@ -1,0 +1,35 @@
+#pragma once
+// The engine's recycling allocator. Objects, components, coroutine frames and the physics
+// backend's small blocks come and go all through play; their memory goes back to free lists by
+// size class and serves the next block of that class, so steady play stops reaching the heap
+// once every class has seen its peak. Blocks larger than the biggest class go to the heap.
+//
+// One thread only: the frame loop's (the runtime and its backends allocate nowhere else).
+//
+// Under AddressSanitizer a block on a free list is poisoned, so a stale pointer into it is still
+// reported, and free lists hand blocks out oldest first, so freed memory waits as long as it can
+// before it is reused.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lf::recycler {
+
+// A block of at least `size` bytes, aligned for any standard type; free it with its size.
+void* Allocate(std::size_t size);
+void Free(void* block, std::size_t size) noexcept;
+
+// The same for callers that cannot tell the size when they free (Bullet's allocator hooks): the
+// size is kept in front of the block.
+void* AllocateUnsized(std::size_t size);
+void FreeUnsized(void* block) noexcept;
+
+// Blocks taken from the heap so far (each class grows to its peak, then stays there).
+std::uint64_t HeapBlocks();
+
+// Marks memory that is kept for reuse as unusable, so that AddressSanitizer reports a stale
+// pointer into it; Unpoison before it is used again. Nothing without AddressSanitizer.
+void Poison(const void* memory, std::size_t bytes) noexcept;
+void Unpoison(const void* memory, std::size_t bytes) noexcept;
+
+}  // namespace lf::recycler
