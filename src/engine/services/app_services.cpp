@@ -80,6 +80,7 @@ bool IsAuthority(std::string_view authority) {
         if (!IsPort(authority.substr(colon + 1))) return false;
         host = authority.substr(0, colon);
     }
+    if (host.empty()) return false;  // "http://:10/"
     return host.front() == '[' ? IsIpv6Literal(host) : IsHostName(host);
 }
 

@@ -55,6 +55,9 @@ const UrlCase kUrls[] = {
     {"http://user@example.org", false},
     {"http://trusted.org@evil.org/", false},
     {"http://example.org:", false},
+    {"http://:10/", false},  // a port without a host
+    {"https://:", false},
+    {"http://[]:80/", false},
     {"http://example.org:99999", false},
     {"http://-bad.example.org", false},
     {"http://exa_mple.org", false},
