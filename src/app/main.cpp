@@ -8,6 +8,7 @@
 
 #include "app/game_host.h"
 #include "app/options.h"
+#include "app/stop_signals.h"
 #include "app/summary.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/services/analytics.h"
@@ -17,6 +18,7 @@
 #include "engine/services/random.h"
 #include "engine/window/window_system.h"
 #include "platform/scene.h"
+#include "platform/stats.h"
 
 namespace lf::app {
 namespace {
@@ -26,6 +28,7 @@ public:
     explicit Game(const Options& options) : options_(options) {}
 
     int Run(const char* argv0) {
+        InstallStopSignals();
         paths_ = ResolvePaths(OptionalPath(options_.dataDir), OptionalPath(options_.resourceDir),
                               ExecutablePath(argv0));
         log_ = std::make_unique<SpdLog>(paths_.stateDir / "lanefire.log");
@@ -38,6 +41,7 @@ public:
         prefs_ = std::make_unique<SqlitePrefs>(paths_.dataDir / "prefs.db", *log_);
         app_ = std::make_unique<AppServices>(
             *log_, options_.headless ? AppServices::UrlMode::Record : AppServices::UrlMode::Open);
+        app_->QuitWhenSet(StopSignalFlag());
         start_ = std::chrono::steady_clock::now();
         // Events carry the runtime's real time, which a headless run advances by whole frames,
         // so a seeded run writes the same file every time.
@@ -88,11 +92,16 @@ public:
             return 2;
         }
         host_->Run(options_.frames);
+        const int signal = *StopSignalFlag();
+        if (signal) {
+            log_->Info(std::string("stopped by ") + StopSignalName(signal));
+            runtime_->stats().SetText("signal", StopSignalName(signal));
+        }
         int status = 0;
-        if (!options_.screenshot.empty()) status = SaveScreenshot();
+        if (!options_.screenshot.empty() && !signal) status = SaveScreenshot();
         if (options_.headless) PrintSummary();
-        host_.reset();
-        return status;
+        Close();
+        return signal ? 128 + signal : status;
     }
 
 private:
@@ -103,6 +112,13 @@ private:
 
     double RealSeconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+    // Scene first (its components may still write), then the services they wrote to.
+    void Close() {
+        host_.reset();
+        analytics_.reset();
+        prefs_.reset();
     }
 
     int SaveScreenshot() {

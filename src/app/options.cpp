@@ -1,7 +1,10 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdio>
+
+#include "platform/format.h"
 
 namespace lf::app {
 
@@ -26,6 +29,20 @@ std::string ParseSafeArea(const std::string& text, Options& out) {
         return "expected TOP,BOTTOM in whole pixels, for instance 80,40";
     }
 }
+// A whole number of 64 bits written in plain digits. The library's own conversion takes "-1"
+// or 2^64 and saturates them, so two different bad seeds would play the same run.
+bool ParseSeed(const std::string& text, std::uint64_t& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+int Refuse(const std::string& option, const std::string& value, const std::string& why) {
+    std::fprintf(stderr, "lanefire: %s %s: %s\nRun lanefire --help for the options.\n",
+                 option.c_str(), QuoteShort(value, 80).c_str(), why.c_str());
+    return 2;
+}
+
 }  // namespace
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
@@ -35,7 +52,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--frames", out.frames, "Run N frames, then exit (headless: frames of 1/60 s)")
         ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}));
     cli.add_option("--scene", out.scene, "Start in this scene (for instance Level or Gallery)");
-    cli.add_option("--seed", out.seed, "Seed of the random source");
+    std::string seed;
+    CLI::Option* seedOption =
+        cli.add_option("--seed", seed, "Seed of the random source, 0 to 18446744073709551615");
     cli.add_option("--data-dir", out.dataDir, "Folder for saved data and the log");
     cli.add_option("--resource-dir", out.resourceDir, "Folder of the shipped data files")
         ->check(CLI::ExistingDirectory);
@@ -55,13 +74,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         std::fprintf(stderr, "lanefire: %s\nRun lanefire --help for the options.\n", e.what());
         return 2;
     }
+    if (seedOption->count() > 0 && !ParseSeed(seed, out.seed))
+        return Refuse("--seed", seed, "expected a whole number from 0 to 18446744073709551615");
     if (!safeArea.empty()) {
         std::string error = ParseSafeArea(safeArea, out);
-        if (!error.empty()) {
-            std::fprintf(stderr, "lanefire: --safe-area %s: %s\n", safeArea.c_str(), error.c_str());
-            return 2;
-        }
+        if (!error.empty()) return Refuse("--safe-area", safeArea, error);
     }
+    // Refused before anything runs: a headless run has no picture to save, and finding that
+    // out after all its frames would waste the run.
+    if (out.headless && !out.screenshot.empty())
+        return Refuse("--screenshot", out.screenshot, "needs a window; leave out --headless");
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <array>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -38,7 +39,12 @@ class AppServices : public App {
     bool OpenURL(std::string_view url) override;
     std::string_view identifier() const override { return "org.lanefire.game"; }
     void Quit() override { quitRequested_ = true; }
-    bool quitRequested() const override { return quitRequested_; }
+    bool quitRequested() const override {
+        return quitRequested_ || (quitFlag_ && *quitFlag_ != 0);
+    }
+    // A quit asked for from outside the game: a signal handler sets the flag, and the frame
+    // loops, which ask quitRequested() every frame, stop at the next one.
+    void QuitWhenSet(const volatile std::sig_atomic_t* flag) { quitFlag_ = flag; }
 
     std::span<const std::string> qualityNames() const override;
     int qualityLevel() const override { return quality_; }
@@ -63,6 +69,7 @@ class AppServices : public App {
     UrlMode mode_;
     int quality_;
     bool quitRequested_ = false;
+    const volatile std::sig_atomic_t* quitFlag_ = nullptr;
     int nextListenerId_ = 1;
     std::vector<std::pair<int, QualityListener>> listeners_;
     std::vector<std::string> openedUrls_;

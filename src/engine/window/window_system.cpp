@@ -315,7 +315,7 @@ void WindowSystem::BeginFrame(float) {
 void WindowSystem::WaitWhilePaused() {
     bool waited = false;
     SDL_Event e;
-    while (paused() && !quit_) {
+    while (paused() && !quit_ && !runtime_.quitRequested()) {
         waited = true;
         if (SDL_WaitEventTimeout(&e, 250)) Handle(e);
     }

@@ -1,0 +1,277 @@
+// The program itself, run as a player or a script would run it: every option's bad values exit
+// 2 with a message and run nothing, a broken data file stops the start with status 2, the
+// summary line carries its keys with their types, and SIGINT or SIGTERM end a headless run at
+// the next frame with the summary and status 130 or 143.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace lf {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Finished {
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+    std::string out;
+    std::string err;
+};
+
+// One run of the real program with its output in files of a folder of its own.
+class Program : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               ("lf_cli_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    pid_t Start(std::vector<std::string> args) {
+        args.insert(args.begin(), LANEFIRE_BINARY);
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (dir_ / "out").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, (dir_ / "err").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = -1;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&files);
+        return pid;
+    }
+
+    Finished Wait(pid_t pid) {
+        Finished f;
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        f.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        f.out = ReadAll(dir_ / "out");
+        f.err = ReadAll(dir_ / "err");
+        return f;
+    }
+
+    // A headless run with its own data folder (and its own shipped data, when given).
+    Finished Run(std::vector<std::string> args) {
+        args.insert(args.end(), {"--data-dir", (dir_ / "data").string()});
+        return Wait(Start(std::move(args)));
+    }
+
+    static nlohmann::json Summary(const Finished& f) {
+        const std::string& out = f.out;
+        EXPECT_FALSE(out.empty()) << f.err;
+        if (out.empty()) return {};
+        // Standard output holds the summary and nothing else.
+        EXPECT_EQ(out.find('\n'), out.size() - 1) << out;
+        return nlohmann::json::parse(out, nullptr, false);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Program, BadValuesExitTwoWithAMessageAndRunNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--frames", "-1"}, "--frames"},
+        {{"--frames", "abc"}, "--frames"},
+        {{"--frames", "1.5"}, "--frames"},
+        {{"--frames", "100000001"}, "--frames"},
+        {{"--frames"}, "--frames"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--seed", "18446744073709551616"}, "--seed"},  // 2^64
+        {{"--seed", "99999999999999999999999"}, "--seed"},
+        {{"--seed", "abc"}, "--seed"},
+        {{"--seed", "1e3"}, "--seed"},
+        {{"--seed", "+5"}, "--seed"},
+        {{"--seed", ""}, "--seed"},
+        {{"--width", "10"}, "--width"},
+        {{"--width", "wide"}, "--width"},
+        {{"--height", "99999999999"}, "--height"},
+        {{"--resource-dir", "/nonexistent/lanefire"}, "--resource-dir"},
+        {{"--safe-area", "80"}, "--safe-area"},
+        {{"--safe-area", "a,b"}, "--safe-area"},
+        {{"--safe-area", "2000,0"}, "--safe-area"},
+        {{"--safe-area", "-1,0"}, "--safe-area"},
+        {{"--bogus"}, "--bogus"},
+        // Refused before the 100 million frames, not after them.
+        {{"--screenshot", (fs::temp_directory_path() / "lf_never.png").string(), "--frames",
+          "100000000"},
+         "--screenshot"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--headless");
+        const std::string shown = ::testing::PrintToString(args);
+        SCOPED_TRACE(shown);
+        const Finished f = Run(args);
+        EXPECT_EQ(f.status, 2) << f.err;
+        EXPECT_NE(f.err.find(c.mentions), std::string::npos) << f.err;
+        EXPECT_TRUE(f.out.empty()) << f.out;
+        // Nothing started: not even the log of a start.
+        EXPECT_FALSE(fs::exists(dir_ / "data" / "lanefire.log"));
+    }
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "lf_never.png"));
+
+    const Finished f = Run({"--headless", "--frames", "1", "--scene", "NoSuchScene"});
+    EXPECT_EQ(f.status, 2);
+    EXPECT_NE(f.err.find("no scene named \"NoSuchScene\""), std::string::npos) << f.err;
+}
+
+TEST_F(Program, ABrokenDataFileStopsTheStartWithItsName) {
+    const std::string shipped = ReadAll(fs::path(LANEFIRE_SOURCE_DATA_DIR) / "BanditParams.json");
+    const fs::path res = dir_ / "res";
+    const fs::path file = res / "BanditParams.json";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string mentions;
+    };
+    auto edit = [&](std::string from, std::string to) {
+        return [&, from, to] {
+            std::string text = shipped;
+            text.replace(text.find(from), from.size(), to);
+            std::ofstream(file) << text;
+        };
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "named pipe"},
+        {"a folder", [&] { fs::create_directory(file); }, "is a folder"},
+        {"missing", [] {}, "cannot be read"},
+        {"beyond double range", edit("\"playerSpeedChange\": 1.0", "\"playerSpeedChange\": 1e999"),
+         "levels[0].playerSpeedChange"},
+        {"deep nesting",
+         edit("\"rotateSpeed\": 1.0",
+              "\"rotateSpeed\": " + std::string(25000, '[') + std::string(25000, ']')),
+         "rotateSpeed"},
+        {"out of the playable range",
+         edit("\"playerSpeedChange\": 1.0", "\"playerSpeedChange\": 3.4e38"),
+         "\"playerSpeedChange\" must lie between"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(res);
+        fs::create_directories(res);
+        c.make();
+        const Finished f = Run({"--headless", "--frames", "1", "--resource-dir", res.string()});
+        EXPECT_EQ(f.status, 2) << f.err;
+        EXPECT_NE(f.err.find("BanditParams.json"), std::string::npos) << f.err;
+        EXPECT_NE(f.err.find(c.mentions), std::string::npos) << f.err;
+        EXPECT_TRUE(f.out.empty());
+    }
+}
+
+TEST_F(Program, TheSummaryHoldsItsKeysWithTheirTypes) {
+    const Finished start = Run({"--headless", "--frames", "30", "--seed", "7"});
+    ASSERT_EQ(start.status, 0) << start.err;
+    const nlohmann::json s = Summary(start);
+    EXPECT_EQ(s["frames"], 30);
+    EXPECT_TRUE(s["frames"].is_number_integer());
+    EXPECT_TRUE(s["game_seconds"].is_number());
+    EXPECT_TRUE(s["real_seconds"].is_number());
+    EXPECT_TRUE(s["scene"].is_string());
+    EXPECT_FALSE(s.contains("level"));  // no level played yet
+
+    const std::vector<std::string> level = {"--headless", "--autoplay", "--frames", "240",
+                                            "--seed",     "7",          "--scene",  "Level"};
+    const Finished run = Run(level);
+    ASSERT_EQ(run.status, 0) << run.err;
+    nlohmann::json l = Summary(run);
+    EXPECT_EQ(l["scene"], "Level");
+    EXPECT_TRUE(l["level"].is_number_integer());
+    EXPECT_GE(l["level"].get<int>(), 1);
+    EXPECT_TRUE(l["distance"].is_number());
+    EXPECT_GT(l["distance"].get<double>(), 0);
+    EXPECT_TRUE(l["kills"].is_number_integer());
+    EXPECT_TRUE(l["coins"].is_number_integer());
+    ASSERT_TRUE(l["outcome"].is_string());
+    EXPECT_TRUE(l["outcome"] == "running" || l["outcome"] == "win" || l["outcome"] == "loss");
+    EXPECT_FALSE(l.contains("signal"));
+
+    // The same seed plays the same run; only what the run cost may differ.
+    fs::remove_all(dir_ / "data");
+    nlohmann::json again = Summary(Run(level));
+    for (nlohmann::json* j : {&l, &again}) {
+        j->erase("real_seconds");
+        j->erase("timing");
+    }
+    EXPECT_EQ(l, again);
+}
+
+TEST_F(Program, StopSignalsEndAHeadlessRunWithTheSummary) {
+    struct Case {
+        int signal;
+        int status;
+        std::vector<std::string> args;
+        const char* readyFile;  // running once this file of the data folder holds readyText
+        const char* readyText;
+    };
+    const Case cases[] = {
+        {SIGINT, 130, {"--scene", "Level", "--autoplay"}, "analytics.jsonl", "Level_1_Start"},
+        {SIGTERM, 143, {"--scene", "Level", "--autoplay"}, "analytics.jsonl", "Level_1_Start"},
+        // The start-up scene, waiting for a player who never comes.
+        {SIGTERM, 143, {}, "lanefire.log", "shipped data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        fs::remove_all(dir_ / "data");
+        std::vector<std::string> args = {"--headless", "--frames", "0", "--data-dir",
+                                         (dir_ / "data").string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const pid_t pid = Start(args);
+        const fs::path ready = dir_ / "data" / c.readyFile;
+        for (int i = 0; i < 1200 && ReadAll(ready).find(c.readyText) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const fs::path log = dir_ / "data" / "lanefire.log";
+        ASSERT_EQ(::kill(pid, c.signal), 0);
+        const Finished f = Wait(pid);
+        EXPECT_EQ(f.status, c.status) << f.err;
+        const nlohmann::json s = Summary(f);
+        EXPECT_EQ(s["signal"], c.signal == SIGINT ? "SIGINT" : "SIGTERM");
+        EXPECT_TRUE(s["frames"].is_number_integer());
+        if (!c.args.empty()) {
+            EXPECT_EQ(s["outcome"], "running");
+            // The services were closed, not cut off: the level's start event is in the file.
+            EXPECT_NE(ReadAll(dir_ / "data" / "analytics.jsonl").find("Level_1_Start"),
+                      std::string::npos);
+        }
+        EXPECT_NE(
+            ReadAll(log).find(c.signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"),
+            std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace lf
