@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -20,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (params && params->levels.empty()) std::abort();
     }
     if (!error.empty() && (error.rfind("BanditParams.json", 0) != 0 || error.size() > 600 ||
-                           error.find('\0') != std::string::npos))
+                           error.find('\0') != std::string::npos)) {
+        std::fprintf(stderr, "bad message (%zu bytes): %.2000s\n", error.size(), error.c_str());
         std::abort();
+    }
     return 0;
 }

@@ -17,6 +17,9 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Long enough for any honest file's path; a message stays one short line whatever the file.
+constexpr std::size_t kMaxPathLength = 160;
+
 std::string LineAndColumn(std::string_view text, std::size_t offset);
 std::string Description(const nlohmann::detail::exception& e);
 
@@ -108,21 +111,22 @@ class TreeBuilder {
         return false;
     }
 
-    // levels[2].map: plain keys as they are, any other key quoted and escaped.
+    // levels[2].map: plain keys as they are, any other key quoted and escaped. A long path
+    // keeps its end, where the field is: "...[0].a[0].map".
     std::string Path() const {
-        std::string path;
+        std::vector<std::string> parts;
         for (const Frame& f : stack_) {
-            if (!f.object) {
-                // Appended in place: "[" + std::string trips a false -Wrestrict in GCC 12 at -O3.
-                path += '[';
-                path += std::to_string(f.items.size());
-                path += ']';
-                continue;
-            }
-            if (f.keys.empty()) continue;  // no member read yet
-            if (!path.empty()) path += '.';
-            path += PlainKey(f.key) ? f.key : QuoteShort(f.key);
+            if (!f.object)
+                parts.push_back("[" + std::to_string(f.items.size()) + "]");
+            else if (!f.keys.empty())  // a member has been named
+                parts.push_back((parts.empty() ? "" : ".") +
+                                (PlainKey(f.key) ? f.key : QuoteShort(f.key)));
         }
+        std::size_t first = parts.size(), length = 0;
+        while (first > 0 && length + parts[first - 1].size() <= kMaxPathLength)
+            length += parts[--first].size();
+        std::string path = first > 0 ? "..." : "";
+        for (std::size_t i = first; i < parts.size(); ++i) path += parts[i];
         return path;
     }
 
