@@ -1,5 +1,8 @@
 #include "game/world/level_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
 #include "game/run/score_manager.h"
@@ -105,6 +108,13 @@ void LevelManager::InitPointSpawn(const std::vector<Ref<Transform>>& pos,
         carSpawnPos.push_back(anchor ? anchor->position() : Vector3::zero());
     }
     bossSpawnPos = boss ? boss->position() : Vector3::zero();
+    // The anchors stand just above the road: the lowest of them is its surface.
+    roadSurfaceY_ = carSpawnPos.empty() ? 0.0f : carSpawnPos[0].y;
+    for (const Vector3& a : carSpawnPos) roadSurfaceY_ = std::min(roadSurfaceY_, a.y);
+}
+
+void LevelManager::RoadEndsAt(float z) {
+    roadEndZ_ = z;
 }
 
 // ------------------------------------------------------------------------------- each frame
@@ -232,6 +242,13 @@ bool LevelManager::StillOurs(const CarOnRoad& entry) const {
     return !member->queued() && member->handOuts() == entry.handOuts;
 }
 
+// Behind the car, fallen through or off the road, or driven beyond its streamed end: none of
+// these comes back into play, and a pool that never gets them back grows for the whole run.
+bool LevelManager::LeftTheRoad(Vector3 position, float carZ) const {
+    return position.z - carZ < -kRecycleBehind || position.y < roadSurfaceY_ - kFallenBelow ||
+           position.z > roadEndZ_;
+}
+
 void LevelManager::CarDistance() {
     const float carZ = player->position().z;
     ObjectPooler* pooler = ObjectPooler::Instance(engine());
@@ -239,7 +256,7 @@ void LevelManager::CarDistance() {
     for (std::size_t i = 0; i < carsInScene.size(); ++i) {
         CarOnRoad& entry = carsInScene[i];
         if (!StillOurs(entry)) continue;
-        if (entry.carTrans->position().z - carZ < -kRecycleBehind) {
+        if (LeftTheRoad(entry.carTrans->position(), carZ)) {
             if (pooler) pooler->ReturnInPool(entry.carTag, entry.carTrans->gameObject());
             continue;
         }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,8 +84,12 @@ class LevelManager : public Component {
 
     // One spawn tick when the car has covered the step since the last one.
     void SpawnCar();
-    // Gives back the vehicles more than kRecycleBehind units behind the car.
+    // Gives back the vehicles more than kRecycleBehind units behind the car, and those that
+    // have left the road: more than kFallenBelow under its surface, or beyond its far end.
     void CarDistance();
+    // The road streamer reports the far end (world z) of each piece it places.
+    void RoadEndsAt(float z);
+    float roadEndZ() const { return roadEndZ_; }
     // Positions of one pattern of the group, in lane order. The returned list is reused by the
     // next call.
     const std::vector<Vector3>& RandomLine(const std::vector<std::string>& s);
@@ -98,6 +103,7 @@ class LevelManager : public Component {
     void Repeat();
 
     static constexpr float kRecycleBehind = 30;
+    static constexpr float kFallenBelow = 5;
     static constexpr int kBossTick = 3;  // ticks counted in boss mode before the boss comes
 
   private:
@@ -111,7 +117,11 @@ class LevelManager : public Component {
     void StartBars(const BanditParams& params);
     void BuildStatKeys();
 
+    bool LeftTheRoad(Vector3 position, float carZ) const;
+
     float startZ_ = 0;
+    float roadSurfaceY_ = 0;
+    float roadEndZ_ = std::numeric_limits<float>::infinity();  // until the road reports
     std::vector<Vector3> line_;
     std::vector<std::string> carStatKeys_;
     std::vector<std::string> busStatKeys_;

@@ -61,6 +61,7 @@ void SettingsLoader::PlaceFirstPiece() {
     }
     GameObject& piece = engine().Instantiate(*first);
     engine().stats().Add("pieces");
+    ReportRoadEnd(piece.transform());
     SpawnCars* anchors = piece.GetComponentInChildren<SpawnCars>(true);
     if (!anchors) {
         engine().log().Error("SettingsLoader: the first road piece \"" + lr.defaultRoad +
@@ -95,8 +96,17 @@ void SettingsLoader::NewRoad(Transform& root) {
     const float length = road->bounds().size().z;
     Vector3 at = root.position();
     at.z += length - kPieceOverlap;
-    engine().Instantiate(*next, at, root.rotation());
+    GameObject& piece = engine().Instantiate(*next, at, root.rotation());
     engine().stats().Add("pieces");
+    ReportRoadEnd(piece.transform());
+}
+
+// The spawner gives back vehicles that drive beyond the last piece.
+void SettingsLoader::ReportRoadEnd(Transform& root) {
+    if (root.childCount() == 0) return;
+    const MeshRenderer* road = root.GetChild(0).gameObject().GetComponent<MeshRenderer>();
+    LevelManager* spawner = LevelManager::Instance(engine());
+    if (road && spawner) spawner->RoadEndsAt(road->bounds().max().z);
 }
 
 }  // namespace lf

@@ -39,6 +39,7 @@ class SettingsLoader : public Component {
     bool ChooseRoadSet();
     void PlaceFirstPiece();
     void LoadRoadTemplates();
+    void ReportRoadEnd(Transform& root);
 };
 
 }  // namespace lf

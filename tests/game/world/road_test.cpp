@@ -166,6 +166,14 @@ TEST_F(RoadTest, NextPieceStartsFiveBeforeTheEndOfTheRoadMesh) {
     EXPECT_LT(Quaternion::Angle(wrapped.rotation(), turned), 0.01f);
 }
 
+TEST_F(RoadTest, EveryPlacedPieceTellsTheSpawnerWhereTheRoadEnds) {
+    UseParams();
+    Build({Set(Maps::City, "First")});
+    EXPECT_FLOAT_EQ(manager->roadEndZ(), 100);  // the first piece's mesh reaches z = 100
+    AppendNames(1);                             // placed at 95
+    EXPECT_FLOAT_EQ(manager->roadEndZ(), 195);
+}
+
 TEST_F(RoadTest, MissingRoadSetOrPieceIsLoggedNotACrash) {
     UseParams().levels[0].map = Maps::Jungle;
     Build({Set(Maps::City, "First")});

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,43 @@ TEST_F(SpawnerTest, VehiclesMoreThanThirtyBehindGoBackToTheirPool) {
     EXPECT_EQ(Queued("Car1"), 2u);
     EXPECT_TRUE(manager->carsInScene.empty());
     ExpectScriptUsed();
+}
+
+TEST_F(SpawnerTest, VehiclesThatLeftTheRoadGoBackToTheirPool) {
+    // The lane anchors stand at y = 0.5, so the road's surface is taken there.
+    const float kNoEnd = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        Vector3 at;
+        float roadEnd;
+        bool givenBack;
+    };
+    const Case cases[] = {
+        {"on the road", {-5, 0.5f, 60}, 300, false},
+        {"in the air after a crash", {-5, 6, 60}, 300, false},
+        {"5 below the surface", {-5, -4.5f, 60}, 300, false},
+        {"fallen through", {-5, -4.6f, 60}, 300, true},
+        {"far below, far behind the end", {-5, -500, 60}, kNoEnd, true},
+        {"at the road's end", {-5, 0.5f, 300}, 300, false},
+        {"beyond the road's end", {-5, 0.5f, 300.5f}, 300, true},
+        {"far ahead before the road reports", {-5, 0.5f, 5000}, kNoEnd, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build();
+        if (c.roadEnd != kNoEnd) manager->RoadEndsAt(c.roadEnd);
+        ScriptSingle();
+        random.PushInt(0);
+        MoveCar(12);
+        ASSERT_EQ(manager->carsInScene.size(), 1u);
+        GameObject& car = manager->carsInScene[0].carTrans->gameObject();
+        car.transform().setPosition(c.at);
+        Frames(1);  // no tick: the car has not moved on
+        EXPECT_EQ(!car.activeSelf(), c.givenBack);
+        EXPECT_EQ(manager->carsInScene.empty(), c.givenBack);
+        EXPECT_EQ(Queued("Car1"), c.givenBack ? 2u : 1u);
+        ExpectScriptUsed();
+    }
 }
 
 TEST_F(SpawnerTest, VehicleGivenBackInCombatIsNotGivenBackAgain) {
