@@ -10,6 +10,8 @@
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_system.h"
 #include "game/core/bandit_params.h"
+#include "game/core/garage_values.h"
+#include "game/menus/settings.h"
 
 namespace lf::app {
 
@@ -60,7 +62,12 @@ void GameHost::Run(std::optional<std::uint64_t> frames) {
 
 bool GameHost::RegisterGame(std::string* error) {
     if (!RegisterBanditParams(*runtime_, error)) return false;
-    content::RegisterContent(*runtime_);
+    const int playerCars = static_cast<int>(content::kPlayerCars.size());
+    if (!RegisterGarageValues(*runtime_, playerCars, error)) return false;
+    content::ContentOptions content;
+    content.developer = options_.developer;
+    content::RegisterContent(*runtime_, content);
+    ApplyStoredSettings(*runtime_);
     return true;
 }
 

@@ -31,6 +31,7 @@ struct HostOptions {
     // by themselves; the placements are the game's own.
     AdSettings ads;
     std::uint64_t adSeed = 1;
+    bool developer = false;   // the garage's developer panel
 };
 
 class GameHost {
@@ -42,7 +43,8 @@ public:
     // Adds physics, graphics (a window when `window` is given and the run is not headless),
     // the interface and audio. Returns false and sets *error when no window could be opened.
     bool AddBackends(const WindowOptions* window, App* app, std::string* error);
-    // Registers the tuning asset and the content. False (with *error) on a broken data file.
+    // Registers the tuning data and the content and applies the player's stored settings.
+    // False (with *error) on a broken data file.
     bool RegisterGame(std::string* error);
 
     // Every headless frame lasts this long, whatever the machine, so a seed replays its run.

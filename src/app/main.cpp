@@ -64,6 +64,7 @@ public:
         host.height = options_.height;
         host.safeTop = options_.safeTop;
         host.safeBottom = options_.safeBottom;
+        host.developer = options_.developer;
         host_ = std::make_unique<GameHost>(services, host);
         runtime_ = &host_->runtime();
 

@@ -63,6 +63,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--height", out.height, "Window height in pixels")->check(CLI::Range(160, 8192));
     cli.add_flag("--fullscreen", out.fullscreen, "Open full screen");
     cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file");
+    cli.add_flag("--dev", out.developer, "Show the developer panel in the garage");
     std::string safeArea;
     cli.add_option("--safe-area", safeArea, "Safe-area insets TOP,BOTTOM in pixels (a notch)");
 

@@ -21,6 +21,7 @@ struct Options {
     std::string screenshot;  // PNG of the last frame
     int safeTop = 0;         // safe-area insets in pixels, to try a notch on desktop
     int safeBottom = 0;
+    bool developer = false;  // --dev: the garage's developer panel
 };
 
 // Parses the command line. Returns the exit status to leave with when the program should stop

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "content/gallery.h"
+#include "content/garage_scene.h"
 #include "content/level_scene.h"
 #include "content/menu_scenes.h"
+#include "content/music_player.h"
 #include "content/names.h"
 #include "content/road_templates.h"
 #include "content/scene_list.h"
@@ -17,13 +19,15 @@
 
 namespace lf::content {
 
-void RegisterContent(Engine& engine) {
+void RegisterContent(Engine& engine, const ContentOptions& options) {
     Resources& res = engine.resources();
     RegisterVehicleTemplates(res);
     RegisterRoadTemplates(res);
+    RegisterMusicTemplates(res);
     SceneManager& scenes = engine.scenes();
     scenes.AddToBuild(std::string(kStartupScene), BuildStartupScene);
-    scenes.AddToBuild(std::string(kGarageScene), BuildGarageScene);
+    scenes.AddToBuild(std::string(kGarageScene),
+                      [options](Engine& e) { BuildGarageScene(e, options); });
     scenes.AddToBuild(std::string(kLevelScene), BuildLevelScene);
     scenes.AddToBuild(std::string(kGallerySceneName), BuildGalleryScene);
     scenes.AddToBuild(kShowroomScene, BuildShowroomScene);

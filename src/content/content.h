@@ -10,6 +10,11 @@ class Engine;
 
 namespace lf::content {
 
-void RegisterContent(Engine& engine);
+// What the command line changes in the content.
+struct ContentOptions {
+    bool developer = false;  // --dev: the garage shows its developer panel
+};
+
+void RegisterContent(Engine& engine, const ContentOptions& options = {});
 
 }  // namespace lf::content

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/level_interface.h"
+#include "content/music_player.h"
 #include "content/names.h"
 #include "content/road_layout.h"
 #include "content/road_templates.h"
@@ -135,6 +136,7 @@ void BuildLevelScene(Engine& e) {
     AddRoadStreamer(e);
     AddCameraRig(e);
     AddSpawnPoint(e);
+    if (const Prefab* music = e.resources().LoadPrefab(kLevelMusic)) e.Instantiate(*music);
 }
 
 }  // namespace lf::content

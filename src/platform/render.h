@@ -497,6 +497,11 @@ class Graphics {
     QualitySettings quality() const { return QualityForLevel(qualityLevel()); }
     // Used when no app is attached.
     void SetFallbackQualityLevel(int level) { fallbackLevel_ = level; }
+
+    // The player's effects switch: off, particle effects are not drawn. They still play and
+    // emit as game state, so switching changes nothing but the picture.
+    bool particleEffectsOn() const { return particleEffectsOn_; }
+    void setParticleEffectsOn(bool on) { particleEffectsOn_ = on; }
     void SetApp(const App* app) { app_ = app; }
 
     // The drawable in pixels (the headless size when there is no window).
@@ -521,6 +526,7 @@ class Graphics {
   private:
     const App* app_;
     int fallbackLevel_ = 2;
+    bool particleEffectsOn_ = true;
     RenderSettings settings_;
     int screenWidth_ = 540;
     int screenHeight_ = 960;

@@ -742,6 +742,7 @@ void Renderer::Impl::SpritePass(const Camera& cam, const Matrix4x4& viewProj,
             ++owner.stats_.lines;
         }
         for (ParticleSystem* ps : owner.particleSystems()) {
+            if (!owner.particleEffectsOn()) break;
             if ((ps->blend == BlendMode::Additive) != (pass == 1)) continue;
             if (simulate)
                 ParticleSimulator::Step(

@@ -1,0 +1,50 @@
+#pragma once
+// The garage's shop values: car prices, the price of every health and damage step, the coins a
+// new player starts with and the packs of the coin shop. Loaded from data/Garage.json beside the
+// tuning asset and checked against it (each price list needs an upgrade-table entry per step
+// plus the car before any purchase) and against the level scene's player cars (one price per
+// car, in the same order).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data.h"
+
+namespace lf {
+
+class BanditParams;
+class Engine;
+
+struct GarageValues {
+    // A pack of the coin shop: what the store calls it, the coins it credits, its price label.
+    struct CoinPack {
+        std::string name;
+        int coins = 0;
+        std::string price;
+    };
+
+    int startingScore = 0;
+    std::vector<int> carPrices;
+    std::vector<int> healthPrice;
+    std::vector<int> damagePrice;
+    std::vector<CoinPack> coinPacks;
+
+    // The resources' name of the values.
+    static constexpr const char* kAssetName = "Garage";
+    // The values registered under kAssetName, or null before RegisterGarageValues.
+    static const GarageValues* Instance(Engine& engine);
+};
+
+// Builds the values from the parsed file. On a problem returns null and sets *error to one
+// message naming the file, the entry ("healthPrice[2]", "coinPacks[1]") and the field.
+std::shared_ptr<GarageValues> LoadGarageValues(const DataValue& data, const std::string& fileName,
+                                               const BanditParams& params, int playerCarCount,
+                                               std::string* error);
+
+// Reads data/Garage.json, checks it against the registered tuning asset and the number of
+// player cars of the level scene, and registers it. False with the message in *error (the app
+// stops with status 2).
+bool RegisterGarageValues(Engine& engine, int playerCarCount, std::string* error);
+
+}  // namespace lf

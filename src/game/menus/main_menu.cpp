@@ -1,0 +1,277 @@
+#include "game/menus/main_menu.h"
+
+#include <limits>
+
+#include "game/core/analytics_events.h"
+#include "game/core/bandit_params.h"
+#include "game/core/saved_keys.h"
+#include "game/menus/settings.h"
+#include "platform/analytics.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/format.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace lf {
+
+namespace {
+
+// The level scene's place in the build.
+constexpr int kLevelBuildIndex = 2;
+constexpr int kRewardCoins = 1000;
+constexpr int kDeveloperCoins = 1000000;
+// The cost report counts cars 0 to 3, and every upgrade price once per car.
+constexpr int kReportedCars = 4;
+constexpr std::string_view kPriceSuffix = " $";
+constexpr std::string_view kCompleted = "Completed";
+
+void SetText(const Ref<Text>& text, const std::string& s) {
+    if (Text* t = text.get()) t->setText(s);
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* o = object.get()) o->SetActive(shown);
+}
+
+void SetShown(const Ref<Slider>& slider, bool shown) {
+    if (Slider* s = slider.get()) s->gameObject().SetActive(shown);
+}
+
+int PriceAt(const std::vector<int>& prices, int index) {
+    return index >= 0 && index < static_cast<int>(prices.size())
+               ? prices[static_cast<std::size_t>(index)]
+               : 0;
+}
+
+}  // namespace
+
+// What tells the health upgrade from the damage upgrade.
+struct MainMenu::UpgradeKind {
+    std::string (*key)(int car);
+    std::vector<int> MainMenu::*prices;
+    Ref<Text> MainMenu::*priceText;
+    Ref<Slider> MainMenu::*progress;
+    std::string_view event;
+};
+
+std::string MainMenu::LevelLabel(int storedLevel) {
+    return "LEVEL " + std::to_string(storedLevel + 1);
+}
+
+std::string MainMenu::BestLabel(float bestKm) {
+    return "BEST: " + FormatFixed2(bestKm);
+}
+
+void MainMenu::Start() {
+    ShowLevel();
+    Prefs& prefs = engine().prefs();
+    carID = prefs.GetInt(StaticParams::CarID, 0);
+    // A stored number that names no car (a corrupt store, a shorter list shipped later) shows
+    // the first car rather than indexing past the list.
+    if (carID < 0 || carID >= static_cast<int>(carList.size())) carID = 0;
+    if (GameObject* stale = engine().Find("LevelMusic(Clone)")) Destroy(*stale);
+    if (prefs.GetInt(SavedKeys::FirstRun, 0) != SavedKeys::kYes3) {
+        WriteFirstRunDefaults();
+        ApplyStoredSettings(engine());
+    }
+    ShowBalance();
+    LoadUpgrade();
+    SetShown(lockIcon, !Owned(carID));
+    for (int i = 0; i < static_cast<int>(carList.size()); ++i) ShowCar(i, false);
+    ShowCar(carID, true);
+    SetText(vehiclePrice, std::to_string(PriceAt(carPrices, carID)) + std::string(kPriceSuffix));
+}
+
+void MainMenu::WriteFirstRunDefaults() {
+    Prefs& prefs = engine().prefs();
+    prefs.SetInt(CarKey(0), SavedKeys::kYes3);
+    prefs.SetInt(SavedKeys::FirstRun, SavedKeys::kYes3);
+    prefs.SetFloat(SavedKeys::MaxSteer, 14.0f);
+    prefs.SetInt(SavedKeys::Aspect, 0);
+    prefs.SetInt(SavedKeys::Music, SavedKeys::kYes3);
+    // Effects start on: a new player's first game should not be silent and flat.
+    prefs.SetInt(SavedKeys::Effect, SavedKeys::kYes3);
+    prefs.SetFloat(SavedKeys::MusicVolume, 1.0f);
+    prefs.SetFloat(SavedKeys::TimeScale, 2.0f);
+    Credit(startingScore);
+}
+
+void MainMenu::LoadUpgrade() {
+    for (const UpgradeKind* kind : {&HealthKind(), &DamageKind()}) {
+        const int step = engine().prefs().GetInt(kind->key(carID), 0);
+        if (Slider* s = (this->*kind->progress).get()) s->setValue(static_cast<float>(step));
+        const std::vector<int>& prices = this->*kind->prices;
+        SetText(this->*kind->priceText,
+                step >= 0 && step < static_cast<int>(prices.size())
+                    ? std::to_string(prices[static_cast<std::size_t>(step)]) +
+                          std::string(kPriceSuffix)
+                    : std::string(kCompleted));
+    }
+}
+
+void MainMenu::UpgradeHealth() { Upgrade(HealthKind()); }
+void MainMenu::UpgradeDamage() { Upgrade(DamageKind()); }
+
+void MainMenu::Upgrade(const UpgradeKind& kind) {
+    if (!Owned(carID)) return;
+    Prefs& prefs = engine().prefs();
+    const std::string key = kind.key(carID);
+    const int step = prefs.GetInt(key, 0);
+    const std::vector<int>& prices = this->*kind.prices;
+    if (step < 0 || step >= static_cast<int>(prices.size())) return;
+    const int price = prices[static_cast<std::size_t>(step)];
+    if (Balance() < price) {
+        SetShown(shopOfferWindow, true);
+        return;
+    }
+    prefs.SetInt(StaticParams::TotalCoins, Balance() - price);
+    prefs.SetInt(key, step + 1);
+    engine().analytics().CustomEvent(FormatEventName(kind.event, step + 1));
+    if (AudioSource* sound = GetComponent<AudioSource>()) sound->Play();
+    ShowBalance();
+    LoadUpgrade();
+}
+
+void MainMenu::NextCar(bool next) {
+    const int count = static_cast<int>(carList.size());
+    if (count == 0) return;
+    ShowCar(carID, false);
+    carID = next ? (carID + 1) % count : (carID + count - 1) % count;
+    ShowCar(carID, true);
+    if (Owned(carID)) {
+        engine().prefs().SetInt(StaticParams::CarID, carID);
+        SetShown(lockIcon, false);
+        ShowOwnedControls(true);
+        LoadUpgrade();
+    } else {
+        SetShown(lockIcon, true);
+        ShowOwnedControls(false);
+    }
+    SetText(vehiclePrice, std::to_string(PriceAt(carPrices, carID)) + std::string(kPriceSuffix));
+}
+
+void MainMenu::BuyCar() {
+    const int price = PriceAt(carPrices, carID);
+    if (Balance() < price) {
+        SetShown(shopOfferWindow, true);
+        return;
+    }
+    Prefs& prefs = engine().prefs();
+    prefs.SetInt(CarKey(carID), SavedKeys::kYes3);
+    prefs.SetInt(StaticParams::TotalCoins, Balance() - price);
+    prefs.SetInt(StaticParams::CarID, carID);
+    SetShown(lockIcon, false);
+    ShowOwnedControls(true);
+    ShowBalance();
+    LoadUpgrade();
+}
+
+void MainMenu::Play() { StartRoutine(PlayIE()); }
+
+Routine MainMenu::PlayIE() {
+    SetShown(loading, true);
+    engine().scenes().LoadScene(kLevelBuildIndex);
+    co_return;
+}
+
+void MainMenu::RewardPlayer() {
+    Credit(kRewardCoins);
+    ShowBalance();
+}
+
+void MainMenu::AddCoins(int amount) {
+    Credit(amount);
+    ShowBalance();
+    StartRoutine(CloseShopIE());
+}
+
+void MainMenu::CloseShop() { StartRoutine(CloseShopIE()); }
+
+// One frame later, so the press that closes the shop is not taken by what lies beneath it.
+Routine MainMenu::CloseShopIE() {
+    co_await EndOfFrame{};
+    SetShown(shopPanel, false);
+}
+
+void MainMenu::GiveMoney() {
+    Credit(kDeveloperCoins);
+    ShowBalance();
+}
+
+void MainMenu::ResetLevels() {
+    engine().prefs().DeleteAll();
+    ShowBalance();
+    ShowLevel();
+    LoadUpgrade();
+}
+
+void MainMenu::FreeRide() {
+    if (const BanditParams* params = BanditParams::Instante(engine()))
+        engine().prefs().SetInt(StaticParams::CurrentLevel, params->levelCount());
+    SetText(levelText, BestLabel(engine().prefs().GetFloat(StaticParams::BestKM, 0.0f)));
+}
+
+void MainMenu::NewGame() { engine().prefs().SetInt(StaticParams::CurrentLevel, 0); }
+
+void MainMenu::Denga() {
+    long long sum = 0;
+    for (int car = 0; car < kReportedCars; ++car) sum += PriceAt(carPrices, car);
+    // The damage list is read at the health list's indices; a shorter one adds nothing there.
+    for (int k = 0; k < static_cast<int>(healthPrice.size()); ++k)
+        sum += static_cast<long long>(kReportedCars) *
+               (PriceAt(healthPrice, k) + PriceAt(damagePrice, k));
+    engine().log().Info("garage: cars and upgrades cost " + std::to_string(sum) + " coins");
+}
+
+void MainMenu::ShowCar(int car, bool shown) {
+    if (car < 0 || car >= static_cast<int>(carList.size())) return;
+    SetShown(carList[static_cast<std::size_t>(car)], shown);
+}
+
+void MainMenu::ShowOwnedControls(bool owned) {
+    SetShown(healthProgress, owned);
+    SetShown(damageProgress, owned);
+}
+
+void MainMenu::ShowBalance() { SetText(totalCoins, std::to_string(Balance())); }
+
+void MainMenu::ShowLevel() {
+    const BanditParams* params = BanditParams::Instante(engine());
+    Prefs& prefs = engine().prefs();
+    if (params && params->IsFreeRide(prefs))
+        SetText(levelText, BestLabel(prefs.GetFloat(StaticParams::BestKM, 0.0f)));
+    else
+        SetText(levelText, LevelLabel(params ? params->StoredLevel(prefs) : 0));
+}
+
+void MainMenu::Credit(int amount) {
+    const long long sum = static_cast<long long>(Balance()) + amount;
+    const long long top = std::numeric_limits<int>::max();
+    const long long bottom = std::numeric_limits<int>::min();
+    engine().prefs().SetInt(StaticParams::TotalCoins,
+                            static_cast<int>(sum > top ? top : (sum < bottom ? bottom : sum)));
+}
+
+bool MainMenu::Owned(int car) { return engine().prefs().GetInt(CarKey(car), 0) == SavedKeys::kYes3; }
+
+int MainMenu::Balance() { return engine().prefs().GetInt(StaticParams::TotalCoins, 0); }
+
+const MainMenu::UpgradeKind& MainMenu::HealthKind() {
+    static const UpgradeKind kind{&HealthUpgradeKey, &MainMenu::healthPrice,
+                                  &MainMenu::healthPriceText, &MainMenu::healthProgress,
+                                  AnalyticsEvents::HealthUpgrade};
+    return kind;
+}
+
+const MainMenu::UpgradeKind& MainMenu::DamageKind() {
+    static const UpgradeKind kind{&DamageUpgradeKey, &MainMenu::damagePrice,
+                                  &MainMenu::damagePriceText, &MainMenu::damageProgress,
+                                  AnalyticsEvents::DamageUpgrade};
+    return kind;
+}
+
+}  // namespace lf

@@ -1,0 +1,85 @@
+#pragma once
+// The garage's interface component: shows one car of the list at a time with its lock and
+// price or its upgrade steps, the coin balance and the level about to be played; sells cars and
+// health and damage steps; credits coins; writes the first-run defaults; starts a run.
+//
+// Everything but the shown car number is read from the preference store when it is needed, so
+// the garage shows the same state after every return from a level.
+
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace lf {
+
+class AudioSource;
+class Slider;
+class Text;
+
+class MainMenu : public Component {
+  public:
+    Ref<Slider> healthProgress;
+    Ref<Slider> damageProgress;
+    Ref<Text> totalCoins;
+    Ref<Text> vehiclePrice;
+    std::vector<int> healthPrice;
+    std::vector<int> damagePrice;
+    Ref<Text> healthPriceText;
+    Ref<Text> damagePriceText;
+    std::vector<Ref<GameObject>> carList;
+    std::vector<int> carPrices;
+    Ref<GameObject> lockIcon;
+    Ref<GameObject> shopOfferWindow;
+    Ref<GameObject> loading;
+    Ref<GameObject> shopPanel;
+    Ref<Text> levelText;
+    int carID = 0;
+    int startingScore = 0;
+
+    void Start() override;
+
+    // ---- button actions
+    void NextCar(bool next);
+    void BuyCar();
+    void UpgradeHealth();
+    void UpgradeDamage();
+    void Play();
+    void AddCoins(int amount);
+    void CloseShop();
+    // Called when a rewarded video has been watched to the end.
+    void RewardPlayer();
+    // ---- developer actions
+    void GiveMoney();
+    void ResetLevels();
+    void FreeRide();
+    void NewGame();
+    void Denga();
+
+    void LoadUpgrade();
+
+    // The garage's own level texts: "LEVEL {0}" and "BEST: {0:##.00}".
+    static std::string LevelLabel(int storedLevel);
+    static std::string BestLabel(float bestKm);
+
+  private:
+    struct UpgradeKind;
+    static const UpgradeKind& HealthKind();
+    static const UpgradeKind& DamageKind();
+    void Upgrade(const UpgradeKind& kind);
+    void ShowCar(int car, bool shown);
+    void ShowOwnedControls(bool owned);
+    void ShowBalance();
+    void ShowLevel();
+    void WriteFirstRunDefaults();
+    // Adds to the stored balance; the sum stops at the largest int instead of wrapping round.
+    void Credit(int amount);
+    bool Owned(int car);
+    int Balance();
+    Routine PlayIE();
+    Routine CloseShopIE();
+
+    std::string scratch_;  // reused for the texts shown
+};
+
+}  // namespace lf

@@ -1,0 +1,361 @@
+// The garage scene played headless, pressed through its buttons as a finger would: first-run
+// defaults, buying cars and upgrade steps, browsing, playing, the level texts, the developer
+// actions and the coin shop with its confirmation.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "content/content.h"
+#include "content/garage_scene.h"
+#include "content/names.h"
+#include "content_test.h"
+#include "engine/audio/audio_system.h"
+#include "game/core/garage_values.h"
+#include "game/menus/main_menu.h"
+#include "platform/input.h"
+#include "platform/ui.h"
+
+namespace lf::test {
+namespace {
+
+constexpr int kStart = 1000;
+
+std::shared_ptr<GarageValues> TestValues() {
+    auto v = std::make_shared<GarageValues>();
+    v->startingScore = kStart;
+    v->carPrices = {0, 500, 1200, 3000};
+    v->healthPrice = {100, 200, 300, 400, 500, 600};
+    v->damagePrice = {150, 250, 350, 450, 550, 650};
+    v->coinPacks = {{"Pocket of coins", 2500, "$0.99"}, {"Chest of coins", 30000, "$7.99"}};
+    return v;
+}
+
+class GarageTest : public ContentTest {
+  protected:
+    GarageTest() {
+        AudioOptions audio;
+        audio.headless = true;
+        audio.openDevice = false;
+        AudioSystem::Install(rt(), audio);
+        params_ = &UseParams(MakeParams(3));
+        rt().resources().Register<GarageValues>(GarageValues::kAssetName, TestValues());
+    }
+
+    void EnterGarage(std::string_view scene = content::kGarageScene) {
+        ASSERT_TRUE(rt().StartScene(scene));
+        Frames(2);
+    }
+
+    MainMenu& Menu() {
+        MainMenu* m = engine().FindObjectOfType<MainMenu>();
+        EXPECT_NE(m, nullptr);
+        return *m;
+    }
+
+    // A shown object by name, or by a path from a named object ("Pack 1/Buy Pack").
+    GameObject* Object(std::string_view path) {
+        const auto slash = path.find('/');
+        GameObject* first = engine().Find(path.substr(0, slash));
+        if (!first || slash == std::string_view::npos) return first;
+        Transform* t = first->transform().Find(path.substr(slash + 1));
+        return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
+    }
+    bool Shown(std::string_view name) { return Object(name) != nullptr; }
+
+    std::string TextOf(const Ref<Text>& text) { return text ? text->text : "<none>"; }
+    std::string Balance() { return TextOf(Menu().totalCoins); }
+    std::string Level() { return TextOf(Menu().levelText); }
+
+    // A finger down and up at the centre of a shown control, on two frames, then a frame for
+    // anything that waits for the end of the frame.
+    void Tap(std::string_view name) {
+        GameObject* target = Object(name);
+        ASSERT_NE(target, nullptr) << name << " is not shown";
+        rt().ui().UpdateLayout();
+        Vector2 at = target->GetComponent<RectTransform>()->pixelRect().center();
+        for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
+            PointerInput p;
+            p.id = 1;
+            p.position = at;
+            p.phase = phase;
+            rt().input().PushPointer(p);
+            Frames(1);
+        }
+        Frames(1);
+    }
+
+    // The car number whose model is shown on the turntable, -1 when none or several.
+    int ShownCar() {
+        int shown = -1;
+        const auto& cars = Menu().carList;
+        for (int i = 0; i < static_cast<int>(cars.size()); ++i) {
+            if (!cars[static_cast<std::size_t>(i)]->activeSelf()) continue;
+            if (shown >= 0) return -1;
+            shown = i;
+        }
+        return shown;
+    }
+
+    int Events(std::string_view name) {
+        int n = 0;
+        for (const auto& e : analytics.events)
+            if (e == name) ++n;
+        return n;
+    }
+
+    const BanditParams* params_ = nullptr;
+};
+
+TEST_F(GarageTest, FreshInstallWritesTheDefaultsOnceAndShowsCarZeroReadyToPlay) {
+    EnterGarage();
+    MainMenu& m = Menu();
+    EXPECT_EQ(Balance(), "1000");
+    EXPECT_EQ(Level(), "LEVEL 1");
+    EXPECT_EQ(ShownCar(), 0);
+    EXPECT_FALSE(Shown("Locked"));
+    EXPECT_TRUE(Shown("Health Upgrade"));
+    EXPECT_FLOAT_EQ(m.healthProgress->value(), 0);
+    EXPECT_FLOAT_EQ(m.damageProgress->value(), 0);
+    EXPECT_FLOAT_EQ(m.healthProgress->maxValue(), 6);
+    EXPECT_EQ(TextOf(m.healthPriceText), "100 $");
+    EXPECT_EQ(TextOf(m.damagePriceText), "150 $");
+    EXPECT_EQ(TextOf(m.vehiclePrice), "0 $");
+
+    EXPECT_EQ(prefs.GetInt("Car0"), 3);
+    EXPECT_EQ(prefs.GetInt("FirstRun"), 3);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("MaxSteer"), 14);
+    EXPECT_TRUE(prefs.HasKey("Aspect"));
+    EXPECT_EQ(prefs.GetInt("Music"), 3);
+    EXPECT_EQ(prefs.GetInt("Effect"), 3);  // effects start on
+    EXPECT_FLOAT_EQ(prefs.GetFloat("MusicVolume"), 1);
+    EXPECT_FLOAT_EQ(prefs.GetFloat("TimeScale"), 2);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart);
+
+    EnterGarage();  // the starting amount is granted once
+    EXPECT_EQ(Balance(), "1000");
+}
+
+TEST_F(GarageTest, StartingAmountAddsToCoinsAlreadyStoredWithoutWrapping) {
+    const int max = std::numeric_limits<int>::max();
+    for (int before : {250, max - 10}) {
+        prefs.DeleteAll();
+        prefs.SetInt("TotalCoins", before);
+        EnterGarage();
+        EXPECT_EQ(prefs.GetInt("TotalCoins"), before == 250 ? 1250 : max) << before;
+    }
+}
+
+TEST_F(GarageTest, UpgradeStepsCostTheirPriceUntilCompleted) {
+    EnterGarage();
+    MainMenu& m = Menu();
+    // 1000 coins buy steps of 100, 200, 300 and 400 exactly: a balance equal to the price is
+    // enough and leaves 0.
+    for (int step = 1; step <= 4; ++step) Tap("Health Upgrade Button");
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade0"), 4);
+    EXPECT_EQ(Balance(), "0");
+    EXPECT_FLOAT_EQ(m.healthProgress->value(), 4);
+    EXPECT_EQ(TextOf(m.healthPriceText), "500 $");
+    EXPECT_EQ(Events("Health_Upgrade_num_1"), 1);
+    EXPECT_EQ(Events("Health_Upgrade_num_4"), 1);
+
+    // Too poor: the offer window, and nothing stored or sent.
+    Tap("Health Upgrade Button");
+    EXPECT_TRUE(Shown("Offer Window"));
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade0"), 4);
+    EXPECT_EQ(analytics.events.size(), 4u);
+    Tap("Close Offer");
+    EXPECT_FALSE(Shown("Offer Window"));
+
+    prefs.SetInt("TotalCoins", 1100);
+    Tap("Health Upgrade Button");
+    Tap("Health Upgrade Button");
+    EXPECT_EQ(TextOf(m.healthPriceText), "Completed");
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade0"), 6);
+    EXPECT_EQ(Balance(), "0");
+    prefs.SetInt("TotalCoins", 5000);
+    const std::size_t sent = analytics.events.size();
+    Tap("Health Upgrade Button");  // every step bought: nothing happens at all
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade0"), 6);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), 5000);
+    EXPECT_EQ(analytics.events.size(), sent);
+    EXPECT_FALSE(Shown("Offer Window"));
+
+    // Damage steps are kept apart from health steps, per car.
+    Tap("Damage Upgrade Button");
+    EXPECT_EQ(prefs.GetInt("DamageUpgrade0"), 1);
+    EXPECT_EQ(Events("Damage_Upgrade_num_1"), 1);
+    EXPECT_EQ(TextOf(m.damagePriceText), "250 $");
+    EXPECT_EQ(prefs.GetInt("DamageUpgrade1"), 0);
+}
+
+TEST_F(GarageTest, BrowsingWrapsBothWaysAndOnlyAnOwnedCarIsSelected) {
+    prefs.SetInt("Car2", 3);
+    prefs.SetInt("HealthUpgrade2", 3);
+    EnterGarage();
+    Tap("Previous Car");  // before car 0 comes the last car
+    EXPECT_EQ(ShownCar(), 3);
+    EXPECT_TRUE(Shown("Locked"));
+    EXPECT_FALSE(Shown("Health Upgrade"));
+    EXPECT_FALSE(Shown("Damage Upgrade"));
+    EXPECT_EQ(TextOf(Menu().vehiclePrice), "3000 $");
+    EXPECT_EQ(prefs.GetInt("CarID"), 0);
+
+    Tap("Previous Car");  // car 2 is owned: selected, with its own steps
+    EXPECT_EQ(ShownCar(), 2);
+    EXPECT_FALSE(Shown("Locked"));
+    EXPECT_EQ(prefs.GetInt("CarID"), 2);
+    EXPECT_FLOAT_EQ(Menu().healthProgress->value(), 3);
+    EXPECT_EQ(TextOf(Menu().healthPriceText), "400 $");
+    EXPECT_EQ(TextOf(Menu().vehiclePrice), "1200 $");
+
+    Tap("Next Car");
+    Tap("Next Car");  // after the last car comes car 0
+    EXPECT_EQ(ShownCar(), 0);
+    EXPECT_EQ(prefs.GetInt("CarID"), 0);
+
+    // Upgrades of a car not owned are ignored, however rich the player.
+    Tap("Next Car");
+    prefs.SetInt("TotalCoins", 100000);
+    Menu().UpgradeHealth();
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade1"), 0);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), 100000);
+}
+
+TEST_F(GarageTest, PlayStartsTheLevelWithTheLastOwnedOrTheJustBoughtCar) {
+    struct Case {
+        const char* what;
+        bool buy;
+        std::string_view car;
+    };
+    for (Case c : {Case{"browsed to a locked car", false, content::kPlayerCars[0]},
+                   Case{"bought it, then play", true, content::kPlayerCars[1]}}) {
+        SCOPED_TRACE(c.what);
+        EnterGarage();
+        Tap("Next Car");
+        if (c.buy) Tap("Buy Car");
+        Tap("Play");
+        Frames(2);
+        EXPECT_EQ(rt().scenes().activeSceneName(), content::kLevelScene);
+        EXPECT_NE(Object(std::string(c.car) + "(Clone)"), nullptr);
+    }
+    EXPECT_EQ(prefs.GetInt("Car1"), 3);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart - 500);
+}
+
+TEST_F(GarageTest, BuyingACarTooDearShowsTheOfferAndKeepsTheLock) {
+    EnterGarage();
+    Tap("Previous Car");  // car 3, 3000 coins
+    Tap("Buy Car");
+    EXPECT_TRUE(Shown("Offer Window"));
+    EXPECT_TRUE(Shown("Locked"));
+    EXPECT_NE(prefs.GetInt("Car3"), 3);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart);
+    Tap("Offer Shop");  // the offer leads to the coin shop
+    EXPECT_FALSE(Shown("Offer Window"));
+    EXPECT_TRUE(Shown("Coin Shop"));
+}
+
+TEST_F(GarageTest, LevelTextShowsTheLevelOrTheBestDistanceInFreeRide) {
+    struct Case {
+        int stored;
+        float best;
+        const char* text;
+    };
+    for (Case c : {Case{0, 0, "LEVEL 1"}, Case{2, 5, "LEVEL 3"}, Case{3, 0, "BEST: .00"},
+                   Case{3, 3.2f, "BEST: 3.20"}, Case{3, 12.345f, "BEST: 12.35"}}) {
+        prefs.SetInt("CurrentLevel", c.stored);
+        prefs.SetFloat("BestKM", c.best);
+        EnterGarage();
+        EXPECT_EQ(Level(), c.text) << c.stored << " " << c.best;
+    }
+}
+
+TEST_F(GarageTest, DeveloperActions) {
+    EnterGarage();
+    MainMenu& m = Menu();
+    m.FreeRide();
+    EXPECT_EQ(prefs.GetInt("CurrentLevel"), params_->levelCount());
+    EXPECT_EQ(Level(), "BEST: .00");
+    m.NewGame();
+    EXPECT_EQ(prefs.GetInt("CurrentLevel"), 0);
+    EXPECT_EQ(Level(), "BEST: .00");  // not refreshed until the next visit
+
+    m.GiveMoney();
+    EXPECT_EQ(Balance(), "1001000");
+    prefs.SetInt("TotalCoins", std::numeric_limits<int>::max() - 5);
+    m.GiveMoney();
+    m.RewardPlayer();
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), std::numeric_limits<int>::max());
+
+    m.Denga();  // cars 0 to 3, and every step of both lists once per car
+    const int steps = 2100 + 2400;
+    EXPECT_TRUE(log.Contains("cost " + std::to_string(4700 + 4 * steps) + " coins"));
+
+    prefs.SetInt("Car1", 3);
+    prefs.SetInt("HealthUpgrade0", 2);
+    m.ResetLevels();
+    EXPECT_FALSE(prefs.HasKey("Car1"));
+    EXPECT_FALSE(prefs.HasKey("FirstRun"));
+    EXPECT_EQ(Balance(), "0");
+    EXPECT_EQ(Level(), "LEVEL 1");
+    EXPECT_FLOAT_EQ(m.healthProgress->value(), 0);
+
+    EnterGarage();  // the next visit grants car 0 and the starting amount again
+    EXPECT_EQ(prefs.GetInt("Car0"), 3);
+    EXPECT_EQ(Balance(), "1000");
+}
+
+TEST_F(GarageTest, DeveloperPanelExistsOnlyWithTheDeveloperOption) {
+    EnterGarage();
+    EXPECT_EQ(Object("Open Developer"), nullptr);
+    content::ContentOptions dev;
+    dev.developer = true;
+    rt().scenes().AddToBuild("Developer Garage",
+                             [dev](Engine& e) { content::BuildGarageScene(e, dev); });
+    EnterGarage("Developer Garage");
+    Tap("Open Developer");
+    Tap("Give Money");
+    EXPECT_EQ(Balance(), "1001000");
+}
+
+TEST_F(GarageTest, CoinPackCreditsOnlyWhenTheStoreConfirms) {
+    EnterGarage();
+    Tap("Open Shop");
+    ASSERT_TRUE(Shown("Coin Shop"));
+    Tap("Pack 1/Buy Pack");
+    ASSERT_TRUE(Shown("Purchase Confirmation"));
+    auto text = [&](const char* path) {
+        Transform* t = Object("Purchase Confirmation")->transform().Find(path);
+        return t ? t->gameObject().GetComponent<Text>()->text : std::string("<none>");
+    };
+    EXPECT_EQ(text("Card/Title"), "Chest of coins");
+    EXPECT_EQ(text("Card/Offer"), "30000 COINS FOR $7.99");
+
+    Tap("Cancel Purchase");
+    EXPECT_FALSE(Shown("Purchase Confirmation"));
+    EXPECT_TRUE(Shown("Coin Shop"));
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart);
+
+    Tap("Pack 0/Buy Pack");
+    Tap("Confirm Purchase");
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart + 2500);
+    EXPECT_EQ(Balance(), "3500");
+    EXPECT_FALSE(Shown("Coin Shop"));  // AddCoins closes the shop
+    EXPECT_FALSE(Shown("Purchase Confirmation"));
+}
+
+TEST_F(GarageTest, LevelMusicThatOutlivedItsLevelIsRemoved) {
+    Scene([](Engine& e) {
+        GameObject& stale = e.CreateObject("LevelMusic(Clone)");
+        e.scenes().DontDestroyOnLoad(stale);
+    });
+    ASSERT_TRUE(Shown("LevelMusic(Clone)"));
+    EnterGarage();
+    EXPECT_FALSE(Shown("LevelMusic(Clone)"));
+    EXPECT_TRUE(Shown("Music"));
+}
+
+}  // namespace
+}  // namespace lf::test
