@@ -1,0 +1,98 @@
+// The garage and a run, headless with the shipped data and content, pressed through the
+// interface as a finger would: a fresh install buys a health step, plays, comes back from the
+// level and finds its balance and its car as it left them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/game_host.h"
+#include "game/core/garage_values.h"
+#include "game/menus/main_menu.h"
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "support/memory_services.h"
+
+namespace lf {
+namespace {
+
+class GarageFlow : public ::testing::Test {
+  protected:
+    GarageFlow() : services_(7, LogLevel::Info) {
+        app::HostOptions o;
+        o.audioDevice = false;
+        host_ = std::make_unique<app::GameHost>(services_.Services(), o);
+        std::string error;
+        EXPECT_TRUE(host_->AddBackends(nullptr, &services_.app, &error)) << error;
+        EXPECT_TRUE(host_->RegisterGame(&error)) << error;
+    }
+    Runtime& rt() { return host_->runtime(); }
+    Prefs& prefs() { return services_.prefs; }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt().Tick(1.0 / 60.0);
+    }
+    void Tap(std::string_view name) {
+        GameObject* target = rt().Find(name);
+        ASSERT_NE(target, nullptr) << name;
+        rt().ui().UpdateLayout();
+        for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
+            PointerInput p;
+            p.id = 1;
+            p.position = target->GetComponent<RectTransform>()->pixelRect().center();
+            p.phase = phase;
+            rt().input().PushPointer(p);
+            Frames(1);
+        }
+        Frames(1);
+    }
+    std::string BalanceShown() {
+        MainMenu* m = rt().FindObjectOfType<MainMenu>();
+        return m && m->totalCoins ? m->totalCoins->text : "<no garage>";
+    }
+
+  private:
+    MemoryServices<> services_;
+    std::unique_ptr<app::GameHost> host_;
+};
+
+TEST_F(GarageFlow, BuyAStepPlayAndComeBackToTheNewBalance) {
+    ASSERT_TRUE(rt().StartScene("Garage"));
+    Frames(2);
+    const GarageValues& values = *GarageValues::Instance(rt());
+    ASSERT_EQ(BalanceShown(), std::to_string(values.startingScore));
+
+    Tap("Health Upgrade Button");
+    const int left = values.startingScore - values.healthPrice[0];
+    EXPECT_EQ(prefs().GetInt("HealthUpgrade0"), 1);
+    EXPECT_EQ(BalanceShown(), std::to_string(left));
+
+    Tap("Play");
+    EXPECT_EQ(rt().scenes().activeSceneName(), "Level");
+    GameObject* car = rt().Find("Car_Sprinter(Clone)");
+    ASSERT_NE(car, nullptr);
+    EXPECT_NE(rt().Find("LevelMusic(Clone)"), nullptr);
+    const float z0 = car->transform().position().z;
+    Frames(600);
+    EXPECT_GT(car->transform().position().z - z0, 100.0f);  // it drove
+    // Coins picked up during the run are in the store at once; the garage shows the store.
+    prefs().SetInt("TotalCoins", prefs().GetInt("TotalCoins") + 37);
+
+    ASSERT_TRUE(rt().scenes().LoadSceneAsync("Garage"));
+    Frames(5);
+    ASSERT_EQ(rt().scenes().activeSceneName(), "Garage");
+    EXPECT_EQ(BalanceShown(), std::to_string(left + 37));
+    MainMenu& menu = *rt().FindObjectOfType<MainMenu>();
+    EXPECT_FLOAT_EQ(menu.healthProgress->value(), 1);
+    EXPECT_EQ(menu.healthPriceText->text, std::to_string(values.healthPrice[1]) + " $");
+    // The music went round: the garage played the first track, the level the second, and the
+    // garage now plays the third.
+    AudioSource* music = rt().Find("Music")->GetComponent<AudioSource>();
+    ASSERT_TRUE(music && music->clip);
+    EXPECT_EQ(music->clip->name(), "music_jungle");
+}
+
+}  // namespace
+}  // namespace lf
