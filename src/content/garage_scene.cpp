@@ -6,6 +6,7 @@
 #include "content/garage_scene.h"
 
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,25 @@ class ShownCarName final : public Component {
     int shown_ = -1;
 };
 
+// Frames the turntable in the part of the screen that the interface leaves free: the same width
+// of the scene on every phone (tall phones see more above and below), centred on that part.
+class StudioCamera final : public Component {
+  public:
+    float horizontalFieldOfView = 19.5f;
+    Ref<RectTransform> freeArea;
+
+    void LateUpdate() override {
+        Camera* cam = GetComponent<Camera>();
+        RectTransform* area = freeArea.get();
+        const Vector2 screen = engine().ui().screenSize();
+        if (!cam || !area || !area->laidOut() || screen.x <= 0 || screen.y <= 0) return;
+        const float halfWidth = std::tan(horizontalFieldOfView * 0.5f * Mathf::Deg2Rad);
+        cam->fieldOfView = 2 * std::atan(halfWidth * screen.y / screen.x) * Mathf::Rad2Deg;
+        // A shift of 1 moves the view's axis half the screen's height up.
+        cam->lensShift = {0, 1 - 2 * area->pixelRect().center().y / screen.y};
+    }
+};
+
 // "Car_Sprinter" -> "SPRINTER".
 std::string DisplayName(std::string_view templateName) {
     std::string_view rest = templateName.substr(templateName.find('_') + 1);
@@ -78,11 +98,11 @@ void ModelOnly(GameObject& root) {
 
 // ------------------------------------------------------------------------------- the studio
 
-void SetUpStudio(Engine& e) {
+void SetUpStudio(Engine& e, RectTransform& freeArea) {
     RenderSettings& look = e.graphics().renderSettings();
     look.fog = false;
     look.skyColor = {0.10f, 0.12f, 0.18f};
-    look.horizonColor = {0.26f, 0.29f, 0.37f};
+    look.horizonColor = {0.21f, 0.23f, 0.28f};
     look.ambientColor = {0.46f, 0.49f, 0.58f};
     look.lightColor = {1.0f, 0.96f, 0.9f};
     look.lightIntensity = 1.05f;
@@ -93,11 +113,8 @@ void SetUpStudio(Engine& e) {
     GameObject& camera = e.CreateObject("Main Camera");
     camera.transform().setPosition({0, 4.6f, -14.0f});
     camera.transform().setRotation(Quaternion::Euler(15, 0, 0));
-    auto& cam = camera.AddComponent<Camera>();
-    cam.fieldOfView = 34;
-    // The lower part of the screen belongs to the shop's controls; the car sits above them.
-    cam.lensShift = {0, 0.2f};
-    cam.farClipPlane = 200;
+    camera.AddComponent<Camera>().farClipPlane = 200;
+    camera.AddComponent<StudioCamera>().freeArea = freeArea;
 
     GameObject& floor = e.CreateObject("Floor");
     floor.AddComponent<MeshRenderer>(Mesh::Cylinder(40, 0.1f, 48, {52, 56, 66, 255}),
@@ -193,7 +210,7 @@ void HideOnClick(Button& button, const Ref<GameObject>& target) {
 // The lock, the car's price and the buy button: shown together, only for a car not owned.
 GameObject& BuildLockGroup(Engine& e, Transform& canvas, MainMenu& menu) {
     GameObject& group = Pinned(e, canvas, "Locked", {0.5f, 0}, {0, 430}, {980, 330});
-    GameObject& lock = Pinned(e, group.transform(), "Lock Icon", {0, 0.5f}, {30, 0}, {190, 250});
+    GameObject& lock = Pinned(e, group.transform(), "Lock Icon", {0, 0.5f}, {120, 0}, {190, 250});
     GameObject& shackle = Pinned(e, lock.transform(), "Shackle", {0.5f, 1}, {0, 0}, {130, 150});
     Image& ring = Fill(shackle, Color::clear());
     ring.shape = ImageShape::Circle;
@@ -209,13 +226,13 @@ GameObject& BuildLockGroup(Engine& e, Transform& canvas, MainMenu& menu) {
     h.shape = ImageShape::Circle;
     h.raycastTarget = false;
 
-    GameObject& price = Pinned(e, group.transform(), "Vehicle Price", {0, 1}, {270, -20},
+    GameObject& price = Pinned(e, group.transform(), "Vehicle Price", {0, 1}, {370, -20},
                                {700, 130});
     Text& priceText = Label(price, "0 $", 100, kYellow);
     priceText.alignment = TextAnchor::MiddleLeft;
     menu.vehiclePrice = priceText;
 
-    Button& buy = MenuButton(e, group.transform(), "Buy Car", "BUY", kYellow, {0, 0}, {270, 20},
+    Button& buy = MenuButton(e, group.transform(), "Buy Car", "BUY", kYellow, {0, 0}, {370, 20},
                              {440, 160}, 76);
     Ref<MainMenu> m(menu);
     buy.onClick.AddListener([m] {
@@ -443,13 +460,16 @@ void BuildCarName(Engine& e, Transform& canvas, MainMenu& menu) {
 }  // namespace
 
 void BuildGarageScene(Engine& e, const ContentOptions& options) {
-    SetUpStudio(e);
+    Transform& canvas = NewCanvas(e, "Canvas");
+    GameObject& root = Stretched(e, canvas, "Garage");
+    // Between the car's name at the top and the controls' tray at the bottom.
+    GameObject& stage = Stretched(e, root.transform(), "Car Stage");
+    stage.GetComponent<RectTransform>()->Stretch(0, 865, 0, 390);
+    SetUpStudio(e, *stage.GetComponent<RectTransform>());
     std::vector<Ref<GameObject>> cars;
     BuildTurntable(e, cars);
     BuildMusicPlayer(e.CreateObject("Music"));
 
-    Transform& canvas = NewCanvas(e, "Canvas");
-    GameObject& root = Stretched(e, canvas, "Garage");
     auto& menu = root.AddComponent<MainMenu>();
     TakeValues(menu, GarageValues::Instance(e));
     menu.carList = cars;
