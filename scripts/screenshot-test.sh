@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws the gallery in a real window under Xvfb (Mesa's software renderer) and checks chosen
-# pixels and the window's input and pause handling. The PNGs stay in BUILD_DIR/screenshots for
+# Draws the gallery and the garage's screens in a real window under Xvfb (Mesa's software
+# renderer) and checks chosen pixels and the window's input and pause handling. The PNGs stay in BUILD_DIR/screenshots for
 # a look. Usage: scripts/screenshot-test.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,4 +22,7 @@ out="$build/screenshots"
 mkdir -p "$out"
 LANEFIRE_SCREENSHOT_DIR="$out" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
   xvfb-run -a -s "-screen 0 1280x1024x24" "$bin"
-echo "lanefire: gallery screenshots in $out" >&2
+LANEFIRE_SCREENSHOT_DIR="$out" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
+  xvfb-run -a -s "-screen 0 1280x1280x24" "$build/tests/scenario/test_scenario" \
+  --gtest_filter='*GarageScreenshot*'
+echo "lanefire: gallery and garage screenshots in $out" >&2

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/interface_parts.h"
+#include "content/settings_screen.h"
 #include "game/menus/click_counter.h"
 #include "game/menus/pause_menu.h"
 #include "game/vehicle/input_system.h"
@@ -189,6 +190,17 @@ Text& AddHint(Engine& e, Transform& root) {
     return text;
 }
 
+// The pause panel's fourth button opens the settings over it (time stands still meanwhile).
+void AddSettingsButton(Engine& e, Transform& pauseButtons, Transform& canvas) {
+    constexpr Color kSlate{0.36f, 0.40f, 0.50f, 1};
+    Button& open = AddTextButton(e, pauseButtons, "Settings", "SETTINGS", kSlate, {0.5f, 1},
+                                 {0, -555}, {620, 150});
+    Ref<GameObject> window = BuildSettingsScreen(e, canvas);
+    open.onClick.AddListener([window] {
+        if (GameObject* w = window.get()) w->SetActive(true);
+    });
+}
+
 }  // namespace
 
 LevelInterface BuildLevelInterface(Engine& e, InputSystem& input) {
@@ -227,6 +239,7 @@ LevelInterface BuildLevelInterface(Engine& e, InputSystem& input) {
     ui.panels = BuildLevelPanels(e, panels.transform(), menu);
     menu.pauseMenu = ui.panels.pause;
     menu.loading = ui.panels.loading;
+    AddSettingsButton(e, *ui.panels.pauseButtons, canvasObject.transform());
     return ui;
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "app/game_host.h"
 #include "game/core/garage_values.h"
 #include "game/menus/main_menu.h"
 #include "platform/audio.h"
@@ -14,25 +13,18 @@
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
-#include "support/memory_services.h"
+#include "support/headless_game.h"
 
 namespace lf {
 namespace {
 
-class GarageFlow : public ::testing::Test {
+class GarageFlow : public ::testing::Test, protected test::HeadlessGame<> {
   protected:
-    GarageFlow() : services_(7, LogLevel::Info) {
-        app::HostOptions o;
-        o.audioDevice = false;
-        host_ = std::make_unique<app::GameHost>(services_.Services(), o);
-        std::string error;
-        EXPECT_TRUE(host_->AddBackends(nullptr, &services_.app, &error)) << error;
-        EXPECT_TRUE(host_->RegisterGame(&error)) << error;
-    }
-    Runtime& rt() { return host_->runtime(); }
-    Prefs& prefs() { return services_.prefs; }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt().Tick(1.0 / 60.0);
+    GarageFlow() : HeadlessGame<>(7, Quiet()) {}
+    static test::HeadlessOptions Quiet() {
+        test::HeadlessOptions o;
+        o.logLevel = LogLevel::Info;
+        return o;
     }
     void Tap(std::string_view name) {
         GameObject* target = rt().Find(name);
@@ -54,8 +46,6 @@ class GarageFlow : public ::testing::Test {
     }
 
   private:
-    MemoryServices<> services_;
-    std::unique_ptr<app::GameHost> host_;
 };
 
 TEST_F(GarageFlow, BuyAStepPlayAndComeBackToTheNewBalance) {
@@ -66,7 +56,7 @@ TEST_F(GarageFlow, BuyAStepPlayAndComeBackToTheNewBalance) {
 
     Tap("Health Upgrade Button");
     const int left = values.startingScore - values.healthPrice[0];
-    EXPECT_EQ(prefs().GetInt("HealthUpgrade0"), 1);
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade0"), 1);
     EXPECT_EQ(BalanceShown(), std::to_string(left));
 
     Tap("Play");
@@ -78,7 +68,7 @@ TEST_F(GarageFlow, BuyAStepPlayAndComeBackToTheNewBalance) {
     Frames(600);
     EXPECT_GT(car->transform().position().z - z0, 100.0f);  // it drove
     // Coins picked up during the run are in the store at once; the garage shows the store.
-    prefs().SetInt("TotalCoins", prefs().GetInt("TotalCoins") + 37);
+    prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + 37);
 
     ASSERT_TRUE(rt().scenes().LoadSceneAsync("Garage"));
     Frames(5);

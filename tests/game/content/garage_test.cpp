@@ -11,9 +11,9 @@
 #include "content/garage_scene.h"
 #include "content/names.h"
 #include "content_test.h"
-#include "engine/audio/audio_system.h"
 #include "game/core/garage_values.h"
 #include "game/menus/main_menu.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 
@@ -35,10 +35,6 @@ std::shared_ptr<GarageValues> TestValues() {
 class GarageTest : public ContentTest {
   protected:
     GarageTest() {
-        AudioOptions audio;
-        audio.headless = true;
-        audio.openDevice = false;
-        AudioSystem::Install(rt(), audio);
         params_ = &UseParams(MakeParams(3));
         rt().resources().Register<GarageValues>(GarageValues::kAssetName, TestValues());
     }
@@ -355,6 +351,29 @@ TEST_F(GarageTest, LevelMusicThatOutlivedItsLevelIsRemoved) {
     EnterGarage();
     EXPECT_FALSE(Shown("LevelMusic(Clone)"));
     EXPECT_TRUE(Shown("Music"));
+}
+
+}  // namespace
+}  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+TEST_F(GarageTest, SettingsOpenFromThePausePanelAndWorkWhileTimeStandsStill) {
+    ASSERT_TRUE(rt().StartScene(content::kLevelScene));
+    Frames(3);
+    Tap("Pause");
+    ASSERT_TRUE(Shown("Pause Panel"));
+    Frames(30);  // the panel pops open
+    prefs.SetInt("Music", 3);
+    Tap("Settings");
+    ASSERT_TRUE(Shown("Settings Window"));
+    Tap("Music");
+    EXPECT_EQ(prefs.GetInt("Music"), 0);
+    EXPECT_FALSE(engine().audio().musicOn());
+    Tap("Close Settings");
+    EXPECT_FALSE(Shown("Settings Window"));
+    EXPECT_TRUE(Shown("Pause Panel"));
 }
 
 }  // namespace

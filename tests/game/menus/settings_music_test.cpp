@@ -21,16 +21,8 @@ namespace {
 
 class MenuAudioTest : public test::GameTest {
   protected:
-    MenuAudioTest() {
-        AudioOptions o;
-        o.headless = true;
-        o.openDevice = false;
-        audio_ = &AudioSystem::Install(rt(), o);
-    }
-    AudioSystem& mixer() { return *audio_; }
-
-  private:
-    AudioSystem* audio_ = nullptr;
+    // The harness's mixer, which runs its sources on the engine clock without a device.
+    AudioSystem& mixer() { return dynamic_cast<AudioSystem&>(engine().audio()); }
 };
 
 // ---------------------------------------------------------------------------------- settings
