@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/ads/ads_manager.h"
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
 #include "game/core/saved_keys.h"
@@ -172,10 +173,16 @@ void MainMenu::BuyCar() {
 
 void MainMenu::Play() { StartRoutine(PlayIE()); }
 
+// An interstitial first if one is due; the level loads a second after it has started.
 Routine MainMenu::PlayIE() {
+    AdsManager* ads = AdsManager::Instance(engine());
+    if (ads && ads->ShowAds()) co_await WaitForSecondsRealtime{1};
     SetShown(loading, true);
     engine().scenes().LoadScene(kLevelBuildIndex);
-    co_return;
+}
+
+void MainMenu::ShowAds() {
+    if (AdsManager* ads = AdsManager::Instance(engine())) ads->ShowAds();
 }
 
 void MainMenu::RewardPlayer() {

@@ -45,6 +45,8 @@ class MainMenu : public Component {
     void UpgradeHealth();
     void UpgradeDamage();
     void Play();
+    // Asks the ad manager, when there is one, for an interstitial.
+    void ShowAds();
     void AddCoins(int amount);
     void CloseShop();
     // Called when a rewarded video has been watched to the end.

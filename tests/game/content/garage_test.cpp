@@ -10,6 +10,8 @@
 #include "content/content.h"
 #include "content/garage_scene.h"
 #include "content/names.h"
+#include "engine/ui/ad_overlay.h"
+#include "game/ads/ads_manager.h"
 #include "content_test.h"
 #include "game/core/garage_values.h"
 #include "game/menus/main_menu.h"
@@ -374,6 +376,51 @@ TEST_F(GarageTest, SettingsOpenFromThePausePanelAndWorkWhileTimeStandsStill) {
     Tap("Close Settings");
     EXPECT_FALSE(Shown("Settings Window"));
     EXPECT_TRUE(Shown("Pause Panel"));
+}
+
+}  // namespace
+}  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+// With an ad manager that has an interstitial ready, play shows it and loads the level a second
+// of real time after it started, once the player has closed it; without an ad due, at once.
+TEST_F(GarageTest, PlayGivesTheAdManagerItsInterstitialFirst) {
+    AdSimulation& sim = rt().GetSubsystem<AdOverlay>()->simulation();
+    AdSettings ads;
+    ads.latency = 0.1;
+    ads.interstitialSeconds = 0.5;
+    ads.vendorPlacements = {{"video", AdKind::Interstitial}};
+    sim.SetSettings(ads);
+    AdsManager* manager = nullptr;
+    Scene([&](Engine& e) {
+        GameObject& go = e.CreateObject("AdsManager");
+        e.scenes().DontDestroyOnLoad(go);
+        manager = &go.AddComponent<AdsManager>();
+        manager->vendorGameId = "1";
+        manager->vendorDefaultZone = "video";
+        manager->delayBetweenAds = 60;
+    });
+    manager->Init(true);
+    Frames(60);
+    manager->timeToShowAdsDelay = 0;
+    EnterGarage();
+
+    Tap("Play");
+    ASSERT_NE(sim.shown(), nullptr);
+    Frames(40);
+    ASSERT_TRUE(sim.Close());
+    Frames(2);
+    EXPECT_EQ(rt().scenes().activeSceneName(), content::kGarageScene);
+    EXPECT_FALSE(Shown("Loading"));
+    Frames(30);
+    EXPECT_EQ(rt().scenes().activeSceneName(), content::kLevelScene);
+
+    ASSERT_TRUE(rt().StartScene(content::kGarageScene));
+    Frames(2);
+    Tap("Play");  // the delay between interstitials runs: no ad, no wait
+    EXPECT_EQ(rt().scenes().activeSceneName(), content::kLevelScene);
 }
 
 }  // namespace
