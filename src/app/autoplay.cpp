@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/runtime.h"
+#include "engine/ui/ad_overlay.h"
 #include "game/vehicle/input_system.h"
 #include "game/world/level_manager.h"
 #include "platform/input.h"
@@ -25,8 +26,8 @@ constexpr float kMaxSteer = 0.7f;       // share of full lock the bot uses
 constexpr float kMaxHeading = 0.45f;    // sine of the yaw beyond which it stops steering
 }  // namespace
 
-Autoplay& Autoplay::Install(Runtime& runtime) {
-    return runtime.AddSubsystem(std::make_unique<Autoplay>(runtime));
+Autoplay& Autoplay::Install(Runtime& runtime, bool consent) {
+    return runtime.AddSubsystem(std::make_unique<Autoplay>(runtime, consent));
 }
 
 void Autoplay::SceneLoaded() {
@@ -37,9 +38,16 @@ void Autoplay::SceneLoaded() {
 
 void Autoplay::BeginFrame(float) {
     ++sceneFrames_;
+    if (runtime_.Find(AdOverlay::kRootName)) {
+        // An ad covers the game: close it once it lets itself be closed (a rewarded video is
+        // watched to its end for the coins).
+        TapWhenShown(AdOverlay::kCloseName);
+        return;
+    }
     const std::string& scene = runtime_.scenes().activeSceneName();
     if (scene == "Level") DriveLevel();
     else if (scene == "Garage") TapWhenShown("Play");
+    else if (scene == "Startup") TapWhenShown(consent_ ? "Accept" : "Refuse");
 }
 
 void Autoplay::TapWhenShown(std::string_view objectName) {

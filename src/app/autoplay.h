@@ -15,8 +15,9 @@ namespace lf::app {
 
 class Autoplay final : public Subsystem {
 public:
-    explicit Autoplay(Runtime& runtime) : runtime_(runtime) {}
-    static Autoplay& Install(Runtime& runtime);
+    // consent: its answer to the privacy question of the first start.
+    Autoplay(Runtime& runtime, bool consent) : runtime_(runtime), consent_(consent) {}
+    static Autoplay& Install(Runtime& runtime, bool consent = true);
 
     // Before the frame's updates: read the screen or the road and act on it. The bot is added
     // before the interface, so the taps it makes reach the widgets in the same frame.
@@ -31,6 +32,7 @@ private:
     void TapWhenShown(std::string_view objectName);
 
     Runtime& runtime_;
+    bool consent_ = true;
     int targetLane_ = -1;
     int sceneFrames_ = 0;
     bool fingerDown_ = false;

@@ -33,7 +33,7 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
         auto& graphics = rt.AddSubsystem(std::make_unique<HeadlessGraphics>(app));
         rt.SetGraphics(&graphics);
     }
-    if (options_.autoplay) Autoplay::Install(rt);  // before the interface: its taps reach it
+    if (options_.autoplay) Autoplay::Install(rt, options_.consent);  // before the interface: its taps reach it
     UiSystem& ui = UiSystem::Install(rt);
     if (!window_) ui.SetScreenSize({float(options_.width), float(options_.height)});
     ui.SetSafeArea({float(options_.safeTop), float(options_.safeBottom), 0, 0});
@@ -66,6 +66,7 @@ bool GameHost::RegisterGame(std::string* error) {
     if (!RegisterGarageValues(*runtime_, playerCars, error)) return false;
     content::ContentOptions content;
     content.developer = options_.developer;
+    content.startup.market = options_.market;
     content::RegisterContent(*runtime_, content);
     ApplyStoredSettings(*runtime_);
     return true;

@@ -11,6 +11,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/services/simulated_ads.h"
+#include "game/ads/ads_manager.h"
 
 namespace lf {
 class WindowSystem;
@@ -32,6 +33,8 @@ struct HostOptions {
     AdSettings ads;
     std::uint64_t adSeed = 1;
     bool developer = false;   // the garage's developer panel
+    Market market = Market::GooglePlay;  // the store this build stands for
+    bool consent = true;                 // the bot's answer to the privacy question
 };
 
 class GameHost {

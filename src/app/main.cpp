@@ -65,6 +65,10 @@ public:
         host.safeTop = options_.safeTop;
         host.safeBottom = options_.safeBottom;
         host.developer = options_.developer;
+        host.market = options_.market;
+        host.consent = options_.consent;
+        host.ads = options_.ads;
+        host.adSeed = options_.seed;
         host_ = std::make_unique<GameHost>(services, host);
         runtime_ = &host_->runtime();
 

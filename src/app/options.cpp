@@ -66,6 +66,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_flag("--dev", out.developer, "Show the developer panel in the garage");
     std::string safeArea;
     cli.add_option("--safe-area", safeArea, "Safe-area insets TOP,BOTTOM in pixels (a notch)");
+    std::string market = "GooglePlay";
+    cli.add_option("--market", market, "The store this build is for: GooglePlay, Amazon, AppStore")
+        ->check(CLI::IsMember({"GooglePlay", "Amazon", "AppStore"}));
+    std::string consent = "yes";
+    cli.add_option("--consent", consent,
+                   "The bot's answer to the privacy question: yes or no (default yes)")
+        ->check(CLI::IsMember({"yes", "no"}));
+    std::string ads;
+    cli.add_option("--ads", ads,
+                   "Simulated ads: fill=SHARE,latency=SECONDS,fail=SHARE (also interstitial= "
+                   "and rewarded= lengths in seconds)");
 
     try {
         cli.parse(argc, argv);
@@ -85,6 +96,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     // out after all its frames would waste the run.
     if (out.headless && !out.screenshot.empty())
         return Refuse("--screenshot", out.screenshot, "needs a window; leave out --headless");
+    out.market = market == "Amazon"     ? Market::Amazon
+                 : market == "AppStore" ? Market::AppStore
+                                        : Market::GooglePlay;
+    out.consent = consent == "yes";
+    if (!ads.empty()) {
+        if (auto error = ParseAdSettings(ads, out.ads)) return Refuse("--ads", ads, *error);
+    }
     return std::nullopt;
 }
 

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/services/simulated_ads.h"
+#include "game/ads/ads_manager.h"
+
 namespace lf::app {
 
 struct Options {
@@ -22,6 +25,9 @@ struct Options {
     int safeTop = 0;         // safe-area insets in pixels, to try a notch on desktop
     int safeBottom = 0;
     bool developer = false;  // --dev: the garage's developer panel
+    Market market = Market::GooglePlay;  // the store this build stands for
+    bool consent = true;                 // the bot's answer to the privacy question
+    AdSettings ads;                      // fill, latency and failures of the simulated ads
 };
 
 // Parses the command line. Returns the exit status to leave with when the program should stop

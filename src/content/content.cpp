@@ -6,12 +6,12 @@
 #include "content/gallery.h"
 #include "content/garage_scene.h"
 #include "content/level_scene.h"
-#include "content/menu_scenes.h"
 #include "content/music_player.h"
 #include "content/names.h"
 #include "content/road_templates.h"
 #include "content/scene_list.h"
 #include "content/showroom.h"
+#include "content/startup_scene.h"
 #include "content/vehicle_templates.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
@@ -25,7 +25,8 @@ void RegisterContent(Engine& engine, const ContentOptions& options) {
     RegisterRoadTemplates(res);
     RegisterMusicTemplates(res);
     SceneManager& scenes = engine.scenes();
-    scenes.AddToBuild(std::string(kStartupScene), BuildStartupScene);
+    scenes.AddToBuild(std::string(kStartupScene),
+                      [startup = options.startup](Engine& e) { BuildStartupScene(e, startup); });
     scenes.AddToBuild(std::string(kGarageScene),
                       [options](Engine& e) { BuildGarageScene(e, options); });
     scenes.AddToBuild(std::string(kLevelScene), BuildLevelScene);

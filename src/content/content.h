@@ -4,6 +4,8 @@
 // material, effect and widget, to check the renderer by eye) and "Showroom". The app calls it
 // once, after registering the tuning asset.
 
+#include "content/startup_scene.h"
+
 namespace lf {
 class Engine;
 }
@@ -13,6 +15,7 @@ namespace lf::content {
 // What the command line changes in the content.
 struct ContentOptions {
     bool developer = false;  // --dev: the garage shows its developer panel
+    StartupOptions startup;
 };
 
 void RegisterContent(Engine& engine, const ContentOptions& options = {});

@@ -123,7 +123,11 @@ void UiPainter::Text(ImDrawList* dl, float x0, float y0, float x1, float y1, std
         float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, s, e).x;
         lines[count++] = {s, e, w};
         s = e;
-        while (s < end && (*s == '\n' || (wrap && *s == ' '))) ++s;
+        // One newline ends one line, so an empty line between paragraphs stays; a wrap also
+        // eats the spaces it broke at.
+        if (s < end && *s == '\n') ++s;
+        else
+            while (wrap && s < end && *s == ' ') ++s;
     }
     const float lineHeight = size * 1.15f;
     float y = y0 + (y1 - y0 - lineHeight * static_cast<float>(count)) * alignY;
