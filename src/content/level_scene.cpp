@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "content/combat_templates.h"
 #include "content/level_interface.h"
+#include "content/materials.h"
 #include "content/music_player.h"
 #include "content/names.h"
 #include "content/road_layout.h"
 #include "content/road_templates.h"
+#include "game/combat/fire_target.h"
 #include "game/run/score_manager.h"
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/camera_shake.h"
@@ -32,6 +35,8 @@ namespace {
 constexpr int kCarPoolSize = 5;
 constexpr int kBusPoolSize = 3;
 constexpr int kBanditPoolSize = 4;
+constexpr int kWreckPoolSize = 2;
+constexpr int kSparkPoolSize = 6;
 
 void AddPool(ObjectPooler& pooler, Resources& res, std::string_view tag, int size) {
     Pool pool;
@@ -66,6 +71,27 @@ void AddPools(Engine& e) {
     for (std::string_view tag : kTrafficCars) AddPool(pooler, res, tag, kCarPoolSize);
     for (std::string_view tag : kBuses) AddPool(pooler, res, tag, kBusPoolSize);
     AddPool(pooler, res, kBandit, kBanditPoolSize);
+    // Every vehicle that can be destroyed in a run leaves its own wreck; a player car's wreck
+    // is made at its death, not pooled.
+    for (std::string_view tag : kTrafficCars) AddPool(pooler, res, WreckName(tag), kWreckPoolSize);
+    for (std::string_view tag : kBuses) AddPool(pooler, res, WreckName(tag), kWreckPoolSize);
+    AddPool(pooler, res, WreckName(kBandit), kWreckPoolSize);
+    AddPool(pooler, res, kSparks, kSparkPoolSize);
+}
+
+// The aim point the stick slides across the road, with a small marker on the tarmac. It
+// reaches past the outer lanes but stops short of the walls.
+void AddAimPoint(Engine& e) {
+    GameObject& aim = e.CreateObject("Fire Target");
+    auto& target = aim.AddComponent<FireTarget>();
+    target.min = -road::kLaneEdge;
+    target.max = road::kLaneEdge;
+    target.distance = kAimDistance;
+    aim.transform().setPosition({0, 0, road::kStartZ + kAimDistance});
+    GameObject& marker = e.CreateObject("Marker", &aim.transform());
+    marker.transform().setLocalPosition({0, 0.05f, 0});
+    static const auto ring = Mesh::Cylinder(0.9f, 0.04f, 24);
+    marker.AddComponent<MeshRenderer>(ring, Materials().aimMarker).castShadows = false;
 }
 
 void AddRoadStreamer(Engine& e) {
@@ -127,7 +153,12 @@ void BuildLevelScene(Engine& e) {
     auto& input = e.CreateObject("Input System").AddComponent<InputSystem>();
     input.controllType = ControllType::Keyboard;
     LevelInterface ui = BuildLevelInterface(e, input);
-    ui.canvas->AddComponent<AudioSource>();
+    // The engine's hum: the crash handler silences it when the car is wrecked.
+    auto& hum = ui.canvas->AddComponent<AudioSource>();
+    hum.clip = e.resources().Load<AudioClip>("engine_hum");
+    hum.loop = true;
+    hum.playOnAwake = true;
+    hum.setVolume(0.35f);
     manager.valueToBoss = ui.valueToBoss;
     manager.valueToWin = ui.valueToWin;
     manager.levelText = ui.levelText;
@@ -135,6 +166,7 @@ void BuildLevelScene(Engine& e) {
     AddScoreManager(e, ui);
     AddRoadStreamer(e);
     AddCameraRig(e);
+    AddAimPoint(e);
     AddSpawnPoint(e);
     if (const Prefab* music = e.resources().LoadPrefab(kLevelMusic)) e.Instantiate(*music);
 }

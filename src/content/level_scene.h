@@ -15,5 +15,8 @@ void BuildLevelScene(Engine& engine);
 inline constexpr float kCameraHeight = 19.0f;
 inline constexpr float kCameraPitch = 39.0f;
 inline constexpr float kCameraFieldOfView = 72.0f;
+// How far ahead of the car the aim point lies: the fight is in plain view, in front of the
+// traffic coming out of the haze.
+inline constexpr float kAimDistance = 55.0f;
 
 }  // namespace lf::content

@@ -29,6 +29,15 @@ WorldMaterials Build() {
     w.paintBandit = Paint("Paint Bandit", {0.13f, 0.13f, 0.15f}, 0.5f);
     w.paintBoss = Paint("Paint Boss", {0.45f, 0.40f, 0.30f}, 0.3f);
 
+    w.charred = Paint("Charred", {0.16f, 0.14f, 0.13f}, 0.05f);
+    w.coin = Paint("Coin", {1.0f, 0.78f, 0.18f}, 0.9f);
+    w.coin->setEmission(0.35f);
+    w.healthBar = Material::Create("Health Bar", Color::green(), MaterialKind::Unlit);
+    w.barBacking = Material::Create("Bar Backing", {0.05f, 0.05f, 0.07f}, MaterialKind::Unlit);
+    w.pickup = Paint("Health Pick-up", {0.25f, 0.9f, 0.4f}, 0.6f);
+    w.pickup->setEmission(0.3f);
+    w.aimMarker = Material::Create("Aim Marker", {1.0f, 0.25f, 0.2f, 0.85f}, MaterialKind::Unlit,
+                                   BlendMode::Transparent);
     w.paintTraffic = Paint("Paint Traffic", {0.85f, 0.85f, 0.82f}, 0.5f);
     return w;
 }

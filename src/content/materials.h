@@ -26,6 +26,13 @@ struct WorldMaterials {
     std::shared_ptr<Material> paintBrute;
     std::shared_ptr<Material> paintBandit;
     std::shared_ptr<Material> paintBoss;
+    // Burnt-out wrecks, the coin, the health bars and pick-ups, the aim line's marker.
+    std::shared_ptr<Material> charred;
+    std::shared_ptr<Material> coin;
+    std::shared_ptr<Material> healthBar;  // each bar takes its own copy to turn red
+    std::shared_ptr<Material> barBacking;
+    std::shared_ptr<Material> pickup;
+    std::shared_ptr<Material> aimMarker;
     // What a traffic car wears until TrafficMaterial gives it one of the tuning asset's paints.
     std::shared_ptr<Material> paintTraffic;
 };

@@ -31,6 +31,11 @@ inline constexpr std::string_view kBandit = "Bandit";
 // Boss trucks in the order of the level table's car values (Gelic, RR, BMW).
 inline constexpr std::array<std::string_view, 3> kBosses{"Boss_Gelic", "Boss_RR", "Boss_BMW"};
 
+// Effect pools and templates of the fight.
+inline constexpr std::string_view kSparks = "Sparks";
+inline constexpr std::string_view kExplosion = "Explosion";
+inline constexpr std::string_view kWreckPrefix = "Wreck_";  // + the vehicle's template name
+
 // Road sets: the first piece and the appended pieces of each map, in map order.
 inline constexpr std::array<std::string_view, 3> kMapNames{"City", "Desert", "Jungle"};
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "content/combat_templates.h"
 #include "content/map_atmosphere.h"
 #include "content/materials.h"
 #include "content/names.h"
@@ -86,7 +87,7 @@ void AddWalls(GameObject& root, float length) {
 void AddHealthPlaces(GameObject& root, MapTheme map, int variant) {
     if (variant == 1) return;
     float lane = kLaneX[static_cast<std::size_t>((variant + 2 * static_cast<int>(map) + 1) % 4)];
-    Child(root, "Health Place", {lane, 1.0f, 55.0f}, kTriggerLayer);
+    AddHealthPickup(Child(root, "Health Pick-up", {lane, 1.0f, 55.0f}, kTriggerLayer));
 }
 
 void AddSpawnAnchors(GameObject& root) {

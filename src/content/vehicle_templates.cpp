@@ -6,13 +6,19 @@
 #include <array>
 #include <string>
 
+#include "content/combat_templates.h"
 #include "content/materials.h"
 #include "content/names.h"
 #include "content/road_layout.h"
 #include "content/vehicle_models.h"
+#include "game/combat/fire_line.h"
+#include "game/combat/player_shooting.h"
+#include "game/combat/traffic_health.h"
+#include "game/run/front_crash.h"
 #include "game/vehicle/racer_controller.h"
 #include "game/world/traffic_car.h"
 #include "game/world/traffic_material.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -79,7 +85,7 @@ MeshRenderer& AddLook(GameObject& root, const VehicleLook& look,
 }
 
 // A gunner on the roof; bandits face backwards, towards the player behind them.
-void AddGunner(GameObject& root, Vector3 seat, bool facingBack) {
+GameObject& AddGunner(GameObject& root, Vector3 seat, bool facingBack) {
     Quaternion turn = facingBack ? Quaternion::Euler(0, 180, 0) : Quaternion::identity();
     GameObject& gunner = Child(root, "Gunner", seat, turn);
     gunner.transform().setLocalScale(Vector3::one() * 0.85f);
@@ -87,6 +93,36 @@ void AddGunner(GameObject& root, Vector3 seat, bool facingBack) {
     GameObject& rifle = Child(gunner, "Rifle", {0.18f, 1.08f, 0.3f});
     rifle.AddComponent<MeshRenderer>(RifleMesh(), Materials().trim);
     Child(rifle, "Muzzle", {0, 0.02f, 0.85f});
+    return gunner;
+}
+
+// The player's gun fires along a drawn line from the muzzle to the scene's aim point.
+void ArmPlayerGun(GameObject& gunner) {
+    PlayerShooting& gun = ArmGunner(gunner, false);
+    GameObject& aim = Child(gun.gameObject(), "Aim Line");
+    auto& line = aim.AddComponent<LineRenderer>();
+    line.useWorldSpace = false;
+    line.SetPosition(0, Vector3::zero());
+    line.startWidth = 0.09f;
+    line.endWidth = 0.05f;
+    line.startColor = {1.0f, 0.32f, 0.22f, 0.85f};
+    line.endColor = {1.0f, 0.32f, 0.22f, 0.35f};
+    auto& fire = aim.AddComponent<FireLine>();
+    fire.fireLine = line;
+    fire.ps = gun;
+}
+
+// Health, crashes and death of a player car.
+void AddCrashHandler(GameObject& root, std::string_view car) {
+    auto& crash = root.AddComponent<FrontCrash>();
+    crash.crashParticle = std::string(kSparks);
+    Resources& res = root.engine().resources();
+    crash.deadPrefab = res.LoadPrefab(WreckName(car));
+    crash.deadExplosion = res.LoadPrefab(kExplosion);
+    auto& sound = root.AddComponent<AudioSource>();
+    sound.clip = res.Load<AudioClip>("crash");
+    sound.setVolume(0.8f);
+    crash.crashSound = sound;
 }
 
 BoxCollider& AddBodyCollider(GameObject& o, const VehicleLook& look, float friction) {
@@ -136,7 +172,8 @@ void BuildPlayerCar(GameObject& root, int car) {
         shown.AddComponent<MeshRenderer>(look.wheel, Materials().trim);
         racer.wheel_Transforms.emplace_back(shown.transform());
     }
-    AddGunner(root, look.gunnerSeat, false);
+    ArmPlayerGun(AddGunner(root, look.gunnerSeat, false));
+    AddCrashHandler(root, kPlayerCars[static_cast<std::size_t>(car)]);
 }
 
 // ------------------------------------------------------------------------ traffic
@@ -146,6 +183,7 @@ struct TrafficKind {
     VehicleModel model;
     float mass;
     float speed;  // units per second the push settles at (0: parked)
+    int health;   // starting health
 };
 
 constexpr float kTrafficDrag = 0.5f;
@@ -155,15 +193,15 @@ constexpr float kTrafficDrag = 0.5f;
 float MoveSpeedFor(float speed, float mass, float drag) { return 50.0f * mass * drag * speed; }
 
 constexpr std::array<TrafficKind, 8> kTraffic{{
-    {"Hatch", VehicleModel::Hatch, 1000, 14},
-    {"Sedan", VehicleModel::Sedan, 1300, 16},
-    {"Taxi", VehicleModel::Taxi, 1300, 17},
-    {"Pickup", VehicleModel::Pickup, 1700, 13},
-    {"Van", VehicleModel::Van, 2000, 0},  // broken down in its lane
-    {"CityBus", VehicleModel::CityBus, 9000, 10},
-    {"Coach", VehicleModel::Coach, 11000, 12},
+    {"Hatch", VehicleModel::Hatch, 1000, 14, 100},
+    {"Sedan", VehicleModel::Sedan, 1300, 16, 100},
+    {"Taxi", VehicleModel::Taxi, 1300, 17, 100},
+    {"Pickup", VehicleModel::Pickup, 1700, 13, 120},
+    {"Van", VehicleModel::Van, 2000, 0, 120},  // broken down in its lane
+    {"CityBus", VehicleModel::CityBus, 9000, 10, 200},
+    {"Coach", VehicleModel::Coach, 11000, 12, 220},
     // A little slower than the player, so a bandit stays ahead long enough to fight.
-    {"Bandit", VehicleModel::Bandit, 1500, 25},
+    {"Bandit", VehicleModel::Bandit, 1500, 25, 100},
 }};
 
 void BuildTraffic(GameObject& root, const TrafficKind& kind) {
@@ -191,13 +229,18 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
     bool bandit = kind.model == VehicleModel::Bandit;
     MeshRenderer& shell = AddLook(root, look, bandit ? Materials().paintBandit
                                                      : Materials().paintTraffic);
+    TrafficHealth& health = AddVehicleHealth(root, {0, top + 0.9f, 0},
+                                             {0, top - 0.2f, size.z * 0.3f});
+    health.totalHealth = kind.health;
+    health.deadModel = WreckName(kind.name);
+    health.bandit = bandit;
+    health.tagName = std::string(kind.name);
     if (bandit) {
-        AddGunner(root, look.gunnerSeat + Vector3{0, 0.1f, 0}, true);
+        health.shooter = ArmGunner(AddGunner(root, look.gunnerSeat + Vector3{0, 0.1f, 0}, true),
+                                   true);
     } else {
         root.AddComponent<TrafficMaterial>().mesh = shell;
     }
-    // Where the health bar hangs above the roof.
-    Child(root, "Health Bar", {0, top + 0.9f, 0});
 }
 
 // --------------------------------------------------------------------------- bosses
@@ -235,6 +278,12 @@ const Handling& PlayerHandling(int carNumber) {
 }
 
 void RegisterVehicleTemplates(Resources& resources) {
+    // Wrecks first: the vehicles' templates look theirs up by name.
+    for (int car = 0; car < static_cast<int>(kPlayerCars.size()); ++car)
+        RegisterWreck(resources, kPlayerCars[static_cast<std::size_t>(car)],
+                      kPlayerModels[static_cast<std::size_t>(car)], false);
+    for (const TrafficKind& kind : kTraffic) RegisterWreck(resources, kind.name, kind.model, true);
+    RegisterEffectTemplates(resources);
     for (int car = 0; car < static_cast<int>(kPlayerCars.size()); ++car)
         resources.RegisterPrefab(std::string(kPlayerCars[static_cast<std::size_t>(car)]),
                                  [car](GameObject& root) { BuildPlayerCar(root, car); });

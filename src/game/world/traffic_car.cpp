@@ -1,7 +1,10 @@
 #include "game/world/traffic_car.h"
 
+#include "game/combat/traffic_health.h"
+#include "game/core/bandit_params.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/prefs.h"
 #include "platform/time.h"
 
 namespace lf {
@@ -23,6 +26,8 @@ void TrafficCar::InitFromPool() {
         body->setVelocity(Vector3::zero());
         body->setAngularVelocity(Vector3::zero());
     }
+    if (auto* health = GetComponent<TrafficHealth>())
+        health->Init(BanditParams::Instante(engine())->CurrentLevel(engine().prefs()));
 }
 
 }  // namespace lf

@@ -1,0 +1,248 @@
+// Wrecks, coins, crash sparks, explosions, health bars, the gun's effects and health pick-ups.
+#include "content/combat_templates.h"
+
+#include <vector>
+
+#include "content/materials.h"
+#include "content/names.h"
+#include "content/road_layout.h"
+#include "content/vehicle_models.h"
+#include "game/combat/money.h"
+#include "game/combat/player_shooting.h"
+#include "game/combat/traffic_health.h"
+#include "game/run/front_crash.h"
+#include "game/run/score_animation.h"
+#include "game/world/destroed_object.h"
+#include "game/world/return_in_pool.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/resources.h"
+#include "platform/time.h"
+
+namespace lf::content {
+
+namespace {
+
+// Wreck pieces fly clear of every ray: the aim line, the enemies' rays and the bot's.
+constexpr int kDebrisLayer = 14;
+// A wreck and its coin stay this long (game time): the player, coming from behind, reaches a
+// coin well before it goes.
+constexpr float kWreckSeconds = 12;
+constexpr float kSparkSeconds = 1;
+constexpr float kExplosionSeconds = 4;
+constexpr float kCoinRise = 2.5f;  // units per game second, once collected
+
+// Turns its object about y, a coin catching the light.
+class Spin final : public Component {
+  public:
+    float degreesPerSecond = 180;
+    void Update() override {
+        transform().Rotate({0, degreesPerSecond * engine().time().deltaTime(), 0});
+    }
+};
+
+// Removes its object a while after it was made: a one-off effect that is not pooled.
+class TimedRemoval final : public Component {
+  public:
+    float seconds = kExplosionSeconds;
+    TimedRemoval() { BindMethod("Remove", &TimedRemoval::Remove); }
+    void Start() override { Invoke("Remove", seconds); }
+    void Remove() { Destroy(gameObject()); }
+};
+
+GameObject& Child(GameObject& parent, std::string_view name, Vector3 local = {}, int layer = 0) {
+    GameObject& c = parent.engine().CreateObject(name, &parent.transform());
+    c.transform().setLocalPosition(local);
+    c.setLayer(layer);
+    return c;
+}
+
+AudioSource& Sound(GameObject& o, std::string_view clip, float volume = 1) {
+    auto& source = o.AddComponent<AudioSource>();
+    source.clip = o.engine().resources().Load<AudioClip>(clip);
+    source.setVolume(volume);
+    return source;
+}
+
+std::shared_ptr<const Mesh> ChunkMesh() {
+    static const auto mesh = Mesh::BevelBox({0.5f, 0.3f, 0.6f}, 0.08f, {60, 56, 54, 255});
+    return mesh;
+}
+
+std::shared_ptr<const Mesh> CoinMesh() {
+    static const auto mesh = Mesh::Cylinder(0.55f, 0.14f, 24, {255, 255, 255, 255});
+    return mesh;
+}
+
+// A loose piece: light enough that the destruction's push throws it, and that the player's car
+// shoves it aside.
+Rigidbody& Piece(GameObject& o, float mass, Vector3 size) {
+    auto& body = o.AddComponent<Rigidbody>();
+    body.setMass(mass);
+    body.setDrag(0.3f);
+    body.setAngularDrag(0.5f);
+    auto& box = o.AddComponent<BoxCollider>();
+    box.setSize(size);
+    box.setCenter({0, size.y * 0.5f, 0});
+    box.setFriction(0.8f);
+    return body;
+}
+
+// The coin: its trigger and Money on one object, the visible coin its first child, the value
+// text and its rise beside it.
+GameObject& AddCoin(GameObject& wreck) {
+    GameObject& coin = Child(wreck, "Coin", {0, 1.3f, 0}, road::kTriggerLayer);
+    GameObject& shown = Child(coin, "Shown", {}, road::kTriggerLayer);
+    GameObject& face = Child(shown, "Face", {}, road::kTriggerLayer);
+    face.transform().setLocalRotation(Quaternion::Euler(90, 0, 0));
+    face.AddComponent<MeshRenderer>(CoinMesh(), Materials().coin).castShadows = false;
+    shown.AddComponent<Spin>();
+    GameObject& amount = Child(coin, "Amount", {0, 1.1f, 0}, road::kTriggerLayer);
+    auto& text = amount.AddComponent<TextMesh>();
+    text.characterSize = 0.9f;
+    text.color = {1.0f, 0.86f, 0.25f, 1};
+    amount.AddComponent<ScoreAnimation>().value = kCoinRise;
+    auto& trigger = coin.AddComponent<SphereCollider>();
+    trigger.setRadius(1.6f);
+    trigger.setIsTrigger(true);
+    auto& money = coin.AddComponent<Money>();
+    money.source = Sound(coin, "coin", 0.8f);
+    return coin;
+}
+
+void BuildWreck(GameObject& root, VehicleModel model, bool coin, std::string_view pool) {
+    const VehicleLook& look = Look(model);
+    const WorldMaterials& m = Materials();
+    GameObject& body = Child(root, "Body", {}, kDebrisLayer);
+    Vector3 size = look.bodySize;
+    const float top = look.bodyCenter.y + size.y * 0.5f;
+    // A little inside the vehicle's own outline: a car rammed to pieces was touching the
+    // player's, and a wreck made overlapping it would throw it into the air.
+    Rigidbody& rg = Piece(body, 25 + size.z * 6, {size.x * 0.8f, top * 0.9f, size.z * 0.85f});
+    body.AddComponent<MeshRenderer>(look.paint, m.charred);
+    Child(body, "Trim", {}, kDebrisLayer).AddComponent<MeshRenderer>(look.trim, m.charred);
+    GameObject& smoke = Child(body, "Smoke", {0, top, 0}, kDebrisLayer);
+    smoke.transform().setLocalRotation(Quaternion::Euler(-90, 0, 0));
+    smoke.AddComponent<ParticleSystem>(ParticlePreset::Smoke);
+    // Loose chunks that the blast throws onwards, made clear above the roof.
+    const Vector3 chunks[] = {{-0.4f, top + 0.25f, size.z * 0.25f},
+                              {0.4f, top + 0.25f, -size.z * 0.2f},
+                              {0, top + 0.65f, 0}};
+    for (Vector3 at : chunks) {
+        GameObject& chunk = Child(root, "Chunk", at, kDebrisLayer);
+        Piece(chunk, 4, {0.5f, 0.3f, 0.6f});
+        chunk.AddComponent<MeshRenderer>(ChunkMesh(), m.charred);
+    }
+    auto& wreck = root.AddComponent<DestroedObject>();
+    wreck.rg = rg;
+    if (coin) wreck.money = AddCoin(root).transform().GetChild(0).gameObject();
+    auto& back = root.AddComponent<ReturnInPool>();
+    back.timer = kWreckSeconds;
+    back.tagName = std::string(pool);
+}
+
+void BuildSparks(GameObject& root) {
+    root.AddComponent<ParticleSystem>(ParticlePreset::Sparks);
+    auto& back = root.AddComponent<ReturnInPool>();
+    back.timer = kSparkSeconds;
+    back.tagName = std::string(kSparks);
+}
+
+void BuildExplosion(GameObject& root) {
+    root.AddComponent<ParticleSystem>(ParticlePreset::Explosion);
+    GameObject& smoke = Child(root, "Smoke", {0, 0.5f, 0});
+    smoke.transform().setLocalRotation(Quaternion::Euler(-90, 0, 0));
+    smoke.AddComponent<ParticleSystem>(ParticlePreset::Smoke);
+    Sound(root, "explosion").playOnAwake = true;
+    root.AddComponent<TimedRemoval>();
+}
+
+}  // namespace
+
+std::string WreckName(std::string_view vehicle) {
+    std::string name(kWreckPrefix);
+    name += vehicle;
+    return name;
+}
+
+void RegisterWreck(Resources& res, std::string_view vehicle, VehicleModel model, bool coin) {
+    std::string name = WreckName(vehicle);
+    res.RegisterPrefab(name, [model, coin, name](GameObject& root) {
+        BuildWreck(root, model, coin, name);
+    });
+}
+
+void RegisterEffectTemplates(Resources& res) {
+    res.RegisterPrefab(std::string(kSparks), BuildSparks);
+    res.RegisterPrefab(std::string(kExplosion), BuildExplosion);
+}
+
+TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt) {
+    const WorldMaterials& m = Materials();
+    // Local z across the road: the bar's length is its z-scale.
+    GameObject& holder = Child(root, "Health Bar", barAt, root.layer());
+    holder.transform().setLocalRotation(Quaternion::Euler(0, 90, 0));
+    static const auto backing = Mesh::Box({0.16f, 0.2f, 2.2f});
+    static const auto bar = Mesh::Box({0.2f, 0.14f, 0.04f});
+    auto& back = holder.AddComponent<MeshRenderer>(backing, m.barBacking);
+    back.castShadows = false;
+    GameObject& fill = Child(holder, "Fill", {}, root.layer());
+    auto& shown = fill.AddComponent<MeshRenderer>(bar, m.healthBar);
+    shown.castShadows = false;
+    GameObject& smoke = Child(root, "Damage Smoke", smokeAt, root.layer());
+    smoke.transform().setLocalRotation(Quaternion::Euler(-90, 0, 0));
+    auto& plume = smoke.AddComponent<ParticleSystem>(ParticlePreset::Smoke);
+    auto& health = root.AddComponent<TrafficHealth>();
+    health.healthColor = shown;
+    health.damageParticle = plume;
+    return health;
+}
+
+PlayerShooting& ArmGunner(GameObject& gunner, bool bandit) {
+    Transform* muzzleAt = gunner.transform().Find("Rifle/Muzzle");
+    GameObject& muzzle = muzzleAt->gameObject();
+    auto& flash = muzzle.AddComponent<ParticleSystem>(ParticlePreset::MuzzleFlash);
+    flash.playOnAwake = false;
+    Sound(muzzle, "gunshot", bandit ? 0.5f : 0.6f);
+    auto& rifleman = gunner.AddComponent<Animator>();
+    rifleman.AddParameter("shoot");
+    Animator::Pose recoil;
+    recoil.parameter = "shoot";
+    recoil.childPath = "Rifle";
+    recoil.positionOffset = {0, 0.02f, -0.12f};
+    recoil.eulerOffset = {-6, 0, 0};
+    recoil.blendTime = 0.03f;
+    rifleman.AddPose(recoil);
+    auto& gun = muzzle.AddComponent<PlayerShooting>();
+    gun.bandit = bandit;
+    gun.rifleman = rifleman;
+    return gun;
+}
+
+void AddHealthPickup(GameObject& place) {
+    static const auto box = Mesh::BevelBox({1.1f, 1.1f, 1.1f}, 0.18f, {255, 255, 255, 255});
+    static const auto cross = [] {
+        MeshBuilder b;
+        const auto bar = Mesh::Box({0.8f, 0.26f, 0.06f});
+        for (float z : {-0.58f, 0.58f}) {
+            b.Add(*bar, {0, 0, z}, {}, {250, 250, 250, 255});
+            b.Add(*bar, {0, 0, z}, Quaternion::Euler(0, 0, 90), {250, 250, 250, 255});
+        }
+        return b.Build("Pick-up Cross");
+    }();
+    GameObject& shown = Child(place, "Shown", {}, place.layer());
+    shown.AddComponent<MeshRenderer>(box, Materials().pickup);
+    Child(shown, "Cross", {}, place.layer())
+        .AddComponent<MeshRenderer>(cross, Materials().lamps)
+        .castShadows = false;
+    shown.AddComponent<Spin>().degreesPerSecond = 90;
+    auto& trigger = place.AddComponent<SphereCollider>();
+    trigger.setRadius(1.5f);
+    trigger.setIsTrigger(true);
+    place.AddComponent<HealthTrigger>();
+}
+
+}  // namespace lf::content

@@ -1,0 +1,38 @@
+#pragma once
+// Templates of the fight: a wreck for every vehicle ("Wreck_" + its template name) with pieces
+// that scatter and, for traffic and bandits, a coin; the crash sparks; the explosion of a
+// wrecked player car; and the parts the vehicle and road templates share: health bars with
+// smoke, the gunner's gun and the health pick-up.
+
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+
+namespace lf {
+class GameObject;
+class PlayerShooting;
+class Resources;
+class TrafficHealth;
+}  // namespace lf
+
+namespace lf::content {
+
+enum class VehicleModel;
+
+std::string WreckName(std::string_view vehicle);
+
+// A wreck per vehicle kind: `coin` for the ones that drop one (traffic and bandits).
+void RegisterWreck(Resources& res, std::string_view vehicle, VehicleModel model, bool coin);
+void RegisterEffectTemplates(Resources& res);
+
+// The bar above the roof (its object turned so its local z runs across the road) and the smoke
+// over the bonnet, linked to a new TrafficHealth on root.
+TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt);
+// Muzzle flash, shot sound and the rifleman's "shoot" recoil on a gunner built by the vehicle
+// templates (the "Gunner" object with its "Rifle/Muzzle").
+PlayerShooting& ArmGunner(GameObject& gunner, bool bandit);
+// A heart-green pick-up that heals the player's car.
+void AddHealthPickup(GameObject& place);
+
+}  // namespace lf::content

@@ -1,0 +1,60 @@
+#pragma once
+// Health of a traffic or bandit car: hits and rams lower it, a bar over the roof shortens and
+// turns red, smoke starts when the car is badly hit, and at 9 or less the car leaves a wreck
+// with a coin in its place, reports the kill and goes back to its pool.
+
+#include <string>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/render.h"
+
+namespace lf {
+
+class MeshRenderer;
+class ParticleSystem;
+class PlayerShooting;
+class Rigidbody;
+
+class TrafficHealth : public Component {
+  public:
+    int totalHealth = 100;  // the template's value when created is the starting health
+    int offHP = 0;          // full health of this arming
+    Ref<MeshRenderer> healthColor;  // the bar: its colour, and its local z-scale (50 = full)
+    Ref<ParticleSystem> damageParticle;
+    ParticleSystem::Emission* dpModule = nullptr;  // damageParticle's emission, taken on arming
+    std::string deadModel;  // pool of the wreck
+    bool bandit = false;
+    int awardedCoins = 10;
+    std::string tagName;  // pool this vehicle goes back to
+    Ref<Rigidbody> rb;
+    Ref<PlayerShooting> shooter;  // bandits only
+
+    void Awake() override;
+    void Start() override;
+
+    // Arms the vehicle with full health for a level (on every spawn).
+    void Init(int level);
+    // A signed change: hits pass a negative amount.
+    void ChangeHealth(int amount);
+    // A ram by the player's car: the health drops by amount either way; true when the contact
+    // (its normal) faced the vehicle's front or rear.
+    bool TakeDamage(int amount, Vector3 hitPoint);
+
+    int startingHealth() const { return startingHealth_; }
+    bool destroyed() const { return destroyed_; }
+
+    static constexpr int kBarFull = 50;
+    static constexpr int kBadlyHit = 50;  // below this: red bar and smoke
+    static constexpr int kWrecked = 9;    // at this or less the vehicle is destroyed
+
+  private:
+    void SetBarLength(float z);
+    void Wreck();
+
+    int startingHealth_ = 100;
+    // Destroyed since the last arming: a second hit or ram in the same frame does nothing.
+    bool destroyed_ = false;
+};
+
+}  // namespace lf
