@@ -129,9 +129,35 @@ class Physics {
     virtual Vector3 gravity() const = 0;
     virtual void setGravity(Vector3 g) = 0;
 
+    // Two layers whose colliders pass through each other, both ways: no contacts, no events,
+    // and the wheels of a body on one do not stand on colliders of the other. Rays and
+    // triggers are not affected. Pairs already touching keep touching until they part.
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true) {
+        if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return;
+        const std::uint32_t b1 = 1u << layer1, b2 = 1u << layer2;
+        auto& m1 = layerMasks_[static_cast<std::size_t>(layer1)];
+        auto& m2 = layerMasks_[static_cast<std::size_t>(layer2)];
+        m1 = ignore ? (m1 & ~b2) : (m1 | b2);
+        m2 = ignore ? (m2 & ~b1) : (m2 | b1);
+    }
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const {
+        return ((LayerCollisionMask(layer1) >> layer2) & 1u) == 0;
+    }
+    // The layers that colliders on `layer` meet.
+    std::uint32_t LayerCollisionMask(int layer) const {
+        return layer < 0 || layer > 31 ? kAllLayers : layerMasks_[static_cast<std::size_t>(layer)];
+    }
+
   protected:
     virtual bool CastRay(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                          std::uint32_t layerMask) = 0;
+
+  private:
+    std::array<std::uint32_t, 32> layerMasks_ = [] {
+        std::array<std::uint32_t, 32> all{};
+        all.fill(kAllLayers);
+        return all;
+    }();
 };
 
 class Rigidbody final : public Component {

@@ -31,16 +31,37 @@ btScalar MeanRestitution(const btCollisionObject* a, const btCollisionObject* b)
     return (a->getRestitution() + b->getRestitution()) * 0.5f;
 }
 
-// Groups and masks, and no pairs between a body and the triggers it carries.
+// The layer a Bullet object stands for: its body's object, or its collider's.
+int LayerOf(const btCollisionObject& o) {
+    if (o.getUserIndex() == kOwnerBody)
+        return static_cast<const BodyRecord*>(o.getUserPointer())->comp->gameObject().layer();
+    if (o.getUserIndex() == kOwnerCollider)
+        return static_cast<const ColliderRecord*>(o.getUserPointer())->comp->gameObject().layer();
+    return -1;
+}
+
+// Groups and masks, no pairs between a body and the triggers it carries, and none between
+// solid layers told to ignore each other.
 class PairFilter final : public btOverlapFilterCallback {
   public:
+    explicit PairFilter(const Physics& physics) : physics_(physics) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
         if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
-        int owner0 = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
-        int owner1 = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
-        return owner0 <= 0 || owner0 != owner1;
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        int owner0 = o0->getUserIndex2();
+        int owner1 = o1->getUserIndex2();
+        if (owner0 > 0 && owner0 == owner1) return false;
+        const bool trigger = (p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) &
+                             (kGroupStaticTrigger | kGroupBodyTrigger);
+        if (trigger) return true;
+        const int l0 = LayerOf(*o0), l1 = LayerOf(*o1);
+        return l0 < 0 || l1 < 0 || !physics_.GetIgnoreLayerCollision(l0, l1);
     }
+
+  private:
+    const Physics& physics_;
 };
 
 // Bullet damps by a fraction per second; our drag takes drag x dt of the velocity each step.
@@ -142,7 +163,7 @@ PhysicsWorld::PhysicsWorld()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())),
-      pairFilter_(std::make_unique<PairFilter>()),
+      pairFilter_(std::make_unique<PairFilter>(*this)),
       emptyShape_(std::make_unique<btEmptyShape>()),
       contacts_(std::make_unique<ContactTracker>()) {
     world_->setGravity(btVector3(0, kGravity, 0));
@@ -669,7 +690,9 @@ void PhysicsWorld::EndFrame() {
 void PhysicsWorld::BeforeBulletStep(btDynamicsWorld* world, float dt) {
     auto* self = static_cast<PhysicsWorld*>(world->getWorldUserInfo());
     for (BodyRecord* b : self->bodies_)
-        if (!b->wheels.empty()) StepWheels(*world, *b, dt, self->lag_);
+        if (!b->wheels.empty())
+            StepWheels(*world, *b, dt, self->lag_,
+                       self->LayerCollisionMask(b->comp->gameObject().layer()));
 }
 
 void PhysicsWorld::StepBulletOnly(float dt) {

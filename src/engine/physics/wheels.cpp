@@ -67,7 +67,7 @@ void SpinFree(WheelRecord& w, float dt) {
 
 // Casts the wheel's ray; on the ground fills the contact and its suspension load (N).
 bool Probe(btCollisionWorld& world, const BodyRecord& body, WheelRecord& w, float weight,
-           float slack, Contact& out, float& load) {
+           float slack, std::uint32_t layerMask, Contact& out, float& load) {
     const WheelCollider& c = *w.comp;
     const btRigidBody& rb = *body.body;
     const btTransform& xf = rb.getWorldTransform();
@@ -77,7 +77,7 @@ bool Probe(btCollisionWorld& world, const BodyRecord& body, WheelRecord& w, floa
     const float reach = travel + c.radius();
     RayResult ray;
     w.grounded =
-        CastRay(*world.getBroadphase(), mount, -up, reach, Physics::kAllLayers, &body, slack, ray);
+        CastRay(*world.getBroadphase(), mount, -up, reach, layerMask, &body, slack, ray);
     if (!w.grounded) {
         w.suspensionLength = travel;
         return false;
@@ -109,7 +109,8 @@ bool Probe(btCollisionWorld& world, const BodyRecord& body, WheelRecord& w, floa
 }
 }  // namespace
 
-void StepWheels(btCollisionWorld& world, BodyRecord& body, float dt, float slack) {
+void StepWheels(btCollisionWorld& world, BodyRecord& body, float dt, float slack,
+                std::uint32_t layerMask) {
     btRigidBody& rb = *body.body;
     if (rb.isStaticOrKinematicObject() || body.wheels.empty() || dt <= 0) return;
     // Each spring carries an even share of the body's weight at its target position.
@@ -123,7 +124,7 @@ void StepWheels(btCollisionWorld& world, BodyRecord& body, float dt, float slack
         if (!w->comp || w->s.dead || grounded == kMaxWheels) continue;
         Contact& c = contacts[static_cast<std::size_t>(grounded)];
         float load = 0;
-        if (!Probe(world, body, *w, weight, slack, c, load)) {
+        if (!Probe(world, body, *w, weight, slack, layerMask, c, load)) {
             SpinFree(*w, dt);
             continue;
         }

@@ -179,5 +179,31 @@ TEST_F(Events, RestingContactDoesNotFireAgainButANewImpactDoes) {
     EXPECT_EQ(log.collisions.size(), 2u);
 }
 
+TEST_F(Events, IgnoredLayersPassThroughEachOtherWhileTriggersStillReport) {
+    rt->physics().IgnoreLayerCollision(3, 4);
+    EXPECT_TRUE(rt->physics().GetIgnoreLayerCollision(4, 3));
+    EXPECT_FALSE(rt->physics().GetIgnoreLayerCollision(3, 3));
+    GameObject& wall = StaticBox({0, 0, 5}, {4, 4, 1}, 3);
+    HitLog& wallLog = wall.AddComponent<HitLog>();
+    GameObject& gate = StaticBox({0, 0, 10}, {4, 4, 1}, 3);
+    gate.GetComponent<Collider>()->setIsTrigger(true);
+    HitLog& gateLog = gate.AddComponent<HitLog>();
+    Rigidbody& runner = FloatingSphere({0, 0, 0});
+    runner.gameObject().setLayer(4);
+    runner.setVelocity({0, 0, 10});
+    Steps(100);
+    EXPECT_TRUE(wallLog.collisions.empty());
+    EXPECT_EQ(gateLog.triggers.size(), 1u);
+    EXPECT_GT(runner.transform().position().z, 15);
+
+    rt->physics().IgnoreLayerCollision(3, 4, false);
+    Rigidbody& second = FloatingSphere({0, 0, 0});
+    second.gameObject().setLayer(4);
+    second.setVelocity({0, 0, 10});
+    Steps(100);
+    EXPECT_EQ(wallLog.collisions.size(), 1u);
+    EXPECT_LT(second.transform().position().z, 5);
+}
+
 }  // namespace
 }  // namespace lf::test

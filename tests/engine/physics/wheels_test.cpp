@@ -179,5 +179,14 @@ TEST_F(Wheels, LowCentreOfMassStaysUprightWhereAHighOneRollsOver) {
     EXPECT_LT(lowest[1], 0.3f);
 }
 
+TEST_F(Wheels, WheelsRollThroughCollidersOfAnIgnoredLayer) {
+    rt->physics().IgnoreLayerCollision(8, 14);
+    StaticBox({0, 0.1f, 0}, {6, 0.2f, 6}, 14);  // a plank on the road, under the whole car
+    Car car = MakeCar({0, 1.5f, 0});
+    car.body->gameObject().setLayer(8);
+    Steps(150);
+    EXPECT_NEAR(car.body->transform().position().y, kRideHeight, 0.02f);
+}
+
 }  // namespace
 }  // namespace lf::test
