@@ -6,6 +6,11 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/ad_overlay.h"
+#include "game/combat/fire_line.h"
+#include "game/combat/fire_target.h"
+#include "game/combat/money.h"
+#include "game/combat/traffic_health.h"
+#include "game/run/front_crash.h"
 #include "game/vehicle/input_system.h"
 #include "game/world/level_manager.h"
 #include "platform/input.h"
@@ -24,6 +29,11 @@ constexpr float kAlongside = 3.0f;      // a lane it crosses needs this much fre
 constexpr std::uint32_t kVehicleMask = 1u << 9;  // traffic, buses, bandits and bosses
 constexpr float kMaxSteer = 0.7f;       // share of full lock the bot uses
 constexpr float kMaxHeading = 0.45f;    // sine of the yaw beyond which it stops steering
+constexpr float kMinTarget = 6.0f;      // targets nearer than this are left to the rams
+constexpr float kThreat = 40.0f;        // a vehicle in the car's path this near is shot first
+constexpr float kPathHalfWidth = 2.2f;  // half the width of road the car sweeps
+constexpr float kPickupBonus = 25.0f;   // free road a coin or a needed heal is worth
+constexpr int kPickupScanFrames = 15;   // how often the bot looks for coins and pick-ups
 }  // namespace
 
 Autoplay& Autoplay::Install(Runtime& runtime, bool consent) {
@@ -34,6 +44,7 @@ void Autoplay::SceneLoaded() {
     targetLane_ = -1;
     sceneFrames_ = 0;
     fingerDown_ = false;
+    pickups_.clear();
 }
 
 void Autoplay::BeginFrame(float) {
@@ -90,13 +101,17 @@ void Autoplay::DriveLevel() {
                       : reach;
         clear[i] = d - kBehind - kNose;
     }
-    if (clear[targetLane_] < kComfortable) {
+    if (sceneFrames_ % kPickupScanFrames == 0) FindPickups();
+    float bonus[8] = {};
+    LanePickups(*car, lanes, n, clear, bonus);
+    if (clear[targetLane_] < kComfortable || bonus[targetLane_] == 0) {
         // The lane with the most free road, preferring short moves; the lanes on the way must
         // have nothing alongside the car.
         int best = targetLane_;
-        float bestScore = clear[targetLane_];
+        float bestScore = clear[targetLane_] + bonus[targetLane_] -
+                          6.0f * float(std::abs(targetLane_ - current));
         for (int i = 0; i < n; ++i) {
-            float score = clear[i] - 6.0f * float(std::abs(i - current));
+            float score = clear[i] + bonus[i] - 6.0f * float(std::abs(i - current));
             int step = i > current ? 1 : -1;
             for (int j = current + step; i != current; j += step) {
                 if (clear[j] < kAlongside) score = -100;
@@ -120,6 +135,80 @@ void Autoplay::DriveLevel() {
     // itself, rather than pinning it against a wall.
     if (std::fabs(car->forward().x) > kMaxHeading) steer = 0;
     Steer(steer);
+    Aim(*manager, *car);
+}
+
+// Coins still to collect and, while the car is hurt, health pick-ups: what they are worth to a
+// lane whose road is free up to them.
+void Autoplay::LanePickups(Transform& car, const std::vector<Vector3>& lanes, int n,
+                           const float* clear, float* bonus) {
+    const Vector3 p = car.position();
+    const auto* crash = car.gameObject().GetComponent<FrontCrash>();
+    const bool hurt = crash && crash->totalHealth < crash->totalHealthTemp;
+    for (const Pickup& pickup : pickups_) {
+        GameObject* o = pickup.object.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        if (pickup.coin) {
+            const auto* money = o->GetComponent<Money>();
+            if (!money || !money->enabled()) continue;
+        } else if (!hurt) {
+            continue;
+        }
+        const Vector3 at = o->transform().position();
+        const float ahead = at.z - p.z;
+        if (ahead < 4 || ahead > kComfortable) continue;
+        for (int i = 0; i < n; ++i)
+            if (std::fabs(lanes[i].x - at.x) < 1.6f && clear[i] > ahead + 4) bonus[i] += kPickupBonus;
+    }
+}
+
+void Autoplay::FindPickups() {
+    pickups_.clear();
+    for (GameObject* o : runtime_.objects()) {
+        if (!o->activeInHierarchy()) continue;
+        if (o->GetComponent<Money>()) pickups_.push_back({Ref<GameObject>(o), true});
+        else if (o->GetComponent<HealthTrigger>()) pickups_.push_back({Ref<GameObject>(o), false});
+    }
+}
+
+// Lays the aim line on the most valuable vehicle ahead: the nearest bandit, else the nearest
+// car in the lanes, through the same stick a thumb would move.
+void Autoplay::Aim(LevelManager& manager, Transform& car) {
+    auto* aim = runtime_.FindObjectOfType<FireTarget>();
+    auto* line = runtime_.FindObjectOfType<FireLine>();
+    Transform* muzzle = line ? line->line.get() : nullptr;
+    if (!aim || !muzzle || aim->max == aim->min) return;
+    const Vector3 from = muzzle->position();
+    const float reachZ = car.position().z + aim->distance;
+    Transform* best = nullptr;
+    float bestScore = 1e9f;
+    for (const LevelManager::CarOnRoad& entry : manager.carsInScene) {
+        Transform* t = entry.carTrans.get();
+        if (!t || !t->gameObject().activeInHierarchy()) continue;
+        const auto* health = t->gameObject().GetComponent<TrafficHealth>();
+        if (!health || health->destroyed()) continue;
+        const float ahead = t->position().z - from.z;
+        if (ahead < kMinTarget || t->position().z > reachZ - 2) continue;
+        // What blocks the car's way comes first, then bandits, then the nearest.
+        const bool inPath = std::fabs(t->position().x - car.position().x) < kPathHalfWidth;
+        float score = ahead;
+        if (inPath && ahead < kThreat) score -= 2000;
+        else if (health->bandit) score -= 1000;
+        else if (inPath) score -= 500;
+        if (score < bestScore) {
+            bestScore = score;
+            best = t;
+        }
+    }
+    float x = 0.5f * (aim->min + aim->max);
+    if (best) {
+        // The line runs from the muzzle to the aim point; through the target's centre it must
+        // reach this far across at the aim point's distance.
+        const Vector3 v = best->position();
+        x = from.x + (v.x - from.x) * (reachZ - from.z) / (v.z - from.z);
+    }
+    const float t = std::clamp((x - aim->min) / (aim->max - aim->min), 0.0f, 1.0f);
+    runtime_.input().SetVirtualAxis("Horizontal", t * 2 - 1, true);
 }
 
 void Autoplay::Steer(float value) {

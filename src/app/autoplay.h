@@ -1,13 +1,19 @@
 #pragma once
 // The built-in bot (--autoplay). It plays through the same inputs a player uses: it steers the
-// car away from the vehicle ahead, changing to the lane with the most free road.
+// car away from the vehicle ahead, changing to the lane with the most free road (and through
+// coins and, when hurt, health pick-ups where the road is free), and moves the aim stick so
+// that the aim line lies on the most valuable target ahead, a bandit before traffic.
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/subsystem.h"
+#include "platform/math.h"
+#include "platform/object.h"
 
 namespace lf {
+class LevelManager;
 class Runtime;
 }
 
@@ -25,7 +31,16 @@ public:
     void SceneLoaded() override;
 
 private:
+    struct Pickup {
+        Ref<GameObject> object;
+        bool coin;  // else a health pick-up
+    };
+
     void DriveLevel();
+    void Aim(LevelManager& manager, Transform& car);
+    void FindPickups();
+    void LanePickups(Transform& car, const std::vector<Vector3>& lanes, int n, const float* clear,
+                     float* bonus);
     void Steer(float value);
     // Taps the centre of the named on-screen control once it has been shown for a moment: the
     // finger goes down on one frame and comes up on the next.
@@ -38,6 +53,7 @@ private:
     bool fingerDown_ = false;
     bool holding_ = false;
     float held_ = 0;
+    std::vector<Pickup> pickups_;
 };
 
 }  // namespace lf::app

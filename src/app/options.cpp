@@ -52,6 +52,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--frames", out.frames, "Run N frames, then exit (headless: frames of 1/60 s)")
         ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}));
     cli.add_option("--scene", out.scene, "Start in this scene (for instance Level or Gallery)");
+    cli.add_option("--level", out.level,
+                   "Store level N (from 0; the number of levels is FREE RIDE) before starting");
     std::string seed;
     CLI::Option* seedOption =
         cli.add_option("--seed", seed, "Seed of the random source, 0 to 18446744073709551615");

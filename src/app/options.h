@@ -14,6 +14,7 @@ struct Options {
     bool headless = false;
     std::optional<std::uint64_t> frames;  // run this many frames, then exit (headless: 1/60 s each)
     std::string scene;                    // start here instead of the first scene of the build
+    std::optional<int> level;  // stored as "CurrentLevel" before the first scene (0-based)
     std::uint64_t seed = 1;
     std::string dataDir;
     std::string resourceDir;

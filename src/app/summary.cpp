@@ -33,6 +33,7 @@ std::string SummaryLine(Runtime& runtime, double realSeconds) {
         }
         auto& leaf = (*slot)[key.substr(start)];
         if (const auto* d = std::get_if<double>(&value)) leaf = Number(*d);
+        else if (key == "death" && std::get<std::string>(value).empty()) leaf = nullptr;  // alive
         else leaf = std::get<std::string>(value);
     }
     return j.dump();

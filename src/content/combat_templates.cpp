@@ -26,8 +26,7 @@ namespace lf::content {
 
 namespace {
 
-// Wreck pieces fly clear of every ray: the aim line, the enemies' rays and the bot's.
-constexpr int kDebrisLayer = 14;
+using road::kDebrisLayer;
 // A wreck and its coin stay this long (game time): the player, coming from behind, reaches a
 // coin well before it goes.
 constexpr float kWreckSeconds = 12;

@@ -23,6 +23,7 @@
 #include "game/world/spawn_point.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/resources.h"
 
@@ -146,6 +147,7 @@ void AddScoreManager(Engine& e, const LevelInterface& ui) {
 }  // namespace
 
 void BuildLevelScene(Engine& e) {
+    e.physics().IgnoreLayerCollision(road::kPlayerLayer, road::kDebrisLayer);
     // The manager first: the road streamer and the spawn point register with it as they are
     // created.
     LevelManager& manager = AddLevelManager(e);

@@ -45,6 +45,9 @@ inline constexpr int kSceneryLayer = 11;
 inline constexpr int kTriggerLayer = 12;
 // The boss's "Truck" hull: solid for the cars, unseen by every ray mask.
 inline constexpr int kTruckLayer = 13;
+// Wreck pieces: unseen by every ray mask, and passed through by the player's car, whose wheels
+// would otherwise climb a loose piece and be thrown off it.
+inline constexpr int kDebrisLayer = 14;
 
 // The player starts here; vehicles spawn ahead of it in the lanes above.
 inline constexpr float kStartZ = 0.0f;

@@ -1,5 +1,7 @@
-// Whole runs, headless: the autoplay bot drives the level of each map for five kilometres. The
-// road must never run out ahead of the car and no pool may keep growing.
+// Whole runs, headless: the autoplay bot drives the level of each map for five kilometres, over
+// as many runs as it takes (a lost run is retried from its panel, as a player would). The road
+// must never run out ahead of the car, no pool may keep growing, and every run that ends does so
+// once. A car wedged behind a standing van is freed or wrecked by the crash rules alone.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,11 +11,16 @@
 #include <string>
 
 #include "game/core/bandit_params.h"
+#include "game/menus/pause_menu.h"
+#include "game/run/score_manager.h"
 #include "game/world/level_manager.h"
+#include "game/world/object_pooler.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
+#include "platform/time.h"
 #include "support/headless_game.h"
 
 namespace lf {
@@ -33,35 +40,6 @@ int FirstLevelOn(const BanditParams& params, BanditParams::Maps map) {
     return -1;
 }
 
-// Traffic can pile up against a broken-down van until nothing moves; in a real run the car's
-// standstill ends it. This test is about the road and the pools over five kilometres, so a car
-// stuck for three seconds is towed sideways into the lane with the most free road.
-bool TowIfStuck(Runtime& rt, Transform& car, float& lastZ, int& stillFrames) {
-    if (car.position().z - lastZ > 0.1f) {
-        lastZ = car.position().z;
-        stillFrames = 0;
-        return false;
-    }
-    if (++stillFrames < 180) return false;
-    stillFrames = 0;
-    LevelManager* manager = LevelManager::Instance(rt);
-    Vector3 p = car.position();
-    float bestFree = -1, bestX = p.x;
-    for (const Vector3& lane : manager->carSpawnPos) {
-        RaycastHit hit;
-        float free = rt.physics().Raycast({lane.x, p.y + 0.7f, p.z - 8}, Vector3::forward(), hit,
-                                          60.0f, 1u << 9)
-                         ? hit.distance
-                         : 60.0f;
-        if (free > bestFree) {
-            bestFree = free;
-            bestX = lane.x;
-        }
-    }
-    car.SetPositionAndRotation({bestX, p.y + 0.3f, p.z}, Quaternion::identity());
-    return true;
-}
-
 // Whether there is road surface under a point (anything solid straight below it).
 bool RoadUnder(Runtime& rt, float x, float z) {
     RaycastHit hit;
@@ -70,7 +48,7 @@ bool RoadUnder(Runtime& rt, float x, float z) {
 
 class DriveFiveKilometres : public ::testing::TestWithParam<BanditParams::Maps> {};
 
-TEST_P(DriveFiveKilometres, RoadNeverEndsAndPoolsStayBounded) {
+TEST_P(DriveFiveKilometres, RoadNeverEndsPoolsStayBoundedAndRunsEndOnce) {
     test::HeadlessGame<> run(7, BotRun());
     const BanditParams* params = BanditParams::Instante(run.rt());
     ASSERT_NE(params, nullptr);
@@ -79,23 +57,36 @@ TEST_P(DriveFiveKilometres, RoadNeverEndsAndPoolsStayBounded) {
     run.prefs.SetInt("CurrentLevel", level);
     ASSERT_TRUE(run.rt().StartScene("Level"));
 
-    constexpr int kMaxFrames = 60 * 60 * 4;  // four minutes of real time is plenty for 5 km
-    float startZ = 0;
-    float distance = 0;
-    float lastZ = -1e9f;
-    int stillFrames = 0;
-    int tows = 0;
+    constexpr int kMaxFrames = 60 * 60 * 6;  // six minutes of real time for 5 km, retries too
+    float driven = 0;     // over every run
+    float runStart = 0;   // where this run's car started
+    float runBest = 0;    // how far this run's car got
+    int runs = 1;
     int frame = 0;
-    for (; frame < kMaxFrames && distance < 5000.0f; ++frame) {
+    for (; frame < kMaxFrames && driven + runBest < 5000.0f; ++frame) {
         run.Frames();
+        ScoreManager* score = run.rt().FindObjectOfType<ScoreManager>();
+        ASSERT_NE(score, nullptr);
         LevelManager* manager = LevelManager::Instance(run.rt());
         ASSERT_NE(manager, nullptr);
+        if (score->fin) {
+            // The panel is up once the game has frozen: retry from it.
+            if (run.rt().time().timeScale() > 0) continue;
+            ASSERT_TRUE(score->losePanel->activeSelf() || score->winPanel->activeSelf());
+            const auto* death = std::get_if<std::string>(run.rt().stats().Find("death"));
+            if (score->losePanel->activeSelf()) EXPECT_TRUE(death && !death->empty());
+            driven += runBest;
+            runBest = 0;
+            ++runs;
+            run.rt().FindObjectOfType<PauseMenu>()->Retry();
+            run.Frames(2);
+            continue;
+        }
         Transform* car = manager->player.get();
-        ASSERT_NE(car, nullptr) << "the player car is gone at frame " << frame;
+        if (!car) continue;  // wrecked: the end of the run follows
         Vector3 p = car->position();
-        if (frame == 0) startZ = p.z;
-        distance = p.z - startZ;
-        tows += TowIfStuck(run.rt(), *car, lastZ, stillFrames);
+        if (runBest == 0 && p.z < runStart + 1) runStart = p.z;
+        runBest = std::max(runBest, p.z - runStart);
         if (frame % 30 == 0) {
             // Road under the car, out to the fog ahead, and a little behind the camera.
             for (float ahead : {0.0f, 60.0f, 120.0f, 180.0f, -20.0f})
@@ -104,8 +95,13 @@ TEST_P(DriveFiveKilometres, RoadNeverEndsAndPoolsStayBounded) {
             ASSERT_GT(p.y, -2.0f) << "the car fell off the road";
         }
     }
-    EXPECT_GE(distance, 5000.0f) << "only " << distance << " m in " << frame << " frames";
-    EXPECT_LE(tows, 5) << "the car was stuck again and again";
+    driven += runBest;
+    EXPECT_GE(driven, 5000.0f) << "only " << driven << " m in " << runs << " runs";
+    EXPECT_LE(runs, 8) << "the bot keeps losing";
+    // One death event per lost run, and only on the first level.
+    int deaths = 0;
+    for (const std::string& e : run.analytics.events) deaths += e.rfind("Death_", 0) == 0;
+    EXPECT_LE(deaths, level == 0 ? runs : 0);
 
     for (const auto& [key, value] : run.rt().stats().values()) {
         if (key.rfind("pool_max.", 0) != 0) continue;
@@ -118,6 +114,40 @@ INSTANTIATE_TEST_SUITE_P(Maps, DriveFiveKilometres,
                          ::testing::Values(BanditParams::Maps::City, BanditParams::Maps::Desert,
                                            BanditParams::Maps::Jungle),
                          [](const auto& info) { return std::string(BanditParams::MapName(info.param)); });
+
+// A new player steers into the left lane behind a van that has broken down and holds on, aiming
+// away to the right. The car rams the van (10 health for a ram along its length, 30 for the van)
+// and pushes it; the aim line from the gun on the wedged car clips the van and the gunner finishes
+// it, so the car drives on through its wreck. No standstill death: the van gives way first.
+TEST(WedgedBehindAVan, TheRamAndTheGunFreeTheCar) {
+    test::HeadlessGame<> run(11, test::HeadlessOptions{});
+    ASSERT_TRUE(run.rt().StartScene("Level"));
+    run.Frames(2);
+    LevelManager* manager = LevelManager::Instance(run.rt());
+    Transform* car = manager->player.get();
+    ASSERT_NE(car, nullptr);
+    GameObject* van = ObjectPooler::Instance(run.rt())->SpawnFromPool(
+        "Van", {-2, 0.15f, car->position().z + 45}, Quaternion::identity());
+    ASSERT_NE(van, nullptr);
+    const float vanZ = van->transform().position().z;
+    Input& keys = run.rt().input();
+    keys.SetVirtualAxis("Horizontal", 1);
+    for (int i = 0; i < 120 && car->position().x > -1.4f; ++i) {
+        keys.SetKey(Key::Left, true);
+        run.Frames();
+    }
+    keys.SetKey(Key::Left, false);
+    int frames = 0;
+    for (; frames < 60 * 12 && van->activeSelf(); ++frames) run.Frames();
+    ASSERT_FALSE(van->activeSelf()) << "the car is still wedged behind the van";
+    ASSERT_TRUE(manager->player);
+    EXPECT_EQ(run.rt().stats().Number("health"), 90);
+    EXPECT_LT(manager->player->position().z, vanZ);  // it was stopped behind the van
+    run.Frames(180);
+    ASSERT_TRUE(manager->player) << "wrecked after all";
+    EXPECT_GT(manager->player->position().z, vanZ + 50);
+    EXPECT_EQ(*std::get_if<std::string>(run.rt().stats().Find("death")), "");
+}
 
 TEST(Determinism, TheSameSeedGivesTheSameRun) {
     auto play = [](std::uint64_t seed) {
@@ -137,6 +167,7 @@ TEST(Determinism, TheSameSeedGivesTheSameRun) {
             out += ";";
         }
         Transform* car = LevelManager::Instance(run.rt())->player.get();
+        if (!car) return out + "car=wrecked";
         char pos[96];
         std::snprintf(pos, sizeof pos, "car=%.9g,%.9g,%.9g", car->position().x, car->position().y,
                       car->position().z);

@@ -78,6 +78,15 @@ bool TrafficHealth::TakeDamage(int amount, Vector3 hitPoint) {
     return (along < 0 ? -along : along) > 0.8f;
 }
 
+// A bandit holds one of the spawner's bandit slots until it falls behind the player; one that is
+// destroyed first gives its slot back here, once per arming, or no bandit would ever follow it.
+void TrafficHealth::FreeBanditSlot(LevelManager& manager) {
+    PlayerShooting* gun = shooter.get();
+    if (!bandit || !gun || gun->checkD) return;
+    gun->checkD = true;
+    --manager.counterBandit;
+}
+
 void TrafficHealth::Wreck() {
     destroyed_ = true;
     Transform& t = transform();
@@ -96,7 +105,10 @@ void TrafficHealth::Wreck() {
             piece->AddForce(forward * kWreckThrow);
         }
     }
-    if (LevelManager* manager = LevelManager::Instance(engine())) manager->CheckScore(bandit);
+    if (LevelManager* manager = LevelManager::Instance(engine())) {
+        FreeBanditSlot(*manager);
+        manager->CheckScore(bandit);
+    }
     if (pooler) pooler->ReturnInPool(tagName, gameObject());
 }
 

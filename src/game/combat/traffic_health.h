@@ -12,6 +12,7 @@
 namespace lf {
 
 class MeshRenderer;
+class LevelManager;
 class ParticleSystem;
 class PlayerShooting;
 class Rigidbody;
@@ -51,6 +52,7 @@ class TrafficHealth : public Component {
   private:
     void SetBarLength(float z);
     void Wreck();
+    void FreeBanditSlot(LevelManager& manager);
 
     int startingHealth_ = 100;
     // Destroyed since the last arming: a second hit or ram in the same frame does nothing.

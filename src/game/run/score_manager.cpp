@@ -33,6 +33,7 @@ ScoreManager::ScoreManager() {
 
 void ScoreManager::Start() {
     engine().stats().SetText("outcome", "running");
+    engine().stats().SetText("death", "");  // no death yet in this run
     AddCurrentCoins(0);
     StartRoutine(FindPlayer());
 }
