@@ -262,7 +262,9 @@ TEST_F(Program, StopSignalsEndAHeadlessRunWithTheSummary) {
         EXPECT_EQ(s["signal"], c.signal == SIGINT ? "SIGINT" : "SIGTERM");
         EXPECT_TRUE(s["frames"].is_number_integer());
         if (!c.args.empty()) {
-            EXPECT_EQ(s["outcome"], "running");
+            // However far the bot got: still driving, or its run already over.
+            const std::string outcome = s.value("outcome", "");
+            EXPECT_TRUE(outcome == "running" || outcome == "loss" || outcome == "win") << outcome;
             // The services were closed, not cut off: the level's start event is in the file.
             EXPECT_NE(ReadAll(dir_ / "data" / "analytics.jsonl").find("Level_1_Start"),
                       std::string::npos);
