@@ -74,7 +74,9 @@ TEST_P(DriveFiveKilometres, RoadNeverEndsPoolsStayBoundedAndRunsEndOnce) {
             if (run.rt().time().timeScale() > 0) continue;
             ASSERT_TRUE(score->losePanel->activeSelf() || score->winPanel->activeSelf());
             const auto* death = std::get_if<std::string>(run.rt().stats().Find("death"));
-            if (score->losePanel->activeSelf()) EXPECT_TRUE(death && !death->empty());
+            if (score->losePanel->activeSelf()) {
+                EXPECT_TRUE(death && !death->empty());
+            }
             driven += runBest;
             runBest = 0;
             ++runs;
