@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "content/button_effects.h"
 #include "content/content.h"
 #include "content/interface_parts.h"
+#include "content/links_panel.h"
 #include "content/menu_widgets.h"
 #include "content/music_player.h"
 #include "content/names.h"
@@ -501,8 +503,11 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
     play.onClick.AddListener([m] {
         if (MainMenu* mm = m.get()) mm->Play();
     });
-    // The link buttons go here, side by side along the bottom edge.
-    Pinned(e, root.transform(), kGarageLinksArea, {0.5f, 0}, {0, 30}, {1000, 130});
+    AddPulse(e, play.transform(), 60);
+    // The link buttons, side by side along the bottom edge.
+    GameObject& links = Pinned(e, root.transform(), kGarageLinksArea, {0.5f, 0}, {0, 30},
+                               {1000, 130});
+    BuildLinksPanel(e, links.transform());
 
     Button& settingsButton = IconButton(e, root.transform(), "Open Settings", {36, -36});
     AddMenuIcon(e, settingsButton.transform());

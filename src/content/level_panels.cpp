@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "content/button_effects.h"
 #include "content/interface_parts.h"
+#include "game/ads/ads_run_at_start.h"
 #include "game/menus/pause_menu.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
@@ -93,9 +95,12 @@ GameObject& AddEnd(Engine& e, Transform& holder, PauseMenu& menu, bool win, Ref<
     Title(e, *card, win ? "LEVEL CLEARED" : "WRECKED", win ? kWinTitle : kLossTitle);
     coins = &CoinRow(e, *card);
     // After a win the stored level has moved on, so the level scene plays the next one.
-    Bind(AddTextButton(e, *card, "Retry", win ? "NEXT" : "RETRY", win ? kGreen : kOrange,
-                       {0.5f, 0}, {-195, 70}, {350, 150}),
-         menu, &PauseMenu::Retry);
+    Button& onward = AddTextButton(e, *card, "Retry", win ? "NEXT" : "RETRY",
+                                   win ? kGreen : kOrange, {0.5f, 0}, {-195, 70}, {350, 150});
+    Bind(onward, menu, &PauseMenu::Retry);
+    if (win) AddPulse(e, onward.transform(), 50);
+    // A lost run is where the game asks for an interstitial of its own accord.
+    if (!win) panel.AddComponent<AdsRunAtStart>().loc = Location::Death;
     Bind(AddTextButton(e, *card, "Exit", "GARAGE", kSteel, {0.5f, 0}, {195, 70}, {350, 150}), menu,
          &PauseMenu::Exit);
     return panel;

@@ -112,25 +112,31 @@ void AdOverlay::Open(const ShownAd& ad) {
     shadeRect.ignoreSafeArea = true;
     Panel(shade, kShade, 0);
 
-    Words(Child(rt, canvas, "AdTitle", {0.5f, 1}, {0, -90}, {900, 80}), "Advertisement", 56,
+    // Pinned rectangles hang from their anchor: a top anchor places the top edge.
+    Words(Child(rt, canvas, "AdTitle", {0.5f, 1}, {0, -80}, {900, 80}), "Advertisement", 56,
           Color::white());
-    Words(Child(rt, canvas, "AdService", {0.5f, 1}, {0, -160}, {900, 50}), ServiceLine(ad), 34,
+    Words(Child(rt, canvas, "AdService", {0.5f, 1}, {0, -170}, {900, 50}), ServiceLine(ad), 34,
           kMuted, false);
 
     GameObject& card = Child(rt, canvas, "AdCreative", {0.5f, 0.5f}, {0, 40}, {860, 1080});
     Panel(card, kCard, 40);
     Button& tap = card.AddComponent<Button>();
     tap.onClick.AddListener([this] { simulation_.Click(); });
-    GameObject& art = Child(rt, card.transform(), "AdArt", {0.5f, 1}, {0, -330}, {740, 540});
+    Transform& c = card.transform();
+    GameObject& art = Child(rt, c, "AdArt", {0.5f, 1}, {0, -60}, {740, 540});
     Panel(art, creative.color, 32);
     Words(Child(rt, art.transform(), "AdProduct", {0.5f, 0.5f}, {0, 0}, {700, 160}),
           creative.title, 96, Color::white());
-    Words(Child(rt, card.transform(), "AdLine", {0.5f, 0}, {0, 330}, {760, 120}), creative.line,
-          44, Color::white(), false);
-    Words(Child(rt, card.transform(), "AdHint", {0.5f, 0}, {0, 200}, {760, 60}),
+    Words(Child(rt, c, "AdLine", {0.5f, 1}, {0, -640}, {760, 120}), creative.line, 46,
+          Color::white(), false);
+    GameObject& cta = Child(rt, c, "AdAction", {0.5f, 0}, {0, 150}, {440, 110});
+    Panel(cta, creative.color, 55);
+    Words(Child(rt, cta.transform(), "AdActionText", {0.5f, 0.5f}, {0, 0}, {420, 100}),
+          "LEARN MORE", 44, Color::white());
+    Words(Child(rt, c, "AdHint", {0.5f, 0}, {0, 40}, {780, 60}),
           "A sample ad of our own. Nothing is installed or opened.", 30, kMuted, false);
 
-    GameObject& track = Child(rt, canvas, "AdTrack", {0.5f, 0}, {0, 330}, {860, 18});
+    GameObject& track = Child(rt, canvas, "AdTrack", {0.5f, 0}, {0, 370}, {860, 18});
     Panel(track, {1, 1, 1, 0.18f}, 9);
     GameObject& fill = rt.CreateObject("AdProgress", &track.transform());
     auto& fillRect = fill.AddComponent<RectTransform>();
@@ -141,7 +147,7 @@ void AdOverlay::Open(const ShownAd& ad) {
     Panel(fill, kBar, 9);
     progress_ = fillRect;
 
-    countdown_ = Words(Child(rt, canvas, "AdCountdown", {0.5f, 0}, {0, 250}, {860, 70}), "", 44,
+    countdown_ = Words(Child(rt, canvas, "AdCountdown", {0.5f, 0}, {0, 280}, {860, 70}), "", 44,
                        Color::white());
 
     GameObject& close = PressButton(rt, canvas, kCloseName, {0.5f, 0}, {0, 130}, {520, 130},
@@ -149,7 +155,7 @@ void AdOverlay::Open(const ShownAd& ad) {
     close.GetComponent<Button>()->onClick.AddListener([this] { simulation_.Close(); });
     close_ = close;
     if (ad.kind == AdKind::Rewarded) {
-        GameObject& skip = PressButton(rt, canvas, kSkipName, {1, 1}, {-170, -90}, {260, 96},
+        GameObject& skip = PressButton(rt, canvas, kSkipName, {1, 1}, {-40, -60}, {220, 96},
                                        "SKIP", {0.42f, 0.44f, 0.50f, 1});
         skip.GetComponent<Button>()->onClick.AddListener([this] { simulation_.Skip(); });
         skip_ = skip;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/menus/main_menu.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/routine.h"
@@ -172,8 +173,13 @@ bool AdsManager::ShowSecondNetworkReward() {
 bool AdsManager::ShowSpareNetworkReward() { return false; }
 
 void AdsManager::Reward() {
+    MainMenu* garage = engine().FindObjectOfType<MainMenu>();
+    if (!garage) {
+        Say("Reward: no garage here, nothing paid");
+        return;
+    }
+    garage->RewardPlayer();
     engine().stats().Add("ads.rewards");
-    Say("Reward");
 }
 
 bool AdsManager::CheckVideo() {

@@ -1,5 +1,6 @@
 #include "game/menus/pause_menu.h"
 
+#include "game/ads/ads_manager.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -30,7 +31,11 @@ void PauseMenu::PrepareLeave() {
     if (loading) loading->SetActive(true);
 }
 
+// An interstitial started now covers the game; the wait runs on real time, so it also ends
+// when the run was paused or finished at time scale 0.
 Routine PauseMenu::RetryIE() {
+    AdsManager* ads = AdsManager::Instance(engine());
+    if (ads && ads->ShowAds()) co_await WaitForSecondsRealtime{kAdWait};
     PrepareLeave();
     SceneManager& scenes = engine().scenes();
     scenes.LoadScene(scenes.activeSceneName());
@@ -38,6 +43,8 @@ Routine PauseMenu::RetryIE() {
 }
 
 Routine PauseMenu::ExitIE() {
+    AdsManager* ads = AdsManager::Instance(engine());
+    if (ads && ads->ShowAds()) co_await WaitForSecondsRealtime{kAdWait};
     PrepareLeave();
     engine().scenes().LoadSceneAsync(garageName);
     co_return;

@@ -24,6 +24,7 @@ class PauseMenu : public Component {
     void Exit();
 
     static constexpr float kPlayTimeScale = 2;
+    static constexpr float kAdWait = 1;  // real seconds after an interstitial has started
 
   private:
     Routine RetryIE();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/ads/ads_manager.h"
+#include "game/menus/og_panel.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/engine.h"
@@ -30,7 +32,7 @@ void Utils2::OpenUrl(std::string_view url) {
 }
 
 void Utils2::OpenGameUrl() {
-    std::string url(kStorePagePrefix);
+    std::string url(OgPanel::appLinkPrefix);
     url += engine().app().identifier();
     engine().app().OpenURL(url);
 }
@@ -43,6 +45,8 @@ void Utils2::Quit() {
     engine().app().Quit();
 }
 
-void Utils2::ShowAds(int) {}
+void Utils2::ShowAds(int id) {
+    if (AdsManager* ads = AdsManager::Instance(engine())) ads->ShowAds(id);
+}
 
 }  // namespace lf

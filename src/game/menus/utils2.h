@@ -26,8 +26,6 @@ class Utils2 : public Component {
     void ShowTestAds() {}
 
     static constexpr float kLoadDelay = 2.1f;
-    static constexpr std::string_view kStorePagePrefix =
-        "https://play.google.com/store/apps/details?id=";
 
   private:
     Routine LoadAfterDelay(int id);

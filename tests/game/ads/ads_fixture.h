@@ -5,6 +5,7 @@
 
 #include "engine/ui/ad_overlay.h"
 #include "game/ads/ads_manager.h"
+#include "game/menus/main_menu.h"
 #include "game/support/game_test.h"
 #include "platform/stats.h"
 
@@ -31,10 +32,12 @@ class AdsTest : public GameTest {
     AdSimulation& sim() { return overlay_.simulation(); }
     AdOverlay& overlay() { return overlay_; }
 
-    // A scene with the manager (and whatever `more` adds).
+    // A scene with the manager, a bare garage menu that takes the rewards, and whatever `more`
+    // adds.
     AdsManager& Build(Market market, float delay = kDelay,
                       std::function<void(Engine&)> more = nullptr) {
         Scene([=, this](Engine& e) {
+            e.CreateObject("Garage").AddComponent<MainMenu>();
             AdsManager& ads = e.CreateObject("AdsManager").AddComponent<AdsManager>();
             ads.market = market;
             ads.vendorGameId = "4511023";
@@ -69,8 +72,8 @@ class AdsTest : public GameTest {
     int Second(std::string_view event) const {
         return overlay_.simulation().Count(AdService::SecondNetwork, event);
     }
-    // Rewarded videos paid for.
-    int Rewards() { return static_cast<int>(rt().stats().Number("ads.rewards")); }
+    // Rewarded videos paid for, in coins.
+    int Coins() { return prefs.GetInt("TotalCoins"); }
     int VendorRecords() const {
         int n = 0;
         for (const AdRecord& r : overlay_.simulation().records())

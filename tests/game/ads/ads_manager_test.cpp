@@ -153,7 +153,7 @@ TEST_F(AdsTest, RewardedVideosPayOnlyWhenWatchedAndReloadAfterwards) {
     Seconds(2);
     ASSERT_TRUE(sim().Skip());
     Frames(1);
-    EXPECT_EQ(Rewards(), 0);
+    EXPECT_EQ(Coins(), 0);
     EXPECT_FALSE(ads.vendorZoneV4VCIsReady);
     EXPECT_EQ(Vendor("Load"), loads + 1);
     EXPECT_EQ(sim().records().back().detail, kRewarded);
@@ -162,14 +162,14 @@ TEST_F(AdsTest, RewardedVideosPayOnlyWhenWatchedAndReloadAfterwards) {
     ASSERT_TRUE(ads.ShowAdsReward());
     EXPECT_EQ(sim().shown()->service, AdService::SecondNetwork);
     WatchAndClose();
-    EXPECT_EQ(Rewards(), 1);
+    EXPECT_EQ(Coins(), 1000);
 
     // And the vendor again, watched: paid once more.
     Seconds(1);
     ASSERT_TRUE(ads.ShowAdsReward());
     EXPECT_EQ(sim().shown()->service, AdService::Vendor);
     WatchAndClose();
-    EXPECT_EQ(Rewards(), 2);
+    EXPECT_EQ(Coins(), 2000);
 
     // Rewarded videos leave the interstitial rotation and its delay alone.
     EXPECT_EQ(ads.curAdsId, Ads::VendorService);
@@ -182,7 +182,7 @@ TEST_F(AdsTest, ACompletedVendorInterstitialPaysNothing) {
     ads.ShowAds(0);
     WatchAndClose();
     EXPECT_TRUE(log.Contains("OnVendorShowComplete [COMPLETED] video"));
-    EXPECT_EQ(Rewards(), 0);
+    EXPECT_EQ(Coins(), 0);
 }
 
 TEST_F(AdsTest, DirectShowsByNumber) {
@@ -236,6 +236,7 @@ TEST_F(AdsTest, OneManagerLivesAcrossScenes) {
     AdsManager* second = nullptr;
     rt().scenes().AddToBuild("Later", [&second](Engine& e) {
         second = &e.CreateObject("AdsManager").AddComponent<AdsManager>();
+        e.CreateObject("Garage").AddComponent<MainMenu>();
     });
     rt().scenes().LoadScene("Later");
     Frames(1);
@@ -245,7 +246,28 @@ TEST_F(AdsTest, OneManagerLivesAcrossScenes) {
     EXPECT_EQ(sim().Count(AdService::SecondNetwork, "Subscribe"), 1);
     ASSERT_TRUE(first.ShowAdsReward());
     WatchAndClose();
-    EXPECT_EQ(Rewards(), 1);
+    EXPECT_EQ(Coins(), 1000);
+}
+
+TEST_F(AdsTest, ARewardedVideoWatchedAwayFromTheGaragePaysNothing) {
+    AdsManager& ads = Build(Market::GooglePlay);
+    Ready(ads);
+    rt().scenes().AddToBuild("Road", [](Engine& e) { e.CreateObject("Road"); });
+    rt().scenes().LoadScene("Road");
+    Frames(1);
+    ASSERT_TRUE(ads.ShowAdsReward());
+    WatchAndClose();
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_TRUE(log.Contains("nothing paid"));
+}
+
+TEST_F(AdsTest, TheRewardSaturatesAtTheLargestBalance) {
+    AdsManager& ads = Build(Market::GooglePlay);
+    Ready(ads);
+    prefs.SetInt("TotalCoins", 2147483000);
+    ASSERT_TRUE(ads.ShowAdsReward());
+    WatchAndClose();
+    EXPECT_EQ(Coins(), 2147483647);
 }
 
 TEST_F(AdsTest, AdsRunAtStartAsksOnlyWhenAllowed) {

@@ -200,7 +200,7 @@ TEST_F(AdsTest, LinksPanelOpensItsPagesAndAsksForFreeCoins) {
     ASSERT_NE(sim().shown(), nullptr);
     EXPECT_EQ(sim().shown()->kind, AdKind::Rewarded);
     WatchAndClose();
-    EXPECT_EQ(Rewards(), 1);
+    EXPECT_EQ(Coins(), 1000);
 
     // Without a manager the button does nothing.
     rt().Shutdown();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/menus/level_select.h"
+#include "game/menus/og_panel.h"
 #include "game/menus/utils2.h"
 #include "game/run/run_fixture.h"
 
@@ -94,7 +95,7 @@ TEST_F(PauseTest, UtilityActionsReachTheirServices) {
     utils.OpenGameUrl();
     utils.OpenUrl("https://example.org/lanefire");
     ASSERT_EQ(app.openedUrls().size(), 2u);
-    EXPECT_EQ(app.openedUrls()[0], std::string(Utils2::kStorePagePrefix) + "org.lanefire.game");
+    EXPECT_EQ(app.openedUrls()[0], std::string(OgPanel::appLinkPrefix) + "org.lanefire.game");
     utils.Quit();
     EXPECT_TRUE(app.quitRequested());
 }

@@ -1,0 +1,215 @@
+// The whole game as a player meets it, pressed through the interface as a finger would: the
+// first start refuses personalised ads, the logo gives way to the garage, a run of level 1 is
+// won, leaving it shows an interstitial, the garage shows the new level, free coins pay for a
+// rewarded video, the settings open and the game is quit. Headless, and in a real window under
+// Xvfb with a picture of every screen (when LANEFIRE_SCREENSHOT_DIR is set).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/game_host.h"
+#include "engine/ui/ad_overlay.h"
+#include "engine/window/window_system.h"
+#include "game/ads/ads_manager.h"
+#include "game/core/garage_values.h"
+#include "game/core/saved_keys.h"
+#include "game/menus/main_menu.h"
+#include "game/run/score_manager.h"
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/prefs.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "support/memory_services.h"
+
+namespace lf {
+namespace {
+
+// The program's own host on in-memory services, headless or in a window.
+class GameSession {
+  public:
+    // shots: the folder for pictures; empty for a headless session.
+    explicit GameSession(std::string shots) : shots_(std::move(shots)), services_(11) {
+        RuntimeServices s = services_.Services();
+        s.headless = shots_.empty();
+        app::HostOptions o;
+        o.headless = s.headless;
+        o.audioDevice = false;
+        // Shorter ads than the game's, so the session stays short; the same in both modes.
+        o.ads.latency = 0.3;
+        o.ads.interstitialSeconds = 3;
+        o.ads.rewardedSeconds = 6;
+        host_ = std::make_unique<app::GameHost>(s, o);
+        WindowOptions w;
+        std::string error;
+        if (!host_->AddBackends(shots_.empty() ? nullptr : &w, &services_.app, &error) ||
+            !host_->RegisterGame(&error))
+            ADD_FAILURE() << error;
+    }
+
+    Runtime& rt() { return host_->runtime(); }
+    MemoryServices<>& services() { return services_; }
+    AdSimulation& ads() { return rt().GetSubsystem<AdOverlay>()->simulation(); }
+    std::string Scene() { return rt().scenes().activeSceneName(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt().Tick(app::GameHost::kHeadlessFrame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60)); }
+
+    // A shown object by name, or by a path from a named object ("Win Panel/Card/Exit").
+    GameObject* Object(std::string_view path) {
+        const auto slash = path.find('/');
+        GameObject* go = rt().Find(path.substr(0, slash));
+        if (go && slash != std::string_view::npos) {
+            Transform* t = go->transform().Find(path.substr(slash + 1));
+            go = t ? &t->gameObject() : nullptr;
+        }
+        return go && go->activeInHierarchy() ? go : nullptr;
+    }
+    bool Shown(std::string_view path) { return Object(path) != nullptr; }
+
+    // A finger down and up on a control, a frame each, then a frame for what follows.
+    void Tap(std::string_view path) {
+        GameObject* target = Object(path);
+        ASSERT_NE(target, nullptr) << path << " is not on screen";
+        rt().ui().UpdateLayout();
+        const Vector2 at = target->GetComponent<RectTransform>()->pixelRect().center();
+        for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
+            rt().input().PushPointer({2, phase, at});
+            Frames(1);
+        }
+        Frames(1);
+    }
+
+    // Sits through the ad on screen and closes it (headless ads end by themselves).
+    void WatchAd() {
+        for (int i = 0; i < 60 * 60 && ads().shown() && !ads().shown()->over(); ++i) Frames(1);
+        Frames(2);
+        if (ads().shown()) Tap(AdOverlay::kCloseName);
+        Frames(2);
+    }
+
+    // A picture of the window (nothing headless).
+    void Shot(const std::string& name) {
+        if (shots_.empty()) return;
+        std::string error;
+        EXPECT_TRUE(host_->window()->SaveScreenshot(shots_ + "/game_" + name + ".png", &error))
+            << error;
+    }
+
+    std::string Balance() {
+        MainMenu* m = rt().FindObjectOfType<MainMenu>();
+        return m && m->totalCoins ? m->totalCoins->text : "<no garage>";
+    }
+    std::string LevelShown() {
+        MainMenu* m = rt().FindObjectOfType<MainMenu>();
+        return m && m->levelText ? m->levelText->text : "<no garage>";
+    }
+
+  private:
+    std::string shots_;
+    MemoryServices<> services_;
+    std::unique_ptr<app::GameHost> host_;
+};
+
+void PlayTheWholeGame(GameSession& s) {
+    Prefs& prefs = s.services().prefs;
+    ASSERT_TRUE(s.rt().StartScene(0));
+    s.Frames(30);
+    EXPECT_EQ(s.Scene(), "Startup");
+    EXPECT_TRUE(s.Shown("Privacy Panel"));
+    s.Shot("1_privacy");
+
+    s.Tap("Refuse");
+    EXPECT_EQ(prefs.GetInt(SavedKeys::PP), 1);
+    EXPECT_EQ(prefs.GetInt(SavedKeys::GDPR, -1), 0);
+    EXPECT_FALSE(s.Shown("Privacy Panel"));
+    s.Seconds(1);
+    s.Shot("2_logo");
+    s.Seconds(4.5f);
+    ASSERT_EQ(s.Scene(), "Garage");
+    const int start = GarageValues::Instance(s.rt())->startingScore;
+    EXPECT_EQ(s.Balance(), std::to_string(start));
+    EXPECT_EQ(s.LevelShown(), "LEVEL 1");
+    EXPECT_TRUE(s.Shown("Links/Free Coins"));
+    s.Frames(30);
+    s.Shot("3_garage_links");
+
+    // Half the delay between interstitials has not passed yet: straight into the level.
+    s.Tap("Play");
+    ASSERT_EQ(s.Scene(), "Level");
+    EXPECT_EQ(s.ads().shown(), nullptr);
+    s.Seconds(10);
+    s.Shot("4_level");
+    // The boss's end reports the win.
+    ScoreManager* score = s.rt().FindObjectOfType<ScoreManager>();
+    ASSERT_NE(score, nullptr);
+    score->Finish(true);
+    s.Seconds(3.5f);
+    ASSERT_TRUE(s.Shown("Win Panel"));
+    EXPECT_EQ(prefs.GetInt("CurrentLevel"), 1);
+    s.Shot("5_win");
+
+    // Leaving the run: the interstitial comes first, from the vendor service.
+    s.Tap("Win Panel/Card/Exit");
+    ASSERT_NE(s.ads().shown(), nullptr);
+    EXPECT_EQ(s.ads().shown()->kind, AdKind::Interstitial);
+    EXPECT_EQ(s.ads().shown()->service, AdService::Vendor);
+    s.Frames(30);
+    EXPECT_TRUE(s.rt().suspended());
+    s.Shot("6_interstitial");
+    s.WatchAd();
+    s.Seconds(1);
+    ASSERT_EQ(s.Scene(), "Garage");
+    EXPECT_EQ(s.LevelShown(), "LEVEL 2");
+    EXPECT_EQ(s.Balance(), std::to_string(prefs.GetInt("TotalCoins")));
+    const int before = prefs.GetInt("TotalCoins");
+
+    // Free coins: a rewarded video watched to its end pays 1000.
+    s.Tap("Links/Free Coins");
+    ASSERT_NE(s.ads().shown(), nullptr);
+    EXPECT_EQ(s.ads().shown()->kind, AdKind::Rewarded);
+    s.Seconds(2);
+    s.Shot("7_rewarded");
+    s.WatchAd();
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), before + 1000);
+    EXPECT_EQ(s.Balance(), std::to_string(before + 1000));
+    EXPECT_FALSE(s.rt().suspended());
+
+    s.Tap("Open Settings");
+    EXPECT_TRUE(s.Shown("Settings Window"));
+    s.Shot("8_settings");
+    s.Tap("Close Settings");
+    EXPECT_FALSE(s.Shown("Settings Window"));
+
+    // Quitting keeps everything: the next start skips the question and uses the refusal.
+    s.services().app.Quit();
+    EXPECT_TRUE(s.rt().quitRequested());
+    int consentRecords = 0;
+    for (const AdRecord& r : s.ads().records()) {
+        if (r.event != "SetPIDataUseConsent") continue;
+        EXPECT_EQ(r.detail, "NoBehavioral");
+        ++consentRecords;
+    }
+    EXPECT_EQ(consentRecords, 1);
+    EXPECT_EQ(s.ads().Count(AdService::Vendor, "SetMetaData"), 0) << "no consent record sent";
+}
+
+TEST(WholeGame, FromTheFirstStartToQuittingHeadless) {
+    GameSession s("");
+    PlayTheWholeGame(s);
+}
+
+TEST(WholeGameScreenshot, FromTheFirstStartToQuittingInAWindow) {
+    const char* dir = std::getenv("LANEFIRE_SCREENSHOT_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "LANEFIRE_SCREENSHOT_DIR not set (needs a display)";
+    GameSession s(dir);
+    PlayTheWholeGame(s);
+}
+
+}  // namespace
+}  // namespace lf
