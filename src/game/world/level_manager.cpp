@@ -1,6 +1,7 @@
 #include "game/world/level_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "game/core/analytics_events.h"
@@ -143,7 +144,21 @@ void LevelManager::SpawnCar() {
         return;
     }
     const int r = engine().random().Range(0, 100);
-    for (Vector3 position : RandomLine(PatternGroup(r))) SpawnAt(position, params);
+    for (Vector3 position : RandomLine(PatternGroup(r)))
+        if (!SpotTaken(position)) SpawnAt(position, params);
+}
+
+// A vehicle placed inside another is thrown out of it by the physics, and where the car
+// pushes a jam ahead of it every tick would add to the pile: such a lane gets nothing.
+bool LevelManager::SpotTaken(Vector3 position) const {
+    for (const CarOnRoad& entry : carsInScene) {
+        if (!StillOurs(entry)) continue;
+        const Vector3 p = entry.carTrans->position();
+        if (std::fabs(p.x - position.x) < kSpotHalfWidth &&
+            std::fabs(p.z - position.z) < kSpotHalfLength)
+            return true;
+    }
+    return false;
 }
 
 const std::vector<std::string>& LevelManager::PatternGroup(int r) const {

@@ -104,6 +104,10 @@ class LevelManager : public Component {
 
     static constexpr float kRecycleBehind = 30;
     static constexpr float kFallenBelow = 5;
+    // A spawn spot is taken while a vehicle of ours is this close to it: within its lane
+    // (lanes are 4 wide) and a bus's half-length along the road.
+    static constexpr float kSpotHalfWidth = 2;
+    static constexpr float kSpotHalfLength = 7;
     static constexpr int kBossTick = 3;  // ticks counted in boss mode before the boss comes
 
   private:
@@ -118,6 +122,7 @@ class LevelManager : public Component {
     void BuildStatKeys();
 
     bool LeftTheRoad(Vector3 position, float carZ) const;
+    bool SpotTaken(Vector3 position) const;
 
     float startZ_ = 0;
     float roadSurfaceY_ = 0;

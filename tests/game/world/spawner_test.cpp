@@ -196,7 +196,7 @@ TEST_F(SpawnerTest, GroupFrequenciesOverManyTicks) {
     float z = 0;
     for (int t = 0; t < kTicks; ++t) {
         const double before = Spawned();
-        z += 10.5f;
+        z += 26.5f;  // far enough that no spot is still taken by the last tick's vehicles
         MoveCar(z);
         const auto placed = static_cast<std::size_t>(Spawned() - before);
         ASSERT_LE(placed, 3u);
@@ -219,6 +219,37 @@ TEST_F(SpawnerTest, GroupFrequenciesOverManyTicks) {
     EXPECT_EQ(lowest, -10);
     EXPECT_EQ(highest, 9);
     EXPECT_LE(rt().stats().Number("pool_max.Car1"), 20);  // recycling keeps the pools small
+}
+
+TEST_F(SpawnerTest, ALaneWhoseSpotIsTakenGetsNothing) {
+    struct Case {
+        Vector3 blocker;  // where the first car stands when the second tick places lanes 0 and 1
+        bool lane0Taken;
+    };
+    // The second tick's spots are at z = 62.5 (the car at 22.5 plus 40) in lanes 0 and 1.
+    const Case cases[] = {
+        {{kLaneX[0], 0.5f, 69.4f}, true},   // 6.9 ahead of the spot: inside a bus's length
+        {{kLaneX[0], 0.5f, 55.6f}, true},   // 6.9 behind it
+        {{kLaneX[0], 0.5f, 69.5f}, false},  // 7 ahead: clear
+        {{kLaneX[0] - 2, 0.5f, 62.5f}, false},  // half a lane aside
+        {{kLaneX[0] - 1.9f, 0.5f, 62.5f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocker.z + c.blocker.x);
+        Build();
+        ScriptSingle();
+        random.PushInt(0);
+        MoveCar(12);
+        manager->carsInScene.at(0).carTrans->setPosition(c.blocker);
+        ScriptPattern(50, 0, {0, 0});  // "1100"
+        random.PushInt(0);
+        if (!c.lane0Taken) random.PushInt(0);
+        MoveCar(22.5f);
+        ExpectScriptUsed();
+        const auto& on = manager->carsInScene;
+        ASSERT_EQ(on.size(), c.lane0Taken ? 2u : 3u);
+        EXPECT_FLOAT_EQ(on.back().carTrans->position().x, kLaneX[1]);
+    }
 }
 
 // ---------------------------------------------------------------------------- buses, bandits
