@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <stdio.h>
 
 #include <array>
@@ -22,7 +23,6 @@ namespace {
 constexpr std::string_view kInt = "int";
 constexpr std::string_view kFloat = "float";
 constexpr std::string_view kString = "string";
-constexpr int kMaxReportedErrors = 10;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
@@ -32,6 +32,8 @@ constexpr const char* kSchema =
     " real_value REAL,"
     " text_value TEXT"
     ") WITHOUT ROWID";
+
+constexpr double kRoomyDisk = 4.0 * 1024 * 1024;
 
 constexpr const char* kColumns = "key,type,int_value,real_value,text_value";
 
@@ -51,6 +53,26 @@ int FirstRow(sqlite3* db, const char* sql, std::string& out) {
     }
     sqlite3_finalize(stmt);
     return rc;
+}
+
+// How large the WAL may grow before its pages are copied into the database, and the size it
+// is cut back to then. The store holds a few hundred bytes of values, so a WAL of 64 pages
+// costs a checkpoint every 64 sets at most. Where the folder's disk is nearly full the WAL
+// stays at 4 pages: with the 32 KiB -shm and the database itself the store then works in a
+// folder of 60 KiB.
+const char* WalLimits(const fs::path& file) {
+    struct statvfs disk {};
+    const bool roomy = statvfs(file.parent_path().empty() ? "." : file.parent_path().c_str(),
+                               &disk) != 0 ||
+                       static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize) >
+                           kRoomyDisk;
+    return roomy ? "PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144"
+                 : "PRAGMA wal_autocheckpoint=1; PRAGMA journal_size_limit=8192";
+}
+
+// A write that failed for want of space (a full disk, or a file size limit).
+bool NeedsRoom(int rc) {
+    return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
 }
 
 bool IsCorruption(int rc) {
@@ -148,6 +170,7 @@ fs::path FreeAsideName(const fs::path& file, std::string_view stamp) {
 }
 
 SqlitePrefs::SqlitePrefs(const fs::path& file, Log& log) : file_(file), log_(log) {
+    const bool existed = Exists(file_);
     std::string reason;
     OpenResult result = TryOpen(reason);
     if (result == OpenResult::Corrupt) {
@@ -161,12 +184,31 @@ SqlitePrefs::SqlitePrefs(const fs::path& file, Log& log) : file_(file), log_(log
         // holding it) still shows the player's progress for this run.
         int copied = result == OpenResult::Unusable && !movedAside_ ? CopyIntoMemory() : 0;
         if (copied > 0) reason += "; read " + std::to_string(copied) + " saved values from it";
+        if (!existed) RemoveCreatedStore();
         FallBackToMemory(reason);
     }
 }
 
+// What a failed first open leaves (a database without values, its -wal and -shm) goes, so
+// that a folder too small or too locked for the store holds nothing of it.
+void SqlitePrefs::RemoveCreatedStore() {
+    std::error_code ec;
+    for (std::string_view suffix : {"", "-wal", "-shm"}) fs::remove(WithSuffix(file_, suffix), ec);
+}
+
 int SqlitePrefs::CopyIntoMemory() {
-    // immutable=1: no lock, no -shm, no write of any kind, so it works where nothing else may.
+    // A read-only connection sees what another process has in its WAL too; where even that is
+    // refused (a lock, no right to the -shm), immutable=1 reads the file itself: no lock, no
+    // -shm, no write of any kind.
+    for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+        const int copied = CopyIntoMemory(mode);
+        if (copied >= 0) return copied;
+    }
+    return 0;
+}
+
+// The rows read through a connection opened with the URI parameters, or -1 when it fails.
+int SqlitePrefs::CopyIntoMemory(const char* parameters) {
     std::string uri = "file:";
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (unsigned char c : fs::absolute(file_).string()) {
@@ -178,18 +220,18 @@ int SqlitePrefs::CopyIntoMemory() {
             uri += {'%', kHex[c >> 4], kHex[c & 0xf]};
         }
     }
-    uri += "?immutable=1";
+    uri += parameters;
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
-    int copied = 0;
+    int copied = -1;
     if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
             SQLITE_OK &&
         sqlite3_prepare_v2(db, "SELECT key, type, int_value, text_value FROM prefs", -1, &stmt,
                            nullptr) == SQLITE_OK) {
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            CopyRow(stmt);
-            ++copied;
-        }
+        fallback_.DeleteAll();
+        int rc = SQLITE_ROW;
+        for (copied = 0; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++copied) CopyRow(stmt);
+        if (rc != SQLITE_DONE) copied = -1;
     }
     sqlite3_finalize(stmt);
     sqlite3_close_v2(db);
@@ -215,6 +257,13 @@ void SqlitePrefs::CopyRow(sqlite3_stmt* row) {
 }
 
 SqlitePrefs::~SqlitePrefs() {
+    if (db_ && !Flush())
+        log_.Error("Preference store " + file_.string() + ": " +
+                   std::to_string(unsavedChanges()) + " changes could not be saved (" +
+                   std::to_string(failedWrites_) + " failed attempts); they are lost");
+    if (failedReads_ > 1)
+        log_.Error("Preference store " + file_.string() + ": " + std::to_string(failedReads_) +
+                   " reads failed in all");
     Close();
 }
 
@@ -302,12 +351,37 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenForWriting(std::string& reason, bool ho
     if ((rc = sqlite3_exec(db_, sync, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return fail("synchronous");
     }
+    sqlite3_exec(db_, WalLimits(file_), nullptr, nullptr, nullptr);
     if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return fail("create table");
     }
     if (!PrepareStatements(reason)) {
         return holdsData ? OpenResult::Corrupt : OpenResult::Unusable;
     }
+    return CheckWritable(reason);
+}
+
+// SQLite opens a file it may not write (its mode, an immutable flag) read-only without a word,
+// a file locked by another process reads fine until the first write, and a folder too small
+// for the WAL takes the schema but no value: all three are found here, by a write that leaves
+// nothing behind, before the game takes the store for writable.
+SqlitePrefs::OpenResult SqlitePrefs::CheckWritable(std::string& reason) {
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        reason = "the file can be read but not written";
+        return OpenResult::Unusable;
+    }
+    // Writing the header's user version back unchanged is a real commit that no value sees.
+    std::string version;
+    if (FirstRow(db_, "PRAGMA user_version", version) != SQLITE_OK || version.empty()) version = "0";
+    const std::string probe = "PRAGMA user_version=" + version;
+    const int rc = WriteMakingRoom([&] {
+        const int r = sqlite3_exec(db_, probe.c_str(), nullptr, nullptr, nullptr);
+        if (r == SQLITE_OK) return SQLITE_DONE;
+        reason = std::string("a test write failed: ") + sqlite3_errmsg(db_);
+        return r;
+    });
+    if (rc != SQLITE_DONE) return OpenResult::Unusable;
+    reason.clear();
     return OpenResult::Ok;
 }
 
@@ -378,13 +452,21 @@ void SqlitePrefs::FallBackToMemory(const std::string& reason) {
                "); keeping preferences in memory for this run only");
 }
 
-void SqlitePrefs::Report(const char* what, int rc) {
-    if (errorsReported_ > kMaxReportedErrors) return;
-    ++errorsReported_;
-    std::string message = "Preference store " + file_.string() + ": " + what +
-                          " failed: " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    if (errorsReported_ > kMaxReportedErrors) message += " (further errors are not logged)";
-    log_.Error(message);
+std::string SqlitePrefs::ErrorText(int rc) const {
+    return db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+}
+
+void SqlitePrefs::ReadFailed(int rc) {
+    if (failedReads_++ == 0)
+        log_.Error("Preference store " + file_.string() + ": a read failed (" + ErrorText(rc) +
+                   "); it reads as absent, and later failed reads are counted");
+}
+
+void SqlitePrefs::WriteFailed(int rc) {
+    lastAttempt_ = std::chrono::steady_clock::now();
+    if (failedWrites_++ == 0)
+        log_.Error("Preference store " + file_.string() + ": a change could not be saved (" +
+                   ErrorText(rc) + "); the game keeps it and tries again when the disk allows");
 }
 
 void SqlitePrefs::Done(sqlite3_stmt* stmt) {
@@ -396,12 +478,21 @@ bool SqlitePrefs::Lookup(std::string_view key, std::string_view type) {
     BindText(get_, 2, type);
     int rc = sqlite3_step(get_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) Report("read", rc);
+    if (rc != SQLITE_DONE) ReadFailed(rc);
     return false;
+}
+
+const SqlitePrefs::Unsaved* SqlitePrefs::FindUnsaved(std::string_view key, bool& found) const {
+    auto it = unsaved_.find(key);
+    found = it != unsaved_.end() || unsavedClear_;
+    return it == unsaved_.end() ? nullptr : &it->second;
 }
 
 std::int32_t SqlitePrefs::GetInt(std::string_view key, std::int32_t def) {
     if (!db_) return fallback_.GetInt(key, def);
+    bool found = false;
+    if (const Unsaved* u = FindUnsaved(key, found); found)
+        return u && std::holds_alternative<std::int32_t>(*u) ? std::get<std::int32_t>(*u) : def;
     std::int32_t value = def;
     if (Lookup(key, kInt)) value = static_cast<std::int32_t>(sqlite3_column_int64(get_, 0));
     Done(get_);
@@ -410,6 +501,9 @@ std::int32_t SqlitePrefs::GetInt(std::string_view key, std::int32_t def) {
 
 float SqlitePrefs::GetFloat(std::string_view key, float def) {
     if (!db_) return fallback_.GetFloat(key, def);
+    bool found = false;
+    if (const Unsaved* u = FindUnsaved(key, found); found)
+        return u && std::holds_alternative<float>(*u) ? std::get<float>(*u) : def;
     float value = def;
     if (Lookup(key, kFloat)) {
         auto bits = static_cast<std::uint32_t>(sqlite3_column_int64(get_, 0));
@@ -421,6 +515,10 @@ float SqlitePrefs::GetFloat(std::string_view key, float def) {
 
 std::string SqlitePrefs::GetString(std::string_view key, std::string_view def) {
     if (!db_) return fallback_.GetString(key, def);
+    bool found = false;
+    if (const Unsaved* u = FindUnsaved(key, found); found)
+        return u && std::holds_alternative<std::string>(*u) ? std::get<std::string>(*u)
+                                                             : std::string(def);
     std::string value(def);
     if (Lookup(key, kString)) {
         const auto* text = sqlite3_column_text(get_, 1);
@@ -432,74 +530,148 @@ std::string SqlitePrefs::GetString(std::string_view key, std::string_view def) {
     return value;
 }
 
-void SqlitePrefs::Set(std::string_view key, std::string_view type, const std::int64_t* intValue,
-                      const double* realValue, const std::string_view* textValue) {
+int SqlitePrefs::Write(std::string_view key, const Unsaved& value) {
+    if (std::holds_alternative<std::monostate>(value)) {
+        BindText(deleteKey_, 1, key);
+        const int rc = sqlite3_step(deleteKey_);
+        sqlite3_reset(deleteKey_);
+        return rc;
+    }
     BindText(set_, 1, key);
-    BindText(set_, 2, type);
-    if (intValue) {
-        sqlite3_bind_int64(set_, 3, *intValue);
+    sqlite3_bind_null(set_, 3);
+    sqlite3_bind_null(set_, 4);
+    sqlite3_bind_null(set_, 5);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+        BindText(set_, 2, kInt);
+        sqlite3_bind_int64(set_, 3, *i);
+    } else if (const auto* f = std::get_if<float>(&value)) {
+        BindText(set_, 2, kFloat);
+        sqlite3_bind_int64(set_, 3, std::bit_cast<std::uint32_t>(*f));
+        if (!std::isnan(*f)) sqlite3_bind_double(set_, 4, *f);
     } else {
-        sqlite3_bind_null(set_, 3);
+        BindText(set_, 2, kString);
+        BindText(set_, 5, std::get<std::string>(value));
     }
-    if (realValue && !std::isnan(*realValue)) {
-        sqlite3_bind_double(set_, 4, *realValue);
-    } else {
-        sqlite3_bind_null(set_, 4);
-    }
-    if (textValue) {
-        BindText(set_, 5, *textValue);
-    } else {
-        sqlite3_bind_null(set_, 5);
-    }
-    int rc = sqlite3_step(set_);
-    if (rc != SQLITE_DONE) Report("write", rc);
+    const int rc = sqlite3_step(set_);
     sqlite3_reset(set_);
+    return rc;
+}
+
+// A full disk is often a full WAL: copying it into the database and cutting it back to
+// nothing makes room, so that is tried once before a write counts as failed.
+template <class WriteOnce>
+int SqlitePrefs::WriteMakingRoom(WriteOnce write) {
+    int rc = write();
+    if (rc == SQLITE_DONE || !NeedsRoom(rc)) return rc;
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return write();
+}
+
+void SqlitePrefs::Change(std::string_view key, Unsaved value) {
+    if (unsaved_.empty() && !unsavedClear_) {
+        const int rc = WriteMakingRoom([&] { return Write(key, value); });
+        if (rc == SQLITE_DONE) return;
+        unsaved_.insert_or_assign(std::string(key), std::move(value));
+        return WriteFailed(rc);
+    }
+    // Later changes wait behind the unsaved ones, so the file never sees them out of order.
+    unsaved_.insert_or_assign(std::string(key), std::move(value));
+    SaveUnsaved(false);
+}
+
+bool SqlitePrefs::SaveUnsaved(bool now) {
+    if (!db_ || (unsaved_.empty() && !unsavedClear_)) return true;
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - lastAttempt_ < kRetryInterval) return false;
+    const int rc = WriteMakingRoom([this] { return WriteUnsavedAtOnce(); });
+    if (rc != SQLITE_DONE) {
+        WriteFailed(rc);
+        return false;
+    }
+    log_.Warning("Preference store " + file_.string() + ": saved the " +
+                 std::to_string(unsaved_.size() + unsavedClear_) + " changes kept in memory (" +
+                 std::to_string(failedWrites_) + " failed attempts)");
+    unsaved_.clear();
+    unsavedClear_ = false;
+    failedWrites_ = 0;
+    return true;
+}
+
+// All kept changes in one transaction: they reach the file together or not at all.
+int SqlitePrefs::WriteUnsavedAtOnce() {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = SQLITE_DONE;
+    if (unsavedClear_) {
+        rc = sqlite3_step(deleteAll_);
+        sqlite3_reset(deleteAll_);
+    }
+    for (auto it = unsaved_.begin(); rc == SQLITE_DONE && it != unsaved_.end(); ++it)
+        rc = Write(it->first, it->second);
+    if (rc == SQLITE_DONE) {
+        rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) return SQLITE_DONE;
+    }
+    const int failed = rc;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failed;
+}
+
+bool SqlitePrefs::Flush() {
+    return SaveUnsaved(true);
+}
+
+std::size_t SqlitePrefs::unsavedChanges() const {
+    return unsaved_.size() + (unsavedClear_ ? 1 : 0);
 }
 
 void SqlitePrefs::SetInt(std::string_view key, std::int32_t value) {
     if (!db_) return fallback_.SetInt(key, value);
-    std::int64_t v = value;
-    Set(key, kInt, &v, nullptr, nullptr);
+    Change(key, value);
 }
 
 void SqlitePrefs::SetFloat(std::string_view key, float value) {
     if (!db_) return fallback_.SetFloat(key, value);
-    std::int64_t bits = std::bit_cast<std::uint32_t>(value);
-    double real = value;
-    Set(key, kFloat, &bits, &real, nullptr);
+    Change(key, value);
 }
 
 void SqlitePrefs::SetString(std::string_view key, std::string_view value) {
     if (!db_) return fallback_.SetString(key, value);
-    Set(key, kString, nullptr, nullptr, &value);
+    Change(key, std::string(value));
 }
 
 bool SqlitePrefs::HasKey(std::string_view key) {
     if (!db_) return fallback_.HasKey(key);
+    bool found = false;
+    if (const Unsaved* u = FindUnsaved(key, found); found)
+        return u && !std::holds_alternative<std::monostate>(*u);
     BindText(has_, 1, key);
     int rc = sqlite3_step(has_);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Report("read", rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReadFailed(rc);
     sqlite3_reset(has_);
     return rc == SQLITE_ROW;
 }
 
-void SqlitePrefs::RunKeyStatement(sqlite3_stmt* stmt, std::string_view key, const char* what) {
-    BindText(stmt, 1, key);
-    int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE) Report(what, rc);
-    sqlite3_reset(stmt);
-}
-
 void SqlitePrefs::DeleteKey(std::string_view key) {
     if (!db_) return fallback_.DeleteKey(key);
-    RunKeyStatement(deleteKey_, key, "delete");
+    Change(key, std::monostate{});
 }
 
 void SqlitePrefs::DeleteAll() {
     if (!db_) return fallback_.DeleteAll();
-    int rc = sqlite3_step(deleteAll_);
-    if (rc != SQLITE_DONE) Report("delete all", rc);
-    sqlite3_reset(deleteAll_);
+    if (unsaved_.empty() && !unsavedClear_) {
+        const int rc = WriteMakingRoom([this] {
+            const int r = sqlite3_step(deleteAll_);
+            sqlite3_reset(deleteAll_);
+            return r;
+        });
+        if (rc == SQLITE_DONE) return;
+        unsavedClear_ = true;
+        return WriteFailed(rc);
+    }
+    unsaved_.clear();
+    unsavedClear_ = true;
+    SaveUnsaved(false);
 }
 
 }  // namespace lf

@@ -20,13 +20,23 @@
 // its -wal and -shm files) and the store starts empty. When the file cannot be written (a
 // folder that cannot be written, another process holding the file) the store works in
 // memory for this run, starting from the values it can still read. Both cases are logged in
-// one line.
+// one line. The file is tried for writing at open (its mode, an immutable flag, another
+// process's lock), so a store that cannot be written is known at once.
+//
+// A set that fails later (a full disk, an I/O error) is kept in memory, so the running game
+// reads what it wrote whatever the disk does; it is written with the next set once a second
+// has passed, together with every change kept since, in one transaction. The first failure is
+// logged, then the count when the changes reach the file (or at close, when they never do).
+// A full disk first gets its WAL checkpointed and cut back, which is often all it needs.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "engine/prefs/memory_prefs.h"
 #include "platform/log.h"
@@ -54,6 +64,13 @@ class SqlitePrefs : public Prefs {
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
 
+    // Writes the changes that an earlier failure left in memory. True when every change the
+    // game made is in the file; the destructor tries once more and logs what it could not save.
+    bool Flush();
+    // Changes the game has made that are not in the file yet (kept in memory, retried at the
+    // next set after a second, and at Flush).
+    std::size_t unsavedChanges() const;
+
     const std::filesystem::path& file() const { return file_; }
     // True when the file could not be used and this run keeps its values in memory.
     bool inMemory() const { return db_ == nullptr; }
@@ -62,24 +79,38 @@ class SqlitePrefs : public Prefs {
 
   private:
     enum class OpenResult { Ok, Corrupt, Unusable };
+    // A change not yet in the file: a value, or (monostate) a removed key.
+    using Unsaved = std::variant<std::monostate, std::int32_t, float, std::string>;
+    static constexpr std::chrono::seconds kRetryInterval{1};
 
     OpenResult TryOpen(std::string& reason);
     OpenResult CheckWithoutWriting(std::string& reason);
     OpenResult OpenForWriting(std::string& reason, bool holdsData);
+    OpenResult CheckWritable(std::string& reason);
     bool PrepareStatements(std::string& reason);
     void Close();
     bool MoveAside(const std::string& reason);
     void FallBackToMemory(const std::string& reason);
+    void RemoveCreatedStore();
     int CopyIntoMemory();
+    int CopyIntoMemory(const char* parameters);
     void CopyRow(sqlite3_stmt* row);
 
     // Steps the get statement for a key of a type; a found row stays current until Done.
     bool Lookup(std::string_view key, std::string_view type);
     void Done(sqlite3_stmt* stmt);
-    void Set(std::string_view key, std::string_view type, const std::int64_t* intValue,
-             const double* realValue, const std::string_view* textValue);
-    void RunKeyStatement(sqlite3_stmt* stmt, std::string_view key, const char* what);
-    void Report(const char* what, int rc);
+    // The unsaved change of a key; found is also true (with null) after an unsaved DeleteAll.
+    const Unsaved* FindUnsaved(std::string_view key, bool& found) const;
+    void Change(std::string_view key, Unsaved value);
+    int Write(std::string_view key, const Unsaved& value);
+    template <class WriteOnce>
+    int WriteMakingRoom(WriteOnce write);
+    int WriteUnsavedAtOnce();
+    // Writes the unsaved changes; unless now, at most once per kRetryInterval.
+    bool SaveUnsaved(bool now);
+    void WriteFailed(int rc);
+    void ReadFailed(int rc);
+    std::string ErrorText(int rc) const;
 
     std::filesystem::path file_;
     Log& log_;
@@ -91,7 +122,11 @@ class SqlitePrefs : public Prefs {
     sqlite3_stmt* deleteAll_ = nullptr;
     MemoryPrefs fallback_;
     std::optional<std::filesystem::path> movedAside_;
-    int errorsReported_ = 0;
+    std::map<std::string, Unsaved, std::less<>> unsaved_;
+    bool unsavedClear_ = false;  // a DeleteAll not yet in the file, before unsaved_
+    std::chrono::steady_clock::time_point lastAttempt_;
+    int failedWrites_ = 0;  // since the last save that worked
+    int failedReads_ = 0;
 };
 
 // The first free name <file>.corrupt-<stamp>, then <file>.corrupt-<stamp>-1, -2, ...: a name
