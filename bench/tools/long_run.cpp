@@ -1,8 +1,9 @@
 // lanefire_long_run: long headless autoplay runs on every map, to show that nothing grows with
 // the length of a run. For each map it plays the first level of that map for the given time
 // (frames of 1/60 s, as fast as the machine allows) and reports the resident memory at the
-// start, the middle and the end, the cost of a frame over the first and the last ten minutes,
-// and the largest size each pool reached. A run that ends (the car wrecked) starts again.
+// start, the middle and the end, the cost of a frame over the first and the last ten minutes
+// (in processor time of the thread, so that other work on the machine does not count), and the
+// largest size each pool reached. A run that ends (the car wrecked) starts again.
 //
 //   lanefire_long_run [MINUTES] [SEED]      default: 60 minutes, seed 1
 //
@@ -10,7 +11,7 @@
 
 #include <unistd.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -27,6 +28,12 @@ namespace {
 using namespace lf;
 
 constexpr int kFramesPerMinute = 3600;
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 double ResidentMiB() {
     std::ifstream statm("/proc/self/statm");
@@ -59,9 +66,9 @@ nlohmann::ordered_json RunMap(BanditParams::Maps map, int minutes, std::uint64_t
     double rssStart = ResidentMiB(), rssMiddle = 0;
     int restarts = 0;
     for (int minute = 0; minute < minutes; ++minute) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ThreadSeconds();
         game.Frames(kFramesPerMinute);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double s = ThreadSeconds() - start;
         msPerFrame.push_back(s * 1000.0 / kFramesPerMinute);
         if (minute + 1 == minutes / 2) rssMiddle = ResidentMiB();
         const Stats::Value* outcome = game.rt().stats().Find("outcome");
