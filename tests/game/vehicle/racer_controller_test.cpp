@@ -110,10 +110,16 @@ TEST_F(RacerControllerTest, MotorTorqueDrivesTheRearPairClampedToMaxPower) {
 
 TEST_F(RacerControllerTest, ForwardPushAlongTheCarsOwnAxis) {
     RacerController& car = BuildCar(1);
-    car.motorInput = 1;
+    // Turned 40 degrees off the road before its first push and held there: any steering input
+    // but exactly 0 keeps the controller from straightening it.
+    car.transform().setRotation(Quaternion::Euler(0, 40, 0));
+    car.steerInput = 0.0001f;
     Frames(30);
-    EXPECT_GT(body->velocity().z, 0.5f);
-    EXPECT_NEAR(body->velocity().x, 0, 1e-3f);
+    const Vector3 heading = car.transform().forward();
+    EXPECT_GT(heading.x, 0.6f) << "the car stayed turned";
+    const Vector3 v = body->velocity();
+    EXPECT_GT(v.magnitude(), 0.5f);
+    ExpectNear(v.normalized(), heading, 1e-3f);
 }
 
 TEST_F(RacerControllerTest, ZeroSpeedFactorGivesNoForceAndNoTorque) {
