@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bot_run.h"
 #include "game/core/bandit_params.h"
 #include "game/menus/pause_menu.h"
 #include "game/run/score_manager.h"
@@ -21,24 +22,9 @@
 #include "platform/scene.h"
 #include "platform/stats.h"
 #include "platform/time.h"
-#include "support/headless_game.h"
 
 namespace lf {
 namespace {
-
-// The bot plays; the log keeps Info and above.
-test::HeadlessOptions BotRun() {
-    test::HeadlessOptions o;
-    o.autoplay = true;
-    o.logLevel = LogLevel::Info;
-    return o;
-}
-
-int FirstLevelOn(const BanditParams& params, BanditParams::Maps map) {
-    for (int i = 0; i < params.levelCount(); ++i)
-        if (params.Level(i).map == map) return i;
-    return -1;
-}
 
 // Whether there is road surface under a point (anything solid straight below it).
 bool RoadUnder(Runtime& rt, float x, float z) {
@@ -49,10 +35,10 @@ bool RoadUnder(Runtime& rt, float x, float z) {
 class DriveFiveKilometres : public ::testing::TestWithParam<BanditParams::Maps> {};
 
 TEST_P(DriveFiveKilometres, RoadNeverEndsPoolsStayBoundedAndRunsEndOnce) {
-    test::HeadlessGame<> run(7, BotRun());
+    test::HeadlessGame<> run(7, test::BotRun());
     const BanditParams* params = BanditParams::Instante(run.rt());
     ASSERT_NE(params, nullptr);
-    int level = FirstLevelOn(*params, GetParam());
+    int level = test::FirstLevelOn(*params, GetParam());
     ASSERT_GE(level, 0) << "no level on map " << BanditParams::MapName(GetParam());
     run.prefs.SetInt("CurrentLevel", level);
     ASSERT_TRUE(run.rt().StartScene("Level"));
@@ -149,35 +135,6 @@ TEST(WedgedBehindAVan, TheRamAndTheGunFreeTheCar) {
     ASSERT_TRUE(manager->player) << "wrecked after all";
     EXPECT_GT(manager->player->position().z, vanZ + 50);
     EXPECT_EQ(*std::get_if<std::string>(run.rt().stats().Find("death")), "");
-}
-
-TEST(Determinism, TheSameSeedGivesTheSameRun) {
-    auto play = [](std::uint64_t seed) {
-        test::HeadlessGame<> run(seed, BotRun());
-        run.rt().StartScene("Level");
-        run.Frames(1800);
-        std::string out;
-        for (const auto& [key, value] : run.rt().stats().values()) {
-            out += key + "=";
-            if (const auto* d = std::get_if<double>(&value)) {
-                char buf[64];
-                std::snprintf(buf, sizeof buf, "%.9g", *d);
-                out += buf;
-            } else {
-                out += std::get<std::string>(value);
-            }
-            out += ";";
-        }
-        Transform* car = LevelManager::Instance(run.rt())->player.get();
-        if (!car) return out + "car=wrecked";
-        char pos[96];
-        std::snprintf(pos, sizeof pos, "car=%.9g,%.9g,%.9g", car->position().x, car->position().y,
-                      car->position().z);
-        return out + pos;
-    };
-    std::string a = play(3);
-    EXPECT_EQ(a, play(3));
-    EXPECT_NE(a, play(4));
 }
 
 }  // namespace
