@@ -6,7 +6,7 @@
 // included: its active flag, position, rotation and velocity, bit for bit) at fixed frames; the
 // run's statistics at the end, bit for bit; and the summary line without real_seconds and
 // timing. The run is long enough for the pools to hand out recycled vehicles and for the road
-// to stream on, on every map.
+// to stream on, on every map; a run that ends is retried from its panel.
 //
 // A change to the simulation made on purpose changes the golden hashes. Regenerate them with
 //   LANEFIRE_UPDATE_GOLDEN=1 build/tests/scenario/test_scenario --gtest_filter='*GoldenRun*'
@@ -35,10 +35,13 @@
 #include "app/summary.h"
 #include "bot_run.h"
 #include "game/core/bandit_params.h"
+#include "game/menus/pause_menu.h"
+#include "game/run/score_manager.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
+#include "platform/time.h"
 
 namespace lf {
 namespace {
@@ -144,7 +147,29 @@ struct Recording {
     std::vector<std::string> entries;  // "600:<hash>", ..., "stats:<hash>", "summary:<hash>"
     std::string summary;
     Stats stats;
+    int runs = 1;
+    bool recycled = false;  // some run handed out more vehicles of a pool than it ever made
 };
+
+// An ended run (won or lost) is retried from its panel once the game has frozen, as a player
+// would, so that every checkpoint falls in play.
+bool RetryWhenOver(Runtime& rt) {
+    ScoreManager* score = rt.FindObjectOfType<ScoreManager>();
+    if (!score || !score->fin || rt.time().timeScale() > 0) return false;
+    rt.FindObjectOfType<PauseMenu>()->Retry();
+    return true;
+}
+
+// Statistics accumulate over runs while the pools are built anew for each, so recycling shows
+// as one run spawning more of a pool than the largest that pool ever grew.
+bool RecycledSince(const Stats& now, const Stats& runStart) {
+    for (const auto& [key, value] : now.values()) {
+        if (key.rfind("spawned.", 0) != 0) continue;
+        const double spawned = std::get<double>(value) - runStart.Number(key);
+        if (spawned > now.Number("pool_max." + key.substr(8), 1e9)) return true;
+    }
+    return false;
+}
 
 Recording Play(BanditParams::Maps map, std::uint64_t seed, int checkpoints,
                std::ostream* traceOut = nullptr) {
@@ -156,12 +181,20 @@ Recording Play(BanditParams::Maps map, std::uint64_t seed, int checkpoints,
     run.prefs.SetInt("CurrentLevel", level);
     EXPECT_TRUE(run.rt().StartScene("Level"));
     Recording r;
-    for (int i = 1; i <= checkpoints; ++i) {
-        run.Frames(kCheckpointFrames);
-        const std::string frame = std::to_string(i * kCheckpointFrames);
-        trace.Line("frame %s", frame.c_str());
-        r.entries.push_back(frame + ":" + BodiesHash(run.rt(), trace));
+    Stats runStart = run.rt().stats();
+    for (int frame = 1; frame <= checkpoints * kCheckpointFrames; ++frame) {
+        run.Frames();
+        if (RetryWhenOver(run.rt())) {
+            r.recycled |= RecycledSince(run.rt().stats(), runStart);
+            runStart = run.rt().stats();
+            ++r.runs;
+            trace.Line("retry at frame %d", frame);
+        }
+        if (frame % kCheckpointFrames != 0) continue;
+        trace.Line("frame %d", frame);
+        r.entries.push_back(std::to_string(frame) + ":" + BodiesHash(run.rt(), trace));
     }
+    r.recycled |= RecycledSince(run.rt().stats(), runStart);
     trace.Line("stats");
     r.entries.push_back("stats:" + StatsHash(run.rt().stats(), trace));
     r.summary = ReproducibleSummary(run.rt());
@@ -254,13 +287,7 @@ TEST_P(GoldenRun, ReproducesTheStoredHashes) {
 
     // The run covers recycled vehicles and streamed road.
     EXPECT_GE(r.stats.Number("pieces"), 10.0);
-    bool recycled = false;
-    for (const auto& [key, value] : r.stats.values()) {
-        if (key.rfind("spawned.", 0) != 0) continue;
-        const std::string pool = "pool_max." + key.substr(8);
-        recycled |= std::get<double>(value) > r.stats.Number(pool, 1e9);
-    }
-    EXPECT_TRUE(recycled) << "no pool handed out more vehicles than it made";
+    EXPECT_TRUE(r.recycled) << "no run handed out more vehicles of a pool than it made";
 
     const std::string line = GoldenLine(map, r);
     const char* update = std::getenv("LANEFIRE_UPDATE_GOLDEN");
