@@ -1,11 +1,10 @@
 #include "game/core/garage_values.h"
 
 #include <array>
-#include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "game/core/bandit_params.h"
+#include "game/core/tuning_reader.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
 
@@ -15,118 +14,63 @@ namespace {
 
 constexpr std::string_view kFile = "Garage.json";
 
-// Reads the file field by field; the first problem found is the one message of the load.
-class GarageReader {
-  public:
-    GarageReader(const std::string& file, std::string* error) : file_(file), error_(error) {}
-
-    bool failed() const { return failed_; }
-
-    // entry names the row ("carPrices[2]"), empty at the top level.
-    void Fail(std::string_view entry, std::string_view field, std::string_view problem) {
-        if (failed_) return;
-        failed_ = true;
-        if (!error_) return;
-        std::string m = file_ + ": ";
-        if (!entry.empty()) m += std::string(entry) + ": ";
-        if (!field.empty()) m += "field \"" + std::string(field) + "\" ";
-        m += problem;
-        *error_ = std::move(m);
-    }
-
-    const DataValue* Member(const DataValue& object, std::string_view entry,
-                            std::string_view field) {
-        if (failed_) return nullptr;
-        const DataValue* v = object.Find(field);
-        if (!v) Fail(entry, field, "is missing");
-        return v;
-    }
-
-    template <std::size_t N>
-    void OnlyKnown(const DataValue& object, std::string_view entry,
-                   const std::array<std::string_view, N>& known) {
-        for (const auto& [name, value] : object.members()) {
-            bool found = false;
-            for (std::string_view k : known) found = found || k == name;
-            if (!found) return Fail(entry, name, "is not a field of this entry");
-        }
-    }
-
-    // A whole number of coins, 0 or more.
-    void Coins(const DataValue& v, std::string_view entry, std::string_view field, int& out) {
-        if (failed_) return;
+// Prices one by one, so that a bad one is named by its place in the list ("healthPrice[2]").
+void ReadPrices(TuningReader& r, const DataValue& root, std::string_view field,
+                std::vector<int>& out) {
+    const DataValue* list = r.Member(root, field);
+    if (!list) return;
+    if (!list->isArray()) return r.Fail(field, "must be an array of prices");
+    out.clear();
+    for (std::size_t i = 0; i < list->items().size() && !r.failed(); ++i) {
+        const DataValue& v = list->items()[i];
+        r.SetEntry(std::string(field) + "[" + std::to_string(i) + "]");
         if (!v.isInteger())
-            return Fail(entry, field,
-                        std::string("must be a whole number, not ") +
-                            (v.isNumber() ? "a fraction" : DataValue::TypeName(v.type())));
-        double d = v.asNumber();
-        if (d < 0) return Fail(entry, field, "must not be negative (" + Whole(d) + ")");
-        if (d > std::numeric_limits<std::int32_t>::max())
-            return Fail(entry, field, "is out of range (" + Whole(d) + ")");
-        out = static_cast<int>(d);
+            r.Fail(field, std::string("must hold whole numbers of coins, not ") +
+                              (v.isNumber() ? "a fraction" : DataValue::TypeName(v.type())));
+        r.InRange(field, v.asNumber(), {double(GarageValues::priceRange.least),
+                                        double(GarageValues::priceRange.most)});
+        out.push_back(static_cast<int>(v.asNumber()));
     }
+    r.SetEntry("");
+}
 
-    // An array of prices; a bad entry is reported as "field[i]".
-    void Prices(const DataValue& object, std::string_view field, std::vector<int>& out) {
-        const DataValue* v = Member(object, "", field);
-        if (!v) return;
-        if (!v->isArray()) return Fail("", field, "must be an array of prices");
-        out.clear();
-        for (std::size_t i = 0; i < v->items().size() && !failed_; ++i) {
-            int price = 0;
-            Coins(v->items()[i], std::string(field) + "[" + std::to_string(i) + "]", "", price);
-            out.push_back(price);
-        }
-    }
-
-    void Text(const DataValue& object, std::string_view entry, std::string_view field,
-              std::string& out) {
-        const DataValue* v = Member(object, entry, field);
-        if (!v) return;
-        if (!v->isString() || v->asString().empty())
-            return Fail(entry, field, "must be a text that is not empty");
-        out = v->asString();
-    }
-
-  private:
-    static std::string Whole(double d) { return std::to_string(static_cast<long long>(d)); }
-
-    const std::string& file_;
-    std::string* error_;
-    bool failed_ = false;
-};
+void ReadText(TuningReader& r, const DataValue& o, std::string_view field, std::string& out) {
+    const DataValue* v = r.Member(o, field);
+    if (!v) return;
+    if (!v->isString() || v->asString().empty())
+        return r.Fail(field, "must be a text that is not empty");
+    out = v->asString();
+}
 
 constexpr std::array<std::string_view, 5> kFields{"startingScore", "carPrices", "healthPrice",
                                                   "damagePrice", "coinPacks"};
 constexpr std::array<std::string_view, 3> kPackFields{"name", "coins", "price"};
 
-void ReadPacks(GarageReader& r, const DataValue& root, std::vector<GarageValues::CoinPack>& out) {
-    const DataValue* packs = r.Member(root, "", "coinPacks");
+void ReadPacks(TuningReader& r, const DataValue& root, std::vector<GarageValues::CoinPack>& out) {
+    const DataValue* packs = r.Member(root, "coinPacks");
     if (!packs) return;
     if (!packs->isArray() || packs->items().empty())
-        return r.Fail("", "coinPacks", "must be an array of at least one pack");
+        return r.Fail("coinPacks", "must be an array of at least one pack");
     for (std::size_t i = 0; i < packs->items().size() && !r.failed(); ++i) {
-        const std::string entry = "coinPacks[" + std::to_string(i) + "]";
+        r.SetEntry("coinPacks[" + std::to_string(i) + "]");
         const DataValue& o = packs->items()[i];
-        if (!o.isObject()) return r.Fail(entry, "", "must be an object");
-        r.OnlyKnown(o, entry, kPackFields);
+        if (!o.isObject()) return r.Fail(nullptr, "must be an object");
+        r.OnlyKnown(o, kPackFields);
         GarageValues::CoinPack pack;
-        r.Text(o, entry, "name", pack.name);
-        if (const DataValue* coins = r.Member(o, entry, "coins")) {
-            r.Coins(*coins, entry, "coins", pack.coins);
-            if (!r.failed() && pack.coins == 0) r.Fail(entry, "coins", "must be more than 0");
-        }
-        r.Text(o, entry, "price", pack.price);
+        ReadText(r, o, "name", pack.name);
+        r.Int(o, "coins", pack.coins, GarageValues::packCoinsRange);
+        ReadText(r, o, "price", pack.price);
         out.push_back(std::move(pack));
     }
+    r.SetEntry("");
 }
 
 // A car with every step bought reads the upgrade table at the index equal to the price list's
 // length, so the table needs one entry more than the list has prices.
-void CheckSteps(GarageReader& r, std::string_view field, const std::vector<int>& prices,
+void CheckSteps(TuningReader& r, std::string_view field, const std::vector<int>& prices,
                 std::string_view tableName, const std::vector<int>& table) {
     if (r.failed() || prices.size() + 1 <= table.size()) return;
-    r.Fail("", field,
+    r.Fail(field,
            "sells " + std::to_string(prices.size()) + " steps, but the tuning data's " +
                std::string(tableName) + " holds " + std::to_string(table.size()) +
                " entries (one per step plus the car before any purchase), so at most " +
@@ -142,24 +86,23 @@ const GarageValues* GarageValues::Instance(Engine& engine) {
 std::shared_ptr<GarageValues> LoadGarageValues(const DataValue& data, const std::string& fileName,
                                                const BanditParams& params, int playerCarCount,
                                                std::string* error) {
-    GarageReader r(fileName, error);
+    TuningReader r(fileName, error);
     if (!data.isObject()) {
-        r.Fail("", "", "must hold one object with the garage's fields");
+        r.Fail(nullptr, "must hold one object with the garage's fields");
         return nullptr;
     }
     auto v = std::make_shared<GarageValues>();
-    r.OnlyKnown(data, "", kFields);
-    if (const DataValue* s = r.Member(data, "", "startingScore"))
-        r.Coins(*s, "", "startingScore", v->startingScore);
-    r.Prices(data, "carPrices", v->carPrices);
+    r.OnlyKnown(data, kFields);
+    r.Int(data, "startingScore", v->startingScore, GarageValues::startingScoreRange);
+    ReadPrices(r, data, "carPrices", v->carPrices);
     if (!r.failed() && static_cast<int>(v->carPrices.size()) != playerCarCount)
-        r.Fail("", "carPrices",
+        r.Fail("carPrices",
                "lists " + std::to_string(v->carPrices.size()) +
                    " cars, but the level scene has " + std::to_string(playerCarCount) +
                    " player cars (one price per car, in the same order)");
-    r.Prices(data, "healthPrice", v->healthPrice);
+    ReadPrices(r, data, "healthPrice", v->healthPrice);
     CheckSteps(r, "healthPrice", v->healthPrice, "healthUpgrade", params.healthUpgrade);
-    r.Prices(data, "damagePrice", v->damagePrice);
+    ReadPrices(r, data, "damagePrice", v->damagePrice);
     CheckSteps(r, "damagePrice", v->damagePrice, "damadeUpgrade", params.damadeUpgrade);
     ReadPacks(r, data, v->coinPacks);
     if (r.failed()) return nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/tuning_reader.h"
 #include "platform/data.h"
 
 namespace lf {
@@ -24,11 +25,15 @@ struct GarageValues {
         std::string price;
     };
 
+    // Every number has the range the garage can work with beside it (both ends allowed).
     int startingScore = 0;
+    static constexpr IntRange startingScoreRange{0, 10000000};
     std::vector<int> carPrices;
     std::vector<int> healthPrice;
     std::vector<int> damagePrice;
+    static constexpr IntRange priceRange{0, 10000000};  // each car and step price
     std::vector<CoinPack> coinPacks;
+    static constexpr IntRange packCoinsRange{1, 100000000};
 
     // The resources' name of the values.
     static constexpr const char* kAssetName = "Garage";

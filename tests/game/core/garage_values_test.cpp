@@ -120,10 +120,10 @@ TEST_F(GarageValuesTest, BrokenFilesNameTheFileTheEntryAndTheField) {
     const std::string v = kValidFile;
     const Case cases[] = {
         {"negative step price", Edit(v, "150, 300, 500", "150, 300, -5"),
-         {"healthPrice[2]", "negative", "-5"}},
-        {"negative car price", Edit(v, "[0, 1500", "[-1, 1500"), {"carPrices[0]", "negative"}},
+         {"healthPrice[2]", "\"healthPrice\"", "between 0", "found -5"}},
+        {"negative car price", Edit(v, "[0, 1500", "[-1, 1500"), {"carPrices[0]", "\"carPrices\"", "between 0"}},
         {"negative starting amount", Edit(v, "\"startingScore\": 300", "\"startingScore\": -300"),
-         {"\"startingScore\"", "negative"}},
+         {"\"startingScore\"", "between 0", "-300"}},
         {"more steps than the upgrade table",
          Edit(v, "150, 300, 500, 800, 1200, 1800", "150, 300, 500, 800, 1200, 1800, 2500"),
          {"\"healthPrice\"", "7 steps", "healthUpgrade", "7 entries", "at most 6"}},
@@ -134,18 +134,19 @@ TEST_F(GarageValuesTest, BrokenFilesNameTheFileTheEntryAndTheField) {
          {"\"carPrices\"", "3 cars", "4 player cars"}},
         {"more cars than the level scene", Edit(v, "4000, 9000]", "4000, 9000, 20000]"),
          {"\"carPrices\"", "5 cars"}},
-        {"fraction", Edit(v, "1500,", "1500.5,"), {"carPrices[1]", "whole number", "fraction"}},
+        {"fraction", Edit(v, "1500,", "1500.5,"), {"carPrices[1]", "whole numbers", "fraction"}},
         {"price as text", Edit(v, "1500,", "\"1500\","), {"carPrices[1]", "string"}},
         {"missing field", Edit(v, "\"startingScore\": 300,", ""), {"\"startingScore\"", "missing"}},
         {"misspelt field", Edit(v, "\"damagePrice\"", "\"damadePrice\""),
          {"\"damadePrice\"", "not a field"}},
         {"pack of no coins", Edit(v, "\"coins\": 8000", "\"coins\": 0"),
-         {"coinPacks[1]", "\"coins\"", "more than 0"}},
+         {"coinPacks[1]", "\"coins\"", "between 1"}},
         {"pack without a name", Edit(v, "\"Pocket of coins\"", "\"\""),
          {"coinPacks[0]", "\"name\"", "empty"}},
         {"no packs", Edit(v, v.substr(v.find("[{\"name\""), v.rfind(']') - v.find("[{\"name\"") + 1), "[]"),
          {"\"coinPacks\"", "at least one"}},
         {"not an object", "[1, 2]", {"one object"}},
+        {"price beyond the range", Edit(v, "9000]", "2000000000]"), {"carPrices[3]", "10000000", "found 2e+09"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
