@@ -66,7 +66,7 @@ class ShownCarName final : public Component {
 // of the scene on every phone (tall phones see more above and below), centred on that part.
 class StudioCamera final : public Component {
   public:
-    float horizontalFieldOfView = 19.5f;
+    float horizontalFieldOfView = 23;
     Ref<RectTransform> freeArea;
 
     void LateUpdate() override {
@@ -79,6 +79,23 @@ class StudioCamera final : public Component {
         // A shift of 1 moves the view's axis half the screen's height up.
         cam->lensShift = {0, 1 - 2 * area->pixelRect().center().y / screen.y};
     }
+};
+
+// Greys an upgrade button out once its label says every step is bought.
+class StepButtonLook final : public Component {
+  public:
+    Ref<Text> label;
+    Color normal;
+
+    void LateUpdate() override {
+        const bool done = label && label->text == "Completed";
+        if (done == done_) return;
+        done_ = done;
+        if (Image* face = GetComponent<Image>()) face->color = done ? menu::kGrey : normal;
+    }
+
+  private:
+    bool done_ = false;
 };
 
 // "Car_Sprinter" -> "SPRINTER".
@@ -103,8 +120,8 @@ void ModelOnly(GameObject& root) {
 void SetUpStudio(Engine& e, RectTransform& freeArea) {
     RenderSettings& look = e.graphics().renderSettings();
     look.fog = false;
-    look.skyColor = {0.10f, 0.12f, 0.18f};
-    look.horizonColor = {0.21f, 0.23f, 0.28f};
+    look.skyColor = {0.07f, 0.08f, 0.12f};
+    look.horizonColor = {0.16f, 0.18f, 0.22f};
     look.ambientColor = {0.46f, 0.49f, 0.58f};
     look.lightColor = {1.0f, 0.96f, 0.9f};
     look.lightIntensity = 1.05f;
@@ -271,6 +288,9 @@ Slider& BuildUpgradeRow(Engine& e, Transform& canvas, std::string_view name,
                                 {kGap, 30}, {kButtonWidth, 150}, 58);
     button.GetComponent<RectTransform>()->pivot = {0, 0.5f};
     priceText = ButtonLabel(button);
+    auto& look = button.gameObject().AddComponent<StepButtonLook>();
+    look.label = priceText;
+    look.normal = kYellow;
     Ref<MainMenu> m(menu);
     button.onClick.AddListener([m, buy] {
         if (MainMenu* mm = m.get()) (mm->*buy)();
@@ -367,7 +387,7 @@ GameObject& BuildCoinShop(Engine& e, Transform& canvas, const GarageValues* valu
         BuildPackRow(e, *card, pack, i, store);
     }
     GameObject& note = Pinned(e, *card, "Note", {0.5f, 0}, {0, 230}, {840, 60});
-    Text& t = Label(note, "Test store: purchases are simulated, nothing is charged.", 34,
+    Text& t = Label(note, "Test store: purchases are simulated, no money is charged.", 30,
                     kMuted);
     t.outlineWidth = 0;
     Button& close = MenuButton(e, *card, "Close Shop", "CLOSE", kGrey, {0.5f, 0}, {0, 60},
@@ -466,7 +486,7 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
     GameObject& root = Stretched(e, canvas, "Garage");
     // Between the car's name at the top and the controls' tray at the bottom.
     GameObject& stage = Stretched(e, root.transform(), "Car Stage");
-    stage.GetComponent<RectTransform>()->Stretch(0, 865, 0, 390);
+    stage.GetComponent<RectTransform>()->Stretch(0, 865, 0, 410);
     SetUpStudio(e, *stage.GetComponent<RectTransform>());
     std::vector<Ref<GameObject>> cars;
     BuildTurntable(e, cars);

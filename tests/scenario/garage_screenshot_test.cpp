@@ -109,16 +109,18 @@ class GarageScreenshot : public ::testing::TestWithParam<Phone> {
 bool LooksGreen(Color32 c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 40; }
 
 TEST_P(GarageScreenshot, EveryScreenOfTheGarage) {
+    Tap("Health Upgrade Button");  // one step of six bought
     Color32 upgrade = Shot("owned", "Health Upgrade Button");
     EXPECT_GT(upgrade.r, 200) << "the upgrade button's yellow";
 
     Tap("Next Car");
     Shot("locked", "Buy Car");
-    Tap("Buy Car");  // 300 coins do not buy the second car
+    Tap("Buy Car");  // the coins left do not buy the second car
     Color32 offer = Shot("offer", "Offer Shop");
     EXPECT_TRUE(LooksGreen(offer)) << int(offer.r) << "," << int(offer.g) << "," << int(offer.b);
 
     Tap("Offer Shop");
+    Shot("shop", "Close Shop");
     Tap("Pack 1/Buy Pack");
     Color32 confirm = Shot("shop_confirmation", "Confirm Purchase");
     EXPECT_TRUE(LooksGreen(confirm));
