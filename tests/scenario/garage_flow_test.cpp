@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "game/combat/player_shooting.h"
+#include "game/core/bandit_params.h"
 #include "game/core/garage_values.h"
 #include "game/menus/main_menu.h"
+#include "game/run/front_crash.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
@@ -26,9 +29,15 @@ class GarageFlow : public ::testing::Test, protected test::HeadlessGame<> {
         o.logLevel = LogLevel::Info;
         return o;
     }
-    void Tap(std::string_view name) {
-        GameObject* target = rt().Find(name);
-        ASSERT_NE(target, nullptr) << name;
+    // Taps a shown control by name, or by a path from a named object ("Pack 0/Buy Pack").
+    void Tap(std::string_view path) {
+        const auto slash = path.find('/');
+        GameObject* target = rt().Find(path.substr(0, slash));
+        if (target && slash != std::string_view::npos) {
+            Transform* t = target->transform().Find(path.substr(slash + 1));
+            target = t ? &t->gameObject() : nullptr;
+        }
+        ASSERT_NE(target, nullptr) << path;
         rt().ui().UpdateLayout();
         for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
             PointerInput p;
@@ -48,15 +57,22 @@ class GarageFlow : public ::testing::Test, protected test::HeadlessGame<> {
   private:
 };
 
-TEST_F(GarageFlow, BuyAStepPlayAndComeBackToTheNewBalance) {
+TEST_F(GarageFlow, BuyStepsPlayAndComeBackToTheNewBalance) {
     ASSERT_TRUE(rt().StartScene("Garage"));
     Frames(2);
     const GarageValues& values = *GarageValues::Instance(rt());
     ASSERT_EQ(BalanceShown(), std::to_string(values.startingScore));
 
     Tap("Health Upgrade Button");
-    const int left = values.startingScore - values.healthPrice[0];
     EXPECT_EQ(prefs.GetInt("HealthUpgrade0"), 1);
+    // Coins from the shop pay for a damage step.
+    Tap("Open Shop");
+    Tap("Pack 0/Buy Pack");
+    Tap("Confirm Purchase");
+    Tap("Damage Upgrade Button");
+    EXPECT_EQ(prefs.GetInt("DamageUpgrade0"), 1);
+    const int left = values.startingScore + values.coinPacks[0].coins - values.healthPrice[0] -
+                     values.damagePrice[0];
     EXPECT_EQ(BalanceShown(), std::to_string(left));
 
     Tap("Play");
@@ -64,16 +80,23 @@ TEST_F(GarageFlow, BuyAStepPlayAndComeBackToTheNewBalance) {
     GameObject* car = rt().Find("Car_Sprinter(Clone)");
     ASSERT_NE(car, nullptr);
     EXPECT_NE(rt().Find("LevelMusic(Clone)"), nullptr);
+    Frames(2);
+    // The run's car has what was bought for it.
+    const BanditParams& params = *BanditParams::Instante(rt());
+    EXPECT_EQ(car->GetComponent<FrontCrash>()->totalHealth, params.healthUpgrade[1]);
+    EXPECT_EQ(car->GetComponentInChildren<PlayerShooting>()->damagePerShot,
+              params.damadeUpgrade[1]);
     const float z0 = car->transform().position().z;
     Frames(600);
     EXPECT_GT(car->transform().position().z - z0, 100.0f);  // it drove
-    // Coins picked up during the run are in the store at once; the garage shows the store.
-    prefs.SetInt("TotalCoins", prefs.GetInt("TotalCoins") + 37);
+    // Coins picked up during the run went into the store at once.
+    const int afterRun = prefs.GetInt("TotalCoins");
+    EXPECT_GE(afterRun, left);
 
     ASSERT_TRUE(rt().scenes().LoadSceneAsync("Garage"));
     Frames(5);
     ASSERT_EQ(rt().scenes().activeSceneName(), "Garage");
-    EXPECT_EQ(BalanceShown(), std::to_string(left + 37));
+    EXPECT_EQ(BalanceShown(), std::to_string(afterRun));
     MainMenu& menu = *rt().FindObjectOfType<MainMenu>();
     EXPECT_FLOAT_EQ(menu.healthProgress->value(), 1);
     EXPECT_EQ(menu.healthPriceText->text, std::to_string(values.healthPrice[1]) + " $");

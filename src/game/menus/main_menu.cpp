@@ -1,12 +1,11 @@
 #include "game/menus/main_menu.h"
 
-#include <limits>
-
 #include "game/ads/ads_manager.h"
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/settings.h"
+#include "game/run/score_manager.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -256,11 +255,7 @@ void MainMenu::ShowLevel() {
 }
 
 void MainMenu::Credit(int amount) {
-    const long long sum = static_cast<long long>(Balance()) + amount;
-    const long long top = std::numeric_limits<int>::max();
-    const long long bottom = std::numeric_limits<int>::min();
-    engine().prefs().SetInt(StaticParams::TotalCoins,
-                            static_cast<int>(sum > top ? top : (sum < bottom ? bottom : sum)));
+    engine().prefs().SetInt(StaticParams::TotalCoins, SaturatingAdd(Balance(), amount));
 }
 
 bool MainMenu::Owned(int car) { return engine().prefs().GetInt(CarKey(car), 0) == SavedKeys::kYes3; }
