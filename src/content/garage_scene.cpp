@@ -106,13 +106,13 @@ std::string DisplayName(std::string_view templateName) {
     return out;
 }
 
-// Every component but the renderers off: the car is a model here, it neither drives nor
-// collides.
+// Every component but the mesh renderers off: the car is a model here, it neither drives nor
+// collides, and its gunner's aim line and effects stay out of the picture.
 void ModelOnly(GameObject& root) {
     std::vector<Component*> parts;
     root.GetComponentsInChildren<Component>(parts, true);
     for (Component* c : parts)
-        if (!dynamic_cast<RendererComponent*>(c)) c->setEnabled(false);
+        if (!dynamic_cast<MeshRenderer*>(c)) c->setEnabled(false);
 }
 
 // ------------------------------------------------------------------------------- the studio
