@@ -1,7 +1,8 @@
 #pragma once
-// The audio backend on SDL2_mixer: opens the device (SDL's dummy driver in headless runs or
-// when the real one cannot be opened, or none at all), keeps every playing source on the
-// engine's clock, and registers the synthesised clips with the resources.
+// The audio backend: opens the sound device (audio_device.h: SDL2_mixer, with SDL's dummy driver
+// in headless runs or when the real one cannot be opened; Web Audio in a browser; or none at
+// all), keeps every playing source on the engine's clock, and registers the synthesised clips
+// with the resources.
 //
 // Channels: kChannels in all; the first kMusicChannels are kept for music, the rest go to
 // effects, each category handed out round-robin. A source holds at most one channel while it
@@ -11,7 +12,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,16 +19,15 @@
 #include "engine/core/subsystem.h"
 #include "platform/audio.h"
 
-struct Mix_Chunk;
-
 namespace lf {
 
+class AudioDevice;
 class Log;
 class Resources;
 class Runtime;
 
 struct AudioOptions {
-    bool headless = false;   // SDL's dummy driver: the sound is mixed but nobody hears it
+    bool headless = false;   // a silent device: the sound is mixed but nobody hears it
     bool openDevice = true;  // false: no device at all, sources run on the clock alone
     Log* log = nullptr;      // where device problems are reported; optional
 };
@@ -63,11 +62,11 @@ class AudioSystem final : public Subsystem, public Audio {
     void setMusicVolume(float volume) override;
     float masterVolume() const override { return masterVolume_; }
     void setMasterVolume(float volume) override;
-    bool hasDevice() const override { return deviceOpen_; }
+    bool hasDevice() const override { return device_ != nullptr; }
 
     // ---- Diagnostics and tests
-    // The SDL driver in use ("dummy", "pulseaudio", ...), empty without a device.
-    const std::string& driverName() const { return driver_; }
+    // The driver in use ("dummy", "pulseaudio", "webaudio", ...), empty without a device.
+    const std::string& driverName() const;
     // The channel a source plays on, -1 when it does not play.
     int ChannelOf(const AudioSource& source) const;
     // The volume the player hears on a channel, 0..1, from source volume, category switch,
@@ -89,20 +88,9 @@ class AudioSystem final : public Subsystem, public Audio {
         AudioSource* source = nullptr;
         bool deviceLoops = false;  // the device was told to loop the clip
     };
-    // A clip as the device wants it, made on first play and kept while the device is open.
-    struct Chunk {
-        Mix_Chunk* chunk = nullptr;
-        std::shared_ptr<const std::vector<std::int16_t>> samples;  // kept alive while mixed
-        std::vector<std::uint8_t> converted;  // when the device's format differs from the clip's
-    };
-
-    bool OpenDevice(const AudioOptions& options);
-    void CloseDevice();
     int Claim(AudioCategory category);
     void Free(int channel);
     void StartOnDevice(int channel, const AudioClip& clip, bool loop);
-    Mix_Chunk* ChunkFor(const AudioClip& clip);
-    Mix_Chunk* Remember(const AudioClip& clip, Chunk entry);
     void ApplyGain(int channel);
     void ApplyAllGains();
     void Warn(const std::string& message) const;
@@ -112,18 +100,13 @@ class AudioSystem final : public Subsystem, public Audio {
     std::array<Channel, kChannels> channels_{};
     int nextMusic_ = 0;
     int nextEffect_ = kMusicChannels;
-    std::map<std::uint64_t, Chunk> chunks_;  // by clip id
+    std::unique_ptr<AudioDevice> device_;
     bool effectsOn_ = true;
     bool musicOn_ = true;
     float musicVolume_ = 1.0f;
     float masterVolume_ = 1.0f;
-    bool deviceOpen_ = false;
     bool installed_ = false;  // Install made this the runtime's audio service
     bool musicPrepared_ = false;
-    std::string driver_;
-    int deviceFrequency_ = 0;
-    std::uint16_t deviceFormat_ = 0;
-    int deviceChannels_ = 0;
 };
 
 }  // namespace lf

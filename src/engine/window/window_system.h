@@ -1,7 +1,12 @@
 #pragma once
-// The game window of windowed runs (SDL2): the OpenGL context, the renderer, and the event pump
-// that feeds Input (keys, mouse, fingers, game controllers), follows resizes and high-DPI
-// drawables, and pauses the game while the window is minimised or the app is in the background.
+// The game window of windowed runs: the OpenGL context, the renderer, and the event pump that
+// feeds Input (keys, mouse, fingers, game controllers), follows resizes and high-DPI drawables,
+// and pauses the game while the window is minimised or the app is in the background.
+//
+// Two backends implement it, chosen by the build: SDL2 on desktops (sdl_window.cpp) and the
+// page's canvas in a browser (web_window.cpp, emscripten's HTML5 API and WebGL 2). In the
+// browser the page drives the frames: Run returns at once and the frames follow, one per
+// animation frame of the page.
 //
 // Use from the app:
 //   std::string error;
@@ -13,13 +18,11 @@
 //   if (!options.screenshotPath.empty()) window->SaveScreenshot(options.screenshotPath, &error);
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/core/subsystem.h"
-
-struct SDL_Window;
-union SDL_Event;
 
 namespace lf {
 
@@ -61,8 +64,10 @@ class WindowSystem final : public Subsystem {
     bool quitRequested() const { return quit_; }
 
     // The whole main loop: frames at real time until quit, or `maxFrames` frames (0: no limit)
-    // of `fixedDelta` seconds each when it is above 0.
-    void Run(std::uint64_t maxFrames = 0, double fixedDelta = 0);
+    // of `fixedDelta` seconds each when it is above 0; then `finished` is called. On desktops
+    // Run returns after that; in a browser it returns at once and the frames follow.
+    void Run(std::uint64_t maxFrames = 0, double fixedDelta = 0,
+             std::function<void()> finished = {});
     // Draws the current frame again and writes it as a PNG.
     bool SaveScreenshot(const std::string& path, std::string* error);
 
@@ -72,19 +77,23 @@ class WindowSystem final : public Subsystem {
     void SceneUnloading() override;
 
   private:
+    // What one backend keeps: the SDL window and its controllers, or the page's canvas.
+    struct Backend;
+
     WindowSystem(Runtime& runtime, App* app);
     bool Create(const WindowOptions& options, std::string* error);
-    void Handle(const SDL_Event& e);
-    void UpdateDrawableSize();
-    void PollControllers();
+    // The drawable's size in pixels and pixels per window point (or CSS pixel) changed.
+    void SetDrawableSize(int width, int height, float pointScaleX, float pointScaleY);
     void ConnectUi();
     int FingerSlot(std::int64_t fingerId, bool allocate);
+    void ReleaseFinger(int slot) { fingerUsed_[slot] = false; }
+    // Run's loop: whether it is over, and one frame of it.
+    bool Done() const;
+    void Step();
 
     Runtime& runtime_;
     App* app_;
-    bool sdlStarted_ = false;
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
+    std::unique_ptr<Backend> backend_;
     std::unique_ptr<Renderer> renderer_;
     UiSystem* ui_ = nullptr;
     bool uiLooked_ = false;
@@ -94,12 +103,14 @@ class WindowSystem final : public Subsystem {
     bool background_ = false;
     bool quit_ = false;
     bool mouseDown_ = false;
-    std::uint64_t lastCounter_ = 0;
     static constexpr int kFingers = 10;
     std::int64_t fingers_[kFingers] = {};
     bool fingerUsed_[kFingers] = {};
-    static constexpr int kControllers = 4;
-    void* controllers_[kControllers] = {};
+    // Run's loop.
+    std::uint64_t maxFrames_ = 0;
+    std::uint64_t frames_ = 0;
+    double fixedDelta_ = 0;
+    std::function<void()> finished_;
 };
 
 }  // namespace lf

@@ -1,0 +1,173 @@
+// The SDL2_mixer backend of the sound device (desktops).
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "engine/audio/audio_device.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+
+namespace lf {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+// About 23 ms at 44100 Hz: short enough for a shot to follow its trigger, long enough for a
+// phone not to crackle.
+constexpr int kDeviceBuffer = 1024;
+
+// SDL_mixer is one global mixer per process; only one device may own it at a time.
+bool gDeviceTaken = false;
+
+class SdlAudioDevice final : public AudioDevice {
+  public:
+    explicit SdlAudioDevice(Log* log) : log_(log) {}
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    bool Open(int channels, bool headless);
+
+    const std::string& driverName() const override { return driver_; }
+    void Play(int channel, const AudioClip& clip, bool loop) override;
+    void Halt(int channel) override { Mix_HaltChannel(channel); }
+    void SetGain(int channel, float gain) override {
+        Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
+    }
+    bool IsPlaying(int channel) const override { return Mix_Playing(channel) != 0; }
+
+  private:
+    // A clip as the device wants it, made on first play and kept while the device is open.
+    struct Chunk {
+        Mix_Chunk* chunk = nullptr;
+        std::shared_ptr<const std::vector<std::int16_t>> samples;  // kept alive while mixed
+        std::vector<std::uint8_t> converted;  // when the device's format differs from the clip's
+    };
+
+    Mix_Chunk* ChunkFor(const AudioClip& clip);
+    Mix_Chunk* Remember(const AudioClip& clip, Chunk entry);
+    void Warn(const std::string& message) const {
+        if (log_) log_->Warning(message);
+    }
+
+    Log* log_;
+    bool open_ = false;
+    std::map<std::uint64_t, Chunk> chunks_;  // by clip id
+    std::string driver_;
+    int frequency_ = 0;
+    std::uint16_t format_ = 0;
+    int channels_ = 0;
+};
+
+bool SdlAudioDevice::Open(int channels, bool headless) {
+    if (gDeviceTaken) {
+        Warn("audio: the sound device is already in use by another runtime; running without");
+        return false;
+    }
+    const auto tryOpen = [](bool dummy) {
+        // An override: a plain hint would lose to an SDL_AUDIODRIVER naming a broken driver.
+        // Otherwise back to the default (or the player's SDL_AUDIODRIVER), whatever an earlier
+        // headless runtime in this process chose.
+        if (dummy) {
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        } else {
+            SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        }
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, 2, kDeviceBuffer) == 0) return true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    };
+    bool open = tryOpen(headless);
+    if (!open && !headless) {
+        Warn(std::string("audio: no sound device (") + SDL_GetError() +
+             "); using the silent dummy driver");
+        open = tryOpen(true);
+    }
+    if (!open) {
+        Warn(std::string("audio: even the dummy driver failed (") + SDL_GetError() +
+             "); running without a sound device");
+        return false;
+    }
+    Mix_AllocateChannels(channels);
+    Mix_QuerySpec(&frequency_, &format_, &channels_);
+    const char* name = SDL_GetCurrentAudioDriver();
+    driver_ = name ? name : "";
+    gDeviceTaken = true;
+    open_ = true;
+    return true;
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [id, c] : chunks_) {
+        if (c.chunk) Mix_FreeChunk(c.chunk);
+    }
+    chunks_.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    gDeviceTaken = false;
+}
+
+void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop) {
+    if (Mix_Chunk* chunk = ChunkFor(clip)) Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
+    if (auto it = chunks_.find(clip.id()); it != chunks_.end()) return it->second.chunk;
+    Chunk entry;
+    entry.samples = clip.sharedSamples();
+    const auto bytes = static_cast<Uint32>(clip.samples().size() * sizeof(std::int16_t));
+    const bool native = clip.frequency() == frequency_ && clip.channels() == channels_ &&
+                        format_ == AUDIO_S16SYS;
+    if (native) {
+        // SDL_mixer only reads a quick-loaded buffer; the const_cast does not lead to writes.
+        auto* data = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples().data()));
+        entry.chunk = Mix_QuickLoad_RAW(data, bytes);
+    } else {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels()),
+                              clip.frequency(), format_, static_cast<Uint8>(channels_),
+                              frequency_) < 0) {
+            Warn("audio: cannot convert clip \"" + clip.name() + "\" for the device");
+            return Remember(clip, Chunk{});
+        }
+        entry.converted.resize(static_cast<std::size_t>(bytes) * std::max(cvt.len_mult, 1));
+        std::memcpy(entry.converted.data(), clip.samples().data(), bytes);
+        cvt.buf = entry.converted.data();
+        cvt.len = static_cast<int>(bytes);
+        if (SDL_ConvertAudio(&cvt) != 0) {
+            Warn("audio: converting clip \"" + clip.name() + "\" failed");
+            return Remember(clip, Chunk{});
+        }
+        entry.converted.resize(static_cast<std::size_t>(cvt.len_cvt));
+        entry.chunk =
+            Mix_QuickLoad_RAW(entry.converted.data(), static_cast<Uint32>(entry.converted.size()));
+    }
+    return Remember(clip, std::move(entry));
+}
+
+// A clip the device cannot take is remembered too (without a chunk), so it stays silent
+// without being converted and reported again at every play.
+Mix_Chunk* SdlAudioDevice::Remember(const AudioClip& clip, Chunk entry) {
+    Mix_Chunk* chunk = entry.chunk;
+    chunks_.emplace(clip.id(), std::move(entry));
+    return chunk;
+}
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> OpenAudioDevice(int channels, bool headless, Log* log) {
+    auto device = std::make_unique<SdlAudioDevice>(log);
+    if (!device->Open(channels, headless)) return nullptr;
+    return device;
+}
+
+}  // namespace lf
