@@ -10,7 +10,9 @@
 
 #include "engine/prefs/memory_prefs.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "engine/prefs/storage_prefs.h"
 #include "engine/services/log.h"
+#include "memory_storage.h"
 #include "prefs_fixture.h"
 
 namespace lf {
@@ -18,16 +20,20 @@ namespace {
 
 using testing_prefs::TempFolder;
 
-enum class Store { Memory, Sqlite };
+enum class Store { Memory, Sqlite, Storage };
 
 // Both stores keep the same contract; every case runs on each.
 class PrefsContract : public TempFolder, public testing::WithParamInterface<Store> {
   protected:
     std::unique_ptr<Prefs> Open() {
         if (GetParam() == Store::Memory) return std::make_unique<MemoryPrefs>();
+        if (GetParam() == Store::Storage)
+            return std::make_unique<StoragePrefs>(
+                std::make_unique<testing_prefs::MemoryStorage>(storage_), log_);
         return std::make_unique<SqlitePrefs>(dir_ / "prefs.db", log_);
     }
     MemoryLog log_;
+    testing_prefs::StorageItems storage_;
 };
 
 TEST_P(PrefsContract, TypedValuesDefaultsAndDeletes) {
@@ -131,9 +137,12 @@ TEST_P(PrefsContract, AwkwardKeysAreJustKeys) {
     EXPECT_TRUE(prefs->HasKey("100%"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, PrefsContract, testing::Values(Store::Memory, Store::Sqlite),
+INSTANTIATE_TEST_SUITE_P(Stores, PrefsContract,
+                         testing::Values(Store::Memory, Store::Sqlite, Store::Storage),
                          [](const auto& info) {
-                             return info.param == Store::Memory ? "Memory" : "Sqlite";
+                             return info.param == Store::Memory   ? "Memory"
+                                    : info.param == Store::Sqlite ? "Sqlite"
+                                                                  : "Storage";
                          });
 
 class SqlitePrefsTest : public TempFolder {
