@@ -14,11 +14,23 @@ LANEFIRE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core libgl1-mesa-dri libgl1 libegl1 xvfb xauth
 )
+# The browser build (scripts/web): emscripten, dpkg-source for the source packages it compiles,
+# the header-only libraries and the fonts it packs.
+LANEFIRE_WEB_PACKAGES=(
+  emscripten cmake ninja-build dpkg-dev python3 git
+  libstb-dev nlohmann-json3-dev libcli11-dev fonts-dejavu-core
+)
+# The browser test: Chromium itself, driven headless over its DevTools pipe.
+LANEFIRE_BROWSER_PACKAGES=(chromium)
 
+# lanefire_install_packages [PACKAGE...]: installs what is missing of the given packages (by
+# default the desktop build's).
 lanefire_install_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -eq 0 ] && wanted=("${LANEFIRE_PACKAGES[@]}")
   local missing=()
   local p
-  for p in "${LANEFIRE_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

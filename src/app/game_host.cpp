@@ -50,14 +50,15 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     return true;
 }
 
-void GameHost::Run(std::optional<std::uint64_t> frames) {
+void GameHost::Run(std::optional<std::uint64_t> frames, std::function<void()> finished) {
     const std::uint64_t limit = frames.value_or(0);  // 0: until the game quits
     if (window_) {
-        window_->Run(limit, frames ? kHeadlessFrame : 0.0);
+        window_->Run(limit, frames ? kHeadlessFrame : 0.0, std::move(finished));
         return;
     }
     for (std::uint64_t i = 0; (limit == 0 || i < limit) && !runtime_->quitRequested(); ++i)
         runtime_->Tick(kHeadlessFrame);
+    if (finished) finished();
 }
 
 bool GameHost::RegisterGame(std::string* error) {

@@ -5,6 +5,7 @@
 // services (tests/support/headless_game.h), so what is tested is what ships.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,7 +56,9 @@ public:
     // Runs the game until it quits or `frames` have run (none or 0: no limit). Headless: frames
     // of kHeadlessFrame as fast as the machine allows. In the window: at the display's pace, or
     // in frames of kHeadlessFrame when a count is given, so that screenshots come out the same.
-    void Run(std::optional<std::uint64_t> frames);
+    // `finished` is called after the last frame. In a browser the page drives the frames: Run
+    // returns at once and `finished` is called later.
+    void Run(std::optional<std::uint64_t> frames, std::function<void()> finished = {});
 
     Runtime& runtime() { return *runtime_; }
     WindowSystem* window() { return window_; }

@@ -268,7 +268,11 @@ class Renderer {
         int length;
         int spread;
         std::array<int, 4> notes;
-        auto operator<=>(const ChordKey&) const = default;
+        // Spelled out: the browser build's standard library has no <=> for std::array.
+        bool operator<(const ChordKey& o) const {
+            return std::tie(instrument, length, spread, notes) <
+                   std::tie(o.instrument, o.length, o.spread, o.notes);
+        }
     };
 
     std::size_t FrameOf(int step) const {

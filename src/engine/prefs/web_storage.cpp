@@ -18,13 +18,14 @@ EM_JS(char*, lf_storage_load, (const char* prefix), {
     try {
         var p = UTF8ToString(prefix);
         var storage = window.localStorage;
-        var text = '';
+        var nul = String.fromCharCode(0);
+        var text = "";
         for (var i = 0; i < storage.length; ++i) {
             var name = storage.key(i);
             if (name === null || name.indexOf(p) !== 0) continue;
             var value = storage.getItem(name);
-            if (value === null || name.indexOf('\0') >= 0 || value.indexOf('\0') >= 0) continue;
-            text += name + '\0' + value + '\0';
+            if (value === null || name.indexOf(nul) >= 0 || value.indexOf(nul) >= 0) continue;
+            text += name + nul + value + nul;
         }
         var size = lengthBytesUTF8(text) + 1;
         var out = _malloc(size);

@@ -6,12 +6,9 @@ namespace lf::gl {
 
 namespace {
 
-#ifdef __EMSCRIPTEN__
 constexpr const char* kHeader =
-    "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n";
-#else
-constexpr const char* kHeader = "#version 330 core\n";
-#endif
+    kEs ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
+        : "#version 330 core\n";
 
 GLuint Compile(GLenum type, const char* source, std::string* error) {
     GLuint s = glCreateShader(type);

@@ -2,7 +2,7 @@
 // The renderer's GLSL programs. Sources are written in the subset shared by GLSL 3.30 core and
 // GLSL ES 3.00, so the browser build only swaps the version line.
 
-#include <epoxy/gl.h>
+#include "engine/render/gl_api.h"
 
 #include <string>
 

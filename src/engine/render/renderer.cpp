@@ -1,6 +1,5 @@
 #include "engine/render/renderer.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/gl_api.h"
 #include "engine/render/gl_shaders.h"
 #include "engine/render/particle_simulator.h"
 #include "engine/render/ui_painter.h"
@@ -813,12 +813,7 @@ void Renderer::Impl::Present(int width, int height) {
     // Desktop GL resolves a multisampled picture straight into the window's framebuffer;
     // OpenGL ES and WebGL want identical formats for that, so they resolve into our own
     // RGBA8 target first.
-#ifdef __EMSCRIPTEN__
-    constexpr bool kResolveFirst = true;
-#else
-    constexpr bool kResolveFirst = false;
-#endif
-    if (targetSamples > 0 && (!sameSize || kResolveFirst)) {
+    if (targetSamples > 0 && (!sameSize || gl::kEs)) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
         glBlitFramebuffer(0, 0, targetW, targetH, 0, 0, targetW, targetH, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 
+#include "engine/render/gl_api.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace lf {
@@ -73,7 +74,7 @@ bool UiPainter::Init(const std::string& fontDir, std::string* error) {
             return false;
         }
     }
-    if (!ImGui_ImplOpenGL3_Init("#version 330")) {
+    if (!ImGui_ImplOpenGL3_Init(gl::kImGuiGlsl)) {
         if (error) *error = "the interface's OpenGL backend did not start";
         return false;
     }

@@ -1,13 +1,10 @@
 #include "engine/services/app_services.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstring>
 
-extern char** environ;
+#include "engine/services/url_opener.h"
 
 namespace lf {
 
@@ -157,23 +154,13 @@ bool AppServices::OpenURL(std::string_view url) {
 }
 
 bool AppServices::StartOpener(const std::string& url) {
-    // The address travels as one argument, never through a shell. The opener's own output is
-    // kept off standard output, whose last line belongs to the run summary.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    char program[] = "xdg-open";
-    std::string arg = url;
-    char* argv[] = {program, arg.data(), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, program, &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        log_.Warning("OpenURL could not start xdg-open for " + url + ": " + std::strerror(rc));
+    pid_t child = 0;
+    std::string error;
+    if (!StartUrlOpener(url, &child, &error)) {
+        log_.Warning("OpenURL could not open " + url + ": " + error);
         return false;
     }
-    children_.push_back(pid);
+    if (child > 0) children_.push_back(child);
     log_.Info("OpenURL " + url);
     return true;
 }

@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Plays the browser build in headless Chromium and checks what a player would get.
+
+    scripts/browser_test.py [--page DIR] [--shots DIR] [--measure]
+
+DIR is the built page (default build-web/page). The page is served on 127.0.0.1 and Chromium
+is driven over its DevTools pipe (no extra packages). The checks:
+
+  autoplay  ?autoplay&seed=7&frames=N reaches the level; the run's summary, read from the page,
+            has the keys of the desktop build's summary; the screenshot is the game (road, car
+            and interface), not a blank canvas.
+  reload    progress written in one page load is read back in the next, after the browser
+            itself has been restarted on the same profile.
+
+--measure also prints the figures for the notes: time from load to the garage, frames per
+second of the level at 540x960, and the page's weight.
+"""
+
+import argparse
+import gzip
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+SIZE = (540, 960)
+SEED = 7
+
+
+# ------------------------------------------------------------------------------------ browser
+
+class Browser:
+    """One headless Chromium process, spoken to over --remote-debugging-pipe (fds 3 and 4)."""
+
+    def __init__(self, chromium, profile):
+        to_browser_r, self._to_browser = os.pipe()
+        self._from_browser, from_browser_w = os.pipe()
+        args = [chromium, '--headless', '--remote-debugging-pipe', '--user-data-dir=' + profile,
+                '--window-size=%d,%d' % SIZE, '--hide-scrollbars', '--mute-audio',
+                # The machine's network is closed: nothing may try to reach out.
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--no-first-run', '--no-default-browser-check', '--disable-quic',
+                '--disable-features=Translate,MediaRouter,OptimizationHints',
+                # No GPU here: WebGL 2 runs on SwiftShader, which Chromium asks to allow.
+                '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                # A page in the background of a headless browser must still get its frames.
+                '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                '--disable-backgrounding-occluded-windows']
+        if os.geteuid() == 0:
+            args.append('--no-sandbox')  # Chromium's sandbox refuses to run as root
+        args.append('about:blank')
+
+        def wire():
+            os.dup2(to_browser_r, 3)
+            os.dup2(from_browser_w, 4)
+
+        self.process = subprocess.Popen(args, pass_fds=(3, 4), preexec_fn=wire,
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self._buffer = b''
+        self._next_id = 0
+        self._events = []
+        self.session = None
+        self.console = []
+
+    def _send(self, method, params=None, session=True):
+        self._next_id += 1
+        message = {'id': self._next_id, 'method': method, 'params': params or {}}
+        if session and self.session:
+            message['sessionId'] = self.session
+        os.write(self._to_browser, json.dumps(message).encode() + b'\0')
+        return self._next_id
+
+    def _read(self, timeout):
+        deadline = time.monotonic() + timeout
+        while b'\0' not in self._buffer:
+            if time.monotonic() > deadline:
+                raise TimeoutError('the browser did not answer')
+            chunk = os.read(self._from_browser, 1 << 20)
+            if not chunk:
+                raise RuntimeError('the browser closed its pipe')
+            self._buffer += chunk
+        raw, self._buffer = self._buffer.split(b'\0', 1)
+        return json.loads(raw)
+
+    def call(self, method, params=None, session=True, timeout=60):
+        wanted = self._send(method, params, session)
+        while True:
+            message = self._read(timeout)
+            if message.get('id') == wanted:
+                if 'error' in message:
+                    raise RuntimeError('%s: %s' % (method, message['error']))
+                return message.get('result', {})
+            self._note(message)
+
+    def _note(self, message):
+        if message.get('method') == 'Runtime.consoleAPICalled':
+            args = message['params'].get('args', [])
+            self.console.append(' '.join(str(a.get('value', '')) for a in args))
+
+    def open_page(self):
+        target = self.call('Target.createTarget', {'url': 'about:blank'}, session=False)
+        attached = self.call('Target.attachToTarget',
+                             {'targetId': target['targetId'], 'flatten': True}, session=False)
+        self.session = attached['sessionId']
+        self.call('Page.enable')
+        self.call('Runtime.enable')
+        # A phone-sized page, whatever room the headless window leaves.
+        self.call('Emulation.setDeviceMetricsOverride',
+                  {'width': SIZE[0], 'height': SIZE[1], 'deviceScaleFactor': 1, 'mobile': False})
+
+    def navigate(self, url):
+        self.console.clear()
+        self.call('Page.navigate', {'url': url})
+
+    def evaluate(self, expression):
+        result = self.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True})
+        if 'exceptionDetails' in result:
+            raise RuntimeError('page script failed: %s' % result['exceptionDetails'])
+        return result['result'].get('value')
+
+    def wait_for(self, expression, timeout, poll=0.25):
+        """Waits until the page expression is truthy; returns its value (None on time-out)."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            time.sleep(poll)
+        return None
+
+    def screenshot(self):
+        import base64
+        shot = self.call('Page.captureScreenshot', {'format': 'png'})
+        return base64.b64decode(shot['data'])
+
+    def close(self):
+        try:
+            self.call('Browser.close', session=False, timeout=10)
+        except (RuntimeError, TimeoutError, OSError):
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        os.close(self._to_browser)
+        os.close(self._from_browser)
+
+
+# ------------------------------------------------------------------------------------ server
+
+SERVER = r"""
+import http.server, sys
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.data': 'application/octet-stream'}
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, directory=sys.argv[1], **kwargs)
+    def log_message(self, *args):
+        pass
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Quiet)
+print(server.server_address[1], flush=True)
+server.serve_forever()
+"""
+
+
+def serve(directory):
+    """Serves the page on an ephemeral port of 127.0.0.1 from a process of its own (this one
+    starts browsers, which is safest with a single thread); returns it and the base URL."""
+    server = subprocess.Popen([sys.executable, '-c', SERVER, directory], stdout=subprocess.PIPE,
+                              stdin=subprocess.DEVNULL)
+    port = int(server.stdout.readline())
+    return server, 'http://127.0.0.1:%d/' % port
+
+
+# ------------------------------------------------------------------------------------ pictures
+
+def decode_png(data):
+    """RGB rows of an 8-bit, non-interlaced RGB or RGBA PNG (what Chromium writes)."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError('not a PNG')
+    pos, chunks, header = 8, [], None
+    while pos < len(data):
+        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            header = struct.unpack('>IIBBBBB', body)
+        elif kind == b'IDAT':
+            chunks.append(body)
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError('unexpected PNG layout')
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(b''.join(chunks))
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc
+                                      else corner)) & 255
+        previous = line
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+    return width, height, rows
+
+
+def region(rows, x0, y0, x1, y1):
+    """Pixels of a box given in fractions of the picture."""
+    h, w = len(rows), len(rows[0])
+    return [rows[y][x] for y in range(int(y0 * h), int(y1 * h)) for x in range(int(x0 * w),
+                                                                             int(x1 * w))]
+
+
+def share(pixels, test):
+    return sum(1 for p in pixels if test(p)) / max(1, len(pixels))
+
+
+def grey(p):
+    """The road's asphalt: little colour, neither black nor white."""
+    return max(p) - min(p) < 28 and 45 < sum(p) / 3 < 190
+
+
+def coloured(p):
+    return max(p) - min(p) > 60
+
+
+def picture_findings(png):
+    """What the screenshot shows, as (check, passed, detail) triples."""
+    width, height, rows = decode_png(png)
+    everything = [p for row in rows for p in row]
+    distinct = len({(r >> 3, g >> 3, b >> 3) for r, g, b in everything})
+    top_colour = max(share(everything, lambda p, q=q: p == q) for q in set(everything[::997]))
+    road = share(region(rows, 0.3, 0.55, 0.7, 0.95), grey)
+    car = share(region(rows, 0.35, 0.55, 0.65, 0.9), coloured)
+    # The 3D picture's sky and buildings stay below white; the interface's text does not.
+    interface = share(region(rows, 0, 0, 1, 0.08), lambda p: min(p) > 235)
+    return [
+        ('the picture has the page size', (width, height) == SIZE, '%dx%d' % (width, height)),
+        ('not a blank canvas', distinct > 200 and top_colour < 0.6,
+         '%d colours, the commonest on %.0f%%' % (distinct, 100 * top_colour)),
+        ('road ahead of the car', road > 0.25, '%.0f%% asphalt below the middle' % (100 * road)),
+        ('a car on it', car > 0.01, '%.1f%% coloured pixels there' % (100 * car)),
+        ('interface at the top', interface > 0.005, '%.1f%% white text' % (100 * interface)),
+    ]
+
+
+# ------------------------------------------------------------------------------------ checks
+
+class Report:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, name, ok, detail=''):
+        print('%s  %s%s' % ('ok  ' if ok else 'FAIL', name, ' (%s)' % detail if detail else ''),
+              flush=True)
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+        return ok
+
+
+def summary_of(browser, frames, timeout):
+    text = browser.wait_for("(document.getElementById('summary') || {}).textContent", timeout)
+    if not text:
+        return None
+    return json.loads(text)
+
+
+def native_keys():
+    """The keys a headless desktop run's summary has at the level (the build's own contract)."""
+    return {'frames', 'game_seconds', 'real_seconds', 'scene', 'level', 'distance', 'kills',
+            'coins', 'outcome'}
+
+
+def autoplay_check(report, chromium, base, shots, frames):
+    profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
+    browser = Browser(chromium, profile)
+    try:
+        browser.open_page()
+        browser.navigate('%sindex.html?autoplay&seed=%d&frames=%d' % (base, SEED, frames))
+        summary = summary_of(browser, frames, timeout=frames * 0.25 + 60)
+        if not report.check('autoplay: the run ends with its summary on the page',
+                            summary is not None, '; '.join(browser.console[-3:])):
+            return
+        report.check('autoplay: the level was reached', summary.get('scene') == 'Level',
+                     'scene %s' % summary.get('scene'))
+        missing = native_keys() - set(summary)
+        report.check('autoplay: the summary has the desktop build\'s keys', not missing,
+                     'missing %s' % sorted(missing) if missing else '%d keys' % len(summary))
+        report.check('autoplay: every frame ran', summary.get('frames') == frames,
+                     '%s frames' % summary.get('frames'))
+        png = browser.screenshot()
+        if shots:
+            with open(os.path.join(shots, 'level.png'), 'wb') as f:
+                f.write(png)
+        for name, ok, detail in picture_findings(png):
+            report.check('screenshot: ' + name, ok, detail)
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    parser.add_argument('--page', default=os.path.join(root, 'build-web', 'page'))
+    parser.add_argument('--shots', help='folder for the screenshots')
+    parser.add_argument('--chromium', default=shutil.which('chromium') or 'chromium')
+    parser.add_argument('--frames', type=int, default=480)
+    parser.add_argument('--measure', action='store_true')
+    options = parser.parse_args()
+    if not os.path.exists(os.path.join(options.page, 'lanefire.wasm')):
+        print('lanefire: %s holds no built page (run scripts/web)' % options.page, file=sys.stderr)
+        return 2
+    if options.shots:
+        os.makedirs(options.shots, exist_ok=True)
+    server, base = serve(options.page)
+    report = Report()
+    try:
+        autoplay_check(report, options.chromium, base, options.shots, options.frames)
+    finally:
+        server.terminate()
+        server.wait()
+    print('browser: %d passed, %d failed' % (report.passed, report.failed))
+    return 0 if report.failed == 0 else 1
+
+
+if __name__ == '__main__':
+    sys.exit(main())

@@ -1,0 +1,111 @@
+// lanefire in a browser: the same game as the desktop program, on the browser's services. The
+// page passes its query as the command line ("?autoplay&seed=7&frames=600" reads as
+// "--autoplay --seed=7 --frames=600"). Progress and settings live in the browser's local
+// storage, links open in a new tab, the log goes to the console. The page drives the frames, so
+// main returns once the game has started and the game lives on in static storage.
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/game_host.h"
+#include "app/options.h"
+#include "app/summary.h"
+#include "app/web_page.h"
+#include "engine/prefs/storage_prefs.h"
+#include "engine/services/analytics.h"
+#include "engine/services/app_services.h"
+#include "engine/services/console_log.h"
+#include "engine/services/random.h"
+#include "engine/window/window_system.h"
+#include "platform/scene.h"
+
+namespace lf::app {
+namespace {
+
+// The shipped data files are packed at this path of the page's file system.
+constexpr const char* kResourceDir = "/data";
+// The analytics sink's file lives in the page's memory only.
+constexpr const char* kDataDir = "/lanefire";
+// What a mid-range phone draws at 60 frames a second: "Medium" (full resolution, light
+// anti-aliasing, no shadows). The settings screen changes it.
+constexpr int kDefaultQuality = 1;
+
+class WebGame {
+public:
+    explicit WebGame(const Options& options) : options_(options) {}
+
+    // Returns 0 once the frames have started, or the status of a failed start.
+    int Start() {
+        log_ = std::make_unique<ConsoleLog>();
+        log_->Info("lanefire " LANEFIRE_VERSION " in the browser");
+        random_ = std::make_unique<XoshiroRandom>(options_.seed);
+        prefs_ = std::make_unique<StoragePrefs>(OpenBrowserStorage(), *log_);
+        app_ = std::make_unique<AppServices>(*log_, AppServices::UrlMode::Open, kDefaultQuality);
+        start_ = emscripten_get_now();
+        analytics_ = std::make_unique<FileAnalytics>(
+            kDataDir, [this] { return RealSeconds(); }, *log_);
+
+        RuntimeServices services;
+        services.log = log_.get();
+        services.random = random_.get();
+        services.prefs = prefs_.get();
+        services.analytics = analytics_.get();
+        services.app = app_.get();
+        services.resourceDir = kResourceDir;
+        services.headless = false;
+        HostOptions host;
+        host.headless = false;
+        host.autoplay = options_.autoplay;
+        host_ = std::make_unique<GameHost>(services, host);
+        Runtime& runtime = host_->runtime();
+
+        WindowOptions window;
+        std::string error;
+        if (!host_->AddBackends(&window, app_.get(), &error)) return Fail(1, error);
+        PageReporter::Install(runtime);
+        if (!host_->RegisterGame(&error)) return Fail(2, error);
+        const bool started =
+            options_.scene.empty() ? runtime.StartScene(0) : runtime.StartScene(options_.scene);
+        if (!started) return Fail(2, "there is no scene named \"" + options_.scene + "\"");
+        // A run of a set number of frames ends with its summary, as a headless run does.
+        host_->Run(options_.frames, [this] {
+            if (options_.frames)
+                PageReporter::PublishSummary(SummaryLine(host_->runtime(), RealSeconds()));
+        });
+        return 0;
+    }
+
+private:
+    double RealSeconds() const { return (emscripten_get_now() - start_) / 1000.0; }
+
+    int Fail(int status, const std::string& why) {
+        if (log_) log_->Error(why);
+        PageReporter::ShowError(why);
+        return status;
+    }
+
+    Options options_;
+    std::unique_ptr<ConsoleLog> log_;
+    std::unique_ptr<XoshiroRandom> random_;
+    std::unique_ptr<StoragePrefs> prefs_;
+    std::unique_ptr<AppServices> app_;
+    std::unique_ptr<FileAnalytics> analytics_;
+    std::unique_ptr<GameHost> host_;
+    double start_ = 0;
+};
+
+}  // namespace
+}  // namespace lf::app
+
+int main(int argc, char** argv) {
+    static lf::app::Options options;
+    if (auto status = lf::app::ParseOptions(argc, argv, options)) {
+        if (*status != 0) lf::app::PageReporter::ShowError("the page's query is not understood");
+        return *status;
+    }
+    static lf::app::WebGame game(options);
+    return game.Start();
+}

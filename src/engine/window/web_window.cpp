@@ -1,0 +1,413 @@
+// The browser backend of the game window: the page's canvas with a WebGL 2 context, and the
+// page's events through emscripten's HTML5 API. The page lays the canvas out (a portrait phone
+// screen, or a portrait frame on a landscape desktop); the drawable follows its CSS size times
+// the device pixel ratio, so the picture stays sharp. Frames come from the page's animation
+// callbacks. A hidden tab pauses the game; a window that loses the focus lets go of every key,
+// button and finger, since their releases go elsewhere.
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/runtime.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
+#include "engine/window/window_system.h"
+#include "platform/app.h"
+#include "platform/input.h"
+#include "platform/log.h"
+
+namespace lf {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr float kStickDeadZone = 0.22f;
+constexpr int kGamepads = 4;
+
+// The insets of the screen's safe area (env(safe-area-inset-*)) that fall on the canvas, in
+// CSS pixels: a canvas in a frame away from the notch gets none.
+// clang-format off
+EM_JS(void, lf_safe_area, (double* out), {
+    var probe = document.getElementById('safe-area');
+    var canvas = document.getElementById('canvas');
+    var s = probe ? getComputedStyle(probe) : null;
+    var r = canvas.getBoundingClientRect();
+    var top = s ? parseFloat(s.paddingTop) || 0 : 0;
+    var right = s ? parseFloat(s.paddingRight) || 0 : 0;
+    var bottom = s ? parseFloat(s.paddingBottom) || 0 : 0;
+    var left = s ? parseFloat(s.paddingLeft) || 0 : 0;
+    HEAPF64[(out >> 3) + 0] = Math.max(0, top - r.top);
+    HEAPF64[(out >> 3) + 1] = Math.max(0, bottom - (window.innerHeight - r.bottom));
+    HEAPF64[(out >> 3) + 2] = Math.max(0, left - r.left);
+    HEAPF64[(out >> 3) + 3] = Math.max(0, right - (window.innerWidth - r.right));
+    HEAPF64[(out >> 3) + 4] = r.left;
+    HEAPF64[(out >> 3) + 5] = r.top;
+});
+
+EM_JS(void, lf_context_lost, (), {
+    if (Module.onContextLost) Module.onContextLost();
+});
+// clang-format on
+
+bool MapKey(const char* code, Key& out) {
+    static constexpr struct {
+        const char* code;
+        Key key;
+    } kKeys[] = {
+        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down}, {"KeyA", Key::A},           {"KeyD", Key::D},
+        {"KeyW", Key::W},         {"KeyS", Key::S},           {"Escape", Key::Escape},
+        {"Space", Key::Space},    {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter},
+    };
+    for (const auto& k : kKeys) {
+        if (std::strcmp(code, k.code) == 0) {
+            out = k.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+float StickAxis(double raw) {
+    float v = Mathf::Clamp(static_cast<float>(raw), -1.0f, 1.0f);
+    if (std::fabs(v) < kStickDeadZone) return 0.0f;
+    // Rescale past the dead zone so small deflections still start from 0.
+    return Mathf::Sign(v) * (std::fabs(v) - kStickDeadZone) / (1.0f - kStickDeadZone);
+}
+
+// The buttons of the browser's "standard" gamepad layout.
+enum StandardButton { kButtonA = 0, kButtonB = 1, kBack = 8, kStart = 9, kUp = 12, kDown = 13,
+                      kLeft = 14, kRight = 15 };
+
+}  // namespace
+
+struct WindowSystem::Backend {
+    explicit Backend(WindowSystem& w) : owner(w) {}
+
+    bool Listen();
+    void UpdateDrawableSize();
+    void PushMouse(PointerInput::Phase phase, long clientX, long clientY);
+    void PushTouches(int type, const EmscriptenTouchEvent& e);
+    void LetGo();
+    void PollGamepads();
+
+    static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self);
+    static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
+    static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self);
+    static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self);
+    static EM_BOOL OnContextLost(int, const void*, void* self);
+    static void Frame(void* self);
+
+    WindowSystem& owner;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+    double lastNow = 0;
+    double canvasLeft = 0, canvasTop = 0;  // CSS pixels in the page
+    SafeAreaInsets safeArea;
+    bool contextLost = false;
+    bool heldKeys[static_cast<int>(Key::Count)] = {};
+    bool finishedCalled = false;
+    std::function<void()> finished;
+    // Buttons that map to keys, as last seen on each pad.
+    bool padEscape[kGamepads] = {};
+    bool padEnter[kGamepads] = {};
+};
+
+WindowSystem::WindowSystem(Runtime& runtime, App* app)
+    : runtime_(runtime), app_(app), backend_(std::make_unique<Backend>(*this)) {}
+
+bool WindowSystem::Create(const WindowOptions&, std::string* error) {
+    Backend& b = *backend_;
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;  // the 3D picture has its own depth buffer
+    attributes.stencil = EM_FALSE;
+    attributes.antialias = EM_FALSE;  // the renderer multisamples its own target
+    attributes.premultipliedAlpha = EM_TRUE;
+    attributes.preserveDrawingBuffer = EM_FALSE;
+    attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+    attributes.enableExtensionsByDefault = EM_TRUE;
+    b.context = emscripten_webgl_create_context(kCanvas, &attributes);
+    if (b.context <= 0) {
+        if (error) *error = "this browser offers no WebGL 2 context";
+        return false;
+    }
+    emscripten_webgl_make_context_current(b.context);
+    std::string why;
+    renderer_ = std::make_unique<Renderer>(runtime_, app_, &why);
+    if (!renderer_->ok()) {
+        if (error) *error = why;
+        return false;
+    }
+    b.UpdateDrawableSize();
+    if (!b.Listen()) {
+        if (error) *error = "the page's events could not be connected";
+        return false;
+    }
+    runtime_.log().Info("canvas " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) +
+                        " pixels at " + std::to_string(emscripten_get_device_pixel_ratio()) +
+                        " per CSS pixel, " + renderer_->deviceName());
+    b.lastNow = emscripten_get_now();
+    return true;
+}
+
+WindowSystem::~WindowSystem() {
+    emscripten_cancel_main_loop();
+    emscripten_html5_remove_all_event_listeners();
+    runtime_.SetGraphics(nullptr);
+    renderer_.reset();
+    if (backend_->context > 0) emscripten_webgl_destroy_context(backend_->context);
+}
+
+bool WindowSystem::Backend::Listen() {
+    const char* win = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    const char* doc = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+    bool ok = true;
+    auto check = [&ok](EMSCRIPTEN_RESULT r) { ok = ok && r == EMSCRIPTEN_RESULT_SUCCESS; };
+    check(emscripten_set_resize_callback(win, this, false, OnResize));
+    check(emscripten_set_keydown_callback(win, this, false, OnKey));
+    check(emscripten_set_keyup_callback(win, this, false, OnKey));
+    // A press starts on the canvas; its moves and its release may happen anywhere.
+    check(emscripten_set_mousedown_callback(kCanvas, this, false, OnMouse));
+    check(emscripten_set_mousemove_callback(doc, this, false, OnMouse));
+    check(emscripten_set_mouseup_callback(doc, this, false, OnMouse));
+    // Touches stay with the element they started on.
+    check(emscripten_set_touchstart_callback(kCanvas, this, false, OnTouch));
+    check(emscripten_set_touchmove_callback(kCanvas, this, false, OnTouch));
+    check(emscripten_set_touchend_callback(kCanvas, this, false, OnTouch));
+    check(emscripten_set_touchcancel_callback(kCanvas, this, false, OnTouch));
+    check(emscripten_set_blur_callback(win, this, false, OnBlur));
+    check(emscripten_set_visibilitychange_callback(this, false, OnVisibility));
+    check(emscripten_set_webglcontextlost_callback(kCanvas, this, false, OnContextLost));
+    // Gamepads are read each frame (PollGamepads); a browser without them has none.
+    return ok;
+}
+
+void WindowSystem::Backend::UpdateDrawableSize() {
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
+    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+    const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
+    const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
+    emscripten_set_canvas_element_size(kCanvas, w, h);
+    double area[6] = {};
+    lf_safe_area(area);
+    canvasLeft = area[4];
+    canvasTop = area[5];
+    const auto px = [ratio](double css) { return static_cast<float>(std::round(css * ratio)); };
+    safeArea = {px(area[0]), px(area[1]), px(area[2]), px(area[3])};
+    const float scaleX = cssW > 0 ? static_cast<float>(w / cssW) : 1.0f;
+    const float scaleY = cssH > 0 ? static_cast<float>(h / cssH) : 1.0f;
+    owner.SetDrawableSize(w, h, scaleX, scaleY);
+    if (owner.ui_) owner.ui_->SetSafeArea(safeArea);
+}
+
+EM_BOOL WindowSystem::Backend::OnResize(int, const EmscriptenUiEvent*, void* self) {
+    static_cast<Backend*>(self)->UpdateDrawableSize();
+    return EM_FALSE;
+}
+
+EM_BOOL WindowSystem::Backend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
+    auto& b = *static_cast<Backend*>(self);
+    Key k;
+    if (!MapKey(e->code, k)) return EM_FALSE;  // the browser keeps its own shortcuts
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    if (!e->repeat) {
+        b.owner.runtime_.input().SetKey(k, down);
+        b.heldKeys[static_cast<int>(k)] = down;
+    }
+    return EM_TRUE;  // arrows and space would scroll the page
+}
+
+void WindowSystem::Backend::PushMouse(PointerInput::Phase phase, long clientX, long clientY) {
+    PointerInput p;
+    p.id = 0;
+    p.phase = phase;
+    p.position = {static_cast<float>(clientX - canvasLeft) * owner.pointScaleX_,
+                  static_cast<float>(clientY - canvasTop) * owner.pointScaleY_};
+    owner.runtime_.input().PushPointer(p);
+}
+
+EM_BOOL WindowSystem::Backend::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    auto& b = *static_cast<Backend*>(self);
+    WindowSystem& w = b.owner;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+        if (e->button != 0) return EM_FALSE;
+        w.mouseDown_ = true;
+        b.PushMouse(PointerInput::Phase::Down, e->clientX, e->clientY);
+        return EM_TRUE;
+    }
+    if (!w.mouseDown_) return EM_FALSE;
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+        if (e->button != 0) return EM_FALSE;
+        w.mouseDown_ = false;
+        b.PushMouse(PointerInput::Phase::Up, e->clientX, e->clientY);
+    } else {
+        b.PushMouse(PointerInput::Phase::Move, e->clientX, e->clientY);
+    }
+    return EM_FALSE;
+}
+
+void WindowSystem::Backend::PushTouches(int type, const EmscriptenTouchEvent& e) {
+    const bool start = type == EMSCRIPTEN_EVENT_TOUCHSTART;
+    const bool end = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+    for (int i = 0; i < e.numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e.touches[i];
+        if (!t.isChanged) continue;
+        int slot = owner.FingerSlot(t.identifier, start);
+        if (slot < 0) continue;
+        PointerInput p;
+        p.id = slot + 1;  // the mouse is pointer 0
+        p.phase = start ? PointerInput::Phase::Down
+                  : end ? PointerInput::Phase::Up
+                        : PointerInput::Phase::Move;
+        p.position = {static_cast<float>(t.targetX) * owner.pointScaleX_,
+                      static_cast<float>(t.targetY) * owner.pointScaleY_};
+        owner.runtime_.input().PushPointer(p);
+        if (end) owner.ReleaseFinger(slot);
+    }
+}
+
+EM_BOOL WindowSystem::Backend::OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    static_cast<Backend*>(self)->PushTouches(type, *e);
+    return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touches
+}
+
+// Releases that happen while another window has the focus never reach the page.
+void WindowSystem::Backend::LetGo() {
+    Input& input = owner.runtime_.input();
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
+        if (heldKeys[k]) input.SetKey(static_cast<Key>(k), false);
+        heldKeys[k] = false;
+    }
+    if (owner.mouseDown_) {
+        owner.mouseDown_ = false;
+        input.PushPointer({0, PointerInput::Phase::Up, {-1, -1}});
+    }
+    for (int slot = 0; slot < kFingers; ++slot) {
+        if (!owner.fingerUsed_[slot]) continue;
+        input.PushPointer({slot + 1, PointerInput::Phase::Up, {-1, -1}});
+        owner.ReleaseFinger(slot);
+    }
+}
+
+EM_BOOL WindowSystem::Backend::OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+    static_cast<Backend*>(self)->LetGo();
+    return EM_FALSE;
+}
+
+EM_BOOL WindowSystem::Backend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e,
+                                            void* self) {
+    auto& b = *static_cast<Backend*>(self);
+    b.owner.background_ = e->hidden != 0;
+    if (b.owner.background_) b.LetGo();
+    return EM_FALSE;
+}
+
+EM_BOOL WindowSystem::Backend::OnContextLost(int, const void*, void* self) {
+    auto& b = *static_cast<Backend*>(self);
+    b.contextLost = true;
+    b.owner.minimised_ = true;  // nothing can be drawn any more
+    b.owner.runtime_.log().Error("the WebGL context was lost; reload the page to go on");
+    lf_context_lost();
+    return EM_FALSE;
+}
+
+void WindowSystem::Backend::PollGamepads() {
+    float lx = 0, ly = 0, rx = 0, ry = 0;
+    Input& input = owner.runtime_.input();
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        const int pads = std::min(emscripten_get_num_gamepads(), kGamepads);
+        for (int i = 0; i < pads; ++i) {
+            EmscriptenGamepadEvent g;
+            if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected ||
+                std::strcmp(g.mapping, "standard") != 0 || g.numAxes < 4 || g.numButtons < 16)
+                continue;
+            float sx = StickAxis(g.axis[0]);
+            float sy = -StickAxis(g.axis[1]);  // the browser's y grows downwards
+            // The d-pad steers at full lock.
+            if (g.digitalButton[kLeft]) sx = -1;
+            if (g.digitalButton[kRight]) sx = 1;
+            if (g.digitalButton[kUp]) sy = 1;
+            if (g.digitalButton[kDown]) sy = -1;
+            if (std::fabs(sx) > std::fabs(lx)) lx = sx;
+            if (std::fabs(sy) > std::fabs(ly)) ly = sy;
+            float ax = StickAxis(g.axis[2]);
+            float ay = -StickAxis(g.axis[3]);
+            if (std::fabs(ax) > std::fabs(rx)) rx = ax;
+            if (std::fabs(ay) > std::fabs(ry)) ry = ay;
+            const bool escape = g.digitalButton[kStart] || g.digitalButton[kBack] ||
+                                g.digitalButton[kButtonB];
+            const bool enter = g.digitalButton[kButtonA] != 0;
+            if (escape != padEscape[i]) input.SetKey(Key::Escape, escape);
+            if (enter != padEnter[i]) input.SetKey(Key::Enter, enter);
+            padEscape[i] = escape;
+            padEnter[i] = enter;
+        }
+    }
+    input.SetLeftStick(lx, ly);
+    input.SetRightStick(rx, ry);
+}
+
+void WindowSystem::BeginFrame(float) {
+    const bool first = !uiLooked_;
+    ConnectUi();
+    if (first && ui_) ui_->SetSafeArea(backend_->safeArea);
+    // The page's events arrived between frames, straight into Input.
+    backend_->PollGamepads();
+}
+
+// The page cannot block: a paused game skips its animation frames instead (Run's loop).
+void WindowSystem::WaitWhilePaused() {}
+
+double WindowSystem::FrameDelta() {
+    const double now = emscripten_get_now();
+    const double dt = (now - backend_->lastNow) / 1000.0;
+    backend_->lastNow = now;
+    return std::clamp(dt, 0.0, 0.25);
+}
+
+void WindowSystem::Backend::Frame(void* self) {
+    auto& b = *static_cast<Backend*>(self);
+    WindowSystem& w = b.owner;
+    if (w.Done()) {
+        emscripten_cancel_main_loop();
+        if (!b.finishedCalled && b.finished) {
+            b.finishedCalled = true;
+            b.finished();
+        }
+        return;
+    }
+    if (w.paused()) {
+        // The time spent away is not game time: the next frame starts from here.
+        b.lastNow = emscripten_get_now();
+        return;
+    }
+    w.Step();
+}
+
+void WindowSystem::Run(std::uint64_t maxFrames, double fixedDelta, std::function<void()> finished) {
+    maxFrames_ = maxFrames;
+    frames_ = 0;
+    fixedDelta_ = fixedDelta;
+    backend_->finished = std::move(finished);
+    backend_->finishedCalled = false;
+    FrameDelta();
+    // One frame per animation frame of the page; Run returns at once.
+    emscripten_set_main_loop_arg(&Backend::Frame, backend_.get(), 0, EM_FALSE);
+}
+
+void WindowSystem::Render() {
+    // The browser shows the canvas when the animation frame returns.
+    if (!backend_->contextLost) renderer_->Render(true);
+}
+
+}  // namespace lf
