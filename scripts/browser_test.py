@@ -30,6 +30,9 @@ import zlib
 
 SIZE = (540, 960)
 SEED = 7
+# What every summary at the level has, when there is no desktop build to compare with.
+REQUIRED_KEYS = {'frames', 'game_seconds', 'real_seconds', 'scene', 'level', 'distance', 'kills',
+                 'coins', 'outcome'}
 
 
 # ------------------------------------------------------------------------------------ browser
@@ -253,7 +256,7 @@ def picture_findings(png):
     distinct = len({(r >> 3, g >> 3, b >> 3) for r, g, b in everything})
     top_colour = max(share(everything, lambda p, q=q: p == q) for q in set(everything[::997]))
     road = share(region(rows, 0.3, 0.55, 0.7, 0.95), grey)
-    car = share(region(rows, 0.35, 0.55, 0.65, 0.9), coloured)
+    car = share(region(rows, 0.3, 0.5, 0.7, 0.8), coloured)
     # The 3D picture's sky and buildings stay below white; the interface's text does not.
     interface = share(region(rows, 0, 0, 1, 0.08), lambda p: min(p) > 235)
     return [
@@ -283,46 +286,129 @@ class Report:
         return ok
 
 
-def summary_of(browser, frames, timeout):
+def summary_of(browser, timeout):
     text = browser.wait_for("(document.getElementById('summary') || {}).textContent", timeout)
-    if not text:
+    return json.loads(text) if text else None
+
+
+def first_frame_of(browser, scene):
+    return browser.evaluate("((window.lanefireScenes || []).find(s => s.scene == %s) || {}).frame"
+                            % json.dumps(scene))
+
+
+def stored_items(browser):
+    return browser.evaluate("Object.fromEntries(Object.keys(localStorage)"
+                            ".filter(k => k.startsWith('lanefire')).map(k => [k, localStorage[k]]))")
+
+
+def desktop_summary(lanefire, frames):
+    """The desktop build's headless summary of the same run, when that build is at hand."""
+    if not lanefire or not os.access(lanefire, os.X_OK):
         return None
-    return json.loads(text)
+    with tempfile.TemporaryDirectory(prefix='lanefire-desktop-') as data:
+        run = subprocess.run([lanefire, '--headless', '--autoplay', '--seed', str(SEED),
+                              '--frames', str(frames), '--data-dir', data],
+                             capture_output=True, text=True, timeout=300)
+    lines = run.stdout.strip().splitlines()
+    return json.loads(lines[-1]) if run.returncode == 0 and lines else None
 
 
-def native_keys():
-    """The keys a headless desktop run's summary has at the level (the build's own contract)."""
-    return {'frames', 'game_seconds', 'real_seconds', 'scene', 'level', 'distance', 'kills',
-            'coins', 'outcome'}
+def check_summary(report, summary, frames, desktop):
+    report.check('autoplay: the level was reached', summary.get('scene') == 'Level',
+                 'scene %s' % summary.get('scene'))
+    report.check('autoplay: every frame ran', summary.get('frames') == frames,
+                 '%s frames' % summary.get('frames'))
+    expected = set(desktop) if desktop else REQUIRED_KEYS
+    missing = expected - set(summary)
+    extra = set(summary) - expected if desktop else set()
+    report.check("autoplay: the summary has the desktop build's keys", not missing and not extra,
+                 'missing %s, extra %s' % (sorted(missing), sorted(extra)) if missing or extra
+                 else ', '.join(sorted(summary)))
+    if desktop:
+        # A seed repeats its run on each platform; the same numbers on both are a bonus, not a
+        # rule (the two C libraries may round a sine differently).
+        same = [k for k in desktop if k not in ('real_seconds', 'timing') and
+                summary.get(k) == desktop[k]]
+        print("note  %d of %d values equal the desktop run's" % (len(same), len(desktop) - 1))
 
 
-def autoplay_check(report, chromium, base, shots, frames):
+def play_and_reload(report, chromium, base, shots, frames, lanefire):
+    """A first visit plays to the level; a second one, in a browser started afresh on the same
+    profile, finds what the first one stored."""
+    profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
+    try:
+        first = Browser(chromium, profile)
+        try:
+            first.open_page()
+            first.navigate('%sindex.html?autoplay&seed=%d&frames=%d' % (base, SEED, frames))
+            summary = summary_of(first, timeout=frames * 0.3 + 60)
+            if not report.check('autoplay: the run ends with its summary on the page',
+                                summary is not None, '; '.join(first.console[-3:])):
+                return
+            check_summary(report, summary, frames, desktop_summary(lanefire, frames))
+            png = first.screenshot()
+            if shots:
+                with open(os.path.join(shots, 'level.png'), 'wb') as f:
+                    f.write(png)
+            for name, ok, detail in picture_findings(png):
+                report.check('screenshot: ' + name, ok, detail)
+            garage = first_frame_of(first, 'Garage')
+            stored = stored_items(first)
+        finally:
+            first.close()
+        report.check('reload: the first visit stored its progress',
+                     stored.get('lanefire#format') == '1' and stored.get('lanefire/GDPR') == 'i:1'
+                     and 'lanefire/FirstRun' in stored, '%d items' % len(stored))
+        if not report.check('reload: the first visit reached the garage', garage is not None):
+            return
+        second = Browser(chromium, profile)
+        try:
+            second.open_page()
+            second.navigate('%sindex.html?autoplay&seed=%d&frames=%d' % (base, SEED, garage + 1))
+            summary_of(second, timeout=garage * 0.3 + 60)
+            again = first_frame_of(second, 'Garage')
+            # The privacy question is asked once: with its answer read back, the garage comes
+            # sooner.
+            report.check('reload: the second visit read the stored answers back',
+                         again is not None and again < garage,
+                         'garage at frame %s, first visit %s' % (again, garage))
+            after = stored_items(second)
+            lost = sorted(k for k in stored if k not in after)
+            report.check('reload: nothing stored was lost', not lost,
+                         'lost %s' % lost if lost else '%d items' % len(after))
+        finally:
+            second.close()
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+# ------------------------------------------------------------------------------------ figures
+
+def measure(chromium, base, page):
+    """The figures for the notes (printed, never judged)."""
+    for name in ('lanefire.wasm', 'lanefire.data', 'lanefire.js', 'index.html'):
+        with open(os.path.join(page, name), 'rb') as f:
+            raw = f.read()
+        print('figure  %-14s %8.1f KiB, %8.1f KiB gzipped' %
+              (name, len(raw) / 1024, len(gzip.compress(raw, 9)) / 1024))
     profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
     browser = Browser(chromium, profile)
     try:
         browser.open_page()
-        browser.navigate('%sindex.html?autoplay&seed=%d&frames=%d' % (base, SEED, frames))
-        summary = summary_of(browser, frames, timeout=frames * 0.25 + 60)
-        if not report.check('autoplay: the run ends with its summary on the page',
-                            summary is not None, '; '.join(browser.console[-3:])):
-            return
-        report.check('autoplay: the level was reached', summary.get('scene') == 'Level',
-                     'scene %s' % summary.get('scene'))
-        missing = native_keys() - set(summary)
-        report.check('autoplay: the summary has the desktop build\'s keys', not missing,
-                     'missing %s' % sorted(missing) if missing else '%d keys' % len(summary))
-        report.check('autoplay: every frame ran', summary.get('frames') == frames,
-                     '%s frames' % summary.get('frames'))
-        png = browser.screenshot()
-        if shots:
-            with open(os.path.join(shots, 'level.png'), 'wb') as f:
-                f.write(png)
-        for name, ok, detail in picture_findings(png):
-            report.check('screenshot: ' + name, ok, detail)
+        browser.navigate(base + 'index.html?autoplay&seed=%d' % SEED)
+        for scene in ('Startup', 'Garage', 'Level'):
+            at = browser.wait_for("((window.lanefireScenes || []).find(s => s.scene == %s) || {})"
+                                  ".at" % json.dumps(scene), 120)
+            print('figure  %s on screen %.2f s after the page began to load' % (scene, at / 1000))
+        time.sleep(3)  # past the level's first seconds
+        start, t0 = browser.evaluate('Module.lfFrames'), time.monotonic()
+        time.sleep(10)
+        end, t1 = browser.evaluate('Module.lfFrames'), time.monotonic()
+        print('figure  the level at %dx%d: %.1f frames a second' %
+              (SIZE[0], SIZE[1], (end - start) / (t1 - t0)))
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
-
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
@@ -331,6 +417,8 @@ def main():
     parser.add_argument('--shots', help='folder for the screenshots')
     parser.add_argument('--chromium', default=shutil.which('chromium') or 'chromium')
     parser.add_argument('--frames', type=int, default=480)
+    parser.add_argument('--lanefire', default=os.path.join(root, 'build', 'src', 'app', 'lanefire'),
+                        help="the desktop program, whose summary keys the page's must match")
     parser.add_argument('--measure', action='store_true')
     options = parser.parse_args()
     if not os.path.exists(os.path.join(options.page, 'lanefire.wasm')):
@@ -341,7 +429,11 @@ def main():
     server, base = serve(options.page)
     report = Report()
     try:
-        autoplay_check(report, options.chromium, base, options.shots, options.frames)
+        if options.measure:
+            measure(options.chromium, base, options.page)
+            return 0
+        play_and_reload(report, options.chromium, base, options.shots, options.frames,
+                        options.lanefire)
     finally:
         server.terminate()
         server.wait()

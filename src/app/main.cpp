@@ -59,19 +59,7 @@ public:
         services.app = app_.get();
         services.resourceDir = paths_.resourceDir.string();
         services.headless = options_.headless;
-        HostOptions host;
-        host.headless = options_.headless;
-        host.autoplay = options_.autoplay;
-        host.width = options_.width;
-        host.height = options_.height;
-        host.safeTop = options_.safeTop;
-        host.safeBottom = options_.safeBottom;
-        host.developer = options_.developer;
-        host.market = options_.market;
-        host.consent = options_.consent;
-        host.ads = options_.ads;
-        host.adSeed = options_.seed;
-        host_ = std::make_unique<GameHost>(services, host);
+        host_ = std::make_unique<GameHost>(services, HostOptionsFrom(options_));
         runtime_ = &host_->runtime();
 
         WindowOptions window;

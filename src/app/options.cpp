@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/game_host.h"
 #include "platform/format.h"
 
 namespace lf::app {
@@ -106,6 +107,22 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         if (auto error = ParseAdSettings(ads, out.ads)) return Refuse("--ads", ads, *error);
     }
     return std::nullopt;
+}
+
+HostOptions HostOptionsFrom(const Options& options) {
+    HostOptions host;
+    host.headless = options.headless;
+    host.autoplay = options.autoplay;
+    host.width = options.width;
+    host.height = options.height;
+    host.safeTop = options.safeTop;
+    host.safeBottom = options.safeBottom;
+    host.developer = options.developer;
+    host.market = options.market;
+    host.consent = options.consent;
+    host.ads = options.ads;
+    host.adSeed = options.seed;
+    return host;
 }
 
 }  // namespace lf::app

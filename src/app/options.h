@@ -31,6 +31,12 @@ struct Options {
     AdSettings ads;                      // fill, latency and failures of the simulated ads
 };
 
+struct HostOptions;
+
+// What the command line asks of the game host (the window's size aside), the same for the
+// desktop program and the browser page.
+HostOptions HostOptionsFrom(const Options& options);
+
 // Parses the command line. Returns the exit status to leave with when the program should stop
 // now (0 after --help or --version, 2 after a bad option or value), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);

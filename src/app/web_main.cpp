@@ -56,9 +56,8 @@ public:
         services.app = app_.get();
         services.resourceDir = kResourceDir;
         services.headless = false;
-        HostOptions host;
-        host.headless = false;
-        host.autoplay = options_.autoplay;
+        HostOptions host = HostOptionsFrom(options_);
+        host.headless = false;  // the page always has its canvas
         host_ = std::make_unique<GameHost>(services, host);
         Runtime& runtime = host_->runtime();
 

@@ -15,8 +15,9 @@ EM_JS(void, lf_page_scene, (const char* name, double frames), {
     var scene = UTF8ToString(name);
     document.body.dataset.scene = scene;
     Module.lfFrames = frames;
-    window.dispatchEvent(new CustomEvent('lanefire:scene',
-                                         {detail: {scene: scene, at: performance.now()}}));
+    var detail = {scene: scene, frame: frames, at: performance.now()};
+    (window.lanefireScenes = window.lanefireScenes || []).push(detail);
+    window.dispatchEvent(new CustomEvent('lanefire:scene', {detail: detail}));
 });
 
 EM_JS(void, lf_page_frames, (double frames), {

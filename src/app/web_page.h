@@ -1,9 +1,9 @@
 #pragma once
-// What the page learns of the game in the browser build: the scene on show once its first frame
-// has been drawn (the body's data-scene attribute, and a "lanefire:scene" event with the time
-// since the page began to load), the frames drawn so far, the run's summary at the end of a run
-// of a set number of frames, and errors that stop the game. The page's own script and the
-// browser tests read them.
+// What the page learns of the game in the browser build: each scene once its first frame has
+// been drawn (the body's data-scene attribute, and a "lanefire:scene" event, also kept in
+// window.lanefireScenes, with the frame and the time since the page began to load), the frames
+// drawn so far (Module.lfFrames), the run's summary at the end of a run of a set number of
+// frames, and errors that stop the game. The page's own script and the browser tests read them.
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The browser test: builds the page (scripts/web) and plays it in headless Chromium
+# (scripts/browser_test.py), comparing its summary with the desktop build's in BUILD_DIR.
+# Screenshots stay in build-web/screenshots. Skipped, saying why, where emscripten or Chromium
+# is missing and cannot be installed; LANEFIRE_SKIP_WEB=1 skips it on purpose.
+# Usage: scripts/web-test.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+cd "$LANEFIRE_ROOT"
+desktop=${1:-build}
+
+if [ "${LANEFIRE_SKIP_WEB:-0}" = "1" ]; then
+  echo "lanefire: browser test skipped (LANEFIRE_SKIP_WEB=1)" >&2
+  exit 0
+fi
+if ! (lanefire_install_packages "${LANEFIRE_WEB_PACKAGES[@]}" "${LANEFIRE_BROWSER_PACKAGES[@]}"); then
+  echo "lanefire: browser test SKIPPED: emscripten or Chromium is missing and could not be" \
+       "installed (apt-get install ${LANEFIRE_WEB_PACKAGES[*]} ${LANEFIRE_BROWSER_PACKAGES[*]})" >&2
+  exit 0
+fi
+LANEFIRE_WERROR=ON scripts/web
+python3 scripts/browser_test.py --page "${LANEFIRE_WEB_BUILD:-build-web}/page" \
+  --shots "${LANEFIRE_WEB_BUILD:-build-web}/screenshots" --lanefire "$desktop/src/app/lanefire"
