@@ -3,7 +3,8 @@
 // (frames of 1/60 s, as fast as the machine allows) and reports the resident memory at the
 // start, the middle and the end, the cost of a frame over the first and the last ten minutes
 // (in processor time of the thread, so that other work on the machine does not count), and the
-// largest size each pool reached. A run that ends (the car wrecked) starts again.
+// largest size each pool reached. A run that ends (won, or the car wrecked) starts again on
+// the same level, so that the whole time is spent on the map.
 //
 //   lanefire_long_run [MINUTES] [SEED]      default: 60 minutes, seed 1
 //
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "game/core/bandit_params.h"
+#include "game/world/level_manager.h"
 #include "platform/stats.h"
 #include "support/headless_game.h"
 
@@ -63,6 +65,7 @@ nlohmann::ordered_json RunMap(BanditParams::Maps map, int minutes, std::uint64_t
     out["level"] = row + 1;
     out["minutes"] = minutes;
     std::vector<double> msPerFrame;  // one entry per minute
+    std::vector<double> inPlay;      // vehicles the spawner has on the road, at each minute
     double rssStart = ResidentMiB(), rssMiddle = 0;
     int restarts = 0;
     for (int minute = 0; minute < minutes; ++minute) {
@@ -70,25 +73,31 @@ nlohmann::ordered_json RunMap(BanditParams::Maps map, int minutes, std::uint64_t
         game.Frames(kFramesPerMinute);
         const double s = ThreadSeconds() - start;
         msPerFrame.push_back(s * 1000.0 / kFramesPerMinute);
+        const LevelManager* spawner = LevelManager::Instance(game.engine());
+        inPlay.push_back(spawner ? double(spawner->carsInScene.size()) : 0.0);
         if (minute + 1 == minutes / 2) rssMiddle = ResidentMiB();
         const Stats::Value* outcome = game.rt().stats().Find("outcome");
         if (outcome && std::get_if<std::string>(outcome) && std::get<std::string>(*outcome) != "running") {
             ++restarts;
+            game.prefs.SetInt("CurrentLevel", row);  // a win stored the next level
             game.rt().StartScene("Level");
         }
         if ((minute + 1) % 10 == 0)
-            std::fprintf(stderr, "%s: minute %d, %.3f ms per frame, %.1f MiB\n",
-                         BanditParams::MapName(map), minute + 1, msPerFrame.back(), ResidentMiB());
+            std::fprintf(stderr, "%s: minute %d, %.3f ms per frame, %.0f vehicles, %.1f MiB\n",
+                         BanditParams::MapName(map), minute + 1, msPerFrame.back(),
+                         inPlay.back(), ResidentMiB());
     }
-    auto mean = [&](int from, int to) {
+    auto mean = [](const std::vector<double>& v, int from, int to) {
         double sum = 0;
-        for (int i = from; i < to; ++i) sum += msPerFrame[static_cast<std::size_t>(i)];
+        for (int i = from; i < to; ++i) sum += v[static_cast<std::size_t>(i)];
         return to > from ? sum / (to - from) : 0.0;
     };
     const int window = std::min(10, minutes);
     out["rss_mib"] = {{"start", rssStart}, {"middle", rssMiddle}, {"end", ResidentMiB()}};
-    out["ms_per_frame"] = {{"first_10_min", mean(0, window)},
-                           {"last_10_min", mean(minutes - window, minutes)}};
+    out["ms_per_frame"] = {{"first_10_min", mean(msPerFrame, 0, window)},
+                           {"last_10_min", mean(msPerFrame, minutes - window, minutes)}};
+    out["vehicles_in_play"] = {{"first_10_min", mean(inPlay, 0, window)},
+                               {"last_10_min", mean(inPlay, minutes - window, minutes)}};
     out["restarts"] = restarts;
     nlohmann::ordered_json pools;
     for (const auto& [key, value] : game.rt().stats().values())
