@@ -239,10 +239,12 @@ TEST_F(CrashTest, HealsShrinkFromThirtyToEightAndNotAtFullHealth) {
 TEST_F(CrashTest, AStandingCarSurvivesItsFirstThreeSecondsThenIsWrecked) {
     Build();
     player->GetComponent<Rigidbody>()->setVelocity({});
+    const Ref<FrontCrash> handler(crash);
     Frames(88);  // 2.93 s of game time at the level's speed
     EXPECT_FALSE(crash->dead());
     Frames(4);
-    EXPECT_TRUE(crash->dead());
+    // The wrecked car is destroyed with its handler: only the handle may be asked.
+    EXPECT_TRUE(!handler || handler->dead());
     EXPECT_EQ(analytics.events.back(), "Death_Stopping_car");
     EXPECT_EQ(engine().stats().Number("health"), 0);
 }
