@@ -23,6 +23,15 @@ endforeach()
 # -Werror is for developers and CI (scripts/test turns it on), never forced on a packager.
 add_library(lf_warnings INTERFACE)
 target_compile_options(lf_warnings INTERFACE -Wall -Wextra $<$<BOOL:${LANEFIRE_WERROR}>:-Werror>)
+# GCC 12 reports -Wrestrict inside std::string's inlined copy, at -O3, wherever a short literal is
+# put in front of a string or assigned to one ("k" + std::to_string(i), name = "0"): a false
+# positive of that compiler and its library, in an idiom too common to rewrite everywhere. The
+# fault the warning looks for, an overlapping copy, is caught at run time by the sanitizer pass
+# (ASan checks the arguments of every memcpy).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(lf_warnings INTERFACE -Wno-restrict)
+endif()
 
 add_library(lf_platform INTERFACE)
 target_include_directories(lf_platform INTERFACE ${LANEFIRE_INCLUDE_ROOTS}/platform)

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Draws the gallery and the garage's screens in a real window under Xvfb (Mesa's software
-# renderer) and checks chosen pixels and the window's input and pause handling. The PNGs stay in BUILD_DIR/screenshots for
-# a look. Usage: scripts/screenshot-test.sh [BUILD_DIR]   (default: build)
+# renderer) and checks chosen pixels and the window's input and pause handling. The PNGs stay in
+# BUILD_DIR/screenshots for a look. Usage: scripts/screenshot-test.sh [BUILD_DIR]
+# (default: build-release, the tree scripts/test builds first)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-build}
+build=${1:-build-release}
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 bin="$build/tests/engine/render/test_render_screenshot"
 if [ ! -x "$bin" ]; then

@@ -3,11 +3,11 @@
 # (scripts/browser_test.py), comparing its summary with the desktop build's in BUILD_DIR.
 # Screenshots stay in build-web/screenshots. Skipped, saying why, where emscripten or Chromium
 # is missing and cannot be installed; LANEFIRE_SKIP_WEB=1 skips it on purpose.
-# Usage: scripts/web-test.sh [BUILD_DIR]   (default: build)
+# Usage: scripts/web-test.sh [BUILD_DIR]   (default: build-release, the tree scripts/test builds)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 cd "$LANEFIRE_ROOT"
-desktop=${1:-build}
+desktop=${1:-build-release}
 
 if [ "${LANEFIRE_SKIP_WEB:-0}" = "1" ]; then
   echo "lanefire: browser test skipped (LANEFIRE_SKIP_WEB=1)" >&2

@@ -301,8 +301,7 @@ class Text : public Graphic {
     Color outlineColor{0, 0, 0, 0.85f};
     float outlineWidth = 0;  // canvas units; 0 draws none
 
-    // Out of line: inlined with a short literal, it trips a false -Wrestrict in GCC 12 -O3.
-    void setText(std::string_view s);
+    void setText(std::string_view s) { text.assign(s.data(), s.size()); }
 
     void Draw(UiDrawList& list, const UiDrawContext& ctx) const override;
 };

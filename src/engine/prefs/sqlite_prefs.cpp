@@ -153,15 +153,9 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
 }  // namespace
 
 fs::path FreeAsideName(const fs::path& file, std::string_view stamp) {
-    // Appended in place: a literal + std::string trips a false -Wrestrict in GCC 12 at -O3.
-    fs::path base = WithSuffix(file, ".corrupt-");
-    base += stamp;
+    fs::path base = WithSuffix(file, ".corrupt-" + std::string(stamp));
     for (int n = 0;; ++n) {
-        fs::path candidate = base;
-        if (n > 0) {
-            candidate += '-';
-            candidate += std::to_string(n);
-        }
+        fs::path candidate = n == 0 ? base : WithSuffix(base, "-" + std::to_string(n));
         if (!Exists(candidate) && !Exists(WithSuffix(candidate, "-wal")) &&
             !Exists(WithSuffix(candidate, "-shm"))) {
             return candidate;

@@ -110,8 +110,7 @@ std::string FixedText(const Decimal& d, int lowestPower, int minFraction, bool z
     for (int p = std::max(d.exponent, 0); p >= 0; --p) integer.push_back(DigitAt(d, p));
     std::size_t firstNonZero = integer.find_first_not_of('0');
     integer.erase(0, firstNonZero == std::string::npos ? integer.size() : firstNonZero);
-    // push_back, as assigning a literal trips a false -Wrestrict in GCC 12 at -O3.
-    if (integer.empty() && zeroBeforeSeparator) integer.push_back('0');
+    if (integer.empty() && zeroBeforeSeparator) integer = "0";
 
     std::string fraction;
     for (int p = -1; p >= lowestPower; --p) fraction.push_back(DigitAt(d, p));

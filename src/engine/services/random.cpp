@@ -23,13 +23,7 @@ std::uint64_t SplitMix64(std::uint64_t& x) {
 constexpr float kUnitStep = 1.0f / static_cast<float>(XoshiroRandom::kFloatSteps);
 
 std::string RangeText(double lo, double hi, bool halfOpen) {
-    // Appended in place: "[" + std::string trips a false -Wrestrict in GCC 12 at -O3.
-    std::string text = "[";
-    text += std::to_string(lo);
-    text += ", ";
-    text += std::to_string(hi);
-    text += halfOpen ? ')' : ']';
-    return text;
+    return "[" + std::to_string(lo) + ", " + std::to_string(hi) + (halfOpen ? ")" : "]");
 }
 
 }  // namespace

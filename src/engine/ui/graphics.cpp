@@ -49,8 +49,6 @@ Color Graphic::drawColor() const {
 
 void Graphic::Draw(UiDrawList&, const UiDrawContext&) const {}
 
-void Text::setText(std::string_view s) { text.assign(s.data(), s.size()); }
-
 void Text::Draw(UiDrawList& list, const UiDrawContext& ctx) const {
     Color c = drawColor();
     if (text.empty() || c.a <= 0.0f) return;
