@@ -57,9 +57,9 @@ int FirstRow(sqlite3* db, const char* sql, std::string& out) {
 
 // How large the WAL may grow before its pages are copied into the database, and the size it
 // is cut back to then. The store holds a few hundred bytes of values, so a WAL of 64 pages
-// costs a checkpoint every 64 sets at most. Where the folder's disk is nearly full the WAL
-// stays at 4 pages: with the 32 KiB -shm and the database itself the store then works in a
-// folder of 60 KiB.
+// costs a checkpoint every 64 sets at most. Where the folder's disk has less than 4 MiB free,
+// every commit is copied at once and the WAL stays at a page or two: with the 32 KiB -shm and
+// the 8 KiB database the store then works in a folder of 52 KiB.
 const char* WalLimits(const fs::path& file) {
     struct statvfs disk {};
     const bool roomy = statvfs(file.parent_path().empty() ? "." : file.parent_path().c_str(),
