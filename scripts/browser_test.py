@@ -11,6 +11,8 @@ is driven over its DevTools pipe (no extra packages). The checks:
             and interface), not a blank canvas.
   reload    progress written in one page load is read back in the next, after the browser
             itself has been restarted on the same profile.
+  layout    a landscape desktop window shows a portrait frame; a notched phone gets the whole
+            screen at its pixel ratio, with the safe area; a hidden tab pauses the game.
 
 --measure also prints the figures for the notes: time from load to the garage, frames per
 second of the level at 540x960, and the page's weight.
@@ -382,6 +384,74 @@ def play_and_reload(report, chromium, base, shots, frames, lanefire):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+HIDE = """Object.defineProperty(document, 'hidden', {value: %s, configurable: true});
+Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});
+document.dispatchEvent(new Event('visibilitychange'));"""
+
+
+def layout_and_pause(report, chromium, base, shots):
+    """A desktop's landscape window gets a portrait frame; a notched phone gets the whole screen
+    at its full pixel ratio with the safe area passed on; a hidden tab pauses the game."""
+    profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
+    browser = Browser(chromium, profile)
+    try:
+        browser.open_page()
+        browser.call('Emulation.setDeviceMetricsOverride',
+                     {'width': 1280, 'height': 720, 'deviceScaleFactor': 1, 'mobile': False})
+        browser.navigate(base + 'index.html?seed=%d' % SEED)
+        browser.wait_for('(window.lanefireScenes || []).length', 60)
+        box = browser.evaluate("(r => [r.left, r.top, r.width, r.height])"
+                               "(document.getElementById('canvas').getBoundingClientRect())")
+        pixels = browser.evaluate("[canvas.width, canvas.height]")
+        report.check('desktop: a portrait frame in the middle of a landscape window',
+                     box[3] > box[2] and abs(box[0] + box[2] / 2 - 640) < 2 and
+                     abs(box[2] / box[3] - 9 / 16) < 0.01,
+                     '%.0fx%.0f CSS pixels at x %.0f' % (box[2], box[3], box[0]))
+        report.check('desktop: one drawable pixel per CSS pixel', pixels == [round(box[2]),
+                                                                             round(box[3])],
+                     '%dx%d' % tuple(pixels))
+        if shots:
+            with open(os.path.join(shots, 'desktop.png'), 'wb') as f:
+                f.write(browser.screenshot())
+
+        # Frames stop while the tab is hidden and go on when it is back.
+        before = browser.evaluate('Module.lfFrames')
+        browser.evaluate(HIDE % ('true', 'hidden'))
+        time.sleep(0.5)
+        hidden = browser.evaluate('Module.lfFrames')
+        time.sleep(1.5)
+        still = browser.evaluate('Module.lfFrames')
+        browser.evaluate(HIDE % ('false', 'visible'))
+        time.sleep(1.5)
+        back = browser.evaluate('Module.lfFrames')
+        report.check('pause: a hidden tab stops the game, a shown one goes on',
+                     still == hidden and back > still and hidden >= before,
+                     'frames %s, hidden %s then %s, shown %s' % (before, hidden, still, back))
+
+        # A notched phone, held upright: 390x844 CSS pixels at three pixels each.
+        browser.call('Emulation.setSafeAreaInsetsOverride',
+                     {'insets': {'top': 47, 'bottom': 34, 'left': 0, 'right': 0}})
+        browser.call('Emulation.setDeviceMetricsOverride',
+                     {'width': 390, 'height': 844, 'deviceScaleFactor': 3, 'mobile': True})
+        line = None
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline and not line:
+            browser.evaluate('1')  # lets the console messages in
+            line = next((c for c in browser.console if 'canvas 1170x2532' in c), None)
+            time.sleep(0.25)
+        report.check('phone: the whole screen at the full pixel ratio', line is not None,
+                     line or 'no canvas of 1170x2532 pixels')
+        report.check('phone: the safe area reaches the game', bool(line) and
+                     line.endswith('safe area 141,102,0,0'), line or '')
+        if shots:
+            time.sleep(1)
+            with open(os.path.join(shots, 'phone.png'), 'wb') as f:
+                f.write(browser.screenshot())
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 # ------------------------------------------------------------------------------------ figures
 
 def measure(chromium, base, page):
@@ -434,6 +504,7 @@ def main():
             return 0
         play_and_reload(report, options.chromium, base, options.shots, options.frames,
                         options.lanefire)
+        layout_and_pause(report, options.chromium, base, options.shots)
     finally:
         server.terminate()
         server.wait()

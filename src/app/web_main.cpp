@@ -20,6 +20,7 @@
 #include "engine/services/console_log.h"
 #include "engine/services/random.h"
 #include "engine/window/window_system.h"
+#include "game/core/saved_keys.h"
 #include "platform/scene.h"
 
 namespace lf::app {
@@ -30,7 +31,8 @@ constexpr const char* kResourceDir = "/data";
 // The analytics sink's file lives in the page's memory only.
 constexpr const char* kDataDir = "/lanefire";
 // What a mid-range phone draws at 60 frames a second: "Medium" (full resolution, light
-// anti-aliasing, no shadows). The settings screen changes it.
+// anti-aliasing, no shadows). A first visit starts there; the settings screen stores the
+// player's own choice under the same key.
 constexpr int kDefaultQuality = 1;
 
 class WebGame {
@@ -43,6 +45,7 @@ public:
         log_->Info("lanefire " LANEFIRE_VERSION " in the browser");
         random_ = std::make_unique<XoshiroRandom>(options_.seed);
         prefs_ = std::make_unique<StoragePrefs>(OpenBrowserStorage(), *log_);
+        if (!prefs_->HasKey(SavedKeys::Quality)) prefs_->SetInt(SavedKeys::Quality, kDefaultQuality);
         app_ = std::make_unique<AppServices>(*log_, AppServices::UrlMode::Open, kDefaultQuality);
         start_ = emscripten_get_now();
         analytics_ = std::make_unique<FileAnalytics>(

@@ -109,6 +109,7 @@ struct WindowSystem::Backend {
     double lastNow = 0;
     double canvasLeft = 0, canvasTop = 0;  // CSS pixels in the page
     SafeAreaInsets safeArea;
+    SafeAreaInsets reported{-1, -1, -1, -1};  // what the log last said
     bool contextLost = false;
     bool heldKeys[static_cast<int>(Key::Count)] = {};
     bool finishedCalled = false;
@@ -152,9 +153,7 @@ bool WindowSystem::Create(const WindowOptions&, std::string* error) {
         if (error) *error = "the page's events could not be connected";
         return false;
     }
-    runtime_.log().Info("canvas " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) +
-                        " pixels at " + std::to_string(emscripten_get_device_pixel_ratio()) +
-                        " per CSS pixel, " + renderer_->deviceName());
+    runtime_.log().Info("WebGL 2: " + renderer_->deviceName());
     b.lastNow = emscripten_get_now();
     return true;
 }
@@ -206,8 +205,17 @@ void WindowSystem::Backend::UpdateDrawableSize() {
     safeArea = {px(area[0]), px(area[1]), px(area[2]), px(area[3])};
     const float scaleX = cssW > 0 ? static_cast<float>(w / cssW) : 1.0f;
     const float scaleY = cssH > 0 ? static_cast<float>(h / cssH) : 1.0f;
+    const bool changed = w != owner.drawableW_ || h != owner.drawableH_ ||
+                         !(safeArea == reported);
     owner.SetDrawableSize(w, h, scaleX, scaleY);
     if (owner.ui_) owner.ui_->SetSafeArea(safeArea);
+    if (!changed) return;
+    reported = safeArea;
+    const auto whole = [](float v) { return std::to_string(static_cast<int>(v)); };
+    owner.runtime_.log().Info("canvas " + std::to_string(w) + "x" + std::to_string(h) +
+                              " pixels at " + std::to_string(ratio) + " per CSS pixel, safe area " +
+                              whole(safeArea.top) + "," + whole(safeArea.bottom) + "," +
+                              whole(safeArea.left) + "," + whole(safeArea.right));
 }
 
 EM_BOOL WindowSystem::Backend::OnResize(int, const EmscriptenUiEvent*, void* self) {
