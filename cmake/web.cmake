@@ -6,7 +6,11 @@
 # The window, audio and preference backends are the browser's own (see each module).
 
 set(LANEFIRE_WEB_DEPS "" CACHE PATH "Unpacked source packages for the browser build")
-foreach(dep IN ITEMS bullet imgui)
+set(deps bullet imgui)
+if(LANEFIRE_BENCH)
+  list(APPEND deps benchmark)
+endif()
+foreach(dep IN LISTS deps)
   if(NOT EXISTS ${LANEFIRE_WEB_DEPS}/${dep})
     message(FATAL_ERROR "web build: ${LANEFIRE_WEB_DEPS}/${dep} is missing (scripts/web fetches it)")
   endif()
@@ -30,6 +34,19 @@ target_include_directories(lf_web_imgui SYSTEM PUBLIC ${imgui})
 target_compile_definitions(lf_web_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3)
 target_compile_options(lf_web_imgui PRIVATE -w)
 add_library(PkgConfig::IMGUI ALIAS lf_web_imgui)
+
+# Google Benchmark, for the benchmarks in WebAssembly (scripts/web --bench). POSIX regular
+# expressions filter the benchmarks: the page's libc++ has no exceptions for std::regex.
+if(LANEFIRE_BENCH)
+  file(GLOB benchmark_sources ${LANEFIRE_WEB_DEPS}/benchmark/src/*.cc)
+  list(FILTER benchmark_sources EXCLUDE REGEX "benchmark_main\\.cc$")
+  add_library(lf_web_benchmark STATIC ${benchmark_sources})
+  target_include_directories(lf_web_benchmark SYSTEM PUBLIC ${LANEFIRE_WEB_DEPS}/benchmark/include)
+  target_compile_definitions(lf_web_benchmark PUBLIC BENCHMARK_STATIC_DEFINE
+                             PRIVATE HAVE_POSIX_REGEX HAVE_STEADY_CLOCK)
+  target_compile_options(lf_web_benchmark PRIVATE -w)
+  add_library(benchmark::benchmark ALIAS lf_web_benchmark)
+endif()
 
 set(header_roots ${CMAKE_BINARY_DIR}/web_include)
 function(lanefire_web_headers target folder)

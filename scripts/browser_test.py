@@ -454,6 +454,19 @@ def layout_and_pause(report, chromium, base, shots):
 
 # ------------------------------------------------------------------------------------ figures
 
+def level_fps(browser, seconds=10):
+    time.sleep(3)  # past the level's first seconds
+    start, t0 = browser.evaluate('Module.lfFrames'), time.monotonic()
+    time.sleep(seconds)
+    end, t1 = browser.evaluate('Module.lfFrames'), time.monotonic()
+    return (end - start) / (t1 - t0)
+
+
+def shown_at(browser, scene, timeout=120):
+    return browser.wait_for("((window.lanefireScenes || []).find(s => s.scene == %s) || {}).at"
+                            % json.dumps(scene), timeout)
+
+
 def measure(chromium, base, page):
     """The figures for the notes (printed, never judged)."""
     for name in ('lanefire.wasm', 'lanefire.data', 'lanefire.js', 'index.html'):
@@ -467,18 +480,22 @@ def measure(chromium, base, page):
         browser.open_page()
         browser.navigate(base + 'index.html?autoplay&seed=%d' % SEED)
         for scene in ('Startup', 'Garage', 'Level'):
-            at = browser.wait_for("((window.lanefireScenes || []).find(s => s.scene == %s) || {})"
-                                  ".at" % json.dumps(scene), 120)
-            print('figure  %s on screen %.2f s after the page began to load' % (scene, at / 1000))
-        time.sleep(3)  # past the level's first seconds
-        start, t0 = browser.evaluate('Module.lfFrames'), time.monotonic()
-        time.sleep(10)
-        end, t1 = browser.evaluate('Module.lfFrames'), time.monotonic()
-        print('figure  the level at %dx%d: %.1f frames a second' %
-              (SIZE[0], SIZE[1], (end - start) / (t1 - t0)))
+            print('figure  %s on screen %.2f s after the page began to load (first visit)' %
+                  (scene, shown_at(browser, scene) / 1000))
+        print('figure  the level at %dx%d, Medium: %.1f frames a second' %
+              (SIZE[0], SIZE[1], level_fps(browser)))
+        # A later visit: the privacy question is answered, the clips come from the same page.
+        for quality, name in ((0, 'Low'), (2, 'High')):
+            browser.evaluate("localStorage.setItem('lanefire/Quality', 'i:%d')" % quality)
+            browser.navigate(base + 'index.html?autoplay&seed=%d' % SEED)
+            garage = shown_at(browser, 'Garage')
+            shown_at(browser, 'Level')
+            print('figure  the level at %dx%d, %s: %.1f frames a second (garage at %.2f s on a '
+                  'later visit)' % (SIZE[0], SIZE[1], name, level_fps(browser), garage / 1000))
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
+
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
