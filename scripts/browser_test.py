@@ -11,8 +11,9 @@ is driven over its DevTools pipe (no extra packages). The checks:
             and interface), not a blank canvas.
   reload    progress written in one page load is read back in the next, after the browser
             itself has been restarted on the same profile.
-  layout    a landscape desktop window shows a portrait frame; a notched phone gets the whole
-            screen at its pixel ratio, with the safe area; a hidden tab pauses the game.
+  layout    a landscape desktop window shows a portrait frame; two fingers at once answer the
+            privacy question; a hidden tab pauses the game; a notched phone gets the whole
+            screen at its pixel ratio, with the safe area.
 
 --measure also prints the figures for the notes: time from load to the garage, frames per
 second of the level at 540x960, and the page's weight.
@@ -413,6 +414,27 @@ def layout_and_pause(report, chromium, base, shots):
         if shots:
             with open(os.path.join(shots, 'desktop.png'), 'wb') as f:
                 f.write(browser.screenshot())
+
+        # Two fingers at once: one rests on the frame's empty top, the other taps the privacy
+        # question's green ACCEPT; the game goes on to the garage.
+        width, height, rows = decode_png(browser.screenshot())
+        green = [(x, y) for y in range(0, height, 2) for x in range(0, width, 2)
+                 if rows[y][x][1] > 150 and rows[y][x][1] - rows[y][x][0] > 80 and
+                 rows[y][x][2] < 130]
+        if report.check('touch: the privacy question is on screen', len(green) > 200,
+                        '%d green pixels' % len(green)):
+            accept = (sum(x for x, _ in green) / len(green), sum(y for _, y in green) / len(green))
+            rest = {'x': box[0] + box[2] / 2, 'y': box[1] + 20, 'id': 1}
+            tap = {'x': accept[0], 'y': accept[1], 'id': 2}
+            browser.call('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [rest]})
+            browser.call('Input.dispatchTouchEvent', {'type': 'touchStart',
+                                                      'touchPoints': [rest, tap]})
+            time.sleep(0.3)
+            browser.call('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': [rest]})
+            browser.call('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
+            report.check('touch: a second finger taps ACCEPT while the first rests',
+                         browser.wait_for("document.body.dataset.scene == 'Garage'", 60),
+                         'scene %s' % browser.evaluate('document.body.dataset.scene'))
 
         # Frames stop while the tab is hidden and go on when it is back.
         before = browser.evaluate('Module.lfFrames')
