@@ -526,7 +526,8 @@ def main():
     parser.add_argument('--shots', help='folder for the screenshots')
     parser.add_argument('--chromium', default=shutil.which('chromium') or 'chromium')
     parser.add_argument('--frames', type=int, default=480)
-    parser.add_argument('--lanefire', default=os.path.join(root, 'build', 'src', 'app', 'lanefire'),
+    parser.add_argument('--lanefire',
+                        default=os.path.join(root, 'build-release', 'src', 'app', 'lanefire'),
                         help="the desktop program, whose summary keys the page's must match")
     parser.add_argument('--measure', action='store_true')
     options = parser.parse_args()
