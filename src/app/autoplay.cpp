@@ -43,37 +43,32 @@ Autoplay& Autoplay::Install(Runtime& runtime, bool consent) {
 void Autoplay::SceneLoaded() {
     targetLane_ = -1;
     sceneFrames_ = 0;
-    fingerDown_ = false;
+    rewardTried_ = false;
+    endFrames_ = 0;
     pickups_.clear();
 }
 
 void Autoplay::BeginFrame(float) {
     ++sceneFrames_;
+    if (tapCooldown_ > 0) --tapCooldown_;
+    const bool lifted = LiftFinger();
     if (runtime_.Find(AdOverlay::kRootName)) {
         // An ad covers the game: close it once it lets itself be closed (a rewarded video is
         // watched to its end for the coins).
-        TapWhenShown(AdOverlay::kCloseName);
+        if (!lifted) TapWhenShown(AdOverlay::kCloseName);
         return;
     }
     const std::string& scene = runtime_.scenes().activeSceneName();
-    if (scene == "Level") DriveLevel();
-    else if (scene == "Garage") TapWhenShown("Play");
-    else if (scene == "Startup") TapWhenShown(consent_ ? "Accept" : "Refuse");
-}
-
-void Autoplay::TapWhenShown(std::string_view objectName) {
-    constexpr int kLookFrames = 60;  // a second to take in the screen
-    constexpr int kFinger = 1;
-    GameObject* target = runtime_.Find(objectName);
-    auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
-    if (!rect || !rect->laidOut() || sceneFrames_ < kLookFrames) return;
-    Vector2 at = rect->pixelRect().center();
-    PointerInput p;
-    p.id = kFinger;
-    p.position = at;
-    p.phase = fingerDown_ ? PointerInput::Phase::Up : PointerInput::Phase::Down;
-    runtime_.input().PushPointer(p);
-    fingerDown_ = !fingerDown_;
+    if (scene == "Level") {
+        DriveLevel();
+        if (!lifted) LeaveEndPanel();
+    } else if (lifted) {
+        return;
+    } else if (scene == "Garage") {
+        PlayGarage();
+    } else if (scene == "Startup") {
+        TapWhenShown(consent_ ? "Accept" : "Refuse");
+    }
 }
 
 void Autoplay::DriveLevel() {

@@ -1,8 +1,13 @@
 #pragma once
-// The built-in bot (--autoplay). It plays through the same inputs a player uses: it steers the
-// car away from the vehicle ahead, changing to the lane with the most free road (and through
-// coins and, when hurt, health pick-ups where the road is free), and moves the aim stick so
-// that the aim line lies on the most valuable target ahead, a bandit before traffic.
+// The built-in bot (--autoplay). It plays the whole game through the same inputs a player uses.
+// It answers the privacy question of the first start (consent or not, as told). In a level it
+// steers the car away from the vehicle ahead, changing to the lane with the most free road (and
+// through coins and, when hurt, health pick-ups where the road is free), and moves the aim
+// stick so that the aim line lies on the most valuable target ahead, a bandit before traffic;
+// when the run is over it goes back to the garage. In the garage it watches a rewarded video
+// when one is offered, buys the next car as soon as it can afford it and upgrades meanwhile,
+// then plays the next level. It closes every interstitial once it can be closed and watches
+// rewarded videos to their end.
 
 #include <cstdint>
 #include <string_view>
@@ -42,15 +47,30 @@ private:
     void LanePickups(Transform& car, const std::vector<Vector3>& lanes, int n, const float* clear,
                      float* bonus);
     void Steer(float value);
-    // Taps the centre of the named on-screen control once it has been shown for a moment: the
-    // finger goes down on one frame and comes up on the next.
-    void TapWhenShown(std::string_view objectName);
+
+    // ---- the screens (autoplay_menus.cpp) ----
+    // Puts a finger down on the centre of the named control (or "Object/Child/Path") once the
+    // screen has been up for a moment and the last tap is a little while ago; it comes up on
+    // the next frame. False when there was nothing to tap.
+    bool TapWhenShown(std::string_view path);
+    // The second half of a tap; true when the finger came up this frame.
+    bool LiftFinger();
+    GameObject* ShownObject(std::string_view path) const;
+    void PlayGarage();
+    // Spends coins in the garage; true when it tapped something.
+    bool Shop();
+    // Back to the garage from the end-of-run panel.
+    void LeaveEndPanel();
 
     Runtime& runtime_;
     bool consent_ = true;
     int targetLane_ = -1;
     int sceneFrames_ = 0;
     bool fingerDown_ = false;
+    Vector2 fingerAt_;
+    int tapCooldown_ = 0;      // frames before the next tap
+    bool rewardTried_ = false;  // a rewarded video was asked for on this visit of the garage
+    int endFrames_ = 0;         // frames the end-of-run panel has been up
     bool holding_ = false;
     float held_ = 0;
     std::vector<Pickup> pickups_;

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "content/names.h"
 #include "engine/core/runtime.h"
+#include "game/core/saved_keys.h"
+#include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
 
@@ -36,6 +39,14 @@ std::string SummaryLine(Runtime& runtime, double realSeconds) {
         else if (key == "death" && std::get<std::string>(value).empty()) leaf = nullptr;  // alive
         else leaf = std::get<std::string>(value);
     }
+    // Where the player stands: levels won in this run of the program, coins and cars.
+    j["levels_won"] = Number(runtime.stats().Number("levels_won"));
+    Prefs& prefs = runtime.prefs();
+    j["balance"] = prefs.GetInt(StaticParams::TotalCoins);
+    int cars = 0;
+    for (std::size_t n = 0; n < content::kPlayerCars.size(); ++n)
+        if (prefs.GetInt(CarKey(static_cast<int>(n))) == SavedKeys::kYes3) ++cars;
+    j["cars_owned"] = cars;
     return j.dump();
 }
 

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 std::string RunAndReadAnalytics(const fs::path& dataDir) {
     std::string command = std::string("'") + LANEFIRE_BINARY +
-                          "' --headless --autoplay --frames 900 --seed 7 --data-dir '" +
+                          "' --headless --autoplay --frames 3000 --seed 7 --data-dir '" +
                           dataDir.string() + "' >/dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(dataDir / "analytics.jsonl");

@@ -19,6 +19,7 @@ namespace lf::test {
 
 struct HeadlessOptions {
     bool autoplay = false;  // the built-in bot plays
+    bool consent = true;    // the bot's answer to the privacy question
     bool game = true;       // registers data/BanditParams.json and the game's content
     LogLevel logLevel = LogLevel::Debug;
 };
@@ -33,6 +34,7 @@ public:
         app::HostOptions host;
         host.headless = true;
         host.autoplay = options.autoplay;
+        host.consent = options.consent;
         host.audioDevice = false;
         host_ = std::make_unique<app::GameHost>(this->Services(), host);
         std::string error;

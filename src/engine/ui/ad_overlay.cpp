@@ -83,6 +83,9 @@ AdOverlay& AdOverlay::Install(Runtime& runtime, AdSettings settings, std::uint64
     auto& overlay =
         runtime.AddSubsystem(std::make_unique<AdOverlay>(runtime, std::move(settings), seed));
     runtime.SetAds(&overlay.simulation_.vendor(), &overlay.simulation_.network());
+    // Every service and kind is in the run's figures, shown or not.
+    for (AdService service : {AdService::Vendor, AdService::SecondNetwork})
+        for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded}) runtime.stats().Set(StatKey(service, kind), 0);
     return overlay;
 }
 
@@ -192,12 +195,14 @@ void AdOverlay::Shut() {
     if (runtime_.hasAudio()) runtime_.audio().setMasterVolume(volumeBefore_);
 }
 
-void AdOverlay::Report(const ShownAd& ad) {
+std::string AdOverlay::StatKey(AdService service, AdKind kind) {
     std::string key = "ads.";
-    key += NameOf(ad.service);
+    key += NameOf(service);
     key += ".";
-    key += NameOf(ad.kind);
-    runtime_.stats().Add(key);
+    key += NameOf(kind);
+    return key;
 }
+
+void AdOverlay::Report(const ShownAd& ad) { runtime_.stats().Add(StatKey(ad.service, ad.kind)); }
 
 }  // namespace lf

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/subsystem.h"
 #include "engine/services/simulated_ads.h"
@@ -36,6 +37,9 @@ class AdOverlay final : public Subsystem {
     static AdOverlay& Install(Runtime& runtime, AdSettings settings, std::uint64_t seed);
 
     void BeginFrame(float unscaledDelta) override;
+
+    // The run's figure of the ads shown of one service and kind ("ads.vendor.rewarded").
+    static std::string StatKey(AdService service, AdKind kind);
 
     AdSimulation& simulation() { return simulation_; }
     const AdSimulation& simulation() const { return simulation_; }

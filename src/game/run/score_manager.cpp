@@ -101,6 +101,7 @@ Routine ScoreManager::Finished(bool win) {
             FormatEventName(AnalyticsEvents::LevelComplete, params->CurrentLevel(prefs)));
         const int stored = prefs.GetInt(StaticParams::CurrentLevel, 0);
         prefs.SetInt(StaticParams::CurrentLevel, SaturatingAdd(stored, 1));
+        engine().stats().Add("levels_won");
     }
     co_await WaitForSecondsRealtime{kFullSpeedSeconds};
     engine().time().setTimeScale(1);
