@@ -31,9 +31,14 @@ ScoreManager::ScoreManager() {
     BindMethod("AvoidOff", &ScoreManager::AvoidOff);
 }
 
-void ScoreManager::Start() {
+// The run is under way from the moment its scene exists, so a run stopped before its first
+// frame still reports it.
+void ScoreManager::Awake() {
     engine().stats().SetText("outcome", "running");
     engine().stats().SetText("death", "");  // no death yet in this run
+}
+
+void ScoreManager::Start() {
     AddCurrentCoins(0);
     StartRoutine(FindPlayer());
 }

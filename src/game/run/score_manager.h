@@ -36,6 +36,7 @@ class ScoreManager : public Component {
 
     ScoreManager();
 
+    void Awake() override;
     void Start() override;
     void Update() override;
 
