@@ -45,6 +45,7 @@ void Autoplay::SceneLoaded() {
     sceneFrames_ = 0;
     rewardTried_ = false;
     endFrames_ = 0;
+    if (runtime_.scenes().activeSceneName() == "Level") ++runsPlayed_;
     pickups_.clear();
 }
 

@@ -4,9 +4,9 @@
 // steers the car away from the vehicle ahead, changing to the lane with the most free road (and
 // through coins and, when hurt, health pick-ups where the road is free), and moves the aim
 // stick so that the aim line lies on the most valuable target ahead, a bandit before traffic;
-// when the run is over it goes back to the garage. In the garage it watches a rewarded video
-// when one is offered, buys the next car as soon as it can afford it and upgrades meanwhile,
-// then plays the next level. It closes every interstitial once it can be closed and watches
+// when the run is over it goes back to the garage. Back in the garage it watches a rewarded
+// video when one is offered, buys the next car as soon as it can afford it and upgrades
+// meanwhile, then plays the next level. It closes every interstitial once it can be closed and watches
 // rewarded videos to their end.
 
 #include <cstdint>
@@ -71,6 +71,7 @@ private:
     int tapCooldown_ = 0;      // frames before the next tap
     bool rewardTried_ = false;  // a rewarded video was asked for on this visit of the garage
     int endFrames_ = 0;         // frames the end-of-run panel has been up
+    int runsPlayed_ = 0;        // level scenes entered
     bool holding_ = false;
     float held_ = 0;
     std::vector<Pickup> pickups_;

@@ -52,9 +52,10 @@ bool Autoplay::LiftFinger() {
 
 void Autoplay::PlayGarage() {
     if (!runtime_.FindObjectOfType<MainMenu>()) return;
-    // A video for free coins first, once a visit, when the ad manager has one ready.
+    // Back from a run, a video for free coins first, once a visit, when the ad manager has one
+    // ready; the very first visit goes straight to the road.
     AdsManager* ads = AdsManager::Instance(runtime_);
-    if (!rewardTried_ && ads && ads->CheckVideo()) {
+    if (runsPlayed_ > 0 && !rewardTried_ && ads && ads->CheckVideo()) {
         if (TapWhenShown("Free Coins")) rewardTried_ = true;
         return;
     }

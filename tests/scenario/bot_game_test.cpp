@@ -42,19 +42,25 @@ class BotGame : public ::testing::Test, protected test::HeadlessGame<> {
     int Coins() { return prefs.GetInt(StaticParams::TotalCoins); }
 };
 
-TEST_F(BotGame, FromTheFirstStartItRefusesWatchesUpgradesAndPlays) {
+TEST_F(BotGame, FromTheFirstStartItRefusesPlaysThenWatchesAndUpgrades) {
     ASSERT_TRUE(rt().StartScene(0));
     ASSERT_TRUE(RunUntil("Garage", 10));
     EXPECT_EQ(prefs.GetInt(SavedKeys::PP), 1);
     EXPECT_EQ(prefs.GetInt(SavedKeys::GDPR, -1), 0);
+    // The first visit goes straight to the road: 300 coins buy nothing while half the next
+    // car's price (1400) is kept.
+    ASSERT_TRUE(RunUntil("Level", 5));
+    EXPECT_EQ(prefs.GetInt(HealthUpgradeKey(0)) + prefs.GetInt(DamageUpgradeKey(0)), 0);
 
+    ScoreManager* score = rt().FindObjectOfType<ScoreManager>();
+    ASSERT_NE(score, nullptr);
+    score->Finish(false);
+    ASSERT_TRUE(RunUntil("Garage", 40));
+    // Back from the run: one video for free coins, then the cheaper upgrade steps.
     ASSERT_TRUE(RunUntil("Level", 40));
     EXPECT_EQ(ads().shownCount(AdService::Vendor, AdKind::Rewarded) +
                   ads().shownCount(AdService::SecondNetwork, AdKind::Rewarded),
-              1)
-        << "one video for free coins on the way";
-    // 300 to start with, 1000 for the video, then the cheaper upgrade steps that leave half the
-    // next car's price (1400) saved.
+              1);
     EXPECT_GE(prefs.GetInt(HealthUpgradeKey(0)) + prefs.GetInt(DamageUpgradeKey(0)), 2);
     EXPECT_GE(Coins(), 700);
 }
