@@ -221,6 +221,19 @@ PlayerShooting& ArmGunner(GameObject& gunner, bool bandit) {
     return gun;
 }
 
+LineRenderer& AddEnemyAimLine(GameObject& muzzle) {
+    GameObject& aim = Child(muzzle, "Enemy Aim Line", {}, muzzle.layer());
+    auto& line = aim.AddComponent<LineRenderer>();
+    line.useWorldSpace = false;
+    line.SetPosition(0, Vector3::zero());
+    line.SetPosition(1, Vector3::forward());
+    line.startWidth = 0.16f;
+    line.endWidth = 0.12f;
+    line.startColor = {1.0f, 0.08f, 0.42f, 0.95f};
+    line.endColor = {1.0f, 0.2f, 0.5f, 0.7f};
+    return line;
+}
+
 void AddHealthPickup(GameObject& place) {
     static const auto box = Mesh::BevelBox({1.1f, 1.1f, 1.1f}, 0.18f, {255, 255, 255, 255});
     static const auto cross = [] {

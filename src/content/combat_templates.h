@@ -11,6 +11,7 @@
 
 namespace lf {
 class GameObject;
+class LineRenderer;
 class PlayerShooting;
 class Resources;
 class TrafficHealth;
@@ -32,6 +33,10 @@ TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt
 // Muzzle flash, shot sound and the rifleman's "shoot" recoil on a gunner built by the vehicle
 // templates (the "Gunner" object with its "Rifle/Muzzle").
 PlayerShooting& ArmGunner(GameObject& gunner, bool bandit);
+// The aim line of a bandit's or the boss's gun: a child of the muzzle drawn in its local space,
+// from the muzzle (point 0) to wherever the gun's aim ends (point 1). A hot pink-red, brighter
+// and wider than the player's own orange line, so a line lying on the car reads at a glance.
+LineRenderer& AddEnemyAimLine(GameObject& muzzle);
 // A heart-green pick-up that heals the player's car.
 void AddHealthPickup(GameObject& place);
 

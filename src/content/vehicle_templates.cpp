@@ -236,8 +236,10 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
     health.bandit = bandit;
     health.tagName = std::string(kind.name);
     if (bandit) {
-        health.shooter = ArmGunner(AddGunner(root, look.gunnerSeat + Vector3{0, 0.1f, 0}, true),
-                                   true);
+        PlayerShooting& gun =
+            ArmGunner(AddGunner(root, look.gunnerSeat + Vector3{0, 0.1f, 0}, true), true);
+        gun.banditLine = AddEnemyAimLine(gun.gameObject());
+        health.shooter = gun;
     } else {
         root.AddComponent<TrafficMaterial>().mesh = shell;
     }

@@ -4,6 +4,9 @@
 #include "game/core/bandit_params.h"
 #include "game/core/saved_keys.h"
 #include "game/run/front_crash.h"
+#include "game/run/score_manager.h"
+#include "game/world/level_manager.h"
+#include "game/world/spawn_point.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -79,8 +82,101 @@ void PlayerShooting::Shoot(const RaycastHit& hit, bool check) {
     if (auto* health = target.GetComponent<TrafficHealth>()) health->ChangeHealth(-damagePerShot);
 }
 
-void PlayerShooting::InitBandit() {}
-void PlayerShooting::BanditAI(float) {}
-void PlayerShooting::CheckDistance() {}
+// A fresh aim straight behind the bandit, 2 units lower; the slot report armed again.
+void PlayerShooting::InitBandit() {
+    if (!bandit) return;
+    const Vector3 at = transform().position();
+    banditTarget = {at.x, at.y - 2, at.z - range};
+    SetLineEnd(banditTarget);
+    checkD = false;
+}
+
+void PlayerShooting::SetLineEnd(Vector3 world) {
+    if (LineRenderer* drawn = banditLine.get())
+        drawn->SetPosition(1, drawn->transform().InverseTransformPoint(world));
+}
+
+Transform* PlayerShooting::PlayerCar() const {
+    SpawnPoint* spawn = SpawnPoint::Instance(engine());
+    return spawn ? spawn->player.get() : nullptr;
+}
+
+// From the gun towards the aim point, exactly as long as the distance to it.
+bool PlayerShooting::CastAim(RaycastHit& hit) const {
+    const Vector3 from = transform().position();
+    const Vector3 d = banditTarget - from;
+    const float length = d.magnitude();
+    return length > 0 && engine().physics().Raycast(from, d / length, hit, length, kBanditMask);
+}
+
+void PlayerShooting::BanditAI(float dT) {
+    Transform* car = PlayerCar();
+    if (!car) return;
+    const Vector3 gun = transform().position();
+    const Vector3 player = car->position();
+    // Within reach and behind the bandit, both strictly.
+    if ((player - gun).sqrMagnitude() < range * range && player.z < gun.z) {
+        Engage(player, dT);
+        return;
+    }
+    Sweep(gun, dT);
+}
+
+// The aim turns towards the car at the tuning asset's speed; touching it starts an attack
+// unless the bandit is pausing, and an attack fires on every engaged frame until it runs out.
+void PlayerShooting::Engage(Vector3 player, float dT) {
+    const BanditParams& params = *BanditParams::Instante(engine());
+    banditTarget = Vector3::MoveTowards(banditTarget, player + Vector3::up(), params.rotateSpeed * dT);
+    RaycastHit hit;
+    bool check = false;
+    if (CastAim(hit)) {
+        SetLineEnd(hit.point);
+        check = hit.collider->CompareTag("Player");
+        if (check && timerBand > bandWaitTime && !attack) StartAttack(params);
+    } else {
+        SetLineEnd(banditTarget);
+    }
+    if (timerBand > bandAttackTime) {
+        if (attack) {
+            timerBand = 0;
+            bandWaitTime = params.waitTime;
+            attack = false;
+        }
+    } else if (attack) {
+        Shooting(hit, check);
+    }
+}
+
+void PlayerShooting::StartAttack(const BanditParams& params) {
+    if (level == 0 && !avoid) {
+        avoid = true;
+        if (auto* score = engine().FindObjectOfType<ScoreManager>()) score->Avoid("AVOID RAY");
+    }
+    timerBand = 0;
+    bandAttackTime = params.attackTime;
+    attack = true;
+}
+
+// Out of reach, the aim point swings from side to side behind the bandit, turning once it lies
+// more than kSweepHalfWidth off the gun. It never fires.
+void PlayerShooting::Sweep(Vector3 gun, float dT) {
+    const float s = banditTarget.x - gun.x;
+    if (s > kSweepHalfWidth) pendulum = false;
+    else if (s < -kSweepHalfWidth) pendulum = true;
+    banditTarget.x += (pendulum ? kSweepSpeed : -kSweepSpeed) * dT;
+    banditTarget.z = gun.z - range;
+    RaycastHit hit;
+    SetLineEnd(CastAim(hit) ? hit.point : banditTarget);
+}
+
+// A bandit more than kFallenBehind units behind the player gives its spawn slot back, once per
+// arming.
+void PlayerShooting::CheckDistance() {
+    if (checkD) return;
+    Transform* car = PlayerCar();
+    if (!car || transform().position().z - car->position().z >= -kFallenBehind) return;
+    checkD = true;
+    if (LevelManager* manager = LevelManager::Instance(engine())) --manager->counterBandit;
+}
 
 }  // namespace lf

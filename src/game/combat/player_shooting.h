@@ -4,12 +4,15 @@
 // player's gun is aimed by FireLine; a bandit's aims itself (InitBandit, BanditAI,
 // CheckDistance).
 
+#include <cstdint>
+
 #include "platform/math.h"
 #include "platform/object.h"
 
 namespace lf {
 
 class Animator;
+class BanditParams;
 class AudioSource;
 class LineRenderer;
 class ParticleSystem;
@@ -51,9 +54,21 @@ class PlayerShooting : public Component {
     void BanditAI(float dT);
     void CheckDistance();
 
+    static constexpr float kFallenBehind = 20;
+    static constexpr float kSweepHalfWidth = 5;  // the idle sweep turns beyond this
+    static constexpr float kSweepSpeed = 7;      // units per second
+    // Walls (0) and the player's car (8).
+    static constexpr std::uint32_t kBanditMask = 257;
+
   private:
     void SetShootPose(bool on);
     int PlayerDamage() const;
+    Transform* PlayerCar() const;
+    bool CastAim(RaycastHit& hit) const;
+    void SetLineEnd(Vector3 world);
+    void Engage(Vector3 player, float dT);
+    void StartAttack(const BanditParams& params);
+    void Sweep(Vector3 gun, float dT);
 };
 
 }  // namespace lf
