@@ -12,7 +12,8 @@ namespace lf::app {
 // frames, game_seconds, real_seconds, scene, then the run's statistics ("spawned.Car" becomes
 // "spawned": {"Car": ...}); once a level has been played they include kills (bandits),
 // destroyed (every vehicle), coins (collected in the run), outcome ("win", "loss", "running"),
-// death (the cause's event name, or null) and health (at the end).
+// death (the cause's event name, or null), health (at the end), bosses (beaten) and waves
+// (begun, the first included).
 std::string SummaryLine(Runtime& runtime, double realSeconds);
 
 }  // namespace lf::app

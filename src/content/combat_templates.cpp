@@ -6,6 +6,7 @@
 #include "content/materials.h"
 #include "content/names.h"
 #include "content/road_layout.h"
+#include "content/timed_removal.h"
 #include "content/vehicle_models.h"
 #include "game/combat/money.h"
 #include "game/combat/player_shooting.h"
@@ -41,15 +42,6 @@ class Spin final : public Component {
     void Update() override {
         transform().Rotate({0, degreesPerSecond * engine().time().deltaTime(), 0});
     }
-};
-
-// Removes its object a while after it was made: a one-off effect that is not pooled.
-class TimedRemoval final : public Component {
-  public:
-    float seconds = kExplosionSeconds;
-    TimedRemoval() { BindMethod("Remove", &TimedRemoval::Remove); }
-    void Start() override { Invoke("Remove", seconds); }
-    void Remove() { Destroy(gameObject()); }
 };
 
 GameObject& Child(GameObject& parent, std::string_view name, Vector3 local = {}, int layer = 0) {
@@ -156,7 +148,7 @@ void BuildExplosion(GameObject& root) {
     smoke.transform().setLocalRotation(Quaternion::Euler(-90, 0, 0));
     smoke.AddComponent<ParticleSystem>(ParticlePreset::Smoke);
     Sound(root, "explosion").playOnAwake = true;
-    root.AddComponent<TimedRemoval>();
+    root.AddComponent<TimedRemoval>().seconds = kExplosionSeconds;
 }
 
 }  // namespace
@@ -179,11 +171,12 @@ void RegisterEffectTemplates(Resources& res) {
     res.RegisterPrefab(std::string(kExplosion), BuildExplosion);
 }
 
-TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt) {
+HealthBar AddHealthBar(GameObject& root, Vector3 barAt, Vector3 smokeAt, float size) {
     const WorldMaterials& m = Materials();
     // Local z across the road: the bar's length is its z-scale.
     GameObject& holder = Child(root, "Health Bar", barAt, root.layer());
     holder.transform().setLocalRotation(Quaternion::Euler(0, 90, 0));
+    holder.transform().setLocalScale(Vector3::one() * size);
     static const auto backing = Mesh::Box({0.16f, 0.2f, 2.2f});
     static const auto bar = Mesh::Box({0.2f, 0.14f, 0.04f});
     auto& back = holder.AddComponent<MeshRenderer>(backing, m.barBacking);
@@ -194,18 +187,23 @@ TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt
     GameObject& smoke = Child(root, "Damage Smoke", smokeAt, root.layer());
     smoke.transform().setLocalRotation(Quaternion::Euler(-90, 0, 0));
     auto& plume = smoke.AddComponent<ParticleSystem>(ParticlePreset::Smoke);
+    return {&shown, &plume};
+}
+
+TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt) {
+    const HealthBar bar = AddHealthBar(root, barAt, smokeAt);
     auto& health = root.AddComponent<TrafficHealth>();
-    health.healthColor = shown;
-    health.damageParticle = plume;
+    health.healthColor = bar.fill;
+    health.damageParticle = bar.smoke;
     return health;
 }
 
-PlayerShooting& ArmGunner(GameObject& gunner, bool bandit) {
+GunParts ArmRifleman(GameObject& gunner, float volume) {
     Transform* muzzleAt = gunner.transform().Find("Rifle/Muzzle");
     GameObject& muzzle = muzzleAt->gameObject();
     auto& flash = muzzle.AddComponent<ParticleSystem>(ParticlePreset::MuzzleFlash);
     flash.playOnAwake = false;
-    Sound(muzzle, "gunshot", bandit ? 0.5f : 0.6f);
+    AudioSource& sound = Sound(muzzle, "gunshot", volume);
     auto& rifleman = gunner.AddComponent<Animator>();
     rifleman.AddParameter("shoot");
     Animator::Pose recoil;
@@ -215,9 +213,14 @@ PlayerShooting& ArmGunner(GameObject& gunner, bool bandit) {
     recoil.eulerOffset = {-6, 0, 0};
     recoil.blendTime = 0.03f;
     rifleman.AddPose(recoil);
-    auto& gun = muzzle.AddComponent<PlayerShooting>();
+    return {&muzzle, &rifleman, &flash, &sound};
+}
+
+PlayerShooting& ArmGunner(GameObject& gunner, bool bandit) {
+    const GunParts parts = ArmRifleman(gunner, bandit ? 0.5f : 0.6f);
+    auto& gun = parts.muzzle->AddComponent<PlayerShooting>();
     gun.bandit = bandit;
-    gun.rifleman = rifleman;
+    gun.rifleman = parts.rifleman;
     return gun;
 }
 

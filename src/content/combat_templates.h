@@ -10,7 +10,11 @@
 #include "platform/math.h"
 
 namespace lf {
+class Animator;
+class AudioSource;
 class GameObject;
+class MeshRenderer;
+class ParticleSystem;
 class LineRenderer;
 class PlayerShooting;
 class Resources;
@@ -27,11 +31,25 @@ std::string WreckName(std::string_view vehicle);
 void RegisterWreck(Resources& res, std::string_view vehicle, VehicleModel model, bool coin);
 void RegisterEffectTemplates(Resources& res);
 
-// The bar above the roof (its object turned so its local z runs across the road) and the smoke
-// over the bonnet, linked to a new TrafficHealth on root.
+// The bar above the roof (its object turned so its local z runs across the road; its fill's
+// local z-scale is its length, 50 = full) and the smoke over the bonnet.
+struct HealthBar {
+    MeshRenderer* fill;
+    ParticleSystem* smoke;
+};
+HealthBar AddHealthBar(GameObject& root, Vector3 barAt, Vector3 smokeAt, float size = 1);
+// A health bar and smoke linked to a new TrafficHealth on root.
 TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt);
 // Muzzle flash, shot sound and the rifleman's "shoot" recoil on a gunner built by the vehicle
 // templates (the "Gunner" object with its "Rifle/Muzzle").
+struct GunParts {
+    GameObject* muzzle;
+    Animator* rifleman;
+    ParticleSystem* flash;
+    AudioSource* sound;
+};
+GunParts ArmRifleman(GameObject& gunner, float volume);
+// The rifleman armed with a PlayerShooting on its muzzle.
 PlayerShooting& ArmGunner(GameObject& gunner, bool bandit);
 // The aim line of a bandit's or the boss's gun: a child of the muzzle drawn in its local space,
 // from the muzzle (point 0) to wherever the gun's aim ends (point 1). A hot pink-red, brighter

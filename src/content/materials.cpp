@@ -27,7 +27,8 @@ WorldMaterials Build() {
     w.paintRally = Paint("Paint Rally", {0.16f, 0.45f, 0.92f}, 0.6f);
     w.paintBrute = Paint("Paint Brute", {0.22f, 0.30f, 0.24f}, 0.35f);
     w.paintBandit = Paint("Paint Bandit", {0.13f, 0.13f, 0.15f}, 0.5f);
-    w.paintBoss = Paint("Paint Boss", {0.45f, 0.40f, 0.30f}, 0.3f);
+    // Light, so that a paint job (multiplied by it) keeps its colours.
+    w.paintBoss = Paint("Paint Boss", {0.86f, 0.84f, 0.80f}, 0.3f);
 
     w.charred = Paint("Charred", {0.16f, 0.14f, 0.13f}, 0.05f);
     w.coin = Paint("Coin", {1.0f, 0.78f, 0.18f}, 0.9f);

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "content/boss_templates.h"
 #include "content/combat_templates.h"
 #include "content/materials.h"
 #include "content/names.h"
@@ -247,7 +248,7 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
 
 // --------------------------------------------------------------------------- bosses
 
-void BuildBoss(GameObject& root, VehicleModel model) {
+void BuildBoss(GameObject& root, std::string_view name, VehicleModel model) {
     const VehicleLook& look = Look(model);
     // The body collider on the root carries "Car" for the gun; a slightly larger hull on a
     // child, on a layer no ray looks at, carries "Truck" so the crash handler meets it first.
@@ -267,10 +268,8 @@ void BuildBoss(GameObject& root, VehicleModel model) {
     shell.setSize({look.bodySize.x + 0.3f, top + 0.1f, look.bodySize.z + 0.3f});
     shell.setFriction(0);
 
-    AddLook(root, look, Materials().paintBoss);
-    AddGunner(root, look.gunnerSeat, true);
-    Child(root, "Health Bar", {0, top + 1.2f, 0});
-    Child(root, "Held Bomb", {0, look.bodyCenter.y, -look.bodySize.z * 0.5f - 0.4f});
+    MeshRenderer& paint = AddLook(root, look, Materials().paintBoss);
+    ArmBoss(root, name, look, paint, AddGunner(root, look.gunnerSeat, true));
 }
 
 }  // namespace
@@ -286,6 +285,7 @@ void RegisterVehicleTemplates(Resources& resources) {
                       kPlayerModels[static_cast<std::size_t>(car)], false);
     for (const TrafficKind& kind : kTraffic) RegisterWreck(resources, kind.name, kind.model, true);
     RegisterEffectTemplates(resources);
+    RegisterBossParts(resources);
     for (int car = 0; car < static_cast<int>(kPlayerCars.size()); ++car)
         resources.RegisterPrefab(std::string(kPlayerCars[static_cast<std::size_t>(car)]),
                                  [car](GameObject& root) { BuildPlayerCar(root, car); });
@@ -296,8 +296,9 @@ void RegisterVehicleTemplates(Resources& resources) {
                                                       VehicleModel::BossBMW};
     for (std::size_t i = 0; i < kBosses.size(); ++i) {
         VehicleModel model = kBossModels[i];
-        resources.RegisterPrefab(std::string(kBosses[i]),
-                                 [model](GameObject& root) { BuildBoss(root, model); });
+        std::string_view name = kBosses[i];
+        resources.RegisterPrefab(std::string(name),
+                                 [name, model](GameObject& root) { BuildBoss(root, name, model); });
     }
 }
 

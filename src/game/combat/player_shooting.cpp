@@ -1,5 +1,6 @@
 #include "game/combat/player_shooting.h"
 
+#include "game/combat/boss.h"
 #include "game/combat/traffic_health.h"
 #include "game/core/bandit_params.h"
 #include "game/core/saved_keys.h"
@@ -80,6 +81,7 @@ void PlayerShooting::Shoot(const RaycastHit& hit, bool check) {
         return;
     }
     if (auto* health = target.GetComponent<TrafficHealth>()) health->ChangeHealth(-damagePerShot);
+    if (auto* boss = target.GetComponent<Boss>()) boss->ChangeHealth(damagePerShot);
 }
 
 // A fresh aim straight behind the bandit, 2 units lower; the slot report armed again.

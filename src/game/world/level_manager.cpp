@@ -54,6 +54,8 @@ void LevelManager::Awake() {
     // The run's figures start afresh with every level scene (a retry too).
     engine().stats().Set("kills", 0);
     engine().stats().Set("destroyed", 0);
+    engine().stats().Set("bosses", 0);
+    engine().stats().Set("waves", 1);
 }
 
 void LevelManager::StartTitle(const BanditParams& params) {
@@ -307,6 +309,7 @@ void LevelManager::ToWin(float d) {
 }
 
 void LevelManager::Repeat() {
+    engine().stats().Add("waves");
     bossCreated = false;
     stop = false;
     counterBoss = 0;

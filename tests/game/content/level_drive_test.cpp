@@ -98,6 +98,7 @@ TEST_P(LevelRun, RoadReachesTheFogAheadAndLiesUnderTheCameraAllTheWay) {
         row.map = static_cast<BanditParams::Maps>(GetParam());
         row.busSpawn = true;
         row.banditsValue = 1;
+        row.banditDamageChange = 0;  // bandits ride along, but their guns do no harm here
     }
     ASSERT_TRUE(rt().StartScene(std::string(content::kLevelScene)));
     float fogEnd = rt().graphics().renderSettings().fogEnd;

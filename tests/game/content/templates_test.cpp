@@ -9,6 +9,11 @@
 #include "content/road_layout.h"
 #include "content/road_templates.h"
 #include "content_test.h"
+#include "game/combat/bomb.h"
+#include "game/combat/bomb_tick.h"
+#include "game/combat/boss.h"
+#include "game/combat/player_shooting.h"
+#include "game/combat/traffic_health.h"
 #include "game/vehicle/racer_controller.h"
 #include "game/world/n2_trigger.h"
 #include "game/world/next_trigger.h"
@@ -128,6 +133,62 @@ TEST_F(ContentTest, BossTrucksAreShotAsCarsAndCrashedIntoAsTrucks) {
         EXPECT_GT(hull->bounds().size().z, body->bounds().size().z);
         EXPECT_NE(boss.GetComponent<Rigidbody>(), nullptr);
     }
+}
+
+// Everything the boss's set-up reaches for is on the template, its paint jobs exist, and its bomb
+// and wreck are the real ones.
+TEST_F(ContentTest, BossTrucksCarryTheirFightingParts) {
+    UseParams();
+    for (auto name : content::kBosses) {
+        GameObject& root = Spawn(name);
+        auto* boss = root.GetComponent<Boss>();
+        ASSERT_NE(boss, nullptr) << name;
+        EXPECT_TRUE(boss->fireLine && boss->rifleman && boss->gunAudio && boss->gunParticles);
+        EXPECT_TRUE(boss->healthColor && boss->damageParticle);
+        ASSERT_TRUE(boss->bombTick);
+        EXPECT_FALSE(boss->bombTick->activeSelf());
+        EXPECT_NE(boss->bombTick->GetComponentInChildren<BombTick>(true), nullptr);
+        ASSERT_FALSE(boss->carMaterial.empty());
+        ASSERT_FALSE(boss->textureString.empty());
+        for (const std::string& texture : boss->textureString)
+            EXPECT_NE(rt().resources().Load<Texture>("BossTexture/" + texture), nullptr) << texture;
+        ASSERT_NE(boss->bombPrefab, nullptr);
+        GameObject& bomb = engine().Instantiate(*boss->bombPrefab);
+        EXPECT_NE(bomb.GetComponent<Bomb>(), nullptr);
+        bool fuse = false;
+        for (Collider* c : All<Collider>(bomb)) fuse |= c->isTrigger();
+        EXPECT_TRUE(fuse);
+        ASSERT_NE(boss->deadModel, nullptr);
+        GameObject& wreck = engine().Instantiate(*boss->deadModel);
+        EXPECT_NE(wreck.GetComponentInChildren<TextMesh>(true), nullptr);
+        EXPECT_GE(All<Rigidbody>(wreck).size(), 2u);
+        // Dropped bombs and wreck pieces: the car drives through them, no ray stops at them.
+        for (Collider* c : All<Collider>(wreck)) EXPECT_FALSE(InMask(c->gameObject().layer(), kEnemyMask));
+    }
+}
+
+TEST_F(ContentTest, AMissingPaintJobIsLoggedOnceAndLeavesTheTemplatePaint) {
+    UseParams();
+    GameObject& first = Spawn(content::kBosses[0]);
+    first.GetComponent<Boss>()->textureString = {"Nope"};
+    const Prefab* again = rt().resources().LoadPrefab(content::kBosses[1]);
+    auto& second = *engine().Instantiate(*again, {20, 0, 0}, Quaternion::identity()).GetComponent<Boss>();
+    second.textureString = {"Nope"};
+    Frames(1);
+    for (Boss* b : {first.GetComponent<Boss>(), &second})
+        EXPECT_EQ(b->carMaterial[0]->sharedMaterial()->mainTexture(), nullptr);
+    int logged = 0;
+    for (const auto& line : log.lines()) logged += line.text.find("BossTexture/Nope") != std::string::npos;
+    EXPECT_EQ(logged, 1);
+}
+
+TEST_F(ContentTest, TheBanditsGunDrawsItsAimLine) {
+    UseParams();
+    GameObject& bandit = Spawn(content::kBandit);
+    auto* health = bandit.GetComponent<TrafficHealth>();
+    ASSERT_TRUE(health && health->shooter);
+    ASSERT_TRUE(health->shooter->banditLine);
+    EXPECT_TRUE(health->shooter->bandit);
 }
 
 struct PieceCase {
