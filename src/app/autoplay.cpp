@@ -6,9 +6,12 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/ad_overlay.h"
+#include "game/combat/bomb.h"
+#include "game/combat/boss.h"
 #include "game/combat/fire_line.h"
 #include "game/combat/fire_target.h"
 #include "game/combat/money.h"
+#include "game/combat/player_shooting.h"
 #include "game/combat/traffic_health.h"
 #include "game/run/front_crash.h"
 #include "game/vehicle/input_system.h"
@@ -34,6 +37,13 @@ constexpr float kThreat = 40.0f;        // a vehicle in the car's path this near
 constexpr float kPathHalfWidth = 2.2f;  // half the width of road the car sweeps
 constexpr float kPickupBonus = 25.0f;   // free road a coin or a needed heal is worth
 constexpr int kPickupScanFrames = 15;   // how often the bot looks for coins and pick-ups
+constexpr float kLineReach = 2.6f;      // an enemy aim line this near a lane's centre covers it
+// Free road a lane under an aim line is worth less: a bandit's line, which the car may cross
+// through traffic it would rather not meet, and the boss's, whose bullets hurt far more.
+constexpr float kBanditLineCost = 25.0f;
+constexpr float kBossLineCost = 90.0f;
+constexpr float kBombReach = 2.6f;      // a bomb this near a lane's centre blocks it
+constexpr float kBossFirst = 1500.0f;   // the boss comes before bandits, after what blocks the way
 }  // namespace
 
 Autoplay& Autoplay::Install(Runtime& runtime, bool consent) {
@@ -98,9 +108,13 @@ void Autoplay::DriveLevel() {
         clear[i] = d - kBehind - kNose;
     }
     if (sceneFrames_ % kPickupScanFrames == 0) FindPickups();
+    BlockByBombs(p, lanes, n, clear);
     float bonus[8] = {};
     LanePickups(*car, lanes, n, clear, bonus);
-    if (clear[targetLane_] < kComfortable || bonus[targetLane_] == 0) {
+    float danger[8] = {};
+    LaneDanger(p, lanes, n, danger);
+    for (int i = 0; i < n; ++i) bonus[i] -= danger[i];
+    if (clear[targetLane_] < kComfortable || bonus[targetLane_] <= 0) {
         // The lane with the most free road, preferring short moves; the lanes on the way must
         // have nothing alongside the car.
         int best = targetLane_;
@@ -160,11 +174,52 @@ void Autoplay::LanePickups(Transform& car, const std::vector<Vector3>& lanes, in
 
 void Autoplay::FindPickups() {
     pickups_.clear();
+    gunners_.clear();
+    bombs_.clear();
     for (GameObject* o : runtime_.objects()) {
         if (!o->activeInHierarchy()) continue;
         if (o->GetComponent<Money>()) pickups_.push_back({Ref<GameObject>(o), true});
         else if (o->GetComponent<HealthTrigger>()) pickups_.push_back({Ref<GameObject>(o), false});
+        else if (o->GetComponent<Bomb>()) bombs_.emplace_back(o);
+        else if (auto* gun = o->GetComponent<PlayerShooting>(); gun && gun->bandit)
+            gunners_.emplace_back(gun);
     }
+    boss_ = runtime_.FindObjectOfType<Boss>();
+}
+
+// A bomb ahead cuts the free road of the lanes its fuse reaches.
+void Autoplay::BlockByBombs(Vector3 p, const std::vector<Vector3>& lanes, int n, float* clear) {
+    for (const Ref<GameObject>& ref : bombs_) {
+        GameObject* bomb = ref.get();
+        if (!bomb || !bomb->activeInHierarchy()) continue;
+        const Vector3 at = bomb->transform().position();
+        const float ahead = at.z - p.z - kNose - kBombReach;
+        if (at.z - p.z < -kNose) continue;
+        for (int i = 0; i < n; ++i)
+            if (std::fabs(lanes[i].x - at.x) < kBombReach) clear[i] = std::min(clear[i], ahead);
+    }
+}
+
+// Where an enemy's aim line crosses the car's distance along the road: a lane under it costs.
+void Autoplay::LaneDanger(Vector3 p, const std::vector<Vector3>& lanes, int n, float* danger) {
+    const auto mark = [&](float x, float cost) {
+        for (int i = 0; i < n; ++i)
+            if (std::fabs(lanes[i].x - x) < kLineReach) danger[i] = std::max(danger[i], cost);
+    };
+    for (const Ref<PlayerShooting>& ref : gunners_) {
+        PlayerShooting* gun = ref.get();
+        if (!gun || !gun->isActiveAndEnabled()) continue;
+        const Vector3 g = gun->transform().position();
+        const Vector3 t = gun->banditTarget;
+        // Engaged: the car within reach behind the bandit, where the line turns towards it.
+        if ((p - g).sqrMagnitude() >= gun->range * gun->range || p.z >= g.z || t.z >= g.z) continue;
+        const float s = (p.z - g.z) / (t.z - g.z);
+        if (s > 0 && s <= 1) mark(g.x + (t.x - g.x) * s, kBanditLineCost);
+    }
+    Boss* boss = boss_.get();
+    if (!boss || boss->destroyed()) return;
+    if (LineRenderer* line = boss->fireLine.get(); line && line->enabled())
+        mark(boss->aimTarget.x, kBossLineCost);
 }
 
 // Lays the aim line on the most valuable vehicle ahead: the nearest bandit, else the nearest
@@ -194,6 +249,15 @@ void Autoplay::Aim(LevelManager& manager, Transform& car) {
         if (score < bestScore) {
             bestScore = score;
             best = t;
+        }
+    }
+    // The boss, once it is within the gun's reach, unless something blocks the car's way.
+    if (Boss* boss = boss_.get(); boss && !boss->destroyed() && bestScore > -2000) {
+        const Vector3 b = boss->transform().position();
+        const float ahead = b.z - from.z;
+        if (ahead >= kMinTarget && b.z < reachZ - 2 && ahead - kBossFirst < bestScore) {
+            bestScore = ahead - kBossFirst;
+            best = &boss->transform();
         }
     }
     float x = 0.5f * (aim->min + aim->max);

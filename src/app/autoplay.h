@@ -2,12 +2,13 @@
 // The built-in bot (--autoplay). It plays the whole game through the same inputs a player uses.
 // It answers the privacy question of the first start (consent or not, as told). In a level it
 // steers the car away from the vehicle ahead, changing to the lane with the most free road (and
-// through coins and, when hurt, health pick-ups where the road is free), and moves the aim
-// stick so that the aim line lies on the most valuable target ahead, a bandit before traffic;
-// when the run is over it goes back to the garage. Back in the garage it watches a rewarded
-// video when one is offered, buys the next car as soon as it can afford it and upgrades
-// meanwhile, then plays the next level. It closes every interstitial once it can be closed and watches
-// rewarded videos to their end.
+// through coins and, when hurt, health pick-ups where the road is free), leaves a lane that a
+// bandit's or the boss's aim line lies on, steers around bombs, and moves the aim stick so that
+// the aim line lies on the most valuable target ahead: what blocks its way, then the boss, then
+// a bandit, then traffic; when the run is over it goes back to the garage. Back in the garage it
+// watches a rewarded video when one is offered, buys the next car as soon as it can afford it
+// and upgrades meanwhile, then plays the next level. It closes every interstitial once it can be
+// closed and watches rewarded videos to their end.
 
 #include <cstdint>
 #include <string_view>
@@ -18,7 +19,9 @@
 #include "platform/object.h"
 
 namespace lf {
+class Boss;
 class LevelManager;
+class PlayerShooting;
 class Runtime;
 }
 
@@ -44,6 +47,8 @@ private:
     void DriveLevel();
     void Aim(LevelManager& manager, Transform& car);
     void FindPickups();
+    void BlockByBombs(Vector3 p, const std::vector<Vector3>& lanes, int n, float* clear);
+    void LaneDanger(Vector3 p, const std::vector<Vector3>& lanes, int n, float* danger);
     void LanePickups(Transform& car, const std::vector<Vector3>& lanes, int n, const float* clear,
                      float* bonus);
     void Steer(float value);
@@ -75,6 +80,9 @@ private:
     bool holding_ = false;
     float held_ = 0;
     std::vector<Pickup> pickups_;
+    std::vector<Ref<PlayerShooting>> gunners_;  // bandit gunners in play
+    std::vector<Ref<GameObject>> bombs_;         // bombs on the road
+    Ref<Boss> boss_;
 };
 
 }  // namespace lf::app

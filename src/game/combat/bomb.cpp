@@ -16,7 +16,7 @@ void Bomb::OnEnable() {
 }
 
 void Bomb::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Player")) return;
+    if (exploded_ || !other.CompareTag("Player")) return;
     exploded_ = true;
     const Vector3 at = transform().position();
     if (damageParticle) engine().Instantiate(*damageParticle, at, Quaternion::identity());

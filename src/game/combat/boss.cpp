@@ -118,7 +118,7 @@ void Boss::SetBarLength(float z) {
 }
 
 void Boss::ChangeHealth(int amount) {
-    if (false) return;
+    if (destroyed_) return;
     // The share lost before this hit: the boss bar shows each hit with the next one.
     if (LevelManager* progress = LevelManager::Instance(engine()))
         progress->ToWin(offHP > 0 ? static_cast<float>(offHP - totalHealth) / static_cast<float>(offHP)
