@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "game/combat/money.h"
+#include "game/combat/player_shooting.h"
 #include "game/combat/random_loot.h"
 #include "game/combat/traffic_health.h"
 #include "game/run/score_animation.h"
 #include "game/world/destroed_object.h"
 #include "game/world/object_pooler.h"
+#include "game/world/spawn_point.h"
 #include "game/world/traffic_car.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -28,6 +30,7 @@ class HealthTest : public RunFixture {
         Resources& res = rt().resources();
         res.RegisterPrefab("Vehicle", [this](GameObject& root) { BuildVehicle(root); });
         res.RegisterPrefab("Wreck", [](GameObject& root) { BuildWreck(root); });
+        res.RegisterPrefab("Player Car", [](GameObject& root) { root.setTag("Player"); });
     }
 
     void BuildVehicle(GameObject& root) {
@@ -46,6 +49,11 @@ class HealthTest : public RunFixture {
         health.deadModel = "Wreck";
         health.tagName = "Vehicle";
         health.bandit = banditVehicle;
+        if (banditVehicle) {
+            auto& gun = e.CreateObject("Gunner", &root.transform()).AddComponent<PlayerShooting>();
+            gun.bandit = true;
+            health.shooter = gun;
+        }
     }
 
     static void BuildWreck(GameObject& root) {
@@ -74,6 +82,8 @@ class HealthTest : public RunFixture {
         pooler->poolTransform = pools.transform();
         pooler->pools = {{e.resources().LoadPrefab("Vehicle"), "Vehicle", 1},
                          {e.resources().LoadPrefab("Wreck"), "Wreck", 1}};
+        auto& spawn = e.CreateObject("Spawn Point").AddComponent<SpawnPoint>();
+        spawn.cars = {e.resources().LoadPrefab("Player Car")};
     }
 
     TrafficHealth& Take(Vector3 at = {0, 1, 30}, Quaternion facing = Quaternion::identity()) {
@@ -157,6 +167,31 @@ TEST_F(HealthTest, DestructionLeavesOneWreckWithItsCoinReportsAndReturnsTheVehic
     EXPECT_EQ(coin->GetComponentInChildren<TextMesh>()->text(), " + 25");
     EXPECT_FALSE(coin->GetComponentInChildren<ScoreAnimation>()->enabled());
     ExpectNear(coin->transform().parent()->position(), {3, 1, 40});
+}
+
+// A bandit holds a spawn slot until it falls more than 20 behind the player's car, or until it
+// is destroyed; either gives the slot back once per arming.
+TEST_F(HealthTest, ABanditGivesItsSlotBackOnceWhenItFallsBehindOrIsDestroyed) {
+    banditVehicle = true;
+    Build();
+    Transform& car = *SpawnPoint::Instance(engine())->player;
+    level->counterBandit = 2;
+    TrafficHealth& bandit = Take({2, 1, 30});
+    car.setPosition({0, 0, 50});  // exactly 20 behind: still in play
+    Frames(1);
+    EXPECT_EQ(level->counterBandit, 2);
+    car.setPosition({0, 0, 50.02f});
+    Frames(3);
+    EXPECT_EQ(level->counterBandit, 1);
+    bandit.ChangeHealth(-100);  // already reported: destroying it frees nothing more
+    EXPECT_EQ(level->counterBandit, 1);
+
+    TrafficHealth& again = Take({2, 1, 100});  // re-armed on its next spawn
+    EXPECT_FALSE(again.shooter->checkD);
+    ExpectNear(again.shooter->banditTarget, again.shooter->transform().position() +
+                                                Vector3{0, -2, -again.shooter->range});
+    again.ChangeHealth(-100);
+    EXPECT_EQ(level->counterBandit, 0);
 }
 
 TEST_F(HealthTest, EveryArmingGivesTheScaledStartingHealthAfresh) {
