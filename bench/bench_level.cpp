@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "alloc_counter.h"
+#include "keep_run_going.h"
 #include "engine/physics/physics_world.h"
 #include "platform/scene.h"
 #include "support/headless_game.h"
@@ -27,17 +28,22 @@ struct LevelBench : test::HeadlessGame<> {
     }
 };
 
-// One frame of 1/60 s once the run has settled (pools filled, road streaming, traffic about).
+// One frame of 1/60 s once the run has settled (pools filled, road streaming, traffic about),
+// with the run kept going whatever the bot runs into.
 void BM_LevelFrame(benchmark::State& state) {
     LevelBench b;
     b.rt().StartScene("Level");
-    b.Frames(3600);  // a minute of play to warm up
+    for (int i = 0; i < 3600; ++i) {  // a minute of play to warm up
+        bench::KeepRunGoing(b.rt());
+        b.Frames();
+    }
     b.rt().SetProfiling(true);
     double physicsBefore = b.rt().FixedStepSeconds<PhysicsWorld>();
     std::uint64_t allocsBefore = bench::AllocationCount();
     std::uint64_t frames = 0, framesWithAllocs = 0;
     auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
+        bench::KeepRunGoing(b.rt());
         std::uint64_t a = bench::AllocationCount();
         b.Frames();
         framesWithAllocs += bench::AllocationCount() != a;
