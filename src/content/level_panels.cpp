@@ -52,13 +52,13 @@ Text& Title(Engine& e, Transform& card, std::string_view text, Color color) {
 Text& CoinRow(Engine& e, Transform& card) {
     GameObject& caption = Pinned(e, card, "Coins Caption", {0.5f, 1}, {0, -210}, {700, 60});
     Label(caption, "TOTAL COINS", 44, {0.85f, 0.88f, 0.95f, 1});
-    GameObject& icon = Pinned(e, card, "Coin Icon", {0.5f, 1}, {-150, -290}, {80, 80});
+    GameObject& icon = Pinned(e, card, "Coin Icon", {0.5f, 1}, {-120, -290}, {80, 80});
     Image& coin = Fill(icon, kGold);
     coin.shape = ImageShape::Circle;
     coin.outlineColor = {0.7f, 0.45f, 0.05f, 1};
     coin.outlineWidth = 6;
     coin.raycastTarget = false;
-    GameObject& amount = Pinned(e, card, "Coins", {0.5f, 1}, {60, -280}, {420, 100});
+    GameObject& amount = Pinned(e, card, "Coins", {0.5f, 1}, {150, -280}, {420, 100});
     Text& text = Label(amount, "0", 84, kGold);
     text.alignment = TextAnchor::MiddleLeft;
     return text;
@@ -115,10 +115,11 @@ void AddBest(Engine& e, Transform& holder, LevelPanels& out) {
     face.raycastTarget = false;
     GameObject& caption = Pinned(e, best.transform(), "Caption", {0.5f, 1}, {0, -24}, {700, 60});
     Label(caption, "BEST DISTANCE", 46, {0.85f, 0.88f, 0.95f, 1});
-    GameObject& figure = Pinned(e, best.transform(), "Record", {0.5f, 0}, {-40, 30}, {460, 120});
+    GameObject& figure = Pinned(e, best.transform(), "Record", {0.5f, 0}, {-90, 30}, {520, 120});
     out.bestRecord = &Label(figure, ".00", 96, kGold);
-    GameObject& unit = Pinned(e, best.transform(), "Unit", {0.5f, 0}, {230, 40}, {140, 80});
-    Label(unit, "KM", 56, kGold);
+    out.bestRecord->alignment = TextAnchor::MiddleRight;
+    GameObject& unit = Pinned(e, best.transform(), "Unit", {0.5f, 0}, {250, 40}, {140, 80});
+    Label(unit, "KM", 56, kGold).alignment = TextAnchor::MiddleLeft;
     best.SetActive(false);
     out.best = best;
 }

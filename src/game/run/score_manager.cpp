@@ -131,7 +131,9 @@ void ScoreManager::ManageRecords() {
         if (bestRecord) bestRecord->setText(FormatFixed2(best));
         return;
     }
-    if (bestRecord) bestRecord->setText(FormatGeneral(current));
+    // current holds whole metres as kilometres in a float (0.894 is 0.89400005); shown from
+    // the metres, it reads as the player drove it.
+    if (bestRecord) bestRecord->setText(FormatGeneral(std::round(current * 1000.0) / 1000.0));
     prefs.SetFloat(StaticParams::BestKM, current);
 }
 

@@ -1,0 +1,195 @@
+// The run in a real window on a 9:16 phone: a fight (the aim line on a car, a smoking car, a
+// wreck with its coin), the pause panel, and the win, loss and record panels, saved as PNGs
+// with a few pixels checked. Needs a display: scripts/screenshot-test.sh runs it under
+// xvfb-run with LANEFIRE_SCREENSHOT_DIR set.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/game_host.h"
+#include "engine/window/window_system.h"
+#include "game/combat/fire_line.h"
+#include "game/combat/money.h"
+#include "game/combat/traffic_health.h"
+#include "game/run/front_crash.h"
+#include "game/run/score_manager.h"
+#include "game/world/level_manager.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+#include "support/memory_services.h"
+
+namespace lf {
+namespace {
+
+class RunScreenshot : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* dir = std::getenv("LANEFIRE_SCREENSHOT_DIR");
+        if (!dir || !*dir) GTEST_SKIP() << "LANEFIRE_SCREENSHOT_DIR not set (needs a display)";
+        dir_ = dir;
+    }
+    void TearDown() override { host_.reset(); }
+
+    void Start(int level, bool bot, std::uint64_t seed = 3) {
+        services_ = std::make_unique<MemoryServices<>>(seed, LogLevel::Warning);
+        services_->prefs.SetInt("Quality", 2);
+        services_->prefs.SetInt("Tutorial", 1);  // the help has been seen
+        services_->prefs.SetInt("CurrentLevel", level);
+        RuntimeServices s = services_->Services();
+        s.headless = false;
+        app::HostOptions o;
+        o.headless = false;
+        o.autoplay = bot;
+        o.audioDevice = false;
+        o.width = 540;
+        o.height = 960;
+        host_ = std::make_unique<app::GameHost>(s, o);
+        WindowOptions w;
+        w.width = o.width;
+        w.height = o.height;
+        std::string error;
+        ASSERT_TRUE(host_->AddBackends(&w, &services_->app, &error)) << error;
+        ASSERT_TRUE(host_->RegisterGame(&error)) << error;
+        ASSERT_TRUE(rt().StartScene("Level"));
+    }
+
+    Runtime& rt() { return host_->runtime(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt().Tick(1.0 / 60.0);
+    }
+    // Real time passing in large steps: the end of a run waits seconds of it, and each rendered
+    // frame costs much in software.
+    void Wait(float seconds) {
+        for (float t = 0; t < seconds; t += 0.1f) rt().Tick(0.1);
+    }
+    ScoreManager& Score() { return *rt().FindObjectOfType<ScoreManager>(); }
+    // An object by name, or by a path below a named object ("Win Panel/Card/Retry").
+    GameObject* FindPath(std::string_view path) {
+        const auto slash = path.find('/');
+        GameObject* root = rt().Find(path.substr(0, slash));
+        if (!root || slash == std::string_view::npos) return root;
+        Transform* t = root->transform().Find(path.substr(slash + 1));
+        return t ? &t->gameObject() : nullptr;
+    }
+
+    // Saves the picture and returns the pixel at the centre of the named object's rectangle,
+    // shifted by a share of its size.
+    Color32 Shot(const std::string& name, std::string_view control, Vector2 shift = {}) {
+        const std::string path = dir_ + "/run_" + name + ".png";
+        std::string error;
+        EXPECT_TRUE(host_->window()->SaveScreenshot(path, &error)) << error;
+        GameObject* target = FindPath(control);
+        EXPECT_NE(target, nullptr) << control;
+        if (!target) return {};
+        const Rect r = target->GetComponent<RectTransform>()->pixelRect();
+        const Vector2 at{r.center().x + r.width * shift.x, r.center().y + r.height * shift.y};
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+        EXPECT_NE(data, nullptr) << path;
+        if (!data) return {};
+        const auto x = static_cast<std::size_t>(at.x), y = static_cast<std::size_t>(at.y);
+        const unsigned char* p = data + (y * static_cast<std::size_t>(w) + x) * 4;
+        Color32 c(p[0], p[1], p[2], p[3]);
+        stbi_image_free(data);
+        return c;
+    }
+    void Tap(std::string_view name) {
+        GameObject* target = FindPath(name);
+        ASSERT_NE(target, nullptr) << name;
+        rt().ui().UpdateLayout();
+        for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
+            PointerInput p;
+            p.id = 1;
+            p.position = target->GetComponent<RectTransform>()->pixelRect().center();
+            p.phase = phase;
+            rt().input().PushPointer(p);
+            Frames(1);
+        }
+    }
+
+    // In view ahead of the car: a coin waiting in a wreck, a smoking car and the aim line on one.
+    bool FightInView() {
+        Transform* car = LevelManager::Instance(rt())->player.get();
+        if (!car) return false;
+        const float z = car->position().z;
+        bool coin = false, smoke = false;
+        for (GameObject* o : rt().objects()) {
+            if (!o->activeInHierarchy()) continue;
+            const float ahead = o->transform().position().z - z;
+            if (ahead < 8 || ahead > 60) continue;
+            if (auto* m = o->GetComponent<Money>(); m && m->enabled()) coin = true;
+            if (auto* h = o->GetComponent<TrafficHealth>(); h && h->dpModule && h->dpModule->enabled)
+                smoke = true;
+        }
+        auto* line = rt().FindObjectOfType<FireLine>();
+        if (!coin || !smoke || !line || !line->line || !line->target) return false;
+        const Vector3 from = line->line->position();
+        const Vector3 d = line->target->position() - from;
+        RaycastHit hit;
+        return rt().physics().Raycast(from, d.normalized(), hit, d.magnitude(), FireLine::kAimMask) &&
+               hit.collider->CompareTag("Car");
+    }
+
+    std::string dir_;
+    std::unique_ptr<MemoryServices<>> services_;
+    std::unique_ptr<app::GameHost> host_;
+};
+
+bool LooksGreen(Color32 c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; }
+
+// A bossless level: the bot's fight, the pause panel over it, then the rest of the wave's kills
+// counted at once so that the win comes without minutes of software rendering.
+TEST_F(RunScreenshot, AFightThePausePanelAndTheWinPanel) {
+    Start(2, true);
+    for (int frame = 0; frame < 60 * 30 && !FightInView(); ++frame) Frames(1);
+    ASSERT_TRUE(FightInView()) << "no fight in view within 30 s";
+    Shot("fight", "Health Bar");
+    Tap("Pause");
+    EXPECT_EQ(rt().time().timeScale(), 0);
+    Frames(30);  // the panel pops in on real time
+    EXPECT_TRUE(LooksGreen(Shot("pause", "Pause Panel/Card/Buttons/Resume", {-0.4f, 0})));
+    Tap("Pause Panel/Card/Buttons/Resume");
+    EXPECT_EQ(rt().time().timeScale(), 2);
+    LevelManager* level = LevelManager::Instance(rt());
+    while (!level->stop) level->CheckScore(true);
+    Wait(3.5f);
+    ASSERT_TRUE(Score().winPanel->activeSelf());
+    Frames(30);
+    EXPECT_TRUE(LooksGreen(Shot("win", "Win Panel/Card/Retry", {-0.4f, 0})));
+}
+
+TEST_F(RunScreenshot, TheLossPanel) {
+    Start(0, true, 5);
+    Frames(60);
+    LevelManager::Instance(rt())->player->gameObject().GetComponent<FrontCrash>()->Hit(
+        1 << 20, FrontCrash::DeathFrom::Bandit);
+    Wait(3.5f);
+    ASSERT_TRUE(Score().losePanel->activeSelf());
+    Frames(30);
+    const Color32 retry = Shot("loss", "Lose Panel/Card/Retry", {-0.4f, 0});
+    EXPECT_GT(retry.r, 200) << "the retry button's orange";
+}
+
+TEST_F(RunScreenshot, TheRecordPanelEndsAFreeRide) {
+    Start(18, true);
+    Frames(60 * 3);  // a stretch of FREE RIDE, then the car is wrecked
+    if (Transform* car = LevelManager::Instance(rt())->player.get())
+        car->gameObject().GetComponent<FrontCrash>()->Hit(1 << 20, FrontCrash::DeathFrom::Bandit);
+    Wait(3.5f);
+    ASSERT_TRUE(Score().bestPanel->activeSelf());
+    ASSERT_TRUE(Score().losePanel->activeSelf());
+    Frames(30);
+    Shot("record", "Best Panel");
+    EXPECT_GT(services_->prefs.GetFloat("BestKM"), 0);
+}
+
+}  // namespace
+}  // namespace lf
