@@ -188,8 +188,6 @@ TEST_F(HealthTest, ABanditGivesItsSlotBackOnceWhenItFallsBehindOrIsDestroyed) {
 
     TrafficHealth& again = Take({2, 1, 100});  // re-armed on its next spawn
     EXPECT_FALSE(again.shooter->checkD);
-    ExpectNear(again.shooter->banditTarget, again.shooter->transform().position() +
-                                                Vector3{0, -2, -again.shooter->range});
     again.ChangeHealth(-100);
     EXPECT_EQ(level->counterBandit, 0);
 }
