@@ -5,7 +5,8 @@
 // dispatch, the rays); BM_BusyStep_BareBullet/N is Bullet's own step of an identical world,
 // built the same way and run from the same start. BM_PoolCycle hides and shows one vehicle
 // around two steps, as the pools do. Counters: heap allocations per
-// step through operator new ("allocs") and through Bullet's allocator ("bullet_allocs").
+// step through operator new ("allocs") and Bullet allocations that reached the heap
+// ("bullet_allocs").
 
 #include <benchmark/benchmark.h>
 
@@ -144,7 +145,6 @@ void ReportAllocations(benchmark::State& state, std::uint64_t news, std::uint64_
 }
 
 void BM_BusyStep_Engine(benchmark::State& state) {
-    CountBulletAllocations();
     BusyLevel level(static_cast<int>(state.range(0)));
     for (int i = 0; i < kWarmUpSteps; ++i) {
         level.world().FixedStep(kStep);
@@ -163,7 +163,6 @@ void BM_BusyStep_Engine(benchmark::State& state) {
 }
 
 void BM_BusyStep_BareBullet(benchmark::State& state) {
-    CountBulletAllocations();
     BusyLevel level(static_cast<int>(state.range(0)));
     level.world().Flush();
     for (int i = 0; i < kWarmUpSteps; ++i) level.world().StepBulletOnly(kStep);
@@ -175,7 +174,6 @@ void BM_BusyStep_BareBullet(benchmark::State& state) {
 
 // A pooled vehicle given back and taken again, then a step: what showing and hiding costs.
 void BM_PoolCycle(benchmark::State& state) {
-    CountBulletAllocations();
     BusyLevel level(60);
     GameObject* car = nullptr;
     for (GameObject* o : level.objects())

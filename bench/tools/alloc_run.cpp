@@ -2,12 +2,13 @@
 // --autoplay` does, and counts every heap allocation of every frame: malloc and its family are
 // replaced here, so operator new, Bullet, SQLite and the standard library are all counted.
 //
-//   lanefire_alloc_run [--frames N] [--seed N] [--trace N]
+//   lanefire_alloc_run [--frames N] [--seed N] [--trace N] [--trace-from FRAME]
 //
 // Prints, per minute of frames (3600 at 1/60 s), how many frames allocated, how many
 // allocations they made and the most in one frame; then a histogram of allocations per frame
 // after the first minute, and a JSON line with the totals. --trace N prints the call stacks of
-// the first N allocations made after the first minute, to find where they come from.
+// the first N allocations made after the first minute (or from frame --trace-from on), to find
+// where they come from.
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -106,6 +107,7 @@ struct Options {
     std::uint64_t frames = 60 * kMinute;
     std::uint64_t seed = 1;
     int trace = 0;
+    std::uint64_t traceFrom = kMinute;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -118,6 +120,7 @@ bool Parse(int argc, char** argv, Options& o) {
         if (a == "--frames") o.frames = v;
         else if (a == "--seed") o.seed = v;
         else if (a == "--trace") o.trace = static_cast<int>(v);
+        else if (a == "--trace-from") o.traceFrom = v;
         else return false;
     }
     return o.frames > 0;
@@ -151,7 +154,7 @@ int Run(const Options& o) {
     perFrame.reserve(o.frames);
     for (std::uint64_t f = 0; f < o.frames; ++f) {
         gFrame = f;
-        if (f == kMinute) gTraceLeft = o.trace;
+        if (f == o.traceFrom) gTraceLeft = o.trace;
         std::uint64_t before = gAllocations.load();
         rt.Tick(kFrame);
         perFrame.push_back(static_cast<std::uint32_t>(gAllocations.load() - before));
@@ -209,7 +212,7 @@ int Run(const Options& o) {
 int main(int argc, char** argv) {
     lf::Options o;
     if (!lf::Parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: lanefire_alloc_run [--frames N] [--seed N] [--trace N]\n");
+        std::fprintf(stderr, "usage: lanefire_alloc_run [--frames N] [--seed N] [--trace N] [--trace-from FRAME]\n");
         return 2;
     }
     return lf::Run(o);

@@ -27,6 +27,27 @@ void FreeUnsized(void* block) noexcept;
 // Blocks taken from the heap so far (each class grows to its peak, then stays there).
 std::uint64_t HeapBlocks();
 
+// For containers that come and go with the things they belong to (std::vector<T, Allocator<T>>).
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(Allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { Free(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const Allocator<U>&) const {
+        return true;
+    }
+};
+
+// A base for structs made with new that should come from the recycler.
+struct Recycled {
+    static void* operator new(std::size_t size) { return Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { Free(p, size); }
+};
+
 // Marks memory that is kept for reuse as unusable, so that AddressSanitizer reports a stale
 // pointer into it; Unpoison before it is used again. Nothing without AddressSanitizer.
 void Poison(const void* memory, std::size_t bytes) noexcept;

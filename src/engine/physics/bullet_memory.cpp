@@ -2,29 +2,37 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "engine/core/recycler.h"
 
 namespace lf {
 
 namespace {
-std::atomic<std::uint64_t> gBulletAllocations{0};
+std::uint64_t gHeapAllocations = 0;
+bool gInstalled = false;
 
-void* CountingAlloc(std::size_t size) {
-    gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
+void* Allocate(std::size_t size) {
+    std::uint64_t before = recycler::HeapBlocks();
+    void* block = recycler::AllocateUnsized(size);
+    gHeapAllocations += recycler::HeapBlocks() - before;
+    return block;
 }
-void PlainFree(void* p) {
-    std::free(p);
-}
+
+void Free(void* block) { recycler::FreeUnsized(block); }
+
+// Before any Bullet object exists: a block from Bullet's default allocator must never reach
+// the recycler's free.
+const bool kInstalledAtStart = (UseRecyclerForBullet(), true);
 }  // namespace
 
-void CountBulletAllocations() {
-    btAlignedAllocSetCustom(&CountingAlloc, &PlainFree);
+void UseRecyclerForBullet() {
+    if (gInstalled) return;
+    gInstalled = true;
+    btAlignedAllocSetCustom(&Allocate, &Free);
 }
 
 std::uint64_t BulletAllocationCount() {
-    return gBulletAllocations.load(std::memory_order_relaxed);
+    (void)kInstalledAtStart;
+    return gHeapAllocations;
 }
 
 }  // namespace lf

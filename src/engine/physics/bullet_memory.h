@@ -1,14 +1,17 @@
 #pragma once
-// Counting Bullet's own heap allocations (Bullet allocates through its own hooks, not through
-// operator new), for benchmarks that check that a steady step allocates nothing.
+// Bullet's memory. Bullet allocates through its own hooks, not through operator new: the physics
+// backend points them at the engine's recycler, so bodies, shapes, collision objects, broad-phase
+// proxies and tree nodes made and dropped during play reuse freed blocks instead of the heap.
 
 #include <cstdint>
 
 namespace lf {
 
-// Routes Bullet's allocations through a counter from now on. Safe at any time: the counter
-// allocates and frees with malloc and free, as Bullet's default does.
-void CountBulletAllocations();
+// Points Bullet's allocator at the recycler. Idempotent; it runs before main, and the physics
+// world calls it too so that no Bullet block can come from anywhere else.
+void UseRecyclerForBullet();
+
+// Bullet's allocations that had to take a new block from the heap, since the start.
 std::uint64_t BulletAllocationCount();
 
 }  // namespace lf

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/contacts.h"
 #include "engine/physics/physics_access.h"
 #include "engine/physics/ray_query.h"
@@ -79,15 +80,15 @@ void Enqueue(R& record, std::vector<R*>& queue, bool& pending) {
     queue.push_back(&record);
 }
 
-template <class R>
-void InsertById(std::vector<R*>& list, R* r) {
+template <class List, class R>
+void InsertById(List& list, R* r) {
     auto at = std::lower_bound(list.begin(), list.end(), r,
                                [](const R* x, const R* y) { return x->s.id < y->s.id; });
     list.insert(at, r);
 }
 
-template <class R>
-void Erase(std::vector<R*>& list, R* r) {
+template <class List, class R>
+void Erase(List& list, R* r) {
     auto at = std::find(list.begin(), list.end(), r);
     if (at != list.end()) list.erase(at);
 }
@@ -118,7 +119,7 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
 
 // Principal inertia per kilogram of the solids about the body's centre of mass, with the
 // mass spread by volume. Only the diagonal is kept: Bullet's bodies take no other.
-btVector3 UnitInertia(const std::vector<ColliderRecord*>& solids) {
+btVector3 UnitInertia(const RecordList<ColliderRecord>& solids) {
     float total = 0;
     for (const ColliderRecord* c : solids) total += c->volume;
     if (solids.empty() || total <= 0)
@@ -157,7 +158,7 @@ btTransform RelativeTo(const btTransform& bodyObject, const Transform& t) {
 // ================================================================ set-up
 
 PhysicsWorld::PhysicsWorld()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_((UseRecyclerForBullet(), std::make_unique<btDefaultCollisionConfiguration>())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -2,11 +2,13 @@
 // The physics world's bookkeeping for each Rigidbody, Collider and WheelCollider. A record
 // lives as long as its component and a little longer: when the component goes, the record is
 // marked dead and freed at the next safe point (never while events are being delivered).
+// Records and their lists come from the engine's recycler, as objects and components do.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "engine/core/recycler.h"
 #include "engine/physics/bullet_math.h"
 #include "platform/physics.h"
 
@@ -38,7 +40,10 @@ struct ShapeDims {
     int axis = 1;                             // capsule
 };
 
-struct ColliderRecord {
+template <class T>
+using RecordList = std::vector<T*, recycler::Allocator<T*>>;
+
+struct ColliderRecord : recycler::Recycled {
     RecordState s;
     Collider* comp = nullptr;
     bool trigger = false;  // as registered
@@ -54,7 +59,7 @@ struct ColliderRecord {
     Quaternion syncedRotation;
 };
 
-struct WheelRecord {
+struct WheelRecord : recycler::Recycled {
     RecordState s;
     WheelCollider* comp = nullptr;
     BodyRecord* body = nullptr;
@@ -66,15 +71,15 @@ struct WheelRecord {
     float angularSpeed = 0;  // radians per second about the axle
 };
 
-struct BodyRecord {
+struct BodyRecord : recycler::Recycled {
     RecordState s;
     Rigidbody* comp = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> offsetShape;  // a single solid off the centre of mass
-    std::vector<ColliderRecord*> colliders;         // carried colliders, by id
-    std::vector<ColliderRecord*> solids;            // the compound's children, in child order
-    std::vector<WheelRecord*> wheels;               // by id
+    RecordList<ColliderRecord> colliders;  // carried colliders, by id
+    RecordList<ColliderRecord> solids;     // the compound's children, in child order
+    RecordList<WheelRecord> wheels;        // by id
     bool kinematic = false;                         // as registered
     // A single solid is the body's shape itself (moved off the centre of mass when need be):
     // compound shapes cost Bullet heap allocations for every new pair.
