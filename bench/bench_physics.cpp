@@ -4,7 +4,8 @@
 // BM_BusyStep_Engine/N is the engine's whole step (transform sync, Bullet's step, event
 // dispatch, the rays); BM_BusyStep_BareBullet/N is Bullet's own step of an identical world,
 // built the same way and run from the same start. BM_PoolCycle hides and shows one vehicle
-// around two steps, as the pools do. Counters: heap allocations per
+// around two steps, as the pools do; BM_PhysicsObjectCycle makes a car and destroys it, around
+// two steps of a bare road. Counters: heap allocations per
 // step through operator new ("allocs") and Bullet allocations that reached the heap
 // ("bullet_allocs").
 
@@ -18,6 +19,7 @@
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/physics_world.h"
 #include "platform/physics.h"
+#include "platform/resources.h"
 
 namespace lf {
 namespace {
@@ -190,7 +192,45 @@ void BM_PoolCycle(benchmark::State& state) {
     ReportAllocations(state, bench::AllocationCount() - news, BulletAllocationCount() - bullets);
 }
 
+// A car made into the world and destroyed again, on a bare road so that the two steps around it
+// cost little: what creating and destroying a physics object costs, and what it allocates.
+void BM_PhysicsObjectCycle(benchmark::State& state) {
+    RuntimeServices services;
+    services.headless = true;
+    Runtime rt(services);
+    PhysicsWorld& world = rt.AddSubsystem(std::make_unique<PhysicsWorld>());
+    rt.SetPhysics(&world);
+    GameObject& ground = rt.CreateObject("ground");
+    ground.transform().setPosition({0, -0.5f, 0});
+    ground.AddComponent<BoxCollider>().setSize({20, 1, 100});
+    Prefab car{"Car", [](GameObject& root) {
+                   root.AddComponent<BoxCollider>().setSize({1.8f, 1.4f, 4});
+                   root.AddComponent<Rigidbody>().setMass(1000);
+                   GameObject& sensor = root.engine().CreateObject("Sensor", &root.transform());
+                   BoxCollider& trigger = sensor.AddComponent<BoxCollider>();
+                   trigger.setSize({2, 2, 6});
+                   trigger.setIsTrigger(true);
+                   for (int i = 0; i < 4; ++i) {
+                       GameObject& w = root.engine().CreateObject("Wheel", &root.transform());
+                       w.transform().setLocalPosition({i % 2 ? 0.85f : -0.85f, -0.2f, i < 2 ? 1.4f : -1.4f});
+                       w.AddComponent<WheelCollider>().setRadius(0.35f);
+                   }
+               }};
+    auto cycle = [&] {
+        GameObject& copy = rt.Instantiate(car, {0, 1, 0}, {});
+        rt.Tick(kStep);
+        rt.Destroy(copy);
+        rt.Tick(kStep);
+    };
+    for (int i = 0; i < kWarmUpSteps; ++i) cycle();
+    std::uint64_t news = bench::AllocationCount();
+    std::uint64_t bullets = BulletAllocationCount();
+    for (auto _ : state) cycle();
+    ReportAllocations(state, bench::AllocationCount() - news, BulletAllocationCount() - bullets);
+}
+
 BENCHMARK(BM_PoolCycle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsObjectCycle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_Engine)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_BareBullet)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_Engine)->Arg(600)->Unit(benchmark::kMicrosecond);

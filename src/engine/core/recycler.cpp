@@ -39,48 +39,11 @@ std::size_t BlockBytes(std::size_t cls) {
     return kFineLimit + (cls - kFineClasses) * kCoarseStep;
 }
 
-// The free blocks of a class are listed outside themselves, so that poisoned memory holds
-// nothing the leak checker would have to follow.
-struct FreeList {
-    std::vector<void*> blocks;
-    std::size_t oldest = 0;  // when handing out oldest first: blocks before it are in use
-};
-
-// Never destroyed: blocks are freed into it until the very end of the process.
-FreeList* Lists() {
-    static auto* lists = new FreeList[kClasses];
-    return lists;
-}
-
-std::uint64_t gHeapBlocks = 0;
-
-void Push(FreeList& list, void* block, std::size_t bytes) {
-    list.blocks.push_back(block);
+// Under AddressSanitizer the poisoned blocks hold nothing the leak checker would have to follow:
+// the free blocks of a class are listed outside themselves.
+void PushBlock(std::vector<void*>& blocks, void* block, std::size_t bytes) {
+    blocks.push_back(block);
     LF_POISON(block, bytes);
-}
-
-void* Pop(FreeList& list, std::size_t bytes) {
-    void* block = nullptr;
-    if (kOldestFirst) {
-        if (list.oldest == list.blocks.size()) return nullptr;
-        block = list.blocks[list.oldest++];
-        if (list.oldest == list.blocks.size() || list.oldest * 2 > list.blocks.size() + 64) {
-            list.blocks.erase(list.blocks.begin(),
-                              list.blocks.begin() + static_cast<std::ptrdiff_t>(list.oldest));
-            list.oldest = 0;
-        }
-    } else {
-        if (list.blocks.empty()) return nullptr;
-        block = list.blocks.back();
-        list.blocks.pop_back();
-    }
-    LF_UNPOISON(block, bytes);
-    return block;
-}
-
-void* FromHeap(std::size_t bytes) {
-    ++gHeapBlocks;
-    return ::operator new(bytes);
 }
 
 // A block in front of the caller's, 16 bytes so the caller's stays aligned.
@@ -90,40 +53,82 @@ struct alignas(16) SizeHeader {
 
 }  // namespace
 
-void* Allocate(std::size_t size) {
+struct Pool::FreeList {
+    std::vector<void*> blocks;
+    std::size_t oldest = 0;  // when handing out oldest first: blocks before it are in use
+
+    void* Pop(std::size_t bytes) {
+        void* block = nullptr;
+        if (kOldestFirst) {
+            if (oldest == blocks.size()) return nullptr;
+            block = blocks[oldest++];
+            if (oldest == blocks.size() || oldest * 2 > blocks.size() + 64) {
+                blocks.erase(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(oldest));
+                oldest = 0;
+            }
+        } else {
+            if (blocks.empty()) return nullptr;
+            block = blocks.back();
+            blocks.pop_back();
+        }
+        LF_UNPOISON(block, bytes);
+        return block;
+    }
+};
+
+Pool::Pool() : lists_(new FreeList[kClasses]) {}
+
+Pool::~Pool() {
+    for (std::size_t cls = 1; cls < kClasses; ++cls)
+        for (std::size_t i = lists_[cls].oldest; i < lists_[cls].blocks.size(); ++i) {
+            LF_UNPOISON(lists_[cls].blocks[i], BlockBytes(cls));
+            ::operator delete(lists_[cls].blocks[i]);
+        }
+    delete[] lists_;
+}
+
+void* Pool::FromHeap(std::size_t bytes) {
+    ++heapBlocks_;
+    return ::operator new(bytes);
+}
+
+void* Pool::Allocate(std::size_t size) {
     std::size_t cls = ClassOf(size);
     if (cls == kTooBig) return FromHeap(size);
     std::size_t bytes = BlockBytes(cls);
-    void* block = Pop(Lists()[cls], bytes);
+    void* block = lists_[cls].Pop(bytes);
     if (!block) block = FromHeap(bytes);
     // Reading past the size asked for is an overflow, even inside the class's block.
     LF_POISON(static_cast<char*>(block) + size, bytes - size);
     return block;
 }
 
-void Free(void* block, std::size_t size) noexcept {
+void Pool::Free(void* block, std::size_t size) noexcept {
     if (!block) return;
     std::size_t cls = ClassOf(size);
     if (cls == kTooBig) {
         ::operator delete(block);
         return;
     }
-    Push(Lists()[cls], block, BlockBytes(cls));
+    PushBlock(lists_[cls].blocks, block, BlockBytes(cls));
 }
 
-void* AllocateUnsized(std::size_t size) {
+void* Pool::AllocateUnsized(std::size_t size) {
     auto* header = static_cast<SizeHeader*>(Allocate(size + sizeof(SizeHeader)));
     header->size = size;
     return header + 1;
 }
 
-void FreeUnsized(void* block) noexcept {
+void Pool::FreeUnsized(void* block) noexcept {
     if (!block) return;
     SizeHeader* header = static_cast<SizeHeader*>(block) - 1;
     Free(header, header->size + sizeof(SizeHeader));
 }
 
-std::uint64_t HeapBlocks() { return gHeapBlocks; }
+Pool& Shared() {
+    static auto* shared = new Pool();
+    return *shared;
+}
 
 void Poison(const void* memory, std::size_t bytes) noexcept { LF_POISON(memory, bytes); }
 void Unpoison(const void* memory, std::size_t bytes) noexcept { LF_UNPOISON(memory, bytes); }

@@ -9,23 +9,45 @@
 // Under AddressSanitizer a block on a free list is poisoned, so a stale pointer into it is still
 // reported, and free lists hand blocks out oldest first, so freed memory waits as long as it can
 // before it is reused.
+//
+// The functions below use the engine's shared pool. A backend whose blocks must stay its own
+// (Bullet's, which the physics world reserves ahead) keeps a Pool of its own.
 
 #include <cstddef>
 #include <cstdint>
 
 namespace lf::recycler {
 
-// A block of at least `size` bytes, aligned for any standard type; free it with its size.
-void* Allocate(std::size_t size);
-void Free(void* block, std::size_t size) noexcept;
+class Pool {
+public:
+    Pool();
+    ~Pool();
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
 
-// The same for callers that cannot tell the size when they free (Bullet's allocator hooks): the
-// size is kept in front of the block.
-void* AllocateUnsized(std::size_t size);
-void FreeUnsized(void* block) noexcept;
+    // A block of at least `size` bytes, aligned for any standard type; free it with its size.
+    void* Allocate(std::size_t size);
+    void Free(void* block, std::size_t size) noexcept;
+    // The same for callers that cannot tell the size when they free (allocator hooks): the size
+    // is kept in front of the block.
+    void* AllocateUnsized(std::size_t size);
+    void FreeUnsized(void* block) noexcept;
+    // Blocks taken from the heap so far (each class grows to its peak, then stays there).
+    std::uint64_t heapBlocks() const { return heapBlocks_; }
 
-// Blocks taken from the heap so far (each class grows to its peak, then stays there).
-std::uint64_t HeapBlocks();
+private:
+    struct FreeList;
+    void* FromHeap(std::size_t bytes);
+    FreeList* lists_;
+    std::uint64_t heapBlocks_ = 0;
+};
+
+// The shared pool: never destroyed, since blocks are freed into it until the process ends.
+Pool& Shared();
+
+inline void* Allocate(std::size_t size) { return Shared().Allocate(size); }
+inline void Free(void* block, std::size_t size) noexcept { Shared().Free(block, size); }
+inline std::uint64_t HeapBlocks() { return Shared().heapBlocks(); }
 
 // For containers that come and go with the things they belong to (std::vector<T, Allocator<T>>).
 template <class T>

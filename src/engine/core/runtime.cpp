@@ -216,6 +216,9 @@ GameObject& RuntimeCore::Revive(std::string_view name) {
     std::vector<Transform*> keptChildren = std::move(husk->transform_.children_);
     husk->~GameObject();
     auto* go = ::new (static_cast<void*>(husk)) GameObject(&rt, {});
+    // A name that outgrows the husk gets room for most names to come.
+    constexpr std::size_t kRoomyName = 31;
+    if (name.size() > keptName.capacity()) keptName.reserve(std::max(name.size(), kRoomyName));
     keptName.assign(name);
     keptTag.assign(go->tag_);
     go->name_ = std::move(keptName);

@@ -7,17 +7,17 @@
 namespace lf {
 
 namespace {
-std::uint64_t gHeapAllocations = 0;
 bool gInstalled = false;
 
-void* Allocate(std::size_t size) {
-    std::uint64_t before = recycler::HeapBlocks();
-    void* block = recycler::AllocateUnsized(size);
-    gHeapAllocations += recycler::HeapBlocks() - before;
-    return block;
+// Bullet's own pool, so that what the physics world reserves ahead stays Bullet's. Never
+// destroyed: Bullet frees into it until the process ends.
+recycler::Pool& BulletPool() {
+    static auto* pool = new recycler::Pool();
+    return *pool;
 }
 
-void Free(void* block) { recycler::FreeUnsized(block); }
+void* Allocate(std::size_t size) { return BulletPool().AllocateUnsized(size); }
+void Free(void* block) { BulletPool().FreeUnsized(block); }
 
 // Before any Bullet object exists: a block from Bullet's default allocator must never reach
 // the recycler's free.
@@ -32,7 +32,7 @@ void UseRecyclerForBullet() {
 
 std::uint64_t BulletAllocationCount() {
     (void)kInstalledAtStart;
-    return gHeapAllocations;
+    return BulletPool().heapBlocks();
 }
 
 }  // namespace lf

@@ -1,7 +1,8 @@
 #pragma once
 // Bullet's memory. Bullet allocates through its own hooks, not through operator new: the physics
-// backend points them at the engine's recycler, so bodies, shapes, collision objects, broad-phase
-// proxies and tree nodes made and dropped during play reuse freed blocks instead of the heap.
+// backend points them at a recycler pool of its own, so bodies, shapes, collision objects,
+// broad-phase proxies and tree nodes made and dropped during play reuse freed blocks instead of
+// the heap.
 
 #include <cstdint>
 

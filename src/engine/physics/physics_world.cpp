@@ -175,6 +175,70 @@ PhysicsWorld::PhysicsWorld()
     world_->setInternalTickCallback(&PhysicsWorld::BeforeBulletStep, this, true);
     gCalculateCombinedFrictionCallback = &MeanFriction;
     gCalculateCombinedRestitutionCallback = &MeanRestitution;
+    WarmUp();
+}
+
+namespace {
+// A busier moment than a level has: bodies in the world at once, each touching its neighbours.
+constexpr int kBusyColumns = 16;
+constexpr int kBusyRows = 8;
+constexpr int kBusyBodies = kBusyColumns * kBusyRows;
+}  // namespace
+
+// The first time the simulation gets as busy as it will ever be, Bullet grows its arrays
+// (solver pools, islands, pairs) and takes blocks for proxies, tree nodes and contacts; in a
+// long run that moment can come an hour in. The world goes through a busier moment than a level
+// ever has once, when it is made, far from everything, so its arrays have their room for good.
+void PhysicsWorld::WarmUp() {
+    constexpr int kColumns = kBusyColumns;
+    constexpr int kRows = kBusyRows;  // each box touches its eight neighbours: about 440 pairs
+    constexpr float kSpacing = 0.9f;
+    const btVector3 faraway(1e5f, -1e5f, 1e5f);
+    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    btVector3 inertia;
+    box.calculateLocalInertia(1, inertia);
+    std::vector<std::unique_ptr<btRigidBody>> crowd;
+    crowd.reserve(kColumns * kRows);
+    for (int i = 0; i < kColumns * kRows; ++i) {
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &box, inertia);
+        info.m_startWorldTransform.setOrigin(
+            faraway + btVector3(float(i % kColumns) * kSpacing, float(i / kColumns) * kSpacing, 0));
+        crowd.push_back(std::make_unique<btRigidBody>(info));
+        world_->addRigidBody(crowd.back().get(), kGroupDynamic, kMaskDynamic);
+    }
+    world_->stepSimulation(stepLength_, 1, stepLength_);
+    for (auto& body : crowd) world_->removeRigidBody(body.get());
+    // Our own lists of what is in the simulation get the same room.
+    const std::size_t busy = crowd.size();
+    bodies_.reserve(busy);
+    statics_.reserve(busy);
+    queuedBodies_.reserve(busy);
+    queuedColliders_.reserve(busy);
+    queuedWheels_.reserve(busy);
+    homeless_.reserve(busy);
+    homelessWheels_.reserve(busy);
+    retiredShapes_.reserve(busy);
+    ReserveBroadphase();
+}
+
+// Broad-phase proxies share a size class of the Bullet pool with box and capsule shapes, which a
+// scene makes by the hundred for its pooled copies, and tree nodes share theirs with small
+// arrays. So once a scene is built, enough of those blocks are made free again for a busy
+// moment: as many things as the warm-up had in the world, each bringing its own shape along.
+void PhysicsWorld::ReserveBroadphase() {
+    constexpr int kProxies = 2 * kBusyBodies;  // a proxy and a shape each
+    constexpr int kNodes = 2 * kBusyBodies;    // leaves and branches
+    void* blocks[kProxies + kNodes];
+    for (int i = 0; i < kProxies; ++i) blocks[i] = btAlignedAlloc(sizeof(btDbvtProxy), 16);
+    for (int i = kProxies; i < kProxies + kNodes; ++i)
+        blocks[i] = btAlignedAlloc(sizeof(btDbvtNode), 16);
+    for (void* block : blocks) btAlignedFree(block);
+}
+
+// The scene's shapes are made first, since they take blocks of the size the reserve is for.
+void PhysicsWorld::SceneLoaded() {
+    PrepareQueuedShapes(true);
+    ReserveBroadphase();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -216,9 +280,14 @@ int PhysicsWorld::staticColliderCount() {
 
 // ================================================================ what the components say
 
+// A body gets its Bullet objects when it is made, with its object, not the first time it enters
+// the world: a pooled copy is made when its level loads and may first be shown an hour later.
 void PhysicsWorld::Enter(Rigidbody& body) {
     BodyRecord*& r = PhysicsAccess::record(body);
-    if (!r) r = &MakeRecord(bodyRecords_, body, this, nextId_);
+    if (!r) {
+        r = &MakeRecord(bodyRecords_, body, this, nextId_);
+        MakeBulletBody(*r);
+    }
     r->s.wanted = true;
     Enqueue(*r, queuedBodies_, pending_);
 }
@@ -320,6 +389,7 @@ void PhysicsWorld::Flush() {
         if (c->s.inWorld && (!c->s.wanted || c->s.rebuild)) RemoveCollider(*c);
     for (WheelRecord* w : queuedWheels_)
         if (w->s.inWorld && !w->s.wanted) RemoveWheel(*w);
+    PrepareQueuedShapes(false);
     // Then in: bodies before the colliders and wheels that may hang from them.
     for (BodyRecord* b : queuedBodies_)
         if (!b->s.inWorld && b->s.wanted) AddBody(*b);
@@ -413,14 +483,28 @@ void PhysicsWorld::RemoveWheel(WheelRecord& w) {
     w.s.inWorld = false;
 }
 
+namespace {
+constexpr int kUsualParts = 4;  // colliders and wheels of a body that get room up front
+}
+
+void PhysicsWorld::MakeBulletBody(BodyRecord& b) {
+    btRigidBody::btRigidBodyConstructionInfo info(b.comp->mass(), nullptr, emptyShape_.get());
+    b.body = std::make_unique<btRigidBody>(info);
+    // No tree in the compound: ray tests through it stay allocation-free.
+    b.compound = std::make_unique<btCompoundShape>(false);
+    // Bullet has no way to reserve a compound's children but adding some: they keep their room.
+    for (int i = 0; i < kUsualParts; ++i)
+        b.compound->addChildShape(btTransform::getIdentity(), emptyShape_.get());
+    while (b.compound->getNumChildShapes() > 0)
+        b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+    b.colliders.reserve(kUsualParts);
+    b.solids.reserve(kUsualParts);
+    b.wheels.reserve(kUsualParts);
+}
+
 void PhysicsWorld::AddBody(BodyRecord& b) {
     Rigidbody& r = *b.comp;
-    if (!b.body) {
-        btRigidBody::btRigidBodyConstructionInfo info(r.mass(), nullptr, emptyShape_.get());
-        b.body = std::make_unique<btRigidBody>(info);
-        // No tree in the compound: ray tests through it stay allocation-free.
-        b.compound = std::make_unique<btCompoundShape>(false);
-    }
+    if (!b.body) MakeBulletBody(b);
     b.body->clearForces();
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kOwnerBody);
@@ -463,7 +547,14 @@ BodyRecord* PhysicsWorld::NearestBody(const Component& c) const {
     return nullptr;
 }
 
-void PhysicsWorld::AddCollider(ColliderRecord& c) {
+// A collider made and hidden before it ever entered (a pooled copy) gets its shape all the same,
+// so that showing it later makes nothing new.
+void PhysicsWorld::PrepareQueuedShapes(bool wantedToo) {
+    for (ColliderRecord* c : queuedColliders_)
+        if (!c->s.inWorld && !c->s.dead && (wantedToo || !c->s.wanted)) PrepareShape(*c);
+}
+
+void PhysicsWorld::PrepareShape(ColliderRecord& c) {
     Collider& comp = *c.comp;
     c.trigger = comp.isTrigger();
     ShapeDims dims = DimsOf(comp, comp.transform().lossyScale());
@@ -473,6 +564,11 @@ void PhysicsWorld::AddCollider(ColliderRecord& c) {
     }
     c.dims = dims;
     c.volume = VolumeOf(c.dims);
+}
+
+void PhysicsWorld::AddCollider(ColliderRecord& c) {
+    Collider& comp = *c.comp;
+    PrepareShape(c);
     c.s.inWorld = true;
     BodyRecord* b = NearestBody(comp);
     if (!b || c.trigger) {

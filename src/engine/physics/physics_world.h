@@ -52,6 +52,7 @@ class PhysicsWorld final : public Subsystem, public Physics {
 
     void FixedStep(float fixedDelta) override;
     void EndFrame() override;
+    void SceneLoaded() override;
 
     Vector3 gravity() const override;
     void setGravity(Vector3 g) override;
@@ -94,7 +95,12 @@ class PhysicsWorld final : public Subsystem, public Physics {
     void RemoveBody(physics_detail::BodyRecord& b);
     void RemoveCollider(physics_detail::ColliderRecord& c);
     void RemoveWheel(physics_detail::WheelRecord& w);
+    void WarmUp();
+    void ReserveBroadphase();
+    void MakeBulletBody(physics_detail::BodyRecord& b);
     void AddBody(physics_detail::BodyRecord& b);
+    void PrepareQueuedShapes(bool wantedToo);
+    void PrepareShape(physics_detail::ColliderRecord& c);
     void AddCollider(physics_detail::ColliderRecord& c);
     void AddWheel(physics_detail::WheelRecord& w);
     void RebuildBody(physics_detail::BodyRecord& b);

@@ -249,10 +249,10 @@ TEST_P(RecyclerSizes, BlocksAreAlignedWritableAndComeBack) {
     std::memset(again, 0xCD, size);
     recycler::Free(again, size);
 
-    void* unsized = recycler::AllocateUnsized(size);
+    void* unsized = recycler::Shared().AllocateUnsized(size);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(unsized) % 16, 0u);
     std::memset(unsized, 0xEF, size);
-    recycler::FreeUnsized(unsized);
+    recycler::Shared().FreeUnsized(unsized);
 }
 
 // Both sides of every boundary between size classes, and past the largest.

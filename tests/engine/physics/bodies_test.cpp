@@ -265,8 +265,56 @@ std::vector<float> PlayPile() {
     return out;
 }
 
-TEST(BodiesDeterminism, SameSceneRunsBitForBitTheSame) {
-    EXPECT_EQ(PlayPile(), PlayPile());
+// Another world makes and destroys bodies and colliders, so that the memory the next world gets
+// is handed out in another order, at other addresses.
+void Churn() {
+    TestRuntime rt;
+    PhysicsWorld& world = rt->AddSubsystem(std::make_unique<PhysicsWorld>());
+    rt->SetPhysics(&world);
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 40; ++i) {
+        GameObject& go = rt->CreateObject("churn");
+        go.transform().setPosition({2.0f * i, 0, 0});
+        go.AddComponent<SphereCollider>();
+        if (i % 3) go.AddComponent<Rigidbody>();
+        made.push_back(&go);
+    }
+    rt->Tick(0.02);
+    for (std::size_t i = 0; i < made.size(); i += 2) Destroy(*made[i]);
+    rt->Tick(0.02);
+}
+
+TEST(BodiesDeterminism, SameSceneRunsBitForBitTheSameWhereverItsMemoryLies) {
+    const std::vector<float> first = PlayPile();
+    EXPECT_EQ(PlayPile(), first);
+    Churn();
+    EXPECT_EQ(PlayPile(), first);
+}
+
+TEST_F(Bodies, ABodyMadeWhereOthersWereDestroyedStartsAfresh) {
+    StaticBox({0, -0.5f, 0}, {40, 1, 40});
+    std::vector<Rigidbody*> old;
+    for (int i = 0; i < 6; ++i) {
+        Rigidbody& rb = DynamicBox({3.0f * i, 2, 0});
+        rb.setDrag(5);
+        rb.setIsKinematic(i % 2 == 0);
+        rb.setConstraints(RigidbodyConstraints::FreezeRotation);
+        rb.setVelocity({0, 0, 30});
+        rb.setAngularVelocity({0, 5, 0});
+        old.push_back(&rb);
+    }
+    Steps(5);
+    for (Rigidbody* rb : old) Destroy(rb->gameObject());
+    Steps(1);
+
+    Rigidbody& fresh = DynamicBox({0, 5, 0});
+    Steps(1);
+    // Falling from rest under gravity alone, turning freely: nothing of the old bodies is left.
+    EXPECT_NEAR(fresh.velocity().x, 0, 1e-5f);
+    EXPECT_NEAR(fresh.velocity().z, 0, 1e-5f);
+    EXPECT_NEAR(fresh.velocity().y, -9.81f * kStep, 1e-3f);
+    EXPECT_EQ(fresh.angularVelocity(), Vector3{});
+    EXPECT_EQ(world->bodyCount(), 1);
 }
 
 }  // namespace

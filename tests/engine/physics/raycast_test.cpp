@@ -145,6 +145,23 @@ TEST_F(Raycasts, RoundShapesAndTurnedBoxesAreHitOnTheirSurface) {
     EXPECT_EQ(Hit({30, 2.01f, 0}, Physics::kAllLayers), nullptr);  // just over the capsule
 }
 
+// A collider made and hidden at once (a pooled copy) gets its shape while hidden; settings
+// changed before it is shown are the ones it enters with.
+TEST_F(Raycasts, ColliderShownLaterEntersWithTheSizeAndScaleItHasThen) {
+    GameObject& go = rt->CreateObject("pooled");
+    go.transform().setPosition({0, 0, 30});
+    BoxCollider& box = go.AddComponent<BoxCollider>();
+    go.SetActive(false);
+    Steps(1);
+    box.setSize({2, 2, 2});
+    go.transform().setLocalScale({3, 1, 1});
+    go.SetActive(true);
+    Steps(1);
+    ASSERT_EQ(Hit({2.9f, 0, 25}, Physics::kAllLayers), &box);  // 3 wide each side of the centre
+    EXPECT_NEAR(last.distance, 4, 1e-3f);
+    EXPECT_EQ(Hit({3.1f, 0, 25}, Physics::kAllLayers), nullptr);
+}
+
 TEST_F(Raycasts, BoundsFollowTheTransformAndScale) {
     GameObject& go = rt->CreateObject("crate");
     go.transform().SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(0, 90, 0));
