@@ -1,14 +1,21 @@
-// lanefire_alloc_run: plays the game headless with the autoplay bot, as `lanefire --headless
-// --autoplay` does, and counts every heap allocation of every frame: malloc and its family are
-// replaced here, so operator new, Bullet, SQLite and the standard library are all counted.
+// lanefire_alloc_run: plays the game headless with the autoplay bot from the start-up scene, as
+// `lanefire --headless --autoplay` does, and counts every heap allocation of every frame: malloc
+// and its family are replaced here, so operator new, Bullet, SQLite and the standard library
+// are all counted. A run that ends (the car wrecked, or the level won) is played again: three
+// seconds after its end the level is loaded afresh, as its retry button does.
 //
-//   lanefire_alloc_run [--frames N] [--seed N] [--trace N] [--trace-from FRAME]
+//   lanefire_alloc_run [--frames N] [--seed N] [--endless 1] [--trace N] [--trace-from FRAME]
 //
-// Prints, per minute of frames (3600 at 1/60 s), how many frames allocated, how many
-// allocations they made and the most in one frame; then a histogram of allocations per frame
-// after the first minute, and a JSON line with the totals. --trace N prints the call stacks of
-// the first N allocations made after the first minute (or from frame --trace-from on), to find
-// where they come from.
+// --endless 1 asks for more bandit kills than the bot makes in a run, so the boss never comes and
+// traffic keeps coming and going all run long (the shipped levels turn to the boss after a few
+// kills, and the bot cannot beat it yet).
+//
+// Prints, per minute of frames (3600 at 1/60 s), how many frames of play allocated, how many
+// allocations they made and the most in one frame, and apart from those the level loads and
+// what they allocated; then a histogram of allocations per frame of play after the first minute,
+// and a JSON line with the totals. --trace N prints the call stacks of the first N allocations
+// made in frames of play after the first minute (or from frame --trace-from on), to find where
+// they come from.
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -25,9 +32,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_host.h"
 #include "app/summary.h"
-#include "support/memory_services.h"
+#include "game/core/bandit_params.h"
+#include "platform/stats.h"
+#include "support/headless_game.h"
 
 extern "C" {
 void* __libc_malloc(std::size_t);
@@ -108,6 +116,7 @@ struct Options {
     std::uint64_t seed = 1;
     int trace = 0;
     std::uint64_t traceFrom = kMinute;
+    bool endless = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -121,6 +130,7 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--seed") o.seed = v;
         else if (a == "--trace") o.trace = static_cast<int>(v);
         else if (a == "--trace-from") o.traceFrom = v;
+        else if (a == "--endless") o.endless = v != 0;
         else return false;
     }
     return o.frames > 0;
@@ -134,74 +144,101 @@ int Bucket(std::uint32_t n) {
     return b;
 }
 
+// A finished run waits this long on its panel before the level is loaded again.
+constexpr int kRetryFrames = 180;
+
+bool RunEnded(Runtime& rt) {
+    const Stats::Value* outcome = rt.stats().Find("outcome");
+    const auto* text = outcome ? std::get_if<std::string>(outcome) : nullptr;
+    return text && *text != "running";
+}
+
+struct Minute {
+    std::uint64_t framesAllocating = 0, allocations = 0, loads = 0, loadAllocations = 0;
+    std::uint32_t most = 0;
+};
+
 int Run(const Options& o) {
     void* warm[1];
     backtrace(warm, 1);  // loads the unwinder now, not inside the first traced allocation
-    MemoryServices<> services{o.seed, LogLevel::Warning};
-    app::HostOptions host;
-    host.autoplay = true;
-    host.audioDevice = false;
-    app::GameHost game(services.Services(), host);
-    std::string error;
-    if (!game.AddBackends(nullptr, &services.app, &error) || !game.RegisterGame(&error)) {
-        std::fprintf(stderr, "lanefire_alloc_run: %s\n", error.c_str());
-        return 1;
+    test::HeadlessOptions options;
+    options.autoplay = true;
+    options.logLevel = LogLevel::Warning;
+    test::HeadlessGame<> game(o.seed, options);
+    Runtime& rt = game.rt();
+    if (o.endless) {
+        // The tuning data was made here, not as a constant: it may be changed for this run.
+        auto& params = const_cast<BanditParams&>(*BanditParams::Instante(game.engine()));
+        for (BanditParams::LevelData& row : params.levels)
+            row.killForWin = BanditParams::LevelData::killForWinRange.most;
     }
-    Runtime& rt = game.runtime();
     if (!rt.StartScene(0)) return 1;
 
-    std::vector<std::uint32_t> perFrame;
-    perFrame.reserve(o.frames);
+    std::vector<std::uint32_t> late;  // allocations of each frame of play after the first minute
+    late.reserve(o.frames);
+    std::vector<Minute> minutes(static_cast<std::size_t>((o.frames + kMinute - 1) / kMinute));
+    int endedFor = 0;
+    int traceLeft = o.trace;
     for (std::uint64_t f = 0; f < o.frames; ++f) {
         gFrame = f;
-        if (f == o.traceFrom) gTraceLeft = o.trace;
-        std::uint64_t before = gAllocations.load();
+        Minute& m = minutes[f / kMinute];
+        endedFor = RunEnded(rt) ? endedFor + 1 : 0;
+        const bool load = endedFor > kRetryFrames;
+        const bool tracing = f >= o.traceFrom && !load;
+        gTraceLeft = tracing ? traceLeft : 0;
+        const std::uint64_t before = gAllocations.load();
+        if (load) {
+            rt.StartScene("Level");
+            endedFor = 0;
+        }
         rt.Tick(kFrame);
-        perFrame.push_back(static_cast<std::uint32_t>(gAllocations.load() - before));
+        const auto n = static_cast<std::uint32_t>(gAllocations.load() - before);
+        if (tracing) traceLeft = std::max(0, gTraceLeft.load());
+        if (load) {
+            ++m.loads;
+            m.loadAllocations += n;
+            continue;
+        }
+        m.framesAllocating += n != 0;
+        m.allocations += n;
+        m.most = std::max(m.most, n);
+        if (f >= kMinute) late.push_back(n);
     }
     gTraceLeft = 0;
 
-    std::printf("minute  frames_allocating  allocations  most_in_a_frame\n");
-    for (std::uint64_t m = 0; m * kMinute < perFrame.size(); ++m) {
-        auto begin = perFrame.begin() + static_cast<std::ptrdiff_t>(m * kMinute);
-        auto end = perFrame.begin() +
-                   static_cast<std::ptrdiff_t>(std::min<std::size_t>(perFrame.size(), (m + 1) * kMinute));
-        std::uint64_t frames = 0, total = 0;
-        std::uint32_t most = 0;
-        for (auto it = begin; it != end; ++it) {
-            frames += *it != 0;
-            total += *it;
-            most = std::max(most, *it);
-        }
-        std::printf("%6llu  %17llu  %11llu  %15u\n", static_cast<unsigned long long>(m + 1),
-                    static_cast<unsigned long long>(frames), static_cast<unsigned long long>(total),
-                    most);
+    std::printf("minute  frames_allocating  allocations  most_in_a_frame  loads  load_allocations\n");
+    for (std::size_t i = 0; i < minutes.size(); ++i) {
+        const Minute& m = minutes[i];
+        std::printf("%6zu  %17llu  %11llu  %15u  %5llu  %16llu\n", i + 1,
+                    static_cast<unsigned long long>(m.framesAllocating),
+                    static_cast<unsigned long long>(m.allocations), m.most,
+                    static_cast<unsigned long long>(m.loads),
+                    static_cast<unsigned long long>(m.loadAllocations));
     }
 
     std::array<std::uint64_t, 8> histogram{};
-    std::uint64_t lateFrames = 0, lateAllocating = 0, lateTotal = 0;
-    for (std::size_t f = kMinute; f < perFrame.size(); ++f) {
-        ++histogram[static_cast<std::size_t>(Bucket(perFrame[f]))];
-        ++lateFrames;
-        lateAllocating += perFrame[f] != 0;
-        lateTotal += perFrame[f];
+    std::uint64_t lateAllocating = 0, lateTotal = 0;
+    for (std::uint32_t n : late) {
+        ++histogram[static_cast<std::size_t>(Bucket(n))];
+        lateAllocating += n != 0;
+        lateTotal += n;
     }
     static const char* kBuckets[] = {"0", "1", "2", "3-4", "5-8", "9-16", "17-32", "33+"};
-    std::printf("\nallocations per frame after the first minute (%llu frames)\n",
-                static_cast<unsigned long long>(lateFrames));
+    std::printf("\nallocations per frame of play after the first minute (%zu frames)\n",
+                late.size());
     for (std::size_t b = 0; b < histogram.size(); ++b)
         std::printf("%6s  %llu\n", kBuckets[b], static_cast<unsigned long long>(histogram[b]));
 
-    std::uint64_t firstMinute = 0;
-    for (std::size_t f = 0; f < std::min<std::size_t>(kMinute, perFrame.size()); ++f)
-        firstMinute += perFrame[f];
+    std::uint64_t loads = 0;
+    for (const Minute& m : minutes) loads += m.loads;
     std::printf(
-        "{\"frames\": %llu, \"first_minute_allocations\": %llu, \"later_allocations\": %llu, "
-        "\"later_frames_allocating\": %llu, \"later_allocations_per_frame\": %.6f}\n",
-        static_cast<unsigned long long>(perFrame.size()),
-        static_cast<unsigned long long>(firstMinute), static_cast<unsigned long long>(lateTotal),
-        static_cast<unsigned long long>(lateAllocating),
-        lateFrames ? double(lateTotal) / double(lateFrames) : 0.0);
+        "{\"frames\": %llu, \"level_loads\": %llu, \"first_minute_allocations\": %llu, "
+        "\"later_allocations\": %llu, \"later_frames_allocating\": %llu, "
+        "\"later_allocations_per_frame\": %.6f}\n",
+        static_cast<unsigned long long>(o.frames), static_cast<unsigned long long>(loads),
+        static_cast<unsigned long long>(minutes.empty() ? 0 : minutes[0].allocations),
+        static_cast<unsigned long long>(lateTotal), static_cast<unsigned long long>(lateAllocating),
+        late.empty() ? 0.0 : double(lateTotal) / double(late.size()));
     std::printf("%s\n", app::SummaryLine(rt, 0).c_str());
     return 0;
 }
@@ -212,7 +249,8 @@ int Run(const Options& o) {
 int main(int argc, char** argv) {
     lf::Options o;
     if (!lf::Parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: lanefire_alloc_run [--frames N] [--seed N] [--trace N] [--trace-from FRAME]\n");
+        std::fprintf(stderr, "usage: lanefire_alloc_run [--frames N] [--seed N] [--endless 1] [--trace N] "
+                     "[--trace-from FRAME]\n");
         return 2;
     }
     return lf::Run(o);

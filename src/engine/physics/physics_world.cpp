@@ -208,6 +208,9 @@ void PhysicsWorld::WarmUp() {
     }
     world_->stepSimulation(stepLength_, 1, stepLength_);
     for (auto& body : crowd) world_->removeRigidBody(body.get());
+    // The broad phase starts over as if new (its proxy ids, stages and tree paths order the
+    // pairs), so the warm-up leaves no trace in the simulation.
+    broadphase_->resetPool(dispatcher_.get());
     // Our own lists of what is in the simulation get the same room.
     const std::size_t busy = crowd.size();
     bodies_.reserve(busy);
