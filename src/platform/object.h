@@ -47,6 +47,26 @@ struct Handles {
         return slots[slot].generation == generation;
     }
 };
+
+// An object's own lists (its components, its children) take their storage from the engine's
+// recycling allocator, as the objects themselves do.
+void* AllocateListBlock(std::size_t bytes);
+void FreeListBlock(void* block, std::size_t bytes) noexcept;
+template <class T>
+struct ListAllocator {
+    using value_type = T;
+    ListAllocator() = default;
+    template <class U>
+    ListAllocator(const ListAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateListBlock(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { FreeListBlock(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const ListAllocator<U>&) const {
+        return true;
+    }
+};
+template <class T>
+using List = std::vector<T, ListAllocator<T>>;
 }  // namespace detail
 
 // Base of everything a Ref can point at. Objects and components are made and freed through
@@ -201,7 +221,7 @@ private:
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    detail::List<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
@@ -266,7 +286,7 @@ private:
     bool destroyed_ = false;    // gone from the scene; its memory is reused after the frame
     bool pruneQueued_ = false;  // its child list holds destroyed children until the flush ends
     std::uint64_t serial_ = 0;   // creation order
-    std::vector<Component*> components_;  // owned; deleted by the engine
+    detail::List<Component*> components_;  // owned; deleted by the engine
 };
 
 class Component : public Object {

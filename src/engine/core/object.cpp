@@ -50,6 +50,9 @@ void Object::RetireHandle() {
     gFreeSlot = slot_;
 }
 
+void* detail::AllocateListBlock(std::size_t bytes) { return recycler::Allocate(bytes); }
+void detail::FreeListBlock(void* block, std::size_t bytes) noexcept { recycler::Free(block, bytes); }
+
 void* Object::operator new(std::size_t size) { return recycler::Allocate(size); }
 void* Object::operator new(std::size_t size, std::align_val_t align) {
     return ::operator new(size, align);

@@ -1,5 +1,6 @@
 #include "engine/core/recycler.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -56,6 +57,7 @@ struct alignas(16) SizeHeader {
 struct Pool::FreeList {
     std::vector<void*> blocks;
     std::size_t oldest = 0;  // when handing out oldest first: blocks before it are in use
+    std::size_t total = 0;   // blocks of this class taken from the heap
 
     void* Pop(std::size_t bytes) {
         void* block = nullptr;
@@ -92,12 +94,24 @@ void* Pool::FromHeap(std::size_t bytes) {
     return ::operator new(bytes);
 }
 
+// A class that runs dry grows by an eighth of what it has, so that a peak that creeps up over a
+// long run reaches the heap now and then rather than at every new high; and its free list gets
+// room for all of them at once, so that freeing never allocates.
+void* Pool::Grow(FreeList& list, std::size_t bytes) {
+    constexpr std::size_t kLeastBatch = 4;
+    const std::size_t batch = std::max(kLeastBatch, list.total / 8);
+    list.total += batch;
+    list.blocks.reserve(list.total);
+    for (std::size_t i = 1; i < batch; ++i) PushBlock(list.blocks, FromHeap(bytes), bytes);
+    return FromHeap(bytes);
+}
+
 void* Pool::Allocate(std::size_t size) {
     std::size_t cls = ClassOf(size);
     if (cls == kTooBig) return FromHeap(size);
     std::size_t bytes = BlockBytes(cls);
     void* block = lists_[cls].Pop(bytes);
-    if (!block) block = FromHeap(bytes);
+    if (!block) block = Grow(lists_[cls], bytes);
     // Reading past the size asked for is an overflow, even inside the class's block.
     LF_POISON(static_cast<char*>(block) + size, bytes - size);
     return block;

@@ -2,7 +2,8 @@
 // The engine's recycling allocator. Objects, components, coroutine frames and the physics
 // backend's small blocks come and go all through play; their memory goes back to free lists by
 // size class and serves the next block of that class, so steady play stops reaching the heap
-// once every class has seen its peak. Blocks larger than the biggest class go to the heap.
+// once every class has seen its peak (a class grows in batches, an eighth of its size at a
+// time). Blocks larger than the biggest class go to the heap.
 //
 // One thread only: the frame loop's (the runtime and its backends allocate nowhere else).
 //
@@ -38,6 +39,7 @@ public:
 private:
     struct FreeList;
     void* FromHeap(std::size_t bytes);
+    void* Grow(FreeList& list, std::size_t bytes);
     FreeList* lists_;
     std::uint64_t heapBlocks_ = 0;
 };

@@ -188,7 +188,8 @@ RuntimeCore::~RuntimeCore() {
 }
 
 GameObject& RuntimeCore::NewObject(std::string_view name, Transform* parent) {
-    GameObject* go = husks.empty() ? new GameObject(&rt, name) : &Revive(name);
+    if (husks.empty()) MakeHusks();
+    GameObject* go = &Revive(name);
     go->serial_ = nextSerial++;
     objects.push_back(go);
     if (parent) {
@@ -204,6 +205,27 @@ GameObject& RuntimeCore::NewObject(std::string_view name, Transform* parent) {
     return *go;
 }
 
+namespace {
+constexpr std::size_t kRoomyName = 31;  // most names fit; longer ones make their own room
+}
+
+// Objects are made as husks first, in batches of an eighth of the objects alive (as the
+// recycler's classes grow), so that a count that creeps up over a long run reaches the heap
+// now and then rather than at every new high.
+void RuntimeCore::MakeHusks() {
+    constexpr std::size_t kLeastBatch = 16;
+    const std::size_t batch = std::max(kLeastBatch, objects.size() / 8);
+    objectsMade += batch;
+    husks.reserve(objectsMade);  // every object made can come back as a husk without growing it
+    for (std::size_t i = 0; i < batch; ++i) {
+        auto* husk = new GameObject(&rt, {});
+        husk->name_.reserve(kRoomyName);
+        husk->RetireHandle();
+        recycler::Poison(husk, sizeof(GameObject));
+        husks.push_back(husk);
+    }
+}
+
 // A husk becomes a new object: constructed afresh, but keeping its name's, tag's and lists'
 // storage, so that names up to the longest it has held need no allocation.
 GameObject& RuntimeCore::Revive(std::string_view name) {
@@ -212,13 +234,10 @@ GameObject& RuntimeCore::Revive(std::string_view name) {
     recycler::Unpoison(husk, sizeof(GameObject));
     std::string keptName = std::move(husk->name_);
     std::string keptTag = std::move(husk->tag_);
-    std::vector<Component*> keptComponents = std::move(husk->components_);
-    std::vector<Transform*> keptChildren = std::move(husk->transform_.children_);
+    auto keptComponents = std::move(husk->components_);
+    auto keptChildren = std::move(husk->transform_.children_);
     husk->~GameObject();
     auto* go = ::new (static_cast<void*>(husk)) GameObject(&rt, {});
-    // A name that outgrows the husk gets room for most names to come.
-    constexpr std::size_t kRoomyName = 31;
-    if (name.size() > keptName.capacity()) keptName.reserve(std::max(name.size(), kRoomyName));
     keptName.assign(name);
     keptTag.assign(go->tag_);
     go->name_ = std::move(keptName);

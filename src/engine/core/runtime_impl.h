@@ -107,6 +107,7 @@ struct RuntimeCore final : RoutineClock {
 
     // ---- objects and lifecycle ----
     GameObject& NewObject(std::string_view name, Transform* parent);
+    void MakeHusks();
     GameObject& Revive(std::string_view name);
     void Attach(GameObject& go, Component& c);
     void SetActive(GameObject& go, bool active);
@@ -168,6 +169,7 @@ struct RuntimeCore final : RoutineClock {
     // Destroyed objects kept for reuse with their strings' and lists' capacity (poisoned
     // under AddressSanitizer while they wait).
     std::vector<GameObject*> husks;
+    std::size_t objectsMade = 0;
     std::uint64_t nextSerial = 1;
     int buildDepth = 0;
     std::vector<GameObject*> buildBatch;
