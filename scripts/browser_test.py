@@ -6,11 +6,12 @@
 DIR is the built page (default build-web/page). The page is served on 127.0.0.1 and Chromium
 is driven over its DevTools pipe (no extra packages). The checks:
 
-  autoplay  ?autoplay&seed=7&frames=N reaches the level; the run's summary, read from the page,
-            has the keys of the desktop build's summary; the screenshot is the game (road, car
-            and interface), not a blank canvas.
-  reload    progress written in one page load is read back in the next, after the browser
-            itself has been restarted on the same profile.
+  autoplay  ?autoplay&seed=7&frames=N&level=2 reaches that level; the run's summary, read from
+            the page, has the keys of the desktop build's summary; the screenshot is the game
+            (road, car and interface), not a blank canvas.
+  reload    progress written in one page load (the answered privacy question, the chosen
+            level) is read back in the next, after the browser itself has been restarted on
+            the same profile.
   layout    a landscape desktop window shows a portrait frame; two fingers at once answer the
             privacy question; a hidden tab pauses the game; a notched phone gets the whole
             screen at its pixel ratio, with the safe area.
@@ -33,6 +34,9 @@ import zlib
 
 SIZE = (540, 960)
 SEED = 7
+LEVEL = 2  # chosen in the first visit's query (0-based; the summary counts from 1)
+# A visit whose privacy question is answered is in the level this long after the garage.
+SECOND_VISIT_LEVEL_FRAMES = 120
 # What every summary at the level has, when there is no desktop build to compare with.
 REQUIRED_KEYS = {'frames', 'game_seconds', 'real_seconds', 'scene', 'level', 'distance', 'kills',
                  'coins', 'outcome'}
@@ -310,15 +314,16 @@ def desktop_summary(lanefire, frames):
         return None
     with tempfile.TemporaryDirectory(prefix='lanefire-desktop-') as data:
         run = subprocess.run([lanefire, '--headless', '--autoplay', '--seed', str(SEED),
-                              '--frames', str(frames), '--data-dir', data],
+                              '--frames', str(frames), '--level', str(LEVEL), '--data-dir', data],
                              capture_output=True, text=True, timeout=300)
     lines = run.stdout.strip().splitlines()
     return json.loads(lines[-1]) if run.returncode == 0 and lines else None
 
 
 def check_summary(report, summary, frames, desktop):
-    report.check('autoplay: the level was reached', summary.get('scene') == 'Level',
-                 'scene %s' % summary.get('scene'))
+    report.check('autoplay: the chosen level was reached',
+                 summary.get('scene') == 'Level' and summary.get('level') == LEVEL + 1,
+                 'scene %s, level %s' % (summary.get('scene'), summary.get('level')))
     report.check('autoplay: every frame ran', summary.get('frames') == frames,
                  '%s frames' % summary.get('frames'))
     expected = set(desktop) if desktop else REQUIRED_KEYS
@@ -343,7 +348,8 @@ def play_and_reload(report, chromium, base, shots, frames, lanefire):
         first = Browser(chromium, profile)
         try:
             first.open_page()
-            first.navigate('%sindex.html?autoplay&seed=%d&frames=%d' % (base, SEED, frames))
+            first.navigate('%sindex.html?autoplay&seed=%d&frames=%d&level=%d' %
+                           (base, SEED, frames, LEVEL))
             summary = summary_of(first, timeout=frames * 0.3 + 60)
             if not report.check('autoplay: the run ends with its summary on the page',
                                 summary is not None, '; '.join(first.console[-3:])):
@@ -361,20 +367,28 @@ def play_and_reload(report, chromium, base, shots, frames, lanefire):
             first.close()
         report.check('reload: the first visit stored its progress',
                      stored.get('lanefire#format') == '1' and stored.get('lanefire/GDPR') == 'i:1'
-                     and 'lanefire/FirstRun' in stored, '%d items' % len(stored))
+                     and stored.get('lanefire/CurrentLevel') == 'i:%d' % LEVEL and
+                     'lanefire/FirstRun' in stored, '%d items' % len(stored))
         if not report.check('reload: the first visit reached the garage', garage is not None):
             return
         second = Browser(chromium, profile)
         try:
             second.open_page()
-            second.navigate('%sindex.html?autoplay&seed=%d&frames=%d' % (base, SEED, garage + 1))
-            summary_of(second, timeout=garage * 0.3 + 60)
+            # No level in the query: the one the first visit chose is stored.
+            second.navigate('%sindex.html?autoplay&seed=%d&frames=%d' %
+                            (base, SEED, garage + SECOND_VISIT_LEVEL_FRAMES))
+            again_summary = summary_of(second, timeout=garage * 0.3 + 60) or {}
             again = first_frame_of(second, 'Garage')
             # The privacy question is asked once: with its answer read back, the garage comes
             # sooner.
             report.check('reload: the second visit read the stored answers back',
                          again is not None and again < garage,
                          'garage at frame %s, first visit %s' % (again, garage))
+            report.check('reload: the second visit plays the level the first one chose',
+                         again_summary.get('scene') == 'Level' and
+                         again_summary.get('level') == LEVEL + 1,
+                         'scene %s, level %s' % (again_summary.get('scene'),
+                                                 again_summary.get('level')))
             after = stored_items(second)
             lost = sorted(k for k in stored if k not in after)
             report.check('reload: nothing stored was lost', not lost,

@@ -11,7 +11,9 @@
 #include "engine/window/window_system.h"
 #include "game/core/bandit_params.h"
 #include "game/core/garage_values.h"
+#include "game/core/saved_keys.h"
 #include "game/menus/settings.h"
+#include "platform/prefs.h"
 
 namespace lf::app {
 
@@ -70,6 +72,18 @@ bool GameHost::RegisterGame(std::string* error) {
     content.startup.market = options_.market;
     content::RegisterContent(*runtime_, content);
     ApplyStoredSettings(*runtime_);
+    return true;
+}
+
+bool GameHost::StoreLevel(int level, std::string* error) {
+    const int rows = BanditParams::Instante(*runtime_)->levelCount();
+    if (level < 0 || level > rows) {
+        if (error)
+            *error = "--level " + std::to_string(level) + ": levels go from 0 to " +
+                     std::to_string(rows) + " (" + std::to_string(rows) + " is FREE RIDE)";
+        return false;
+    }
+    runtime_->prefs().SetInt(StaticParams::CurrentLevel, level);
     return true;
 }
 

@@ -50,6 +50,10 @@ public:
     // Registers the tuning data and the content and applies the player's stored settings.
     // False (with *error) on a broken data file.
     bool RegisterGame(std::string* error);
+    // --level: stores the level to play, as choosing it would (the level scene then plays it;
+    // the row count is FREE RIDE). False (with *error) for a level out of range. After
+    // RegisterGame.
+    bool StoreLevel(int level, std::string* error);
 
     // Every headless frame lasts this long, whatever the machine, so a seed replays its run.
     static constexpr double kHeadlessFrame = 1.0 / 60.0;

@@ -17,8 +17,6 @@
 #include "engine/services/paths.h"
 #include "engine/services/random.h"
 #include "engine/window/window_system.h"
-#include "game/core/bandit_params.h"
-#include "game/core/saved_keys.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
 
@@ -78,7 +76,10 @@ public:
             log_->Error(error);
             return 2;
         }
-        if (options_.level && !StoreLevel(*options_.level)) return 2;
+        if (options_.level && !host_->StoreLevel(*options_.level, &error)) {
+            std::fprintf(stderr, "lanefire: %s\n", error.c_str());
+            return 2;
+        }
 
         bool started = options_.scene.empty() ? runtime_->StartScene(0)
                                               : runtime_->StartScene(options_.scene);
@@ -104,18 +105,6 @@ private:
     static std::optional<std::filesystem::path> OptionalPath(const std::string& s) {
         if (s.empty()) return std::nullopt;
         return std::filesystem::path(s);
-    }
-
-    // As choosing a level would: the level scene then plays it (the row count is FREE RIDE).
-    bool StoreLevel(int level) {
-        const int rows = BanditParams::Instante(*runtime_)->levelCount();
-        if (level < 0 || level > rows) {
-            std::fprintf(stderr, "lanefire: --level %d: levels go from 0 to %d (%d is FREE RIDE)\n",
-                         level, rows, rows);
-            return false;
-        }
-        prefs_->SetInt(StaticParams::CurrentLevel, level);
-        return true;
     }
 
     double RealSeconds() const {

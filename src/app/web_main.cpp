@@ -69,6 +69,7 @@ public:
         if (!host_->AddBackends(&window, app_.get(), &error)) return Fail(1, error);
         PageReporter::Install(runtime);
         if (!host_->RegisterGame(&error)) return Fail(2, error);
+        if (options_.level && !host_->StoreLevel(*options_.level, &error)) return Fail(2, error);
         const bool started =
             options_.scene.empty() ? runtime.StartScene(0) : runtime.StartScene(options_.scene);
         if (!started) return Fail(2, "there is no scene named \"" + options_.scene + "\"");
