@@ -17,7 +17,7 @@ LANEFIRE_PACKAGES=(
 # The browser build (scripts/web): emscripten, dpkg-source for the source packages it compiles,
 # the header-only libraries and the fonts it packs.
 LANEFIRE_WEB_PACKAGES=(
-  emscripten cmake ninja-build dpkg-dev python3 git
+  emscripten cmake ninja-build dpkg-dev python3
   libstb-dev nlohmann-json3-dev libcli11-dev fonts-dejavu-core
 )
 # The browser test: Chromium itself, driven headless over its DevTools pipe.
