@@ -1,4 +1,4 @@
-// The busiest stretch of a level, headless: a spawn tick every 4 m instead of every 20, so that
+// The busiest stretch of a level, headless: a spawn tick every 7 m instead of every 20, so that
 // 40 and more vehicles share the road, with the bot's gun firing on them and their wrecks
 // scattering. Reports the median and 99th percentile of the frame, the vehicles on the road and
 // heap allocations per frame once the pools have filled. The run is kept going (keep_run_going.h)
@@ -21,7 +21,7 @@
 namespace lf {
 namespace {
 
-constexpr float kBusyStep = 10;  // metres of road between spawn ticks
+constexpr float kBusyStep = 7;  // metres of road between spawn ticks
 
 struct BusyLevel : test::HeadlessGame<> {
     BusyLevel() : HeadlessGame(5, Options()) {}
