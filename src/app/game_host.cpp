@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include "app/autoplay.h"
+#include "app/frame_timing.h"
 #include "content/content.h"
 #include "content/names.h"
 #include "engine/audio/audio_system.h"
@@ -26,6 +27,7 @@ GameHost::~GameHost() {
 
 bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* error) {
     Runtime& rt = *runtime_;
+    timing_ = &rt.AddSubsystem(std::make_unique<FrameTiming>());  // first: a frame's whole cost
     auto& physics = rt.AddSubsystem(std::make_unique<PhysicsWorld>());
     rt.SetPhysics(&physics);
     if (!options_.headless && window) {
@@ -54,13 +56,17 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
 
 void GameHost::Run(std::optional<std::uint64_t> frames, std::function<void()> finished) {
     const std::uint64_t limit = frames.value_or(0);  // 0: until the game quits
+    auto done = [this, finished = std::move(finished)] {
+        if (timing_) timing_->Finish();
+        if (finished) finished();
+    };
     if (window_) {
-        window_->Run(limit, frames ? kHeadlessFrame : 0.0, std::move(finished));
+        window_->Run(limit, frames ? kHeadlessFrame : 0.0, std::move(done));
         return;
     }
     for (std::uint64_t i = 0; (limit == 0 || i < limit) && !runtime_->quitRequested(); ++i)
         runtime_->Tick(kHeadlessFrame);
-    if (finished) finished();
+    done();
 }
 
 bool GameHost::RegisterGame(std::string* error) {
@@ -71,6 +77,7 @@ bool GameHost::RegisterGame(std::string* error) {
     content.developer = options_.developer;
     content.startup.market = options_.market;
     content::RegisterContent(*runtime_, content);
+    if (options_.quality) runtime_->prefs().SetInt(SavedKeys::Quality, *options_.quality);
     ApplyStoredSettings(*runtime_);
     return true;
 }

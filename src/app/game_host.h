@@ -21,6 +21,8 @@ struct WindowOptions;
 
 namespace lf::app {
 
+class FrameTiming;
+
 struct HostOptions {
     bool headless = true;
     bool autoplay = false;
@@ -34,6 +36,7 @@ struct HostOptions {
     AdSettings ads;
     std::uint64_t adSeed = 1;
     bool developer = false;   // the garage's developer panel
+    std::optional<int> quality;  // stored as the player's quality level before the first scene
     Market market = Market::GooglePlay;  // the store this build stands for
     bool consent = true;                 // the bot's answer to the privacy question
 };
@@ -47,7 +50,8 @@ public:
     // Adds physics, graphics (a window when `window` is given and the run is not headless),
     // the interface and audio. Returns false and sets *error when no window could be opened.
     bool AddBackends(const WindowOptions* window, App* app, std::string* error);
-    // Registers the tuning data and the content and applies the player's stored settings.
+    // Registers the tuning data and the content and applies the player's stored settings
+    // (after storing the quality level asked for, if any).
     // False (with *error) on a broken data file.
     bool RegisterGame(std::string* error);
     // --level: stores the level to play, as choosing it would (the level scene then plays it;
@@ -66,11 +70,14 @@ public:
 
     Runtime& runtime() { return *runtime_; }
     WindowSystem* window() { return window_; }
+    // What the frames so far cost (null before AddBackends).
+    FrameTiming* timing() { return timing_; }
 
 private:
     HostOptions options_;
     std::unique_ptr<Runtime> runtime_;
     WindowSystem* window_ = nullptr;
+    FrameTiming* timing_ = nullptr;
 };
 
 }  // namespace lf::app

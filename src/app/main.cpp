@@ -96,7 +96,8 @@ public:
         }
         int status = 0;
         if (!options_.screenshot.empty() && !signal) status = SaveScreenshot();
-        if (options_.headless) PrintSummary();
+        // Windowed runs end with the summary too: benchmarks in a window read its timing.
+        PrintSummary();
         Close();
         return signal ? 128 + signal : status;
     }

@@ -76,6 +76,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--consent", consent,
                    "The bot's answer to the privacy question: yes or no (default yes)")
         ->check(CLI::IsMember({"yes", "no"}));
+    std::string quality;
+    cli.add_option("--quality", quality,
+                   "Store and use this graphics quality: low, medium or high (default: as stored, "
+                   "low at the first start)")
+        ->transform(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
     std::string ads;
     cli.add_option("--ads", ads,
                    "Simulated ads: fill=SHARE,latency=SECONDS,fail=SHARE (also interstitial= "
@@ -103,6 +108,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                  : market == "AppStore" ? Market::AppStore
                                         : Market::GooglePlay;
     out.consent = consent == "yes";
+    if (!quality.empty()) {
+        out.quality = quality == "low" ? 0 : quality == "medium" ? 1 : 2;
+    }
     if (!ads.empty()) {
         if (auto error = ParseAdSettings(ads, out.ads)) return Refuse("--ads", ads, *error);
     }
@@ -118,6 +126,7 @@ HostOptions HostOptionsFrom(const Options& options) {
     host.safeTop = options.safeTop;
     host.safeBottom = options.safeBottom;
     host.developer = options.developer;
+    host.quality = options.quality;
     host.market = options.market;
     host.consent = options.consent;
     host.ads = options.ads;

@@ -26,6 +26,7 @@ struct Options {
     int safeTop = 0;         // safe-area insets in pixels, to try a notch on desktop
     int safeBottom = 0;
     bool developer = false;  // --dev: the garage's developer panel
+    std::optional<int> quality;  // --quality: stored as "Quality" and used (0 Low .. 2 High)
     Market market = Market::GooglePlay;  // the store this build stands for
     bool consent = true;                 // the bot's answer to the privacy question
     AdSettings ads;                      // fill, latency and failures of the simulated ads

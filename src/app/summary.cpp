@@ -3,9 +3,11 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/frame_timing.h"
 #include "content/names.h"
 #include "engine/core/runtime.h"
 #include "game/core/saved_keys.h"
+#include "platform/app.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
@@ -18,6 +20,29 @@ nlohmann::ordered_json Number(double v) {
         return static_cast<std::int64_t>(v);
     // Rounded to micro-units so the summary reads the same on every run of a seed.
     return std::round(v * 1e6) / 1e6;
+}
+
+// To `per` parts of a unit (1000: thousandths).
+double Rounded(double v, double per) {
+    return std::round(v * per) / per;
+}
+
+// What the run cost; it differs from run to run of a seed, unlike everything else.
+nlohmann::ordered_json Timing(Runtime& runtime) {
+    nlohmann::ordered_json t;
+    if (const FrameTiming* f = runtime.GetSubsystem<FrameTiming>()) {
+        t["frame_cpu_ms"] = {{"p50", Rounded(f->PercentileMs(0.5), 1000)},
+                             {"p99", Rounded(f->PercentileMs(0.99), 1000)},
+                             {"max", Rounded(f->maxMs(), 1000)}};
+        if (!runtime.headless()) t["fps"] = Rounded(f->fps(), 10);
+    }
+    t["peak_rss_mb"] = Rounded(FrameTiming::PeakResidentMiB(), 10);
+    // The cost depends on the quality level the run drew (or would have drawn) at.
+    const auto names = runtime.app().qualityNames();
+    const int quality = runtime.app().qualityLevel();
+    if (quality >= 0 && static_cast<std::size_t>(quality) < names.size())
+        t["quality"] = names[static_cast<std::size_t>(quality)];
+    return t;
 }
 }  // namespace
 
@@ -47,6 +72,7 @@ std::string SummaryLine(Runtime& runtime, double realSeconds) {
     for (std::size_t n = 0; n < content::kPlayerCars.size(); ++n)
         if (prefs.GetInt(CarKey(static_cast<int>(n))) == SavedKeys::kYes3) ++cars;
     j["cars_owned"] = cars;
+    j["timing"] = Timing(runtime);
     return j.dump();
 }
 

@@ -124,6 +124,8 @@ TEST_F(Program, BadValuesExitTwoWithAMessageAndRunNothing) {
         {{"--safe-area", "a,b"}, "--safe-area"},
         {{"--safe-area", "2000,0"}, "--safe-area"},
         {{"--safe-area", "-1,0"}, "--safe-area"},
+        {{"--quality", "ultra"}, "--quality"},
+        {{"--quality", ""}, "--quality"},
         {{"--bogus"}, "--bogus"},
         // Refused before the 100 million frames, not after them.
         {{"--screenshot", (fs::temp_directory_path() / "lf_never.png").string(), "--frames",
@@ -202,6 +204,19 @@ TEST_F(Program, TheSummaryHoldsItsKeysWithTheirTypes) {
     EXPECT_TRUE(s["real_seconds"].is_number());
     EXPECT_TRUE(s["scene"].is_string());
     EXPECT_FALSE(s.contains("level"));  // no level played yet
+    // What the run cost; a headless run has no frame rate.
+    ASSERT_TRUE(s["timing"].is_object()) << s.dump();
+    const nlohmann::json& t = s["timing"];
+    for (const char* key : {"p50", "p99", "max"}) {
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(t["frame_cpu_ms"][key].is_number()) << t.dump();
+        EXPECT_GE(t["frame_cpu_ms"][key].get<double>(), 0.0);
+    }
+    EXPECT_LE(t["frame_cpu_ms"]["p50"].get<double>(), t["frame_cpu_ms"]["p99"].get<double>());
+    EXPECT_LE(t["frame_cpu_ms"]["p99"].get<double>(), t["frame_cpu_ms"]["max"].get<double>());
+    EXPECT_GT(t["peak_rss_mb"].get<double>(), 1.0);
+    EXPECT_FALSE(t.contains("fps"));
+    EXPECT_EQ(t["quality"], "Low");  // a fresh store's level
 
     const std::vector<std::string> level = {"--headless", "--autoplay", "--frames", "240",
                                             "--seed",     "7",          "--scene",  "Level"};
@@ -227,6 +242,19 @@ TEST_F(Program, TheSummaryHoldsItsKeysWithTheirTypes) {
         j->erase("timing");
     }
     EXPECT_EQ(l, again);
+}
+
+// --quality is stored as the player's choice would be, so a later run without it keeps it.
+TEST_F(Program, TheQualityAskedForIsStoredAndUsed) {
+    const char* const asked[][2] = {{"MEDIUM", "Medium"}, {"high", "High"}, {"low", "Low"}};
+    for (const auto& [option, name] : asked) {
+        SCOPED_TRACE(option);
+        const Finished f = Run({"--headless", "--frames", "2", "--quality", option});
+        ASSERT_EQ(f.status, 0) << f.err;
+        EXPECT_EQ(Summary(f)["timing"]["quality"], name);
+        const Finished later = Run({"--headless", "--frames", "2"});
+        EXPECT_EQ(Summary(later)["timing"]["quality"], name);
+    }
 }
 
 TEST_F(Program, StopSignalsEndAHeadlessRunWithTheSummary) {

@@ -1,0 +1,88 @@
+// lanefire_busy_frames: the cost of a busy level frame, headless, frame by frame. The bot plays
+// the given level (its row's traffic and bandits) for a warm-up, then every frame of the
+// measured stretch is timed in the main thread's processor time, so other work on the machine
+// does not count. A run that ends starts again (its frames still count: a restart is part of
+// playing). Prints one JSON line: p50, p99 and max in milliseconds, the mean, and the bodies in
+// the simulation on average.
+//
+//   lanefire_busy_frames [LEVEL] [FRAMES] [SEED]    default: level 18, 7200 frames, seed 1
+
+#include <ctime>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/physics/physics_world.h"
+#include "platform/stats.h"
+#include "support/headless_game.h"
+
+namespace {
+
+using namespace lf;
+
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+bool RunOver(Runtime& rt) {
+    const Stats::Value* outcome = rt.stats().Find("outcome");
+    return outcome && std::get_if<std::string>(outcome) &&
+           std::get<std::string>(*outcome) != "running";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int level = argc > 1 ? std::atoi(argv[1]) : 18;
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 7200;
+    const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
+    if (level < 1 || frames < 1) {
+        std::fprintf(stderr, "usage: lanefire_busy_frames [LEVEL] [FRAMES] [SEED]\n");
+        return 2;
+    }
+    test::HeadlessOptions options;
+    options.autoplay = true;
+    options.logLevel = LogLevel::Warning;
+    test::HeadlessGame<> game(seed, options);
+    game.prefs.SetInt("CurrentLevel", level - 1);
+    game.rt().StartScene("Level");
+    PhysicsWorld* physics = PhysicsWorld::Of(game.engine());
+    int restarts = 0;
+    auto restartIfOver = [&] {
+        if (!RunOver(game.rt())) return;
+        ++restarts;
+        game.rt().StartScene("Level");
+    };
+    for (int i = 0; i < 600; ++i) {
+        game.Frames();
+        if (i % 60 == 59) restartIfOver();
+    }
+    std::vector<double> ms;
+    ms.reserve(std::size_t(frames));
+    double bodies = 0;
+    for (int i = 0; i < frames; ++i) {
+        const double start = ThreadMs();
+        game.Frames();
+        ms.push_back(ThreadMs() - start);
+        if (physics) bodies += physics->bodyCount();
+        if (i % 60 == 59) restartIfOver();
+    }
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double share) {
+        const auto rank = std::size_t(std::max(1.0, std::ceil(share * double(sorted.size()))));
+        return sorted[rank - 1];
+    };
+    double sum = 0;
+    for (double v : ms) sum += v;
+    std::printf("{\"level\":%d,\"frames\":%d,\"p50_ms\":%.4f,\"p99_ms\":%.4f,\"max_ms\":%.3f,"
+                "\"mean_ms\":%.4f,\"bodies\":%.1f,\"restarts\":%d}\n",
+                level, frames, at(0.5), at(0.99), sorted.back(), sum / double(frames),
+                bodies / double(frames), restarts);
+    return 0;
+}
