@@ -491,7 +491,8 @@ class Graphics {
     const RenderSettings& renderSettings() const { return settings_; }
     void ResetRenderSettings() { settings_ = RenderSettings{}; }
 
-    // "Low" (0), "Medium" (1), "High" (2): shadows only on High.
+    // "Low" (0), "Medium" (1), "High" (2): shadows and multisampling only on High, highlights
+    // on Medium and High (glossy materials only on Medium), the light per pixel only on High.
     static QualitySettings QualityForLevel(int level);
     int qualityLevel() const;
     QualitySettings quality() const { return QualityForLevel(qualityLevel()); }

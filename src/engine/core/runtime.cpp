@@ -83,6 +83,9 @@ const std::vector<GameObject*>& Runtime::objects() const {
     impl_->CompactObjects();
     return impl_->objects;
 }
+std::uint64_t Runtime::burials() const {
+    return impl_->burials;
+}
 std::size_t Runtime::objectCount() const {
     impl_->CompactObjects();
     return impl_->objects.size();
@@ -498,6 +501,7 @@ void RuntimeCore::FlushDestroyed() {
 
 void RuntimeCore::FreeGraveyard() {
     if (graveyard.empty() && componentGraveyard.empty()) return;
+    ++burials;
     // Nothing may point at the memory once it is reused.
     CompactLists();
     for (Component* c : componentGraveyard) delete c;

@@ -96,6 +96,9 @@ public:
 
     // Objects alive right now (for tests and benchmarks).
     std::size_t objectCount() const;
+    // Grows whenever destroyed objects or components are freed: a backend that keeps raw
+    // pointers to them from one frame to the next must look them up again once it has changed.
+    std::uint64_t burials() const;
     // Destroys every object, survivors included (the runtime's destructor does it too).
     void Shutdown();
 

@@ -170,6 +170,7 @@ struct RuntimeCore final : RoutineClock {
     // under AddressSanitizer while they wait).
     std::vector<GameObject*> husks;
     std::size_t objectsMade = 0;
+    std::uint64_t burials = 0;  // times the graveyard was freed
     std::uint64_t nextSerial = 1;
     int buildDepth = 0;
     std::vector<GameObject*> buildBatch;

@@ -10,10 +10,10 @@ constexpr const char* kHeader =
     kEs ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
         : "#version 330 core\n";
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
+GLuint Compile(GLenum type, const char* defines, const char* source, std::string* error) {
     GLuint s = glCreateShader(type);
-    const char* parts[2] = {kHeader, source};
-    glShaderSource(s, 2, parts, nullptr);
+    const char* parts[3] = {kHeader, defines, source};
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -31,10 +31,11 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
 
 }  // namespace
 
-Program BuildProgram(const char* vertex, const char* fragment, std::string* error) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+Program BuildProgram(const char* vertex, const char* fragment, std::string* error,
+                     const char* defines) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);
     if (!vs) return {};
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, error);
     if (!fs) {
         glDeleteShader(vs);
         return {};
@@ -149,6 +150,99 @@ void main() {
 }
 )";
 
+// The lit shader of the Low and Medium levels, where a pixel pays for little: the light is
+// worked out per vertex (our meshes are flat-shaded low-poly models, so per-vertex diffuse light
+// is what the per-pixel shader gives them), and the pixel only multiplies and adds the fog (from
+// the interpolated offset to the camera, exact however large the triangle). The back of a two-sided face takes the
+// light of its reversed normal, as the per-pixel shader does. TEXTURED samples the main texture;
+// SPECULAR adds the per-pixel highlight of glossy materials (Medium).
+const char* const kFastLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in vec4 aTint;
+uniform mat4 uViewProj;
+uniform vec2 uTexScale;
+uniform float uLit;
+uniform float uEmission;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+out vec4 vColor;
+out vec3 vLightFront;
+out vec3 vLightBack;
+out vec3 vToCamera;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
+#ifdef SPECULAR
+out vec3 vNormal;
+#endif
+// What the base colour is multiplied by on a side facing along n.
+vec3 Light(vec3 n, float ndl) {
+    vec3 light = uLit > 0.5 ? uAmbient * (0.78 + 0.22 * n.y) + uLightColor * max(ndl, 0.0)
+                            : vec3(1.0);
+    return light + vec3(uEmission);
+}
+void main() {
+    vec4 w = aModel * vec4(aPos, 1.0);
+    vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+    float ndl = dot(n, uToLight);
+    vLightFront = Light(n, ndl);
+    vLightBack = Light(-n, -ndl);
+    vColor = aColor * aTint;
+    vToCamera = uCameraPos - w.xyz;
+#ifdef TEXTURED
+    vUv = aUv * uTexScale;
+#endif
+#ifdef SPECULAR
+    vNormal = n;
+#endif
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* const kFastLitFragment = R"(
+in vec4 vColor;
+in vec3 vLightFront;
+in vec3 vLightBack;
+in vec3 vToCamera;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#ifdef SPECULAR
+in vec3 vNormal;
+uniform float uGloss;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+#endif
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+#ifdef TEXTURED
+    base *= texture(uTex, vUv);
+#endif
+    vec3 color = base.rgb * (gl_FrontFacing ? vLightFront : vLightBack);
+#ifdef SPECULAR
+    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 h = normalize(uToLight + normalize(vToCamera));
+    float ndl = max(dot(n, uToLight), 0.0);
+    color += uLightColor * (pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6 * ndl);
+#endif
+    if (uFog.z > 0.5) {
+        float f = clamp((length(vToCamera) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+        color = mix(color, uFogColor, f * f * (3.0 - 2.0 * f));
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
 const char* const kDepthVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 4) in mat4 aModel;
@@ -161,18 +255,21 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+// The sky, drawn behind everything at the far plane. The point on the far plane is worked out
+// per vertex in homogeneous form, which interpolates exactly across the screen; the pixel only
+// divides.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vFar = uInvViewProj * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec4 vFar;
 uniform vec3 uCameraPos;
 uniform vec3 uSky;
 uniform vec3 uHorizon;
@@ -180,8 +277,7 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 out vec4 fragColor;
 void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     float t = clamp(dir.y / 0.25, 0.0, 1.0);
     vec3 c = mix(uHorizon, uSky, pow(t, 0.6));
     float sun = max(dot(dir, uToLight), 0.0);

@@ -23,11 +23,15 @@ struct Program {
     GLint Uniform(const char* name) const { return glGetUniformLocation(id, name); }
 };
 
-// Compiles and links; on failure returns a program with id 0 and fills *error.
-Program BuildProgram(const char* vertex, const char* fragment, std::string* error);
+// Compiles and links; on failure returns a program with id 0 and fills *error. `defines` (lines
+// of "#define NAME") go between the version line and both sources.
+Program BuildProgram(const char* vertex, const char* fragment, std::string* error,
+                     const char* defines = "");
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
+extern const char* const kFastLitVertex;  // TEXTURED, SPECULAR
+extern const char* const kFastLitFragment;
 extern const char* const kDepthVertex;
 extern const char* const kDepthFragment;
 extern const char* const kSkyVertex;

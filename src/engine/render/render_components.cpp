@@ -136,17 +136,21 @@ QualitySettings Graphics::QualityForLevel(int level) {
     QualitySettings q;
     q.level = Mathf::Clamp(level, 0, 2);
     switch (q.level) {
-        case 0:  // Low: older phones; a softer picture at three quarters of the pixels
-            q.shadows = false;
-            q.shadowMapSize = 0;
-            q.renderScale = 0.75f;
-            q.msaaSamples = 0;
-            break;
-        case 1:  // Medium: full resolution, light anti-aliasing, no shadows
+        case 0:  // Low: the weakest phones. No shadows, no highlights, no multisampling, drawn
+                 // straight into the window (a smaller picture scaled up costs more in the copy
+                 // than its fewer pixels save)
             q.shadows = false;
             q.shadowMapSize = 0;
             q.renderScale = 1.0f;
-            q.msaaSamples = 2;
+            q.msaaSamples = 0;
+            break;
+        case 1:  // Medium: as Low, with highlights on glossy materials. No multisampling:
+                 // drivers that offer only 4 samples (Mesa's among them) give 4 for 2, and that
+                 // halves the frame rate
+            q.shadows = false;
+            q.shadowMapSize = 0;
+            q.renderScale = 1.0f;
+            q.msaaSamples = 0;
             break;
         default:  // High
             q.shadows = true;

@@ -127,6 +127,44 @@ void ToFloats(const Matrix4x4& m, float* out) {
     std::memcpy(out, m.m, sizeof m.m);
 }
 
+// A lit program and its uniforms (-1 for those a variant leaves out: setting them does nothing).
+struct LitProgram {
+    gl::Program program;
+    GLint viewProj = -1, lightVP = -1, texScale = -1, hasTex = -1, lit = -1, gloss = -1,
+          emission = -1, shadowOn = -1, shadowStrength = -1, shadowTexel = -1, toLight = -1,
+          lightColor = -1, ambient = -1, cameraPos = -1, fogColor = -1, fog = -1, tex = -1,
+          shadowMap = -1;
+    std::uint64_t framePrepared = 0;  // the frame whose per-frame uniforms it holds
+
+    bool Build(const char* vs, const char* fs, const char* defines, std::string* error) {
+        program = gl::BuildProgram(vs, fs, error, defines);
+        if (!program.id) return false;
+        const gl::Program& p = program;
+        viewProj = p.Uniform("uViewProj");
+        lightVP = p.Uniform("uLightViewProj");
+        texScale = p.Uniform("uTexScale");
+        hasTex = p.Uniform("uHasTex");
+        lit = p.Uniform("uLit");
+        gloss = p.Uniform("uGloss");
+        emission = p.Uniform("uEmission");
+        shadowOn = p.Uniform("uShadowOn");
+        shadowStrength = p.Uniform("uShadowStrength");
+        shadowTexel = p.Uniform("uShadowTexel");
+        toLight = p.Uniform("uToLight");
+        lightColor = p.Uniform("uLightColor");
+        ambient = p.Uniform("uAmbient");
+        cameraPos = p.Uniform("uCameraPos");
+        fogColor = p.Uniform("uFogColor");
+        fog = p.Uniform("uFog");
+        tex = p.Uniform("uTex");
+        shadowMap = p.Uniform("uShadowMap");
+        return true;
+    }
+};
+
+// Below this glossiness the highlight is a faint sheen (asphalt, scenery): Medium leaves it out.
+constexpr float kMediumGlossFloor = 0.2f;
+
 }  // namespace
 
 // ============================================================================ Renderer::Impl
@@ -140,6 +178,7 @@ struct Renderer::Impl final : TextureSource {
 
     GpuMesh& MeshFor(const Mesh& m);
     void EnsureTargets(int width, int height, const QualitySettings& q);
+    void FreeTargets();
     void EnsureShadowMap(int size);
     void EnsureInstanceCapacity(std::size_t count);
     void EnsureSpriteCapacity(std::size_t count);
@@ -149,8 +188,11 @@ struct Renderer::Impl final : TextureSource {
     void UploadInstances();
     void ShadowPass(const Camera& cam, const RenderSettings& rs, int mapSize);
     void SkyPass(const Matrix4x4& viewProj, Vector3 camPos, const RenderSettings& rs);
-    void SetLitUniforms(const Matrix4x4& viewProj, Vector3 camPos, const RenderSettings& rs,
-                        bool shadows);
+    // What each pixel of the quality level pays for: High the full per-pixel shader (shadows,
+    // highlights), Medium and Low the per-vertex one, with highlights on glossy materials on
+    // Medium only.
+    LitProgram& ProgramFor(const DrawItem& d);
+    void UseLitProgram(const DrawItem& d);
     void DrawBatches(std::size_t first, std::size_t count, bool depthOnly);
     void BindInstances(std::size_t firstInstance);
     void SpritePass(const Camera& cam, const Matrix4x4& viewProj, const RenderSettings& rs,
@@ -159,11 +201,17 @@ struct Renderer::Impl final : TextureSource {
     void Present(int width, int height);
 
     Renderer& owner;
-    gl::Program lit, depth, sky, sprite;
-    GLint litViewProj = -1, litLightVP = -1, litTexScale = -1, litHasTex = -1, litLit = -1,
-          litGloss = -1, litEmission = -1, litShadowOn = -1, litShadowStrength = -1,
-          litShadowTexel = -1, litToLight = -1, litLightColor = -1, litAmbient = -1,
-          litCameraPos = -1, litFogColor = -1, litFog = -1, litTex = -1, litShadowMap = -1;
+    gl::Program depth, sky, sprite;
+    LitProgram fullLit;
+    LitProgram fastLit[4];  // by TEXTURED (1) and SPECULAR (2)
+    // This frame's drawing: the quality level and the lit programs' per-frame uniforms.
+    int frameLevel = 2;
+    Matrix4x4 frameViewProj;
+    Vector3 frameCamPos;
+    RenderSettings frameSettings;
+    bool frameShadows = false;
+    const LitProgram* currentLit = nullptr;
+    const DrawItem* currentState = nullptr;  // whose per-item uniforms currentLit holds
     GLint depthLightVP = -1;
     GLint skyInvVP = -1, skyCameraPos = -1, skySky = -1, skyHorizon = -1, skyToLight = -1,
           skyLightColor = -1;
@@ -176,11 +224,15 @@ struct Renderer::Impl final : TextureSource {
     std::size_t spriteCapacity = 0;
     GLuint whiteTexture = 0, softTexture = 0;
 
-    // Offscreen 3D targets at the render scale, with multisampling.
+    // Offscreen 3D targets at the render scale, with multisampling. At full scale without
+    // multisampling the 3D picture goes straight to the window's framebuffer when it has a
+    // depth buffer: no copy of every pixel at the end of the frame.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     GLuint resolveFbo = 0, resolveColor = 0;
+    GLuint drawFbo = 0;  // where the 3D picture is drawn: sceneFbo, or 0 (the window's)
     int targetW = 0, targetH = 0, targetSamples = -1;
     int maxSamples = 0;
+    bool windowHasDepth = false;
 
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
@@ -217,8 +269,10 @@ Renderer::Impl::~Impl() {
     glDeleteBuffers(2, bufs);
     GLuint vaos[] = {emptyVao, spriteVao};
     glDeleteVertexArrays(2, vaos);
-    for (const gl::Program* p : {&lit, &depth, &sky, &sprite})
+    for (const gl::Program* p : {&fullLit.program, &depth, &sky, &sprite})
         if (p->id) glDeleteProgram(p->id);
+    for (const LitProgram& p : fastLit)
+        if (p.program.id) glDeleteProgram(p.program.id);
 }
 
 namespace {
@@ -249,32 +303,19 @@ bool Renderer::Impl::Init(std::string* error) {
         const char* vs;
         const char* fs;
     };
+    if (!fullLit.Build(gl::kLitVertex, gl::kLitFragment, "", error)) return false;
+    constexpr const char* kFastDefines[4] = {"", "#define TEXTURED\n", "#define SPECULAR\n",
+                                             "#define TEXTURED\n#define SPECULAR\n"};
+    for (int i = 0; i < 4; ++i)
+        if (!fastLit[i].Build(gl::kFastLitVertex, gl::kFastLitFragment, kFastDefines[i], error))
+            return false;
     for (const ProgramSource& s :
-         {ProgramSource{&lit, gl::kLitVertex, gl::kLitFragment},
-          ProgramSource{&depth, gl::kDepthVertex, gl::kDepthFragment},
+         {ProgramSource{&depth, gl::kDepthVertex, gl::kDepthFragment},
           ProgramSource{&sky, gl::kSkyVertex, gl::kSkyFragment},
           ProgramSource{&sprite, gl::kSpriteVertex, gl::kSpriteFragment}}) {
         *s.out = gl::BuildProgram(s.vs, s.fs, error);
         if (!s.out->id) return false;
     }
-    litViewProj = lit.Uniform("uViewProj");
-    litLightVP = lit.Uniform("uLightViewProj");
-    litTexScale = lit.Uniform("uTexScale");
-    litHasTex = lit.Uniform("uHasTex");
-    litLit = lit.Uniform("uLit");
-    litGloss = lit.Uniform("uGloss");
-    litEmission = lit.Uniform("uEmission");
-    litShadowOn = lit.Uniform("uShadowOn");
-    litShadowStrength = lit.Uniform("uShadowStrength");
-    litShadowTexel = lit.Uniform("uShadowTexel");
-    litToLight = lit.Uniform("uToLight");
-    litLightColor = lit.Uniform("uLightColor");
-    litAmbient = lit.Uniform("uAmbient");
-    litCameraPos = lit.Uniform("uCameraPos");
-    litFogColor = lit.Uniform("uFogColor");
-    litFog = lit.Uniform("uFog");
-    litTex = lit.Uniform("uTex");
-    litShadowMap = lit.Uniform("uShadowMap");
     depthLightVP = depth.Uniform("uLightViewProj");
     skyInvVP = sky.Uniform("uInvViewProj");
     skyCameraPos = sky.Uniform("uCameraPos");
@@ -321,6 +362,11 @@ bool Renderer::Impl::Init(std::string* error) {
     }
     softTexture = MakeTexture(kSoft, kSoft, soft.data(), true, false, true);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    GLint depthBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    windowHasDepth = depthBits >= 16;
 
     meshes.reserve(512);
     textures.reserve(128);
@@ -414,7 +460,17 @@ void Renderer::Impl::EnsureTargets(int width, int height, const QualitySettings&
     int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * q.renderScale)));
     int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * q.renderScale)));
     int samples = std::min(q.msaaSamples, maxSamples);
-    if (w == targetW && h == targetH && samples == targetSamples) return;
+    const bool direct = windowHasDepth && w == width && h == height && samples == 0;
+    if (w == targetW && h == targetH && samples == targetSamples && direct == (drawFbo == 0))
+        return;
+    targetW = w;
+    targetH = h;
+    targetSamples = samples;
+    if (direct) {
+        drawFbo = 0;
+        FreeTargets();
+        return;
+    }
     if (!sceneFbo) {
         glGenFramebuffers(1, &sceneFbo);
         glGenRenderbuffers(1, &sceneColor);
@@ -434,9 +490,17 @@ void Renderer::Impl::EnsureTargets(int width, int height, const QualitySettings&
     glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    targetW = w;
-    targetH = h;
-    targetSamples = samples;
+    drawFbo = sceneFbo;
+}
+
+void Renderer::Impl::FreeTargets() {
+    if (!sceneFbo) return;
+    GLuint rbs[] = {sceneColor, sceneDepth};
+    glDeleteRenderbuffers(2, rbs);
+    GLuint fbos[] = {sceneFbo, resolveFbo};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteTextures(1, &resolveColor);
+    sceneFbo = sceneColor = sceneDepth = resolveFbo = resolveColor = 0;
 }
 
 void Renderer::Impl::EnsureShadowMap(int size) {
@@ -617,7 +681,6 @@ void Renderer::Impl::DrawBatches(std::size_t first, std::size_t count, bool dept
     // Casters are the opaque items with castShadows, in the same order.
     std::size_t item = 0;
     std::size_t i = 0;
-    const DrawItem* prevState = nullptr;
     while (i < count) {
         while (depthOnly && !opaque[item].castShadows) ++item;
         const DrawItem& d = opaque[item];
@@ -633,17 +696,7 @@ void Renderer::Impl::DrawBatches(std::size_t first, std::size_t count, bool dept
             ++run;
             ++nextItem;
         }
-        if (!depthOnly && (!prevState || !SameState(*prevState, d))) {
-            glUniform1f(litLit, d.lit ? 1.0f : 0.0f);
-            glUniform1f(litGloss, d.material->glossiness());
-            glUniform1f(litEmission, d.material->emission());
-            Vector2 ts = d.material->textureScale();
-            glUniform2f(litTexScale, ts.x, ts.y);
-            glUniform1f(litHasTex, d.texture ? 1.0f : 0.0f);
-            glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, d.texture ? GlTexture(*d.texture) : whiteTexture);
-            prevState = &d;
-        }
+        if (!depthOnly) UseLitProgram(d);
         GpuMesh& gm = MeshFor(*d.mesh);
         glBindVertexArray(gm.vao);
         BindInstances(first + i);
@@ -656,9 +709,12 @@ void Renderer::Impl::DrawBatches(std::size_t first, std::size_t count, bool dept
     glBindVertexArray(0);
 }
 
+// Draws at the far plane where nothing else was drawn; leaves the depth and cull state of the
+// opaque pass as it found it.
 void Renderer::Impl::SkyPass(const Matrix4x4& viewProj, Vector3 camPos, const RenderSettings& rs) {
-    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glUseProgram(sky.id);
     float inv[16];
@@ -674,33 +730,59 @@ void Renderer::Impl::SkyPass(const Matrix4x4& viewProj, Vector3 camPos, const Re
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
-void Renderer::Impl::SetLitUniforms(const Matrix4x4& viewProj, Vector3 camPos,
-                                    const RenderSettings& rs, bool shadows) {
-    glUseProgram(lit.id);
-    float m[16];
-    ToFloats(viewProj, m);
-    glUniformMatrix4fv(litViewProj, 1, GL_FALSE, m);
-    ToFloats(lightViewProj, m);
-    glUniformMatrix4fv(litLightVP, 1, GL_FALSE, m);
-    glUniform1f(litShadowOn, shadows ? 1.0f : 0.0f);
-    glUniform1f(litShadowStrength, Mathf::Clamp01(rs.shadowStrength));
-    float texel = shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
-    glUniform2f(litShadowTexel, texel, texel);
-    Vector3 toLight = -rs.lightDirection.normalized();
-    glUniform3f(litToLight, toLight.x, toLight.y, toLight.z);
-    Color lc = rs.lightColor * rs.lightIntensity;
-    glUniform3f(litLightColor, lc.r, lc.g, lc.b);
-    glUniform3f(litAmbient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
-    glUniform3f(litCameraPos, camPos.x, camPos.y, camPos.z);
-    glUniform3f(litFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform3f(litFog, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
-    glUniform1i(litTex, 0);
-    glUniform1i(litShadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadowTex : 0);
+LitProgram& Renderer::Impl::ProgramFor(const DrawItem& d) {
+    if (frameLevel >= 2) return fullLit;
+    const bool specular = frameLevel == 1 && d.lit && d.material->glossiness() >= kMediumGlossFloor;
+    return fastLit[(d.texture ? 1 : 0) | (specular ? 2 : 0)];
+}
+
+// Switches to the item's program (with this frame's uniforms on its first use) and sets the
+// item's own state unless the program holds it already.
+void Renderer::Impl::UseLitProgram(const DrawItem& d) {
+    LitProgram& p = ProgramFor(d);
+    if (&p != currentLit) {
+        glUseProgram(p.program.id);
+        currentLit = &p;
+        currentState = nullptr;
+    }
+    if (p.framePrepared != frame) {
+        p.framePrepared = frame;
+        const RenderSettings& rs = frameSettings;
+        float m[16];
+        ToFloats(frameViewProj, m);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, m);
+        ToFloats(lightViewProj, m);
+        glUniformMatrix4fv(p.lightVP, 1, GL_FALSE, m);
+        glUniform1f(p.shadowOn, frameShadows ? 1.0f : 0.0f);
+        glUniform1f(p.shadowStrength, Mathf::Clamp01(rs.shadowStrength));
+        float texel = shadowSize > 0 ? 1.0f / static_cast<float>(shadowSize) : 0.0f;
+        glUniform2f(p.shadowTexel, texel, texel);
+        Vector3 toLight = -rs.lightDirection.normalized();
+        glUniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
+        Color lc = rs.lightColor * rs.lightIntensity;
+        glUniform3f(p.lightColor, lc.r, lc.g, lc.b);
+        glUniform3f(p.ambient, rs.ambientColor.r, rs.ambientColor.g, rs.ambientColor.b);
+        glUniform3f(p.cameraPos, frameCamPos.x, frameCamPos.y, frameCamPos.z);
+        glUniform3f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+        glUniform3f(p.fog, rs.fogStart, rs.fogEnd, rs.fog ? 1.0f : 0.0f);
+        glUniform1i(p.tex, 0);
+        glUniform1i(p.shadowMap, 1);
+    }
+    if (currentState && SameState(*currentState, d)) return;
+    currentState = &d;
+    glUniform1f(p.lit, d.lit ? 1.0f : 0.0f);
+    glUniform1f(p.gloss, d.material->glossiness());
+    glUniform1f(p.emission, d.material->emission());
+    Vector2 ts = d.material->textureScale();
+    glUniform2f(p.texScale, ts.x, ts.y);
+    glUniform1f(p.hasTex, d.texture ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.texture ? GlTexture(*d.texture) : whiteTexture);
 }
 
 namespace {
@@ -808,6 +890,7 @@ void Renderer::Impl::WorldTexts(const Camera& cam) {
 }
 
 void Renderer::Impl::Present(int width, int height) {
+    if (drawFbo == 0) return;  // drawn in place
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     bool sameSize = targetW == width && targetH == height;
     // Desktop GL resolves a multisampled picture straight into the window's framebuffer;
@@ -856,7 +939,7 @@ void Renderer::Render(bool simulate) {
     const float dt = engine_.time().deltaTime();
     d.EnsureTargets(width, height, q);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, d.drawFbo);
     glViewport(0, 0, d.targetW, d.targetH);
     glClearColor(rs.horizonColor.r, rs.horizonColor.g, rs.horizonColor.b, 1.0f);
     glDepthMask(GL_TRUE);
@@ -876,11 +959,9 @@ void Renderer::Render(bool simulate) {
         const bool shadows = q.shadows && rs.shadows && d.shadowCount > 0;
         if (shadows) {
             d.ShadowPass(*cam, rs, q.shadowMapSize);
-            glBindFramebuffer(GL_FRAMEBUFFER, d.sceneFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, d.drawFbo);
             glViewport(0, 0, d.targetW, d.targetH);
         }
-        d.SkyPass(viewProj, camPos, rs);
-
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
@@ -888,11 +969,24 @@ void Renderer::Render(bool simulate) {
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);  // our triangles turn clockwise on screen when they face us
         glDisable(GL_BLEND);
-        d.SetLitUniforms(viewProj, camPos, rs, shadows);
+        d.frameLevel = q.level;
+        d.frameViewProj = viewProj;
+        d.frameCamPos = camPos;
+        d.frameSettings = rs;
+        d.frameShadows = shadows;
+        d.currentLit = nullptr;
+        d.currentState = nullptr;
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadows ? d.shadowTex : 0);
+        glActiveTexture(GL_TEXTURE0);
         // Shadow-only items (off screen) sit in the opaque list with a negative alpha; they
         // are cheap to draw and clipped away.
         d.DrawBatches(0, d.opaque.size(), false);
         for (const DrawItem& it : d.opaque) stats_.meshesDrawn += it.color.a >= 0 ? 1 : 0;
+        // The sky after the opaque meshes, only where they left the far plane: the pixels
+        // they cover cost it nothing.
+        d.SkyPass(viewProj, camPos, rs);
+        d.currentLit = nullptr;
 
         if (!d.blended.empty()) {
             glEnable(GL_BLEND);
@@ -905,14 +999,7 @@ void Renderer::Render(bool simulate) {
                 else
                     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
                                         GL_ONE_MINUS_SRC_ALPHA);
-                glUniform1f(d.litLit, it.lit ? 1.0f : 0.0f);
-                glUniform1f(d.litGloss, it.material->glossiness());
-                glUniform1f(d.litEmission, it.material->emission());
-                Vector2 ts = it.material->textureScale();
-                glUniform2f(d.litTexScale, ts.x, ts.y);
-                glUniform1f(d.litHasTex, it.texture ? 1.0f : 0.0f);
-                glBindTexture(GL_TEXTURE_2D,
-                              it.texture ? d.GlTexture(*it.texture) : d.whiteTexture);
+                d.UseLitProgram(it);
                 GpuMesh& gm = d.MeshFor(*it.mesh);
                 glBindVertexArray(gm.vao);
                 d.BindInstances(base + i);

@@ -163,6 +163,11 @@ void UiPainter::Draw(const UiDrawList& list, TextureSource& textures) {
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     int clips = 0;
     for (const UiDrawCommand& c : list.commands()) {
+        // A fully transparent shape (a faded-out panel, a hidden fader) would still cost its
+        // every pixel.
+        const bool clear = c.color.a == 0 && (c.type != UiDrawType::Text ||
+                                               c.outlineColor.a == 0 || c.outlineWidth <= 0);
+        if (clear && c.type != UiDrawType::PushClip && c.type != UiDrawType::PopClip) continue;
         const ImVec2 a(c.x0, c.y0), b(c.x1, c.y1);
         const ImU32 col = Pack(c.color);
         switch (c.type) {

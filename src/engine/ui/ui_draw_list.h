@@ -2,8 +2,8 @@
 // What the interface wants drawn this frame, as a flat list of commands in drawable pixels
 // (origin top-left, +y down), in back-to-front order. The interface system fills it once per
 // frame after LateUpdate; the renderer turns each command into ImGui draw-list calls and
-// nothing else (no layout, no state of its own). Headless runs build it too, so tests can look
-// at it, but nobody draws it.
+// nothing else (no layout, no state of its own). Headless runs draw nothing and leave it
+// empty; tests that look at it build it with UiSystem::BuildDrawList.
 //
 // The list keeps its capacity from frame to frame: after the first few frames building it
 // does not touch the heap. Text commands point into strings owned by the widgets; they stay

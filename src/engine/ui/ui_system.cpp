@@ -72,13 +72,22 @@ UiSystem& UiSystem::Install(Runtime& runtime) {
 
 // ============================================================================ frame hooks
 
+// One layout a frame, after LateUpdate: the picture shows it, and the next frame's pointer
+// moves hit what was drawn. The frame lays out again first only when that layout may no longer
+// hold (the screen or the canvases changed, objects it points at were freed) or a press or
+// release wants the state after the last frame's end. Headless runs draw nothing and build no
+// draw list.
 void UiSystem::BeginFrame(float) {
-    UpdateLayout();
-    for (const PointerInput& p : runtime_.input().pointerEvents()) HandlePointer(p);
+    const auto events = runtime_.input().pointerEvents();
+    bool fresh = layoutDirty_ || runtime_.burials() != layoutBurials_;
+    for (const PointerInput& p : events) fresh |= p.phase != PointerInput::Phase::Move;
+    if (fresh) UpdateLayout();
+    for (const PointerInput& p : events) HandlePointer(p);
 }
 
 void UiSystem::LateFrame(float) {
-    BuildDrawList();
+    UpdateLayout();
+    if (!runtime_.headless()) FillDrawList();
 }
 
 void UiSystem::SceneUnloading() {
@@ -187,6 +196,7 @@ void UiSystem::UpdateLayout() {
         LayoutCanvas(*roots_[i].canvas, static_cast<int>(i));
     LayoutPopup();
     layoutDirty_ = false;
+    layoutBurials_ = runtime_.burials();
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas, int rootIndex) {
@@ -329,6 +339,10 @@ void UiSystem::ClosePopup(Dropdown& dropdown) {
 
 void UiSystem::BuildDrawList() {
     UpdateLayout();
+    FillDrawList();
+}
+
+void UiSystem::FillDrawList() {
     drawList_.Clear(screen_);
     for (const Node& n : nodes_) {
         if (!n.graphic || !RuntimeAccess::receivesEvents(*n.graphic)) continue;

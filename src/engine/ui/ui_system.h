@@ -3,10 +3,11 @@
 // widgets, and builds the frame's draw list. It runs in every runtime, headless too, so the
 // widgets behave the same in tests and on screen.
 //
-// Frame hooks: BeginFrame lays out and delivers this frame's pointer events from
+// Frame hooks: BeginFrame delivers this frame's pointer events from
 // engine().input().pointerEvents() (subsystems that push them, the window above all, must be
-// added before this one); LateFrame lays out again and builds the draw list that the renderer
-// draws in Render.
+// added before this one); LateFrame lays out and builds the draw list that the renderer draws
+// in Render (headless runs build none). Each frame lays out once, in LateFrame, and again in
+// BeginFrame only when the last layout may be stale or a press or release arrives.
 //
 // Pointer routing: a press goes to the top-most active raycast-target graphic under it
 // (higher canvas sorting order first, then later siblings and deeper children), and from there
@@ -102,6 +103,7 @@ class UiSystem final : public Subsystem, public Ui {
                         bool parentIsCanvas, int rootIndex);
     void LayoutPopup();
     void EnsureLayout();
+    void FillDrawList();
 
     Capture* FindCapture(int id);
     const Capture* FindCapture(int id) const;
@@ -131,6 +133,7 @@ class UiSystem final : public Subsystem, public Ui {
     float popupItemHeight_ = 0;
     Vector2 popupPixelsPerUnit_{1, 1};
     bool layoutDirty_ = true;
+    std::uint64_t layoutBurials_ = 0;  // the runtime's burials() at the last layout
     UiDrawList drawList_;
 };
 

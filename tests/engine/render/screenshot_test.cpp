@@ -119,7 +119,7 @@ TEST_F(GalleryScreenshot, GalleryRendersWithSkySignAndRedSliderFill) {
     EXPECT_TRUE(Near(pic.At(fx, fy), fill->color, 10));
 }
 
-TEST_F(GalleryScreenshot, LowQualityDrawsWithoutShadowsAtALowerRenderScale) {
+TEST_F(GalleryScreenshot, LowQualityDrawsWithoutShadows) {
     window_->Run(30, 1.0 / 60.0);
     Shot("gallery_high_first");
     app_.SetQualityLevel(0, true);
@@ -142,6 +142,38 @@ TEST_F(GalleryScreenshot, LowQualityDrawsWithoutShadowsAtALowerRenderScale) {
         return sum;
     };
     EXPECT_LT(brightness(high), brightness(low) * 0.995);
+}
+
+// Low and Medium light each vertex instead of each pixel and draw straight into the window.
+// Without shadows the picture must be the one High draws, but for the faint highlights of
+// the nearly matte materials that Medium leaves out, the edges that High smooths, and the
+// spots Low leaves out altogether.
+TEST_F(GalleryScreenshot, LowAndMediumLightTheSceneAsHighDoes) {
+    runtime_->graphics().renderSettings().shadows = false;
+    window_->Run(30, 1.0 / 60.0);
+    auto shotAt = [&](int level, const char* name) {
+        app_.SetQualityLevel(level, true);
+        window_->Run(1, 1e-6);  // a frame of next to no time: nothing moves between shots
+        return Load(Shot(name));
+    };
+    const Picture high = shotAt(2, "gallery_high_unshadowed");
+    const Picture medium = shotAt(1, "gallery_medium");
+    const Picture low = shotAt(0, "gallery_low_unshadowed");
+    ASSERT_TRUE(high.data && medium.data && low.data);
+    ASSERT_EQ(high.w, medium.w);
+    ASSERT_EQ(high.h, medium.h);
+    auto meanDifference = [&](const Picture& a) {
+        double sum = 0;
+        for (int y = 0; y < a.h; ++y)
+            for (int x = 0; x < a.w; ++x) {
+                Color32 p = a.At(x, y), q = high.At(x, y);
+                sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+            }
+        return sum / (3.0 * a.w * a.h);
+    };
+    EXPECT_LT(meanDifference(medium), 1.5);
+    EXPECT_LT(meanDifference(low), 3.0);
+    EXPECT_GT(meanDifference(low), meanDifference(medium));  // the highlights are gone
 }
 
 // The gallery without a window: every drawable kind is there and the effects play.

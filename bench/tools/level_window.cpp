@@ -1,0 +1,198 @@
+// lanefire_level_window: the program's start and the level scene in a real window. Measures, as
+// the program starts (a fresh install): the time from the process's start to the first picture
+// (the start-up scene's first frame drawn), phase by phase; then the level scene: its load and
+// its first frame; then its frame rate on each quality level asked for, with the bot playing,
+// and the peak resident memory. With --headless the same steps run without window, GL or sound
+// device (no frame rate), which gives the memory the game needs without the GL driver.
+// Prints one JSON line.
+//
+//   xvfb-run -a -s '-screen 0 1080x1920x24' lanefire_level_window [--frames N] [--level L]
+//       [--qualities 012] [--width W] [--height H] [--headless]
+//
+// Run it under LP_NUM_THREADS=2 for a two-core phone's worth of llvmpipe.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/game_host.h"
+#include "engine/prefs/sqlite_prefs.h"
+#include "engine/services/analytics.h"
+#include "engine/services/app_services.h"
+#include "engine/services/log.h"
+#include "engine/services/random.h"
+#include "engine/window/window_system.h"
+#include "platform/stats.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
+// Milliseconds from the process's start (as the kernel counts it, in clock ticks) to now.
+double MsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream rest(all.substr(all.rfind(')') + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && rest >> field; ++i)
+        if (i == 22) startTicks = std::stoull(field);
+    double uptime = 0;
+    std::ifstream("/proc/uptime") >> uptime;
+    return (uptime - static_cast<double>(startTicks) / sysconf(_SC_CLK_TCK)) * 1000.0;
+}
+
+double PeakRssMiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+std::string Arg(int argc, char** argv, const char* name, const char* fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == name) return argv[i + 1];
+    return fallback;
+}
+
+bool Flag(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == name) return true;
+    return false;
+}
+
+bool RunOver(lf::Runtime& rt) {
+    const lf::Stats::Value* outcome = rt.stats().Find("outcome");
+    return outcome && std::get_if<std::string>(outcome) &&
+           std::get<std::string>(*outcome) != "running";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point t0 = Clock::now();
+    const double beforeMain = MsSinceProcessStart();
+    const int frames = std::atoi(Arg(argc, argv, "--frames", "300").c_str());
+    const int level = std::atoi(Arg(argc, argv, "--level", "1").c_str());
+    const std::string qualities = Arg(argc, argv, "--qualities", "012");
+    const int width = std::atoi(Arg(argc, argv, "--width", "540").c_str());
+    const int height = std::atoi(Arg(argc, argv, "--height", "960").c_str());
+    const bool headless = Flag(argc, argv, "--headless");
+
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("lanefire_level_window_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    lf::SpdLog log(dir / "lanefire.log");
+    lf::XoshiroRandom random(1);
+    lf::SqlitePrefs prefs(dir / "prefs.db", log);
+    lf::AppServices app(log, lf::AppServices::UrlMode::Record);
+    lf::FileAnalytics analytics(dir, [] { return 0.0; }, log);
+    lf::RuntimeServices services;
+    services.log = &log;
+    services.random = &random;
+    services.prefs = &prefs;
+    services.analytics = &analytics;
+    services.app = &app;
+    services.resourceDir = LANEFIRE_SOURCE_DATA_DIR;
+    services.headless = headless;
+    lf::app::HostOptions options;
+    options.headless = headless;
+    options.autoplay = true;
+    options.width = width;
+    options.height = height;
+    const Clock::time_point tServices = Clock::now();
+
+    auto host = std::make_unique<lf::app::GameHost>(services, options);
+    lf::WindowOptions window;
+    window.width = width;
+    window.height = height;
+    std::string error;
+    if (!host->AddBackends(&window, &app, &error)) {
+        std::fprintf(stderr, "lanefire_level_window: %s\n", error.c_str());
+        return 1;
+    }
+    const Clock::time_point tBackends = Clock::now();
+    if (!host->RegisterGame(&error)) {
+        std::fprintf(stderr, "lanefire_level_window: %s\n", error.c_str());
+        return 2;
+    }
+    const Clock::time_point tRegistered = Clock::now();
+    lf::Runtime& rt = host->runtime();
+    rt.StartScene(0);
+    const Clock::time_point tBuilt = Clock::now();
+    rt.Tick(1.0 / 60.0);  // the start-up scene's first picture
+    const Clock::time_point tPicture = Clock::now();
+    for (int i = 0; i < 10; ++i) rt.Tick(1.0 / 60.0);
+
+    prefs.SetInt("CurrentLevel", level - 1);
+    const Clock::time_point tLoad = Clock::now();
+    rt.StartScene("Level");
+    const Clock::time_point tLoaded = Clock::now();
+    rt.Tick(1.0 / 60.0);
+    const Clock::time_point tLevelFrame = Clock::now();
+    double secondFrame = 0;
+    {
+        const Clock::time_point a = Clock::now();
+        rt.Tick(1.0 / 60.0);
+        secondFrame = Ms(a, Clock::now());
+    }
+
+    std::string perQuality;
+    for (char q : qualities) {
+        const int quality = q - '0';
+        if (quality < 0 || quality > 2) continue;
+        app.SetQualityLevel(quality, true);
+        for (int i = 0; i < 60; ++i) rt.Tick(1.0 / 60.0);
+        const Clock::time_point a = Clock::now();
+        const double cpu = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double all = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        for (int i = 0; i < frames; ++i) {
+            rt.Tick(1.0 / 60.0);
+            if (i % 60 == 59 && RunOver(rt)) rt.StartScene("Level");
+        }
+        const double wall = Ms(a, Clock::now()) / frames;
+        const double thread = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu) / frames;
+        const double process = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - all) / frames;
+        char buf[200];
+        std::snprintf(buf, sizeof buf,
+                      "%s\"%d\": {\"fps\": %.1f, \"frame_ms\": %.2f, \"main_cpu_ms\": %.2f, "
+                      "\"process_cpu_ms\": %.2f}",
+                      perQuality.empty() ? "" : ", ", quality, 1000.0 / wall, wall, thread,
+                      process);
+        perQuality += buf;
+    }
+
+    std::printf(
+        "{\"headless\": %s, \"before_main_ms\": %.0f, \"services_ms\": %.1f, \"backends_ms\": %.1f, "
+        "\"data_content_ms\": %.1f, \"startup_build_ms\": %.1f, \"startup_first_frame_ms\": %.1f, "
+        "\"first_picture_ms\": %.1f, \"level_load_ms\": %.1f, \"level_first_frame_ms\": %.1f, "
+        "\"level_second_frame_ms\": %.1f, \"quality\": {%s}, \"peak_rss_mb\": %.1f}\n",
+        headless ? "true" : "false", beforeMain, Ms(t0, tServices), Ms(tServices, tBackends),
+        Ms(tBackends, tRegistered), Ms(tRegistered, tBuilt), Ms(tBuilt, tPicture),
+        beforeMain + Ms(t0, tPicture), Ms(tLoad, tLoaded), Ms(tLoaded, tLevelFrame), secondFrame,
+        perQuality.c_str(), PeakRssMiB());
+    std::fflush(stdout);
+    host.reset();
+    std::filesystem::remove_all(dir);
+    return 0;
+}
