@@ -43,7 +43,9 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     ui.SetSafeArea({float(options_.safeTop), float(options_.safeBottom), 0, 0});
     AudioOptions audio;
     audio.headless = options_.headless;
-    audio.openDevice = options_.audioDevice;
+    // A headless run has no sound device: nobody would hear it, and without one no music
+    // track is ever made.
+    audio.openDevice = options_.audioDevice && !options_.headless;
     audio.log = &rt.log();
     AudioSystem::Install(rt, audio);
     AdSettings ads = options_.ads;

@@ -30,7 +30,9 @@ struct HostOptions {
     int height = 960;
     int safeTop = 0;
     int safeBottom = 0;
-    bool audioDevice = true;  // false: sources run on the clock alone (tests, benchmarks)
+    // Windowed runs only (a headless run never opens one); false: sources run on the clock
+    // alone (tests, benchmarks).
+    bool audioDevice = true;
     // The simulated ad services: fill, latency, failures, lengths. Headless runs let ads end
     // by themselves; the placements are the game's own.
     AdSettings ads;

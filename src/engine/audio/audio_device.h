@@ -20,8 +20,9 @@ class AudioDevice {
 
     // The driver in use ("dummy", "pulseaudio", "webaudio", ...).
     virtual const std::string& driverName() const = 0;
-    // Starts the clip on the channel from its beginning, replacing what the channel played.
-    virtual void Play(int channel, const AudioClip& clip, bool loop) = 0;
+    // Starts the clip on the channel, `from` seconds into it (0: its beginning), replacing what
+    // the channel played. Looping always loops the whole clip.
+    virtual void Play(int channel, const AudioClip& clip, bool loop, double from) = 0;
     virtual void Halt(int channel) = 0;
     // 0..1: what the player hears of the channel.
     virtual void SetGain(int channel, float gain) = 0;

@@ -49,11 +49,15 @@ AudioSystem::~AudioSystem() {
 
 // ================================================================ device
 
-void AudioSystem::StartOnDevice(int channel, const AudioClip& clip, bool loop) {
-    channels_[channel].deviceLoops = loop;
+// A clip started past its beginning plays its rest once; BeginFrame starts the loop from the
+// top when the clip comes round.
+void AudioSystem::StartOnDevice(int channel, const AudioClip& clip, bool loop, double from) {
+    const bool fromStart = from <= 0.0;
+    channels_[channel].deviceLoops = loop && fromStart;
+    channels_[channel].awaitingSamples = false;
     if (!device_) return;
     ApplyGain(channel);
-    device_->Play(channel, clip, loop);
+    device_->Play(channel, clip, loop && fromStart, fromStart ? 0.0 : from);
 }
 
 const std::string& AudioSystem::driverName() const {
@@ -131,6 +135,14 @@ void AudioSystem::Play(AudioSource& source) {
     voice.position = 0.0;
     voice.slot = channel;
     voice.playing = true;
+    // A music track not made yet plays on the clock at once and reaches the device when its
+    // samples are done, a fraction of a second later, from where the clock has got to.
+    if (device_ && StartMusic(*source.clip)) {
+        channels_[channel].deviceLoops = false;
+        channels_[channel].awaitingSamples = true;
+        device_->Halt(channel);
+        return;
+    }
     StartOnDevice(channel, *source.clip, source.loop);
 }
 
@@ -160,8 +172,10 @@ void AudioSystem::BeginFrame(float unscaledDelta) {
         if (voice.position < length) continue;
         if (s->loop && length > 0.0) {
             voice.position = std::fmod(voice.position, length);
-            // Looping was switched on after the device had been told to play the clip once.
-            if (!channels_[c].deviceLoops) StartOnDevice(c, *voice.clip, true);
+            // Looping was switched on after the device had been told to play the clip once
+            // (or it was started past its beginning).
+            if (!channels_[c].deviceLoops && !channels_[c].awaitingSamples)
+                StartOnDevice(c, *voice.clip, true);
             continue;
         }
         // A device told to loop would go on for ever; one playing the clip once is left to
@@ -172,9 +186,19 @@ void AudioSystem::BeginFrame(float unscaledDelta) {
 }
 
 void AudioSystem::EndFrame() {
+    if (!device_) return;
+    bool awaiting = false;
+    for (const Channel& c : channels_) awaiting |= c.awaitingSamples;
+    if (!awaiting) return;
     // A bar costs a few milliseconds; a whole track at once would stall the frame that first
-    // plays it. The tracks are ready a couple of seconds after start-up.
-    if (device_ && !musicPrepared_) musicPrepared_ = !PrepareMusic(1);
+    // plays it. Two a frame make a track in well under a second.
+    PrepareMusic(2);
+    for (int c = 0; c < kChannels; ++c) {
+        AudioSource* s = channels_[c].source;
+        if (!channels_[c].awaitingSamples || !s) continue;
+        const AudioVoiceState& voice = VoiceOf(*s);
+        if (voice.clip->ready()) StartOnDevice(c, *voice.clip, s->loop, voice.position);
+    }
 }
 
 // ================================================================ settings

@@ -49,7 +49,8 @@ class AudioSystem final : public Subsystem, public Audio {
     AudioSystem& operator=(const AudioSystem&) = delete;
 
     // ---- Subsystem: the clock of every playing source advances by the unscaled delta; at the
-    // end of a frame, with a device, one more bar of the music still to be made.
+    // end of a frame, with a device, a little more of a music track that plays but is not made
+    // yet (it reaches the device once made).
     void BeginFrame(float unscaledDelta) override;
     void EndFrame() override;
 
@@ -87,10 +88,12 @@ class AudioSystem final : public Subsystem, public Audio {
     struct Channel {
         AudioSource* source = nullptr;
         bool deviceLoops = false;  // the device was told to loop the clip
+        bool awaitingSamples = false;  // a music track being made; not on the device yet
     };
     int Claim(AudioCategory category);
     void Free(int channel);
-    void StartOnDevice(int channel, const AudioClip& clip, bool loop);
+    // `from`: seconds into the clip to start at.
+    void StartOnDevice(int channel, const AudioClip& clip, bool loop, double from = 0.0);
     void ApplyGain(int channel);
     void ApplyAllGains();
     void Warn(const std::string& message) const;
@@ -106,7 +109,6 @@ class AudioSystem final : public Subsystem, public Audio {
     float musicVolume_ = 1.0f;
     float masterVolume_ = 1.0f;
     bool installed_ = false;  // Install made this the runtime's audio service
-    bool musicPrepared_ = false;
 };
 
 }  // namespace lf

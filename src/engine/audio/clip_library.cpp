@@ -10,25 +10,35 @@ namespace lf {
 
 namespace {
 
-// A music track whose samples are still being made, and the renderer making them.
+// A music track: its song, and while its samples are being made, the renderer making them.
+// Its PCM (16-bit stereo, a few tens of megabytes for a whole song) exists only once it plays.
 struct PendingTrack {
     std::shared_ptr<AudioClip> clip;
-    std::shared_ptr<synth::SongRenderer> renderer;
+    synth::Song song;
+    std::unique_ptr<synth::SongRenderer> renderer;
+
+    std::vector<std::int16_t> Finish() {
+        if (!renderer) renderer = std::make_unique<synth::SongRenderer>(song);
+        std::vector<std::int16_t> pcm = renderer->Finish();
+        renderer.reset();  // and with it the mix's few seconds of float samples
+        return pcm;
+    }
 };
 
-std::vector<PendingTrack>& Pending() {
-    static std::vector<PendingTrack> pending;
+std::vector<std::unique_ptr<PendingTrack>>& Pending() {
+    static std::vector<std::unique_ptr<PendingTrack>> pending;
     return pending;
 }
 
 std::shared_ptr<AudioClip> LazyTrack(std::string_view name) {
-    synth::Song song = synth::MusicSong(name);
-    const std::size_t frames = synth::SongFrames(song);
-    auto renderer = std::make_shared<synth::SongRenderer>(std::move(song));
-    auto clip = std::make_shared<AudioClip>(std::string(name), 2, synth::kSampleRate, frames,
-                                            [renderer] { return renderer->Finish(); });
-    Pending().push_back({clip, renderer});
-    return clip;
+    auto track = std::make_unique<PendingTrack>();
+    track->song = synth::MusicSong(name);
+    const std::size_t frames = synth::SongFrames(track->song);
+    PendingTrack* made = track.get();
+    track->clip = std::make_shared<AudioClip>(std::string(name), 2, synth::kSampleRate, frames,
+                                              [made] { return made->Finish(); });
+    Pending().push_back(std::move(track));
+    return Pending().back()->clip;
 }
 
 }  // namespace
@@ -48,18 +58,23 @@ const std::vector<std::shared_ptr<AudioClip>>& SynthesizedClips() {
     return clips;
 }
 
+bool StartMusic(const AudioClip& clip) {
+    if (clip.ready()) return false;
+    for (const auto& track : Pending()) {
+        if (track->clip.get() != &clip) continue;
+        if (!track->renderer) track->renderer = std::make_unique<synth::SongRenderer>(track->song);
+        return true;
+    }
+    return false;
+}
+
 bool PrepareMusic(int bars) {
-    for (PendingTrack& track : Pending()) {
-        if (!track.renderer) continue;
-        if (track.clip->ready()) {
-            track.renderer.reset();
-            continue;
-        }
-        if (track.renderer->done()) {
-            track.clip->samples();  // hands the finished PCM to the clip
-            track.renderer.reset();
+    for (const auto& track : Pending()) {
+        if (!track->renderer || track->clip->ready()) continue;
+        if (track->renderer->done()) {
+            track->clip->samples();  // hands the finished PCM to the clip
         } else {
-            track.renderer->RenderBars(bars);
+            track->renderer->RenderBars(bars);
         }
         return true;
     }

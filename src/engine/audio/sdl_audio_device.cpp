@@ -35,7 +35,7 @@ class SdlAudioDevice final : public AudioDevice {
     bool Open(int channels, bool headless);
 
     const std::string& driverName() const override { return driver_; }
-    void Play(int channel, const AudioClip& clip, bool loop) override;
+    void Play(int channel, const AudioClip& clip, bool loop, double from) override;
     void Halt(int channel) override { Mix_HaltChannel(channel); }
     void SetGain(int channel, float gain) override {
         Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
@@ -52,6 +52,8 @@ class SdlAudioDevice final : public AudioDevice {
 
     Mix_Chunk* ChunkFor(const AudioClip& clip);
     Mix_Chunk* Remember(const AudioClip& clip, Chunk entry);
+    // The rest of a clip's chunk from `from` seconds on, as the channel's own chunk.
+    Mix_Chunk* TailOf(int channel, Mix_Chunk* whole, double from);
     void Warn(const std::string& message) const {
         if (log_) log_->Warning(message);
     }
@@ -59,6 +61,7 @@ class SdlAudioDevice final : public AudioDevice {
     Log* log_;
     bool open_ = false;
     std::map<std::uint64_t, Chunk> chunks_;  // by clip id
+    std::map<int, Mix_Chunk*> tails_;         // by channel; they point into chunks_' samples
     std::string driver_;
     int frequency_ = 0;
     std::uint16_t format_ = 0;
@@ -107,6 +110,8 @@ bool SdlAudioDevice::Open(int channels, bool headless) {
 SdlAudioDevice::~SdlAudioDevice() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    for (auto& [channel, tail] : tails_) Mix_FreeChunk(tail);
+    tails_.clear();
     for (auto& [id, c] : chunks_) {
         if (c.chunk) Mix_FreeChunk(c.chunk);
     }
@@ -116,8 +121,25 @@ SdlAudioDevice::~SdlAudioDevice() {
     gDeviceTaken = false;
 }
 
-void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop) {
-    if (Mix_Chunk* chunk = ChunkFor(clip)) Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop, double from) {
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (chunk && from > 0.0) chunk = TailOf(channel, chunk, from);
+    if (chunk) Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+Mix_Chunk* SdlAudioDevice::TailOf(int channel, Mix_Chunk* whole, double from) {
+    // Freeing a chunk halts the channel that plays it.
+    if (auto it = tails_.find(channel); it != tails_.end()) {
+        Mix_FreeChunk(it->second);
+        tails_.erase(it);
+    }
+    const int frameBytes = SDL_AUDIO_BITSIZE(format_) / 8 * channels_;
+    const double frames = std::floor(from * frequency_);
+    if (frameBytes <= 0 || frames * frameBytes >= static_cast<double>(whole->alen)) return nullptr;
+    const auto offset = static_cast<Uint32>(frames) * static_cast<Uint32>(frameBytes);
+    Mix_Chunk* tail = Mix_QuickLoad_RAW(whole->abuf + offset, whole->alen - offset);
+    if (tail) tails_[channel] = tail;
+    return tail;
 }
 
 Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {

@@ -139,9 +139,10 @@ class MixRing {
     // Longer than the longest note plus its echoes, measured from the start of its bar.
     static constexpr std::size_t kCapacity = std::size_t{1} << 19;  // 11.9 s
 
+    // The PCM grows as bars complete, so memory is taken (and touched) only as it is made.
     MixRing(std::size_t totalFrames, float gain) : total_(totalFrames), gain_(gain) {
         ring_.Resize(kCapacity);
-        pcm_.resize(totalFrames * 2);
+        pcm_.reserve(totalFrames * 2);
     }
 
     // Adds a note (mono: the same span twice) at an absolute frame; duckDepth > 0 pumps it
@@ -173,6 +174,7 @@ class MixRing {
             const std::size_t count = std::min(upTo - flushed_, kCapacity - at);
             float* left = ring_.left.data() + at;
             float* right = ring_.right.data() + at;
+            pcm_.resize(2 * (flushed_ + count));
             LimitToPcm(left, right, count, gain_, pcm_.data() + 2 * flushed_);
             std::fill(left, left + count, 0.0f);
             std::fill(right, right + count, 0.0f);

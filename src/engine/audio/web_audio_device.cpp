@@ -75,7 +75,7 @@ EM_JS(void, lf_audio_halt, (int channel), {
     source.disconnect();
 });
 
-EM_JS(void, lf_audio_play, (int channel, double id, int loop), {
+EM_JS(void, lf_audio_play, (int channel, double id, int loop, double from), {
     var audio = Module.lfAudio;
     var buffer = audio.buffers.get(id);
     if (!buffer) return;
@@ -88,7 +88,7 @@ EM_JS(void, lf_audio_play, (int channel, double id, int loop), {
         source.disconnect();
     };
     audio.sources[channel] = source;
-    source.start();
+    source.start(0, Math.min(from, buffer.duration));
 });
 
 EM_JS(void, lf_audio_gain, (int channel, float gain), {
@@ -109,10 +109,10 @@ class WebAudioDevice final : public AudioDevice {
 
     const std::string& driverName() const override { return driver_; }
 
-    void Play(int channel, const AudioClip& clip, bool loop) override {
+    void Play(int channel, const AudioClip& clip, bool loop, double from) override {
         lf_audio_halt(channel);
         if (!Upload(clip)) return;
-        lf_audio_play(channel, static_cast<double>(clip.id()), loop ? 1 : 0);
+        lf_audio_play(channel, static_cast<double>(clip.id()), loop ? 1 : 0, from);
     }
     void Halt(int channel) override { lf_audio_halt(channel); }
     void SetGain(int channel, float gain) override { lf_audio_gain(channel, gain); }

@@ -301,13 +301,58 @@ TEST(AudioDevice, HeadlessUsesTheDummyDriverAndPlaysMonoAndStereoClips) {
     AudioSystem& audio = AudioSystem::Install(rt, options);
     ASSERT_TRUE(audio.hasDevice());
     EXPECT_EQ(audio.driverName(), "dummy");
-    for (const char* name : {"coin", "music_desert"}) {  // mono is converted, stereo is not
-        AudioClip* clip = rt.resources().Load<AudioClip>(name);
-        ASSERT_NE(clip, nullptr) << name;
-        AudioSource& s = rt.CreateObject(name).AddComponent<AudioSource>();
+    auto stereo = Tone(0.5, 2);
+    for (AudioClip* clip : {rt.resources().Load<AudioClip>("coin"), stereo.get()}) {
+        ASSERT_NE(clip, nullptr);
+        SCOPED_TRACE(clip->channels());  // mono is converted, stereo is not
+        AudioSource& s = rt.CreateObject("Source").AddComponent<AudioSource>();
         s.clip = clip;
         s.Play();
-        EXPECT_TRUE(audio.DeviceIsPlaying(audio.ChannelOf(s))) << name;
+        EXPECT_TRUE(audio.DeviceIsPlaying(audio.ChannelOf(s)));
+    }
+}
+
+// A music track costs nothing until it first plays; then it is made over a few frames, during
+// which it plays on the clock alone, and reaches the device where the clock has got to.
+TEST(AudioDevice, AMusicTrackIsMadeWhenFirstPlayedAndThenReachesTheDevice) {
+    Runtime rt{Headless()};
+    AudioOptions options;
+    options.headless = true;
+    AudioSystem& audio = AudioSystem::Install(rt, options);
+    ASSERT_TRUE(audio.hasDevice());
+    AudioClip* clip = rt.resources().Load<AudioClip>("music_jungle");
+    ASSERT_NE(clip, nullptr);
+    const bool fresh = !clip->ready();  // another test in this process may have made it
+    AudioSource& s = rt.CreateObject("Music").AddComponent<AudioSource>();
+    s.clip = clip;
+    s.category = AudioCategory::Music;
+    s.loop = true;
+    s.Play();
+    const int channel = audio.ChannelOf(s);
+    EXPECT_TRUE(s.isPlaying());
+    int frames = 0;
+    if (fresh) {
+        EXPECT_FALSE(audio.DeviceIsPlaying(channel));
+        rt.Tick(kFrame);
+        ++frames;
+        EXPECT_FALSE(clip->ready());  // a couple of bars, not the whole track in one frame
+    }
+    while (!audio.DeviceIsPlaying(channel) && frames < 120) {
+        rt.Tick(kFrame);
+        ++frames;
+    }
+    EXPECT_TRUE(clip->ready());
+    EXPECT_TRUE(audio.DeviceIsPlaying(channel));
+    EXPECT_LT(frames, 60);  // within a second
+    EXPECT_NEAR(s.time(), frames * kFrame, 1e-6);  // the clock went on meanwhile
+    // Stopped while it is still being made, a track never reaches the device.
+    AudioClip* other = rt.resources().Load<AudioClip>("music_desert");
+    if (!other->ready()) {
+        s.clip = other;
+        s.Play();
+        s.Stop();
+        rt.Tick(kFrame);
+        EXPECT_FALSE(audio.DeviceIsPlaying(channel));
     }
 }
 

@@ -28,9 +28,12 @@ double WindowRms(std::span<const std::int16_t> s, std::size_t from, std::size_t 
 
 TEST(Clips, SynthesisIsIdenticalEveryTime) {
     const auto& cached = SynthesizedClips();
-    // Part of the music made a few bars at a time, as the frames after start-up do, the rest
-    // at once when asked for: the bytes must not depend on how the work was divided.
-    for (int i = 0; i < 7; ++i) ASSERT_TRUE(PrepareMusic(3));
+    // Part of a track made a few bars at a time, as the frames after its first play do, the
+    // rest at once when asked for: the bytes must not depend on how the work was divided.
+    const AudioClip& city = Clip("music_city");
+    if (StartMusic(city)) {
+        for (int i = 0; i < 7; ++i) ASSERT_TRUE(PrepareMusic(3));
+    }
     const auto fresh = SynthesizeAllClips();
     ASSERT_EQ(fresh.size(), cached.size());
     for (std::size_t i = 0; i < fresh.size(); ++i) {
@@ -40,17 +43,30 @@ TEST(Clips, SynthesisIsIdenticalEveryTime) {
     }
 }
 
-TEST(Clips, MusicIsMadeBarByBarUntilEveryTrackIsReady) {
+TEST(Clips, MusicIsMadeOnlyOnceStartedAndThenBarByBar) {
     // (Another test in this process may have made them already.)
-    const bool pending =
-        std::ranges::any_of(SynthesizedClips(), [](const auto& c) { return !c->ready(); });
-    int calls = 0;
-    while (PrepareMusic(4) && calls < 1000) ++calls;
-    for (const auto& clip : SynthesizedClips()) EXPECT_TRUE(clip->ready()) << clip->name();
-    if (pending) {
-        EXPECT_GT(calls, 20);  // spread over many frames, not all in one
+    const AudioClip& desert = Clip("music_desert");
+    const AudioClip& jungle = Clip("music_jungle");
+    if (!desert.ready() && !jungle.ready()) {
+        EXPECT_FALSE(PrepareMusic(4));  // nothing is made before it plays
+        EXPECT_FALSE(desert.ready());
+        EXPECT_TRUE(StartMusic(desert));
+        int calls = 0;
+        while (PrepareMusic(4) && calls < 1000) ++calls;
+        EXPECT_TRUE(desert.ready());
+        EXPECT_FALSE(jungle.ready());  // the track that was not played is not made
+        EXPECT_GT(calls, 5);           // spread over frames, not all in one
     }
-    EXPECT_FALSE(PrepareMusic(4));
+    EXPECT_FALSE(StartMusic(Clip("coin")));  // not a track
+    for (const auto& clip : SynthesizedClips()) {
+        if (!clip->ready()) {
+            EXPECT_TRUE(StartMusic(*clip)) << clip->name();
+        }
+    }
+    while (PrepareMusic(4)) {
+    }
+    for (const auto& clip : SynthesizedClips()) EXPECT_TRUE(clip->ready()) << clip->name();
+    EXPECT_FALSE(StartMusic(desert));  // made: nothing to start
 }
 
 TEST(Clips, EveryClipTheGameNamesWithItsFormatAndLength) {
