@@ -1,9 +1,9 @@
 // lanefire_busy_frames: the cost of a busy level frame, headless, frame by frame. The bot plays
-// the given level (its row's traffic and bandits) for a warm-up, then every frame of the
-// measured stretch is timed in the main thread's processor time, so other work on the machine
-// does not count. A run that ends starts again (its frames still count: a restart is part of
-// playing). Prints one JSON line: p50, p99 and max in milliseconds, the mean, and the bodies in
-// the simulation on average.
+// the given level (its row's traffic and bandits), kept going whatever it runs into
+// (keep_run_going.h), for a minute's warm-up; then every frame of the measured stretch is timed
+// in the main thread's processor time, so other work on the machine does not count. Prints one
+// JSON line: p50, p99 and max in milliseconds, the mean, the vehicles on the road and the bodies
+// in the simulation on average.
 //
 //   lanefire_busy_frames [LEVEL] [FRAMES] [SEED]    default: level 18, 7200 frames, seed 1
 
@@ -12,11 +12,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "engine/physics/physics_world.h"
-#include "platform/stats.h"
+#include "game/world/level_manager.h"
+#include "keep_run_going.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -29,10 +29,13 @@ double ThreadMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-bool RunOver(Runtime& rt) {
-    const Stats::Value* outcome = rt.stats().Find("outcome");
-    return outcome && std::get_if<std::string>(outcome) &&
-           std::get<std::string>(*outcome) != "running";
+int VehiclesOnRoad(Engine& engine) {
+    LevelManager* manager = LevelManager::Instance(engine);
+    int n = 0;
+    if (manager)
+        for (const auto& entry : manager->carsInScene)
+            n += entry.carTrans && entry.carTrans->gameObject().activeInHierarchy();
+    return n;
 }
 
 }  // namespace
@@ -52,25 +55,20 @@ int main(int argc, char** argv) {
     game.prefs.SetInt("CurrentLevel", level - 1);
     game.rt().StartScene("Level");
     PhysicsWorld* physics = PhysicsWorld::Of(game.engine());
-    int restarts = 0;
-    auto restartIfOver = [&] {
-        if (!RunOver(game.rt())) return;
-        ++restarts;
-        game.rt().StartScene("Level");
-    };
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 3600; ++i) {
+        bench::KeepRunGoing(game.rt());
         game.Frames();
-        if (i % 60 == 59) restartIfOver();
     }
     std::vector<double> ms;
     ms.reserve(std::size_t(frames));
-    double bodies = 0;
+    double bodies = 0, vehicles = 0;
     for (int i = 0; i < frames; ++i) {
+        bench::KeepRunGoing(game.rt());
         const double start = ThreadMs();
         game.Frames();
         ms.push_back(ThreadMs() - start);
         if (physics) bodies += physics->bodyCount();
-        if (i % 60 == 59) restartIfOver();
+        vehicles += VehiclesOnRoad(game.engine());
     }
     std::vector<double> sorted = ms;
     std::sort(sorted.begin(), sorted.end());
@@ -81,8 +79,8 @@ int main(int argc, char** argv) {
     double sum = 0;
     for (double v : ms) sum += v;
     std::printf("{\"level\":%d,\"frames\":%d,\"p50_ms\":%.4f,\"p99_ms\":%.4f,\"max_ms\":%.3f,"
-                "\"mean_ms\":%.4f,\"bodies\":%.1f,\"restarts\":%d}\n",
+                "\"mean_ms\":%.4f,\"vehicles\":%.1f,\"bodies\":%.1f}\n",
                 level, frames, at(0.5), at(0.99), sorted.back(), sum / double(frames),
-                bodies / double(frames), restarts);
+                vehicles / double(frames), bodies / double(frames));
     return 0;
 }
