@@ -46,6 +46,7 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     // A headless run has no sound device: nobody would hear it, and without one no music
     // track is ever made.
     audio.openDevice = options_.audioDevice && !options_.headless;
+    audio.openAfterFirstFrame = true;
     audio.log = &rt.log();
     AudioSystem::Install(rt, audio);
     AdSettings ads = options_.ads;

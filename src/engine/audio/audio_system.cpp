@@ -32,8 +32,26 @@ void AudioSystem::RegisterClips(Resources& resources) {
 }
 
 AudioSystem::AudioSystem(Runtime& runtime, const AudioOptions& options)
-    : runtime_(runtime), log_(options.log) {
-    if (options.openDevice) device_ = OpenAudioDevice(kChannels, options.headless, log_);
+    : runtime_(runtime), log_(options.log), headless_(options.headless) {
+    if (options.openDevice && !options.openAfterFirstFrame)
+        device_ = OpenAudioDevice(kChannels, options.headless, log_);
+    deviceDue_ = options.openDevice && options.openAfterFirstFrame;
+}
+
+// What already plays joins the device where the clock has got to.
+void AudioSystem::OpenDeviceNow() {
+    deviceDue_ = false;
+    device_ = OpenAudioDevice(kChannels, headless_, log_);
+    if (!device_) return;
+    for (int c = 0; c < kChannels; ++c) {
+        AudioSource* s = channels_[c].source;
+        if (!s) continue;
+        const AudioVoiceState& voice = VoiceOf(*s);
+        if (StartMusic(*voice.clip))
+            channels_[c].awaitingSamples = true;
+        else
+            StartOnDevice(c, *voice.clip, s->loop, voice.position);
+    }
 }
 
 AudioSystem::~AudioSystem() {
@@ -186,6 +204,7 @@ void AudioSystem::BeginFrame(float unscaledDelta) {
 }
 
 void AudioSystem::EndFrame() {
+    if (deviceDue_) OpenDeviceNow();
     if (!device_) return;
     bool awaiting = false;
     for (const Channel& c : channels_) awaiting |= c.awaitingSamples;

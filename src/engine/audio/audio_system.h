@@ -29,6 +29,9 @@ class Runtime;
 struct AudioOptions {
     bool headless = false;   // a silent device: the sound is mixed but nobody hears it
     bool openDevice = true;  // false: no device at all, sources run on the clock alone
+    // The device opens at the end of the first frame rather than at once, so that the first
+    // picture does not wait for the sound driver (a tenth of a second where one is missing).
+    bool openAfterFirstFrame = false;
     Log* log = nullptr;      // where device problems are reported; optional
 };
 
@@ -97,9 +100,12 @@ class AudioSystem final : public Subsystem, public Audio {
     void ApplyGain(int channel);
     void ApplyAllGains();
     void Warn(const std::string& message) const;
+    void OpenDeviceNow();
 
     Runtime& runtime_;
     Log* log_;
+    bool headless_;
+    bool deviceDue_ = false;  // to be opened at the end of the frame
     std::array<Channel, kChannels> channels_{};
     int nextMusic_ = 0;
     int nextEffect_ = kMusicChannels;

@@ -277,16 +277,47 @@ Renderer::Impl::~Impl() {
 
 namespace {
 
+// The mip levels below the first, each a 2x2 box filter of the one above (sizes halve, rounding
+// down, to 1x1), as glGenerateMipmap makes them. Made here because Mesa's software driver
+// compiles a blit shader the first time glGenerateMipmap runs: a tenth of a second at start-up.
+void UploadMipChain(int w, int h, const std::uint8_t* rgba) {
+    std::vector<std::uint8_t> above(rgba, rgba + static_cast<std::size_t>(w) * h * 4), below;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        below.resize(static_cast<std::size_t>(nw) * nh * 4);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                for (int c = 0; c < 4; ++c) {
+                    auto at = [&](int px, int py) {
+                        return int{above[(static_cast<std::size_t>(py) * w + px) * 4 + c]};
+                    };
+                    const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+                    below[(static_cast<std::size_t>(y) * nw + x) * 4 + c] =
+                        static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     below.data());
+        above.swap(below);
+        w = nw;
+        h = nh;
+    }
+}
+
 GLuint MakeTexture(int w, int h, const void* rgba, bool smooth, bool repeat, bool mips) {
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    mips = mips && rgba;
     GLint mag = smooth ? GL_LINEAR : GL_NEAREST;
     GLint min = smooth ? (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
                        : (mips ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST);
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mips) UploadMipChain(w, h, static_cast<const std::uint8_t*>(rgba));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -62,9 +62,11 @@ bool UiPainter::Init(const std::string& fontDir, std::string* error) {
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     ImFontConfig config;
-    config.OversampleH = 2;
     config.OversampleV = 1;
     for (int i = 0; i < kSizes; ++i) {
+        // Oversampling sharpens small text; the large bakes are only ever scaled down and would
+        // double the atlas (and its start-up time) for nothing.
+        config.OversampleH = kBakedSizes[i] < 30.0f ? 2 : 1;
         regular_[i] = io.Fonts->AddFontFromFileTTF(regular.c_str(), kBakedSizes[i], &config,
                                                    io.Fonts->GetGlyphRangesDefault());
         bold_[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), kBakedSizes[i], &config,
@@ -79,6 +81,12 @@ bool UiPainter::Init(const std::string& fontDir, std::string* error) {
         return false;
     }
     backend_ = true;
+    // The atlas is baked and handed to GL now; its pixels on our side are then only memory.
+    if (!ImGui_ImplOpenGL3_CreateDeviceObjects()) {
+        if (error) *error = "the interface's fonts and shaders could not be made";
+        return false;
+    }
+    io.Fonts->ClearTexData();
     return true;
 }
 

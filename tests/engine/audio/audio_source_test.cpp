@@ -312,6 +312,25 @@ TEST(AudioDevice, HeadlessUsesTheDummyDriverAndPlaysMonoAndStereoClips) {
     }
 }
 
+// The windowed program opens the device after its first frame, so the first picture does not
+// wait for the sound driver; what plays by then joins the device.
+TEST(AudioDevice, ADeviceOpenedAfterTheFirstFrameTakesWhatAlreadyPlays) {
+    Runtime rt{Headless()};
+    AudioOptions options;
+    options.headless = true;
+    options.openAfterFirstFrame = true;
+    AudioSystem& audio = AudioSystem::Install(rt, options);
+    EXPECT_FALSE(audio.hasDevice());
+    auto tone = Tone(2.0);
+    AudioSource& s = rt.CreateObject("Source").AddComponent<AudioSource>();
+    s.clip = tone.get();
+    s.Play();
+    rt.Tick(kFrame);
+    ASSERT_TRUE(audio.hasDevice());
+    EXPECT_TRUE(audio.DeviceIsPlaying(audio.ChannelOf(s)));
+    EXPECT_NEAR(s.time(), kFrame, 1e-6);
+}
+
 // A music track costs nothing until it first plays; then it is made over a few frames, during
 // which it plays on the clock alone, and reaches the device where the clock has got to.
 TEST(AudioDevice, AMusicTrackIsMadeWhenFirstPlayedAndThenReachesTheDevice) {
