@@ -5,7 +5,10 @@
 // JSON line: p50, p99 and max in milliseconds, the mean, the vehicles on the road and the bodies
 // in the simulation on average.
 //
-//   lanefire_busy_frames [LEVEL] [FRAMES] [SEED]    default: level 18, 7200 frames, seed 1
+//   lanefire_busy_frames [LEVEL] [FRAMES] [SEED] [STEP]
+//
+// Defaults: level 18, 7200 frames, seed 1, and the level's own spawn step; a STEP in metres
+// (10 for the busiest road, as the busy-level benchmark has it) spawns more often.
 
 #include <ctime>
 #include <algorithm>
@@ -44,8 +47,9 @@ int main(int argc, char** argv) {
     const int level = argc > 1 ? std::atoi(argv[1]) : 18;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 7200;
     const std::uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
+    const float step = argc > 4 ? static_cast<float>(std::atof(argv[4])) : 0.0f;
     if (level < 1 || frames < 1) {
-        std::fprintf(stderr, "usage: lanefire_busy_frames [LEVEL] [FRAMES] [SEED]\n");
+        std::fprintf(stderr, "usage: lanefire_busy_frames [LEVEL] [FRAMES] [SEED] [STEP]\n");
         return 2;
     }
     test::HeadlessOptions options;
@@ -54,6 +58,9 @@ int main(int argc, char** argv) {
     test::HeadlessGame<> game(seed, options);
     game.prefs.SetInt("CurrentLevel", level - 1);
     game.rt().StartScene("Level");
+    game.Frames(2);
+    if (LevelManager* manager = LevelManager::Instance(game.engine()); manager && step > 0)
+        manager->timerDistance = step;
     PhysicsWorld* physics = PhysicsWorld::Of(game.engine());
     for (int i = 0; i < 3600; ++i) {
         bench::KeepRunGoing(game.rt());

@@ -182,6 +182,8 @@ public:
     void setPosition(Vector3 p);
     void setRotation(Quaternion r);
     void SetPositionAndRotation(Vector3 p, Quaternion r);
+    // position() and rotation() at once, walking up the parents once for both.
+    void GetPositionAndRotation(Vector3& p, Quaternion& r) const;
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vector3 deg) { setRotation(Quaternion::Euler(deg)); }
 

@@ -94,9 +94,39 @@ void Transform::setRotation(Quaternion r) {
     localRotation_ = parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * r) : r;
 }
 
+// The parent's world pose is worked out once for both; the arithmetic is setPosition's and
+// setRotation's, so the result is the same to the bit.
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
-    setPosition(p);
-    setRotation(r);
+    r = Quaternion::Normalize(r);
+    if (!parent_) {
+        localPosition_ = p;
+        localRotation_ = r;
+        return;
+    }
+    Vector3 parentPosition;
+    Quaternion parentRotation;
+    parent_->GetPositionAndRotation(parentPosition, parentRotation);
+    const Vector3 s = parent_->lossyScale();
+    const Quaternion inverse = Quaternion::Inverse(parentRotation);
+    const Vector3 d = inverse * (p - parentPosition);
+    auto inv = [](float v, float k) { return k != 0.0f ? v / k : 0.0f; };
+    localPosition_ = {inv(d.x, s.x), inv(d.y, s.y), inv(d.z, s.z)};
+    localRotation_ = Quaternion::Normalize(inverse * r);
+}
+
+// position() is the parent's TransformPoint of the local position, rotation() the parent's
+// rotation times the local one: the same arithmetic, with the parent's pose worked out once.
+void Transform::GetPositionAndRotation(Vector3& p, Quaternion& r) const {
+    if (!parent_) {
+        p = localPosition_;
+        r = localRotation_;
+        return;
+    }
+    Vector3 parentPosition;
+    Quaternion parentRotation;
+    parent_->GetPositionAndRotation(parentPosition, parentRotation);
+    p = parentRotation * Vector3::Scale(parent_->lossyScale(), localPosition_) + parentPosition;
+    r = parentRotation * localRotation_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {

@@ -812,8 +812,9 @@ void PhysicsWorld::SyncFromTransforms() {
 
 void PhysicsWorld::SyncBody(BodyRecord& b) {
     const Transform& t = b.comp->transform();
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
+    Vector3 p;
+    Quaternion q;
+    t.GetPositionAndRotation(p, q);
     btRigidBody& body = *b.body;
     if (p != b.syncedPosition || q != b.syncedRotation) {
         // The game moved it: a jump, not a motion, so nothing is interpolated across it. A
@@ -831,8 +832,9 @@ void PhysicsWorld::SyncBody(BodyRecord& b) {
 
 void PhysicsWorld::SyncStatic(ColliderRecord& c) {
     const Transform& t = c.comp->transform();
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
+    Vector3 p;
+    Quaternion q;
+    t.GetPositionAndRotation(p, q);
     if (p == c.syncedPosition && q == c.syncedRotation) return;
     c.object->setWorldTransform(ColliderFrame(*c.comp));
     world_->updateSingleAabb(c.object.get());
@@ -872,8 +874,7 @@ void PhysicsWorld::WriteBack(float dt) {
         Transform& t = b->comp->transform();
         t.SetPositionAndRotation(p, q);
         // Read back what the transform holds, so rounding is not mistaken for a jump.
-        b->syncedPosition = t.position();
-        b->syncedRotation = t.rotation();
+        t.GetPositionAndRotation(b->syncedPosition, b->syncedRotation);
     }
 }
 

@@ -229,8 +229,9 @@ void LevelManager::TakeVehicle(const std::string& tag, Vector3 position, std::st
     GameObject* vehicle =
         pooler ? pooler->SpawnFromPool(tag, position, Quaternion::identity()) : nullptr;
     if (!vehicle) return;
-    const PooledObject* member = vehicle->GetComponent<PooledObject>();
-    carsInScene.emplace_back(tag, vehicle->transform(), member ? member->handOuts() : 0u);
+    PooledObject* member = vehicle->GetComponent<PooledObject>();
+    carsInScene.emplace_back(tag, vehicle->transform(), member ? member->handOuts() : 0u,
+                             Ref<PooledObject>(member));
     engine().stats().Add(statKey);
 }
 
@@ -254,7 +255,7 @@ void LevelManager::SpawnBoss(const BanditParams& params) {
 bool LevelManager::StillOurs(const CarOnRoad& entry) const {
     Transform* t = entry.carTrans.get();
     if (!t) return false;
-    const PooledObject* member = t->gameObject().GetComponent<PooledObject>();
+    const PooledObject* member = entry.member.get();
     if (!member) return t->gameObject().activeSelf();
     return !member->queued() && member->handOuts() == entry.handOuts;
 }

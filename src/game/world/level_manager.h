@@ -23,17 +23,21 @@ namespace lf {
 class Slider;
 class Text;
 class BanditParams;
+class PooledObject;
 
 class LevelManager : public Component {
   public:
     // A vehicle this spawner placed. The tag views one of the manager's own tag strings
     // (cars, bus, bandit), which the scene sets once.
     struct CarOnRoad {
-        CarOnRoad(std::string_view tag, Ref<Transform> trans, std::uint32_t handOut = 0)
-            : carTrans(std::move(trans)), carTag(tag), handOuts(handOut) {}
+        CarOnRoad(std::string_view tag, Ref<Transform> trans, std::uint32_t handOut = 0,
+                  Ref<PooledObject> pooled = {})
+            : carTrans(std::move(trans)), carTag(tag), handOuts(handOut), member(std::move(pooled)) {}
         Ref<Transform> carTrans;
         std::string_view carTag;
         std::uint32_t handOuts;  // the pool's hand-out count when taken: tells a reused object
+        // Its pool membership, found once when taken rather than every frame.
+        Ref<PooledObject> member;
     };
 
     // ---- spawning, set in the scene ----
