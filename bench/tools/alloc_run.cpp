@@ -1,14 +1,13 @@
 // lanefire_alloc_run: plays the game headless with the autoplay bot from the start-up scene, as
 // `lanefire --headless --autoplay` does, and counts every heap allocation of every frame: malloc
 // and its family are replaced here, so operator new, Bullet, SQLite and the standard library
-// are all counted. A run that ends (the car wrecked, or the level won) is played again: three
-// seconds after its end the level is loaded afresh, as its retry button does.
+// are all counted. The bot plays the whole game: level after level, back to the garage between
+// them; frames that load a scene are kept apart from frames of play.
 //
 //   lanefire_alloc_run [--frames N] [--seed N] [--endless 1] [--trace N] [--trace-from FRAME]
 //
 // --endless 1 asks for more bandit kills than the bot makes in a run, so the boss never comes and
-// traffic keeps coming and going all run long (the shipped levels turn to the boss after a few
-// kills, and the bot cannot beat it yet).
+// traffic keeps coming and going on one level all run long.
 //
 // Prints, per minute of frames (3600 at 1/60 s), how many frames of play allocated, how many
 // allocations they made and the most in one frame, and apart from those the level loads and
@@ -34,7 +33,7 @@
 
 #include "app/summary.h"
 #include "game/core/bandit_params.h"
-#include "platform/stats.h"
+#include "engine/core/subsystem.h"
 #include "support/headless_game.h"
 
 extern "C" {
@@ -144,14 +143,12 @@ int Bucket(std::uint32_t n) {
     return b;
 }
 
-// A finished run waits this long on its panel before the level is loaded again.
-constexpr int kRetryFrames = 180;
-
-bool RunEnded(Runtime& rt) {
-    const Stats::Value* outcome = rt.stats().Find("outcome");
-    const auto* text = outcome ? std::get_if<std::string>(outcome) : nullptr;
-    return text && *text != "running";
-}
+// Tells the frames that load a scene.
+class LoadWatch final : public Subsystem {
+public:
+    void SceneLoaded() override { loaded = true; }
+    bool loaded = false;
+};
 
 struct Minute {
     std::uint64_t framesAllocating = 0, allocations = 0, loads = 0, loadAllocations = 0;
@@ -172,28 +169,28 @@ int Run(const Options& o) {
         for (BanditParams::LevelData& row : params.levels)
             row.killForWin = BanditParams::LevelData::killForWinRange.most;
     }
+    LoadWatch& watch = rt.AddSubsystem(std::make_unique<LoadWatch>());
     if (!rt.StartScene(0)) return 1;
 
     std::vector<std::uint32_t> late;  // allocations of each frame of play after the first minute
     late.reserve(o.frames);
     std::vector<Minute> minutes(static_cast<std::size_t>((o.frames + kMinute - 1) / kMinute));
-    int endedFor = 0;
     int traceLeft = o.trace;
     for (std::uint64_t f = 0; f < o.frames; ++f) {
         gFrame = f;
         Minute& m = minutes[f / kMinute];
-        endedFor = RunEnded(rt) ? endedFor + 1 : 0;
-        const bool load = endedFor > kRetryFrames;
-        const bool tracing = f >= o.traceFrom && !load;
+        const bool tracing = f >= o.traceFrom;
         gTraceLeft = tracing ? traceLeft : 0;
+        watch.loaded = false;
         const std::uint64_t before = gAllocations.load();
-        if (load) {
-            rt.StartScene("Level");
-            endedFor = 0;
-        }
         rt.Tick(kFrame);
         const auto n = static_cast<std::uint32_t>(gAllocations.load() - before);
-        if (tracing) traceLeft = std::max(0, gTraceLeft.load());
+        const bool load = watch.loaded;
+        // What a load allocates is the load's: its stacks are marked and not counted.
+        if (tracing && !load) traceLeft = std::max(0, gTraceLeft.load());
+        if (tracing && load && gTraceLeft.load() != traceLeft)
+            std::fprintf(stderr, "--- frame %llu loaded a scene: the stacks of it above are the load's\n",
+                         static_cast<unsigned long long>(f));
         if (load) {
             ++m.loads;
             m.loadAllocations += n;

@@ -365,7 +365,7 @@ private:
     };
 
     GameObject* gameObject_ = nullptr;
-    std::vector<BoundMethod> methods_;
+    detail::List<BoundMethod> methods_;  // comes and goes with the component: recycled
     std::uint32_t callbacks_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;

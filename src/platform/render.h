@@ -334,7 +334,7 @@ class ParticleSystem final : public RendererComponent {
     struct Emission {
         bool enabled = true;
         float rateOverTime = 10;  // particles per second while playing
-        std::vector<ParticleBurst> bursts;
+        detail::List<ParticleBurst> bursts;  // storage from the engine's recycler
         void setEnabled(bool e) { enabled = e; }
     };
 
@@ -394,7 +394,7 @@ class ParticleSystem final : public RendererComponent {
     int requested_ = 0;    // Emit(n) and bursts waiting for the renderer
     int frameEmit_ = 0;    // particles to spawn at this frame's render
     std::size_t nextBurst_ = 0;
-    std::vector<Particle> particles_;
+    detail::List<Particle> particles_;  // comes and goes with the effect: from the recycler
     std::uint32_t rng_ = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "engine/ui/ad_overlay.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "engine/core/runtime.h"
 #include "platform/audio.h"
@@ -103,6 +106,7 @@ void AdOverlay::Open(const ShownAd& ad) {
     Runtime& rt = runtime_;
     const Creative& creative = kCreatives[(ad.serial - 1) % std::size(kCreatives)];
     openSerial_ = ad.serial;
+    shownLeft_ = kNothingShown;
     GameObject& root = rt.CreateObject(kRootName);
     rt.scenes().DontDestroyOnLoad(root);
     root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
@@ -176,14 +180,22 @@ void AdOverlay::Open(const ShownAd& ad) {
 void AdOverlay::Refresh(const ShownAd& ad) {
     double share = ad.length > 0 ? std::min(1.0, ad.elapsed / ad.length) : 1.0;
     if (auto* bar = progress_.get()) bar->anchorMax = {static_cast<float>(share), 1};
-    int left = static_cast<int>(std::ceil(ad.left()));
-    std::string text;
-    if (ad.kind == AdKind::Interstitial)
-        text = ad.over() ? "You can close the ad now" : "Close in " + std::to_string(left);
-    else
-        text = ad.over() ? "Reward earned! Close to collect it"
-                         : "Watch to the end for your reward: " + std::to_string(left) + " s";
-    if (auto* t = countdown_.get()) t->setText(text);
+    // The words change once a second: they are written again only then, into the same string.
+    const int left = ad.over() ? -1 : static_cast<int>(std::ceil(ad.left()));
+    if (left != shownLeft_) {
+        shownLeft_ = left;
+        char number[16];
+        const auto [end, error] = std::to_chars(number, number + sizeof number, left);
+        const std::string_view digits(number, error == std::errc{} ? end - number : 0);
+        if (ad.kind == AdKind::Interstitial) {
+            if (ad.over()) text_.assign("You can close the ad now");
+            else text_.assign("Close in ").append(digits);
+        } else {
+            if (ad.over()) text_.assign("Reward earned! Close to collect it");
+            else text_.assign("Watch to the end for your reward: ").append(digits).append(" s");
+        }
+        if (auto* t = countdown_.get()) t->setText(text_);
+    }
     if (auto* c = close_.get()) c->SetActive(ad.over());
     if (auto* s = skip_.get()) s->SetActive(!ad.over());
 }

@@ -61,6 +61,9 @@ class AdOverlay final : public Subsystem {
     Ref<GameObject> skip_;
     float volumeBefore_ = 1;
     int openSerial_ = 0;
+    static constexpr int kNothingShown = -2;
+    int shownLeft_ = kNothingShown;  // the seconds the countdown shows; -1 once the ad is over
+    std::string text_;
 };
 
 }  // namespace lf
