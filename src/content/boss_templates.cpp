@@ -30,7 +30,7 @@ namespace {
 // Health before the level's hpBossChange: about 75 hits of the first car's gun, ten seconds of
 // steady fire at the level's pace.
 constexpr int kBossHealth = 1500;
-constexpr float kBombRadius = 0.45f;
+constexpr float kBombRadius = 0.6f;
 // The fuse goes off this far from the bomb's centre: a car in a lane beside a bomb dropped on the
 // line between two lanes is caught, one in the next lane but one is not.
 constexpr float kFuseRadius = 1.3f;
@@ -73,7 +73,7 @@ std::shared_ptr<const Mesh> BombMesh() {
 // The blinking parts: a light on the bomb's cap and a warning disc under it as wide as its fuse.
 void AddBlink(GameObject& bomb, bool disc) {
     GameObject& blink = Child(bomb, "Blink");
-    static const auto cap = Mesh::Sphere(0.16f, 8);
+    static const auto cap = Mesh::Sphere(0.26f, 8);
     static const auto ring = Mesh::Cylinder(kFuseRadius, 0.03f, 28);
     blink.transform().setLocalPosition({0, kBombRadius + 0.2f, 0});
     auto& light = blink.AddComponent<MeshRenderer>(cap, BlinkMaterial());
@@ -123,7 +123,8 @@ void BuildBossWreck(GameObject& root, VehicleModel model) {
         p.AddComponent<MeshRenderer>(std::move(mesh), m.charred);
         return p;
     };
-    GameObject& chassis = piece("Chassis", {}, {size.x * 0.8f, top * 0.6f, size.z * 0.85f}, 60,
+    // Light pieces: the blast's push (500 up, 1000 onwards, over one step) throws them clear.
+    GameObject& chassis = piece("Chassis", {}, {size.x * 0.8f, top * 0.6f, size.z * 0.85f}, 8,
                                 look.paint);
     Child(chassis, "Trim").AddComponent<MeshRenderer>(look.trim, m.charred);
     GameObject& fire = Child(chassis, "Fire", {0, top, 0});
@@ -136,7 +137,7 @@ void BuildBossWreck(GameObject& root, VehicleModel model) {
                                         {0, top + 1.0f, 0},
                                         {0.3f, top + 0.5f, -2.6f}}};
     for (std::size_t i = 0; i < loose.size(); ++i)
-        piece("Piece", loose[i], i % 2 ? Vector3{0.7f, 0.5f, 0.8f} : Vector3{1.2f, 0.2f, 1.6f}, 8,
+        piece("Piece", loose[i], i % 2 ? Vector3{0.7f, 0.5f, 0.8f} : Vector3{1.2f, 0.2f, 1.6f}, 2,
               i % 2 ? chunk : plate);
     GameObject& blast = Child(root, "Blast", {0, 1, 0});
     blast.AddComponent<ParticleSystem>(ParticlePreset::Explosion);
@@ -190,7 +191,7 @@ void ArmBoss(GameObject& root, std::string_view name, const VehicleLook& look, M
     boss.fireLine = AddEnemyAimLine(*gun.muzzle);
     // Hung off the tailgate, clear of the truck's hull, so a drop falls straight to the road.
     GameObject& held = Child(root, "Held Bomb",
-                             {0, look.bodyCenter.y + 0.3f, -look.bodySize.z * 0.5f - 0.9f},
+                             {0, look.bodyCenter.y + 0.6f, -look.bodySize.z * 0.5f - 1.1f},
                              road::kDebrisLayer);
     held.AddComponent<MeshRenderer>(BombMesh(), BombShell());
     AddBlink(held, false);

@@ -230,10 +230,11 @@ LineRenderer& AddEnemyAimLine(GameObject& muzzle) {
     line.useWorldSpace = false;
     line.SetPosition(0, Vector3::zero());
     line.SetPosition(1, Vector3::forward());
-    line.startWidth = 0.16f;
-    line.endWidth = 0.12f;
-    line.startColor = {1.0f, 0.08f, 0.42f, 0.95f};
-    line.endColor = {1.0f, 0.2f, 0.5f, 0.7f};
+    // Wide at the far end too: the line reaches the car from 40 to 100 units ahead.
+    line.startWidth = 0.3f;
+    line.endWidth = 0.3f;
+    line.startColor = {1.0f, 0.05f, 0.45f, 1.0f};
+    line.endColor = {1.0f, 0.15f, 0.55f, 0.9f};
     return line;
 }
 
