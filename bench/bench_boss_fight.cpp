@@ -104,7 +104,8 @@ struct BossFight : test::HeadlessGame<> {
         int n = 0;
         for (GameObject* o : rt().objects()) {
             if (!o->activeInHierarchy()) continue;
-            n += bombs ? o->GetComponent<Bomb>() != nullptr : o->GetComponent<TrafficHealth>() != nullptr;
+            n += bombs ? o->GetComponent<Bomb>() != nullptr
+                       : o->GetComponent<TrafficHealth>() != nullptr;
         }
         return n;
     }

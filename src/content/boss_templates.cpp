@@ -46,8 +46,8 @@ GameObject& Child(GameObject& parent, std::string_view name, Vector3 local = {},
 
 // The red that blinks on every bomb, held or dropped: one shared material, so they blink in step.
 const std::shared_ptr<Material>& BlinkMaterial() {
-    static const auto m = Material::Create("Bomb Blink", {1, 0, 0, 1}, MaterialKind::Unlit,
-                                           BlendMode::Transparent);
+    static const auto m =
+        Material::Create("Bomb Blink", {1, 0, 0, 1}, MaterialKind::Unlit, BlendMode::Transparent);
     return m;
 }
 
@@ -64,7 +64,8 @@ std::shared_ptr<const Mesh> BombMesh() {
     static const auto mesh = [] {
         MeshBuilder b;
         b.Add(*Mesh::Sphere(kBombRadius, 14));
-        b.Add(*Mesh::Cylinder(0.12f, 0.22f, 8), {0, kBombRadius + 0.05f, 0}, {}, {150, 150, 150, 255});
+        b.Add(*Mesh::Cylinder(0.12f, 0.22f, 8), {0, kBombRadius + 0.05f, 0}, {},
+              {150, 150, 150, 255});
         return b.Build("Bomb");
     }();
     return mesh;
@@ -124,8 +125,8 @@ void BuildBossWreck(GameObject& root, VehicleModel model) {
         return p;
     };
     // Light pieces: the blast's push (500 up, 1000 onwards, over one step) throws them clear.
-    GameObject& chassis = piece("Chassis", {}, {size.x * 0.8f, top * 0.6f, size.z * 0.85f}, 8,
-                                look.paint);
+    GameObject& chassis =
+        piece("Chassis", {}, {size.x * 0.8f, top * 0.6f, size.z * 0.85f}, 8, look.paint);
     Child(chassis, "Trim").AddComponent<MeshRenderer>(look.trim, m.charred);
     GameObject& fire = Child(chassis, "Fire", {0, top, 0});
     fire.transform().setLocalRotation(Quaternion::Euler(-90, 0, 0));
@@ -178,8 +179,8 @@ void ArmBoss(GameObject& root, std::string_view name, const VehicleLook& look, M
     boss.totalHealth = kBossHealth;
     boss.carMaterial.emplace_back(paint);
     boss.textureString = TexturesOf(name);
-    const HealthBar bar = AddHealthBar(root, {0, top + 1.4f, 0},
-                                       {0, top - 0.3f, look.bodySize.z * 0.3f}, 1.7f);
+    const HealthBar bar =
+        AddHealthBar(root, {0, top + 1.4f, 0}, {0, top - 0.3f, look.bodySize.z * 0.3f}, 1.7f);
     boss.healthColor = bar.fill;
     boss.damageParticle = bar.smoke;
     boss.deadModel = res.LoadPrefab(WreckName(name));
@@ -190,9 +191,9 @@ void ArmBoss(GameObject& root, std::string_view name, const VehicleLook& look, M
     boss.gunAudio = gun.sound;
     boss.fireLine = AddEnemyAimLine(*gun.muzzle);
     // Hung off the tailgate, clear of the truck's hull, so a drop falls straight to the road.
-    GameObject& held = Child(root, "Held Bomb",
-                             {0, look.bodyCenter.y + 0.6f, -look.bodySize.z * 0.5f - 1.1f},
-                             road::kDebrisLayer);
+    GameObject& held =
+        Child(root, "Held Bomb", {0, look.bodyCenter.y + 0.6f, -look.bodySize.z * 0.5f - 1.1f},
+              road::kDebrisLayer);
     held.AddComponent<MeshRenderer>(BombMesh(), BombShell());
     AddBlink(held, false);
     held.SetActive(false);

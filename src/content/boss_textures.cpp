@@ -19,8 +19,8 @@ constexpr int kSize = 128;
 
 // A hash of a lattice point, 0..1.
 float Lattice(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
-                      seed * 2246822519u;
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                      static_cast<std::uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     h ^= h >> 16;
     return static_cast<float>(h & 0xffffu) / 65535.0f;
@@ -46,8 +46,8 @@ float Fractal(float u, float v, int period, std::uint32_t seed) {
 }
 
 Color32 Rgb(int r, int g, int b) {
-    return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
-            255};
+    return {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+            static_cast<std::uint8_t>(b), 255};
 }
 
 using Shader = std::function<Color32(float u, float v)>;
@@ -57,8 +57,9 @@ std::shared_ptr<Texture> Draw(std::string_view name, const Shader& shade) {
     t->setName(name);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x)
-            t->SetPixel(x, y, shade((static_cast<float>(x) + 0.5f) / kSize,
-                                    (static_cast<float>(y) + 0.5f) / kSize));
+            t->SetPixel(x, y,
+                        shade((static_cast<float>(x) + 0.5f) / kSize,
+                              (static_cast<float>(y) + 0.5f) / kSize));
     return t;
 }
 

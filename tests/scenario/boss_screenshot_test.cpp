@@ -77,14 +77,15 @@ class Session {
 
     // Whether the moment shows in this frame.
     bool Shows(Moment m) {
-        Transform* car = SpawnPoint::Instance(rt()) ? SpawnPoint::Instance(rt())->player.get()
-                                                    : nullptr;
+        Transform* car =
+            SpawnPoint::Instance(rt()) ? SpawnPoint::Instance(rt())->player.get() : nullptr;
         Boss* boss = rt().FindObjectOfType<Boss>();
         switch (m) {
             case BanditLine:
                 if (!car) return false;
                 for (GameObject* o : rt().objects()) {
-                    auto* gun = o->activeInHierarchy() ? o->GetComponent<PlayerShooting>() : nullptr;
+                    auto* gun =
+                        o->activeInHierarchy() ? o->GetComponent<PlayerShooting>() : nullptr;
                     if (!gun || !gun->bandit || !gun->attack || !gun->banditLine) continue;
                     const Vector3 end = gun->banditLine->WorldPosition(1);
                     // Ending on the car, and near enough to the camera to be seen.
@@ -110,7 +111,8 @@ class Session {
                 for (GameObject* o : rt().objects())
                     if (o->name().rfind("Wreck_Boss", 0) == 0) return true;
                 return false;
-            default: return false;
+            default:
+                return false;
         }
     }
 

@@ -78,8 +78,8 @@ void Boss::Paint() {
     if (textureString.empty()) return;
     Random& random = engine().random();
     for (const Ref<MeshRenderer>& part : carMaterial) {
-        const std::string& name =
-            textureString[static_cast<std::size_t>(random.Range(0, static_cast<int>(textureString.size())))];
+        const std::string& name = textureString[static_cast<std::size_t>(
+            random.Range(0, static_cast<int>(textureString.size())))];
         MeshRenderer* renderer = part.get();
         if (!renderer) continue;
         const std::string path = "BossTexture/" + name;
@@ -121,8 +121,8 @@ void Boss::ChangeHealth(int amount) {
     if (destroyed_) return;
     // The share lost before this hit: the boss bar shows each hit with the next one.
     if (LevelManager* progress = LevelManager::Instance(engine()))
-        progress->ToWin(offHP > 0 ? static_cast<float>(offHP - totalHealth) / static_cast<float>(offHP)
-                                  : 1.0f);
+        progress->ToWin(
+            offHP > 0 ? static_cast<float>(offHP - totalHealth) / static_cast<float>(offHP) : 1.0f);
     if (totalHealth >= 1) {
         totalHealth -= amount;
         if (totalHealth < kBadlyHit)

@@ -30,7 +30,14 @@ struct RaycastHit;
 
 class Boss : public Component {
   public:
-    enum class StateBoss : int { Start = 0, Move = 1, Aim = 2, Bomb = 3, MoveAim = 4, MoveBomb = 5 };
+    enum class StateBoss : int {
+        Start = 0,
+        Move = 1,
+        Aim = 2,
+        Bomb = 3,
+        MoveAim = 4,
+        MoveBomb = 5
+    };
 
     int totalHealth = 100;  // the template's value is scaled by the level before the first frame
     int offHP = 0;
@@ -53,8 +60,8 @@ class Boss : public Component {
     Ref<AudioSource> gunAudio;
     int cacheShoot = 0;
     int level = 0;
-    bool avoid = false;  // "AVOID BOMB" was shown
-    float timer = 0;     // in the current state
+    bool avoid = false;    // "AVOID BOMB" was shown
+    float timer = 0;       // in the current state
     float attackTime = 0;  // state time at which the gun may fire next
     int curPoint = 1;
     Vector3 targetMove;  // x: lane, y: height, z: distance ahead of the player
@@ -92,17 +99,17 @@ class Boss : public Component {
 
     static constexpr float kLaneOffset = 9;
     static constexpr float kSteadyLineWidth = 0.2f;
-    static constexpr float kStartGap = 45;      // the approach ends this close ahead
-    static constexpr float kAimBehind = 80;     // where the gun first points, behind the boss
-    static constexpr float kMoveSpeed = 10;     // units per second, x speedMove
-    static constexpr float kAimSpeed = 4;       // units per second, x speedAim
-    static constexpr float kArrived = 0.1f;     // squared distance to the goal
-    static constexpr int kAheadMin = 40;        // the goal lies 40 to 49 ahead of the player
+    static constexpr float kStartGap = 45;   // the approach ends this close ahead
+    static constexpr float kAimBehind = 80;  // where the gun first points, behind the boss
+    static constexpr float kMoveSpeed = 10;  // units per second, x speedMove
+    static constexpr float kAimSpeed = 4;    // units per second, x speedAim
+    static constexpr float kArrived = 0.1f;  // squared distance to the goal
+    static constexpr int kAheadMin = 40;     // the goal lies 40 to 49 ahead of the player
     static constexpr int kAheadMax = 50;
-    static constexpr float kBombWait = 5;       // after the drop, in the bomb state
+    static constexpr float kBombWait = 5;  // after the drop, in the bomb state
     static constexpr float kMoveBombTime = 6;
     static constexpr float kMoveBombExtra = 0.5f;
-    static constexpr float kBulletScale = 50;   // banditDamageChange x this per bullet
+    static constexpr float kBulletScale = 50;  // banditDamageChange x this per bullet
     static constexpr float kWreckLift = 500;
     static constexpr float kWreckThrow = 1000;
     // Walls (0) and the player's car (8).

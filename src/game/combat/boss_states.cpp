@@ -50,8 +50,10 @@ void Boss::RunState(Vector3 player, float dT) {
             return;
         case StateBoss::Bomb: {
             const bool droppedBefore = bombDrop;
-            if (t < row.bombTimer) ShowHeldBomb();
-            else if (!bombDrop) Drop();
+            if (t < row.bombTimer)
+                ShowHeldBomb();
+            else if (!bombDrop)
+                Drop();
             if (droppedBefore && t > row.bombTimer + kBombWait) {
                 bombDrop = false;
                 ChangeState();
@@ -59,15 +61,19 @@ void Boss::RunState(Vector3 player, float dT) {
             return;
         }
         case StateBoss::MoveAim: {
-            if (t < 3 / sA) TrackingStep(player, dT);
-            else if (t < 6 / sA) FiringStep(player);
+            if (t < 3 / sA)
+                TrackingStep(player, dT);
+            else if (t < 6 / sA)
+                FiringStep(player);
             const bool arrived = MoveStep(player, dT);
             if (t > 8 / sA && arrived) ChangeState();
             return;
         }
         case StateBoss::MoveBomb: {
-            if (t < row.bombTimer + randomValue) ShowHeldBomb();
-            else if (!bombDrop) Drop();
+            if (t < row.bombTimer + randomValue)
+                ShowHeldBomb();
+            else if (!bombDrop)
+                Drop();
             const bool arrived = MoveStep(player, dT);
             if (bombDrop && t > kMoveBombTime && arrived) {
                 bombDrop = false;
@@ -119,7 +125,8 @@ void Boss::AimRay(RaycastHit& hit, bool& hitSomething) {
     const Vector3 origin = from.position();
     const Vector3 d = aimTarget - origin;
     const float length = d.magnitude();
-    hitSomething = length > 0 && engine().physics().Raycast(origin, d / length, hit, length, kAimMask);
+    hitSomething =
+        length > 0 && engine().physics().Raycast(origin, d / length, hit, length, kAimMask);
     line->SetPosition(1, hitSomething ? from.InverseTransformPoint(hit.point)
                                       : from.InverseTransformPoint(aimTarget) * 2);
 }
@@ -145,12 +152,24 @@ void Boss::ChangeState() {
     const int n = RandomLoot::RandomNumber(engine().random(), Data());
     nextState = n;
     switch (n) {
-        case 0: ChangeState(StateBoss::Bomb); break;
-        case 1: ChangeState(StateBoss::Move); break;
-        case 2: ChangeState(StateBoss::Aim); break;
-        case 3: ChangeState(StateBoss::MoveBomb); break;
-        case 4: ChangeState(StateBoss::MoveAim); break;
-        default: engine().log().Warning("Wrong next State"); break;
+        case 0:
+            ChangeState(StateBoss::Bomb);
+            break;
+        case 1:
+            ChangeState(StateBoss::Move);
+            break;
+        case 2:
+            ChangeState(StateBoss::Aim);
+            break;
+        case 3:
+            ChangeState(StateBoss::MoveBomb);
+            break;
+        case 4:
+            ChangeState(StateBoss::MoveAim);
+            break;
+        default:
+            engine().log().Warning("Wrong next State");
+            break;
     }
 }
 
@@ -182,7 +201,8 @@ void Boss::ChangeState(StateBoss sb) {
         case StateBoss::Bomb:
             if (level == 0 && !avoid) {
                 avoid = true;
-                if (auto* score = engine().FindObjectOfType<ScoreManager>()) score->Avoid("AVOID BOMB");
+                if (auto* score = engine().FindObjectOfType<ScoreManager>())
+                    score->Avoid("AVOID BOMB");
             }
             AimLineOff();
             bombC = 0, moveC += 7, aimC += 10, bombMoveC += 10, aimMoveC += 7;
@@ -198,7 +218,8 @@ void Boss::ChangeState(StateBoss sb) {
             NewLane();
             bombC += 7, moveC += 7, aimC += 10, bombMoveC = 10, aimMoveC += 7;
             break;
-        default: return;
+        default:
+            return;
     }
     state = sb;
 }

@@ -111,14 +111,13 @@ TEST_P(Reach, OnlyWithinRangeAndBehindBothStrictly) {
     EXPECT_EQ(gun->banditTarget.x > before, GetParam().engaged) << gun->banditTarget.x;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Distances, Reach,
-    ::testing::Values(ReachCase{"ExactlyAtRange", {60, 2, 120}, false},
-                      ReachCase{"JustInside", {60, 2, 120.1f}, true},
-                      ReachCase{"LevelInZ", {10, 2, 200}, false},
-                      ReachCase{"JustBehind", {10, 2, 199.9f}, true},
-                      ReachCase{"Ahead", {10, 2, 230}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Distances, Reach,
+                         ::testing::Values(ReachCase{"ExactlyAtRange", {60, 2, 120}, false},
+                                           ReachCase{"JustInside", {60, 2, 120.1f}, true},
+                                           ReachCase{"LevelInZ", {10, 2, 200}, false},
+                                           ReachCase{"JustBehind", {10, 2, 199.9f}, true},
+                                           ReachCase{"Ahead", {10, 2, 230}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BanditTest, TheIdleSweepTurnsBeyondFiveUnitsEitherSideAtSevenUnitsASecond) {
     Build({0, 0, 260});
@@ -245,8 +244,7 @@ TEST_P(Hint, AvoidRayOnceAGunnerAndOnlyOnTheFirstLevel) {
     EXPECT_FALSE(score->avoid->gameObject().activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, Hint,
-                         ::testing::Values(HintCase{0, true}, HintCase{1, false}),
+INSTANTIATE_TEST_SUITE_P(Levels, Hint, ::testing::Values(HintCase{0, true}, HintCase{1, false}),
                          [](const auto& info) {
                              return "StoredLevel" + std::to_string(info.param.storedLevel);
                          });

@@ -20,7 +20,8 @@ class BombTest : public BossFixture {
     }
     int Booms() {
         int n = 0;
-        for (GameObject* o : rt().objects()) n += o->name() == "Test Boom(Clone)" && !o->destroyPending();
+        for (GameObject* o : rt().objects())
+            n += o->name() == "Test Boom(Clone)" && !o->destroyPending();
         return n;
     }
 };

@@ -47,7 +47,8 @@ class BossFixture : public GameTest {
             auto& fuse = bomb.AddComponent<SphereCollider>();
             fuse.setRadius(1.2f);
             fuse.setIsTrigger(true);
-            bomb.AddComponent<Bomb>().damageParticle = bomb.engine().resources().LoadPrefab("Test Boom");
+            bomb.AddComponent<Bomb>().damageParticle =
+                bomb.engine().resources().LoadPrefab("Test Boom");
         });
         res.RegisterPrefab("Test Wreck", [](GameObject& wreck) {
             wreck.engine().CreateObject("Reward", &wreck.transform()).AddComponent<TextMesh>();
@@ -125,7 +126,8 @@ class BossFixture : public GameTest {
         GameObject& bar = e.CreateObject("Bar", &root.transform());
         b.healthColor = &bar.AddComponent<MeshRenderer>(Mesh::Box(Vector3::one()),
                                                         Material::Create("Bar", Color::white()));
-        b.damageParticle = &e.CreateObject("Smoke", &root.transform()).AddComponent<ParticleSystem>();
+        b.damageParticle =
+            &e.CreateObject("Smoke", &root.transform()).AddComponent<ParticleSystem>();
         GameObject& gun = e.CreateObject("Gun", &root.transform());
         gun.transform().setLocalPosition({0, 3.2f, -3});
         b.rifleman = &gun.AddComponent<Animator>();
@@ -144,7 +146,8 @@ class BossFixture : public GameTest {
     Slider& Bar(Engine& e, std::string_view name) {
         GameObject& go = e.CreateObject(name);
         auto& slider = go.AddComponent<Slider>();
-        slider.handleRect = &e.CreateObject("Handle", &go.transform()).AddComponent<RectTransform>();
+        slider.handleRect =
+            &e.CreateObject("Handle", &go.transform()).AddComponent<RectTransform>();
         return slider;
     }
     GameObject& Panel(Engine& e, std::string_view name) {

@@ -29,8 +29,10 @@ class BossTest : public BossFixture {
             const float x = b.aimTarget.x, shotAt = b.attackTime;
             random.PushFloat(5);  // the next attack, whatever it is
             Frames(1);
-            if (b.timer < t) p.left = t;  // the clock started again: a new state
-            else if (b.aimTarget.x != x) p.lastTracking = t;
+            if (b.timer < t)
+                p.left = t;  // the clock started again: a new state
+            else if (b.aimTarget.x != x)
+                p.lastTracking = t;
             if (b.attackTime != shotAt && p.left < 0) {
                 if (p.firstShot < 0) p.firstShot = t;
                 p.lastShot = t;
@@ -222,15 +224,12 @@ TEST_P(FirstChoice, MoveIsNeverFirstAndBoundariesGoToTheEarlierEntry) {
     EXPECT_TRUE(randomFailures.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Draws, FirstChoice,
-                         ::testing::Values(DrawCase{0, false, State::Bomb},
-                                           DrawCase{10, false, State::Bomb},
-                                           DrawCase{10.01f, false, State::Aim},
-                                           DrawCase{30, false, State::Aim},
-                                           DrawCase{30, true, State::Aim},
-                                           DrawCase{30.01f, true, State::MoveBomb},
-                                           DrawCase{40.01f, true, State::MoveAim},
-                                           DrawCase{60, true, State::MoveAim}));
+INSTANTIATE_TEST_SUITE_P(
+    Draws, FirstChoice,
+    ::testing::Values(DrawCase{0, false, State::Bomb}, DrawCase{10, false, State::Bomb},
+                      DrawCase{10.01f, false, State::Aim}, DrawCase{30, false, State::Aim},
+                      DrawCase{30, true, State::Aim}, DrawCase{30.01f, true, State::MoveBomb},
+                      DrawCase{40.01f, true, State::MoveAim}, DrawCase{60, true, State::MoveAim}));
 
 struct WeightCase {
     State entered;
@@ -247,13 +246,12 @@ TEST_P(Weights, EnteringResetsItsOwnWeightAndRaisesTheOthers) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Weight(i), GetParam().after[i]) << "weight " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FromTheStart, Weights,
-    ::testing::Values(WeightCase{State::Aim, {17, 7, 10, 20, 27}},
-                      WeightCase{State::Move, {17, 0, 30, 20, 27}},
-                      WeightCase{State::Bomb, {0, 7, 30, 20, 27}},
-                      WeightCase{State::MoveAim, {17, 7, 30, 20, 27}},
-                      WeightCase{State::MoveBomb, {17, 7, 30, 10, 27}}));
+INSTANTIATE_TEST_SUITE_P(FromTheStart, Weights,
+                         ::testing::Values(WeightCase{State::Aim, {17, 7, 10, 20, 27}},
+                                           WeightCase{State::Move, {17, 0, 30, 20, 27}},
+                                           WeightCase{State::Bomb, {0, 7, 30, 20, 27}},
+                                           WeightCase{State::MoveAim, {17, 7, 30, 20, 27}},
+                                           WeightCase{State::MoveBomb, {17, 7, 30, 10, 27}}));
 
 TEST_F(BossTest, AMovingStateAlwaysTakesAnotherLaneFortyToFortyNineAhead) {
     Boss& b = Settled();
@@ -366,12 +364,11 @@ TEST_P(BombTimings, HoldDropAndLeave) {
     EXPECT_FALSE(b.bombDrop);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Timers, BombTimings,
-    ::testing::Values(BombCase{"Bomb3", State::Bomb, 3, 3, 8},
-                      BombCase{"MoveBomb3", State::MoveBomb, 3, 3.5f, 6},
-                      BombCase{"MoveBomb6", State::MoveBomb, 6, 6.5f, 6.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Timers, BombTimings,
+                         ::testing::Values(BombCase{"Bomb3", State::Bomb, 3, 3, 8},
+                                           BombCase{"MoveBomb3", State::MoveBomb, 3, 3.5f, 6},
+                                           BombCase{"MoveBomb6", State::MoveBomb, 6, 6.5f, 6.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct HintCase {
     const char* name;
@@ -399,12 +396,12 @@ TEST_P(BombHint, AvoidBombOnTheFirstBombStateOfTheFirstLevelOnly) {
               GetParam().storedLevel == 0 && GetParam().first == State::MoveBomb);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, BombHint,
-    ::testing::Values(HintCase{"FirstLevelBomb", 0, State::Bomb, true},
-                      HintCase{"FirstLevelMoveBomb", 0, State::MoveBomb, false},
-                      HintCase{"SecondLevelBomb", 1, State::Bomb, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Levels, BombHint,
+                         ::testing::Values(HintCase{"FirstLevelBomb", 0, State::Bomb, true},
+                                           HintCase{"FirstLevelMoveBomb", 0, State::MoveBomb,
+                                                    false},
+                                           HintCase{"SecondLevelBomb", 1, State::Bomb, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BossTest, WithTheCarGoneMidAimItNeitherChangesNorFiresAndKeepsItsLine) {
     Boss& b = Settled();
