@@ -7,12 +7,13 @@
 
 namespace lf {
 
-Bomb::Bomb() {
-    BindMethod("Destroy", &Bomb::Destroy);
+void Bomb::OnEnable() {
+    StartRoutine(Expire());
 }
 
-void Bomb::OnEnable() {
-    Invoke("Destroy", kLifetime);
+Routine Bomb::Expire() {
+    co_await WaitForSeconds{kLifetime};
+    Destroy();
 }
 
 void Bomb::OnTriggerEnter(Collider& other) {
@@ -31,8 +32,7 @@ void Bomb::OnTriggerEnter(Collider& other) {
 
 void Bomb::Destroy() {
     exploded_ = true;
-    CancelInvoke("Destroy");
-    engine().Destroy(gameObject());
+    if (!gameObject().destroyPending()) engine().Destroy(gameObject());
 }
 
 }  // namespace lf

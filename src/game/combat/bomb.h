@@ -5,6 +5,7 @@
 
 #include "platform/object.h"
 #include "platform/resources.h"
+#include "platform/routine.h"
 
 namespace lf {
 
@@ -14,12 +15,10 @@ class Bomb : public Component {
   public:
     const Prefab* damageParticle = nullptr;  // the explosion made where it goes off
 
-    Bomb();
-
     void OnEnable() override;
     void OnTriggerEnter(Collider& other) override;
 
-    // Removes the bomb.
+    // Removes the bomb. Scheduled when it is enabled; called when it goes off.
     void Destroy();
 
     // Bomb damage: the first row's banditDamageChange x kDamageScale + kDamageBase.
@@ -28,6 +27,10 @@ class Bomb : public Component {
     static constexpr float kLifetime = 8;  // game seconds
 
   private:
+    // Destroy() kLifetime after the bomb was enabled: a routine, whose frame is recycled, so a
+    // bomb costs no heap memory once bombs have been dropped before.
+    Routine Expire();
+
     // Gone off (or gone): a second touch, or a second trigger of the same pass, costs nothing.
     bool exploded_ = false;
 };
