@@ -24,7 +24,8 @@ rows = [json.loads(line) for line in open(sys.argv[1]) if line.strip()]
 window = [r for r in rows if not r["headless"]]
 headless = [r for r in rows if r["headless"]]
 med = lambda values: statistics.median(values)
-for key in ("first_picture_ms", "backends_ms", "startup_first_frame_ms", "level_load_ms",
+for key in ("first_picture_ms", "backends_ms", "startup_to_picture_ms", "startup_first_frame_ms",
+            "level_load_ms",
             "level_first_frame_ms", "peak_rss_mb"):
     print(f"median {key}: {med(r[key] for r in window):.1f}")
 print(f"median peak_rss_mb headless (no GL driver): {med(r['peak_rss_mb'] for r in headless):.1f}")

@@ -1,6 +1,6 @@
 // lanefire_level_window: the program's start and the level scene in a real window. Measures, as
 // the program starts (a fresh install): the time from the process's start to the first picture
-// (the start-up scene's first frame drawn), phase by phase; then the level scene: its load and
+// (the start-up scene's first frame on the screen, right after its swap), phase by phase; then the level scene: its load and
 // its first frame; then its frame rate on each quality level asked for, with the bot playing,
 // and the peak resident memory. With --headless the same steps run without window, GL or sound
 // device (no frame rate), which gives the memory the game needs without the GL driver.
@@ -21,10 +21,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "app/game_host.h"
+#include "engine/core/subsystem.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/services/analytics.h"
 #include "engine/services/app_services.h"
@@ -78,6 +80,15 @@ bool Flag(int argc, char** argv, const char* name) {
         if (std::string(argv[i]) == name) return true;
     return false;
 }
+
+// Added after the window, so its Render runs right after the window's has swapped the picture
+// onto the screen.
+struct PictureProbe final : lf::Subsystem {
+    void Render() override {
+        if (!shown) shown = Clock::now();
+    }
+    std::optional<Clock::time_point> shown;
+};
 
 bool RunOver(lf::Runtime& rt) {
     const lf::Stats::Value* outcome = rt.stats().Find("outcome");
@@ -138,10 +149,12 @@ int main(int argc, char** argv) {
     }
     const Clock::time_point tRegistered = Clock::now();
     lf::Runtime& rt = host->runtime();
+    PictureProbe& probe = rt.AddSubsystem(std::make_unique<PictureProbe>());
     rt.StartScene(0);
     const Clock::time_point tBuilt = Clock::now();
-    rt.Tick(1.0 / 60.0);  // the start-up scene's first picture
-    const Clock::time_point tPicture = Clock::now();
+    rt.Tick(1.0 / 60.0);  // the start-up scene's first picture (and, after it, the sound device)
+    const Clock::time_point tFirstFrame = Clock::now();
+    const Clock::time_point tPicture = probe.shown.value_or(tFirstFrame);
     for (int i = 0; i < 10; ++i) rt.Tick(1.0 / 60.0);
 
     prefs.SetInt("CurrentLevel", level - 1);
@@ -184,11 +197,13 @@ int main(int argc, char** argv) {
 
     std::printf(
         "{\"headless\": %s, \"before_main_ms\": %.0f, \"services_ms\": %.1f, \"backends_ms\": %.1f, "
-        "\"data_content_ms\": %.1f, \"startup_build_ms\": %.1f, \"startup_first_frame_ms\": %.1f, "
+        "\"data_content_ms\": %.1f, \"startup_build_ms\": %.1f, \"startup_to_picture_ms\": %.1f, "
+        "\"startup_first_frame_ms\": %.1f, "
         "\"first_picture_ms\": %.1f, \"level_load_ms\": %.1f, \"level_first_frame_ms\": %.1f, "
         "\"level_second_frame_ms\": %.1f, \"quality\": {%s}, \"peak_rss_mb\": %.1f}\n",
         headless ? "true" : "false", beforeMain, Ms(t0, tServices), Ms(tServices, tBackends),
         Ms(tBackends, tRegistered), Ms(tRegistered, tBuilt), Ms(tBuilt, tPicture),
+        Ms(tBuilt, tFirstFrame),
         beforeMain + Ms(t0, tPicture), Ms(tLoad, tLoaded), Ms(tLoaded, tLevelFrame), secondFrame,
         perQuality.c_str(), PeakRssMiB());
     std::fflush(stdout);

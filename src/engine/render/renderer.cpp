@@ -15,6 +15,7 @@
 #include "engine/render/ui_painter.h"
 #include "engine/ui/ui_draw_list.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/time.h"
 
 namespace lf {
@@ -135,6 +136,7 @@ struct LitProgram {
           lightColor = -1, ambient = -1, cameraPos = -1, fogColor = -1, fog = -1, tex = -1,
           shadowMap = -1;
     std::uint64_t framePrepared = 0;  // the frame whose per-frame uniforms it holds
+    bool failed = false;              // would not compile: not tried again
 
     bool Build(const char* vs, const char* fs, const char* defines, std::string* error) {
         program = gl::BuildProgram(vs, fs, error, defines);
@@ -164,6 +166,10 @@ struct LitProgram {
 
 // Below this glossiness the highlight is a faint sheen (asphalt, scenery): Medium leaves it out.
 constexpr float kMediumGlossFloor = 0.2f;
+
+// The fast lit shader's variants, by TEXTURED (1) and SPECULAR (2).
+constexpr const char* kFastDefines[4] = {"", "#define TEXTURED\n", "#define SPECULAR\n",
+                                         "#define TEXTURED\n#define SPECULAR\n"};
 
 }  // namespace
 
@@ -335,11 +341,10 @@ bool Renderer::Impl::Init(std::string* error) {
         const char* fs;
     };
     if (!fullLit.Build(gl::kLitVertex, gl::kLitFragment, "", error)) return false;
-    constexpr const char* kFastDefines[4] = {"", "#define TEXTURED\n", "#define SPECULAR\n",
-                                             "#define TEXTURED\n#define SPECULAR\n"};
-    for (int i = 0; i < 4; ++i)
-        if (!fastLit[i].Build(gl::kFastLitVertex, gl::kFastLitFragment, kFastDefines[i], error))
-            return false;
+    // The plain per-vertex variant proves the fast source here; the others are made when a
+    // frame first needs them (start-up pays only for what the first picture draws).
+    if (!fastLit[0].Build(gl::kFastLitVertex, gl::kFastLitFragment, kFastDefines[0], error))
+        return false;
     for (const ProgramSource& s :
          {ProgramSource{&depth, gl::kDepthVertex, gl::kDepthFragment},
           ProgramSource{&sky, gl::kSkyVertex, gl::kSkyFragment},
@@ -769,7 +774,18 @@ void Renderer::Impl::SkyPass(const Matrix4x4& viewProj, Vector3 camPos, const Re
 LitProgram& Renderer::Impl::ProgramFor(const DrawItem& d) {
     if (frameLevel >= 2) return fullLit;
     const bool specular = frameLevel == 1 && d.lit && d.material->glossiness() >= kMediumGlossFloor;
-    return fastLit[(d.texture ? 1 : 0) | (specular ? 2 : 0)];
+    const int variant = (d.texture ? 1 : 0) | (specular ? 2 : 0);
+    LitProgram& p = fastLit[variant];
+    if (p.program.id || p.failed) return p.program.id ? p : fullLit;
+    std::string error;
+    if (!p.Build(gl::kFastLitVertex, gl::kFastLitFragment, kFastDefines[variant], &error)) {
+        // The same source compiled in its plain form, so this is a driver's quirk: the full
+        // shader draws it instead.
+        p.failed = true;
+        owner.engine_.log().Error("renderer: " + error);
+        return fullLit;
+    }
+    return p;
 }
 
 // Switches to the item's program (with this frame's uniforms on its first use) and sets the
