@@ -398,10 +398,14 @@ bool Renderer::Impl::Init(std::string* error) {
     }
     softTexture = MakeTexture(kSoft, kSoft, soft.data(), true, false, true);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    GLint depthBits = 0;
+    // Asking a missing buffer for its size is an error: ask whether it is there first.
+    GLint depthType = GL_NONE, depthBits = 0;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
-                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+    if (depthType != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                              GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
     windowHasDepth = depthBits >= 16;
 
     meshes.reserve(512);

@@ -116,6 +116,12 @@ bool WindowSystem::Create(const WindowOptions& o, std::string* error) {
     const int width = std::clamp(o.width, 64, 16384), height = std::clamp(o.height, 64, 16384);
     b.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 width, height, flags);
+    if (!b.window) {
+        // A display without such a visual: the renderer then draws offscreen, as it can.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        b.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
+    }
     if (!b.window) return fail("could not open the window");
     b.context = SDL_GL_CreateContext(b.window);
     if (!b.context) return fail("could not create an OpenGL 3.3 core context");
