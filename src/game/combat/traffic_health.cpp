@@ -26,6 +26,9 @@ std::vector<Rigidbody*>& Pieces() {
 
 void TrafficHealth::Awake() {
     startingHealth_ = totalHealth;
+    // The bar's own material is made with the copy, when its level loads, rather than at its
+    // first hand-out in the middle of play.
+    if (MeshRenderer* bar = healthColor.get()) bar->material();
 }
 
 void TrafficHealth::Start() {
