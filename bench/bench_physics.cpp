@@ -5,7 +5,7 @@
 // dispatch, the rays); BM_BusyStep_BareBullet/N is Bullet's own step of an identical world,
 // built the same way and run from the same start. BM_PoolCycle hides and shows one vehicle
 // around two steps, as the pools do; BM_PhysicsObjectCycle makes a car and destroys it, around
-// two steps of a bare road. Counters: heap allocations per
+// two steps of a bare road; BM_PhysicsWorldCreate makes a world. Counters: heap allocations per
 // step through operator new ("allocs") and Bullet allocations that reached the heap
 // ("bullet_allocs").
 
@@ -229,7 +229,16 @@ void BM_PhysicsObjectCycle(benchmark::State& state) {
     ReportAllocations(state, bench::AllocationCount() - news, BulletAllocationCount() - bullets);
 }
 
+// Making a physics world, its warm-up included (a busy moment stepped once, far away).
+void BM_PhysicsWorldCreate(benchmark::State& state) {
+    for (auto _ : state) {
+        PhysicsWorld world;
+        benchmark::DoNotOptimize(&world);
+    }
+}
+
 BENCHMARK(BM_PoolCycle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsWorldCreate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsObjectCycle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_Engine)->Arg(60)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_BareBullet)->Arg(60)->Unit(benchmark::kMicrosecond);
