@@ -192,7 +192,7 @@ void PlayTheWholeGame(GameSession& s) {
     int consentRecords = 0;
     for (const AdRecord& r : s.ads().records()) {
         if (r.event != "SetPIDataUseConsent") continue;
-        EXPECT_EQ(r.detail, "NoBehavioral");
+        EXPECT_EQ(r.detail.view(), "NoBehavioral");
         ++consentRecords;
     }
     EXPECT_EQ(consentRecords, 1);

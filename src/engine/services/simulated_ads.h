@@ -7,10 +7,12 @@
 // The simulation keeps no clock of its own: the frame loop advances it by the real time of
 // each frame and then delivers the callbacks that fell due, between frames. Calls into a
 // service never call back before they return. Every request and every callback is written to
-// the log and kept in records(), so tests can see what reached which service.
+// the log, counted, and kept in records() (the latest kKeptRecords of them), so tests can see
+// what reached which service. Once its queues have grown to their busiest, a run of any length
+// allocates nothing more: callbacks are plain records, not closures, and ids are kept once.
 
 #include <cstdint>
-#include <functional>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@
 
 #include "engine/services/random.h"
 #include "platform/ads.h"
+#include "platform/fixed_text.h"
 #include "platform/log.h"
 
 namespace lf {
@@ -50,17 +53,17 @@ std::optional<std::string> ParseAdSettings(std::string_view text, AdSettings& ou
 
 // One line of what happened: a request to a service or a callback from it.
 struct AdRecord {
-    double time = 0;    // real seconds of the simulation's clock
-    AdService service;
-    std::string event;   // the operation or callback name ("Load", "OnVendorAdLoaded")
-    std::string detail;  // its arguments
+    double time = 0;  // real seconds of the simulation's clock
+    AdService service = AdService::Vendor;
+    std::string_view event;  // the operation or callback name ("Load", "OnVendorAdLoaded")
+    FixedText<63> detail;    // its arguments (cut if longer)
 };
 
 // The ad on screen, for the frame loop and the overlay.
 struct ShownAd {
     AdService service = AdService::Vendor;
     AdKind kind = AdKind::Interstitial;
-    std::string placement;  // vendor placement id, or second-network location
+    std::string_view placement;  // vendor placement id, or second-network location
     double length = 0;      // seconds until it can be closed (watched to the end)
     double elapsed = 0;     // seconds it has been on screen
     int serial = 0;         // counts the ads put on screen, from 1
@@ -102,8 +105,10 @@ class AdSimulation {
     // The player taps the ad itself.
     void Click();
 
+    // The latest records, oldest first: at most kKeptRecords (when full, the older half goes).
     const std::vector<AdRecord>& records() const { return records_; }
-    // Records of one service whose event is `event`.
+    static constexpr std::size_t kKeptRecords = 1024;
+    // Records of one service whose event is `event`, over the whole run.
     int Count(AdService service, std::string_view event) const;
     // Ads that have been put on screen, by service and kind.
     int shownCount(AdService service, AdKind kind) const;
@@ -115,31 +120,54 @@ class AdSimulation {
     friend class Vendor;
     friend class Network;
 
+    // What a request does when its answer falls due.
+    enum class Pending : std::uint8_t { VendorStart, VendorLoad, NetworkStart, NetworkCache };
     // A request answered later; the listener it answers is cleared when forgotten.
     struct Timed {
         double due;
         VendorAdsListener* listener;
-        std::function<void(VendorAdsListener*)> action;
+        Pending what;
+        int id;  // the placement or location (an index of ids_)
+        int kind;  // the cached kind (0 interstitial, 1 rewarded)
+        bool fails;
+        bool filled;
+    };
+    // The callbacks of both services.
+    enum class Call : std::uint8_t {
+        InitComplete, InitFailed, AdLoaded, AdFailedToLoad, ShowFailure, ShowStart, ShowClick,
+        ShowComplete, NetworkStarted, CompleteRewarded, DismissRewarded, CloseInterstitial,
+        DismissInterstitial
     };
     struct Callback {
+        Call call;
+        VendorAdsListener* target;  // vendor callbacks: the listener it goes to
+        int id = -1;                // the placement or location, or -1
+        int code = 0;               // the error or completion, as its enum's value
+        int reward = 0;
+        const char* message = "";  // the error's message, static text
+    };
+    struct Tally {
         AdService service;
-        VendorAdsListener* vendorTarget;  // vendor callbacks: the listener it goes to
-        std::function<void(VendorAdsListener&)> vendorCall;
-        std::function<void(SecondNetworkListener&)> networkCall;
-        std::string event;
-        std::string detail;
+        std::string_view event;
+        int count;
     };
 
+    // `event` is static text: the records keep a view of it.
     void Record(AdService service, std::string_view event, std::string_view detail);
-    void After(double seconds, VendorAdsListener* listener,
-               std::function<void(VendorAdsListener*)> action);
-    void QueueVendor(VendorAdsListener* target, std::string event, std::string detail,
-                     std::function<void(VendorAdsListener&)> call);
-    void QueueNetwork(std::string event, std::string detail,
-                      std::function<void(SecondNetworkListener&)> call);
+    void Record(const Callback& c);
+    AdRecord& Begin(AdService service, std::string_view event);
+    void LogLine(const AdRecord& record);
+    void After(double seconds, Timed t);
+    void Answer(const Timed& t);
+    void QueueVendor(VendorAdsListener* target, Callback c);
+    void QueueNetwork(Callback c);
+    void DeliverToVendor(const Callback& c);
+    static bool IsVendor(Call call) { return call < Call::NetworkStarted; }
     bool Chance(double share);
-    void PutOnScreen(AdService service, AdKind kind, std::string placement,
-                     VendorAdsListener* listener);
+    // The id's index in ids_, kept there from its first use on.
+    int Id(std::string_view id);
+    std::string_view IdText(int id) const;
+    void PutOnScreen(AdService service, AdKind kind, int id, VendorAdsListener* listener);
     void EndShow(bool watched, bool skipped);
     void ForgetVendorListener(VendorAdsListener* listener);
 
@@ -149,10 +177,15 @@ class AdSimulation {
     double now_ = 0;
     std::vector<Timed> timed_;
     std::vector<Callback> callbacks_;
+    std::vector<Callback> delivering_;  // the batch being delivered, kept for its storage
     std::vector<SecondNetworkListener*> subscribers_;
+    std::vector<SecondNetworkListener*> hearing_;  // the subscribers of the event being raised
+    std::deque<std::string> ids_;  // a deque: views of its strings stay valid as it grows
     std::optional<ShownAd> shown_;
+    int shownId_ = -1;  // the id of the ad on screen
     VendorAdsListener* showListener_ = nullptr;
     std::vector<AdRecord> records_;
+    std::vector<Tally> tallies_;
     int shownCounts_[2][2] = {};
     int serial_ = 0;
     std::unique_ptr<Vendor> vendor_;

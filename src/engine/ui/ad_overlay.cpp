@@ -69,10 +69,21 @@ GameObject& PressButton(Runtime& rt, Transform& parent, std::string_view name, V
     return go;
 }
 
-std::string ServiceLine(const ShownAd& ad) {
-    std::string s = ad.service == AdService::Vendor ? "Vendor service" : "Second network";
-    s += ad.kind == AdKind::Interstitial ? "  \xc2\xb7  interstitial" : "  \xc2\xb7  rewarded video";
-    return s;
+std::string_view ServiceLine(const ShownAd& ad) {
+    if (ad.service == AdService::Vendor)
+        return ad.kind == AdKind::Interstitial ? "Vendor service  \xc2\xb7  interstitial"
+                                               : "Vendor service  \xc2\xb7  rewarded video";
+    return ad.kind == AdKind::Interstitial ? "Second network  \xc2\xb7  interstitial"
+                                           : "Second network  \xc2\xb7  rewarded video";
+}
+
+// Texts that change from ad to ad get room for the longest they show, so showing the next ad
+// writes into storage they already have.
+constexpr std::size_t kTextRoom = 64;
+
+Text& Roomy(Text& text) {
+    text.text.reserve(kTextRoom);
+    return text;
 }
 
 }  // namespace
@@ -88,7 +99,10 @@ AdOverlay& AdOverlay::Install(Runtime& runtime, AdSettings settings, std::uint64
     runtime.SetAds(&overlay.simulation_.vendor(), &overlay.simulation_.network());
     // Every service and kind is in the run's figures, shown or not.
     for (AdService service : {AdService::Vendor, AdService::SecondNetwork})
-        for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded}) runtime.stats().Set(StatKey(service, kind), 0);
+        for (AdKind kind : {AdKind::Interstitial, AdKind::Rewarded})
+            runtime.stats().Set(StatKey(service, kind), 0);
+    // Made now and hidden until an ad comes, so that showing one makes nothing.
+    overlay.Build();
     return overlay;
 }
 
@@ -97,16 +111,18 @@ void AdOverlay::BeginFrame(float unscaledDelta) {
     // Before this frame's game code, and never inside a call into a service.
     simulation_.Deliver();
     const ShownAd* ad = simulation_.shown();
-    if (root_ && (!ad || ad->serial != openSerial_)) Shut();
-    if (ad && !root_) Open(*ad);
+    if (open_ && (!ad || ad->serial != openSerial_)) Shut();
+    if (ad && !open_) Open(*ad);
     if (ad) Refresh(*ad);
 }
 
-void AdOverlay::Open(const ShownAd& ad) {
+GameObject* AdOverlay::root() const {
+    GameObject* root = root_.get();
+    return open_ && root ? root : nullptr;
+}
+
+void AdOverlay::Build() {
     Runtime& rt = runtime_;
-    const Creative& creative = kCreatives[(ad.serial - 1) % std::size(kCreatives)];
-    openSerial_ = ad.serial;
-    shownLeft_ = kNothingShown;
     GameObject& root = rt.CreateObject(kRootName);
     rt.scenes().DontDestroyOnLoad(root);
     root.AddComponent<Canvas>().sortingOrder = kSortingOrder;
@@ -122,8 +138,8 @@ void AdOverlay::Open(const ShownAd& ad) {
     // Pinned rectangles hang from their anchor: a top anchor places the top edge.
     Words(Child(rt, canvas, "AdTitle", {0.5f, 1}, {0, -80}, {900, 80}), "Advertisement", 56,
           Color::white());
-    Words(Child(rt, canvas, "AdService", {0.5f, 1}, {0, -170}, {900, 50}), ServiceLine(ad), 34,
-          kMuted, false);
+    service_ = Roomy(Words(Child(rt, canvas, "AdService", {0.5f, 1}, {0, -170}, {900, 50}), "",
+                           34, kMuted, false));
 
     GameObject& card = Child(rt, canvas, "AdCreative", {0.5f, 0.5f}, {0, 40}, {860, 1080});
     Panel(card, kCard, 40);
@@ -131,13 +147,14 @@ void AdOverlay::Open(const ShownAd& ad) {
     tap.onClick.AddListener([this] { simulation_.Click(); });
     Transform& c = card.transform();
     GameObject& art = Child(rt, c, "AdArt", {0.5f, 1}, {0, -60}, {740, 540});
-    Panel(art, creative.color, 32);
-    Words(Child(rt, art.transform(), "AdProduct", {0.5f, 0.5f}, {0, 0}, {700, 160}),
-          creative.title, 96, Color::white());
-    Words(Child(rt, c, "AdLine", {0.5f, 1}, {0, -640}, {760, 120}), creative.line, 46,
-          Color::white(), false);
+    art_ = Panel(art, Color::white(), 32);
+    product_ = Roomy(Words(Child(rt, art.transform(), "AdProduct", {0.5f, 0.5f}, {0, 0},
+                                 {700, 160}),
+                           "", 96, Color::white()));
+    line_ = Roomy(Words(Child(rt, c, "AdLine", {0.5f, 1}, {0, -640}, {760, 120}), "", 46,
+                        Color::white(), false));
     GameObject& cta = Child(rt, c, "AdAction", {0.5f, 0}, {0, 150}, {440, 110});
-    Panel(cta, creative.color, 55);
+    action_ = Panel(cta, Color::white(), 55);
     Words(Child(rt, cta.transform(), "AdActionText", {0.5f, 0.5f}, {0, 0}, {420, 100}),
           "LEARN MORE", 44, Color::white());
     Words(Child(rt, c, "AdHint", {0.5f, 0}, {0, 40}, {780, 60}),
@@ -154,20 +171,39 @@ void AdOverlay::Open(const ShownAd& ad) {
     Panel(fill, kBar, 9);
     progress_ = fillRect;
 
-    countdown_ = Words(Child(rt, canvas, "AdCountdown", {0.5f, 0}, {0, 280}, {860, 70}), "", 44,
-                       Color::white());
+    countdown_ = Roomy(Words(Child(rt, canvas, "AdCountdown", {0.5f, 0}, {0, 280}, {860, 70}), "",
+                             44, Color::white()));
 
     GameObject& close = PressButton(rt, canvas, kCloseName, {0.5f, 0}, {0, 130}, {520, 130},
                                     "CLOSE", {0.18f, 0.74f, 0.38f, 1});
     close.GetComponent<Button>()->onClick.AddListener([this] { simulation_.Close(); });
     close_ = close;
-    if (ad.kind == AdKind::Rewarded) {
-        GameObject& skip = PressButton(rt, canvas, kSkipName, {1, 1}, {-40, -60}, {220, 96},
-                                       "SKIP", {0.42f, 0.44f, 0.50f, 1});
-        skip.GetComponent<Button>()->onClick.AddListener([this] { simulation_.Skip(); });
-        skip_ = skip;
-    }
+    GameObject& skip = PressButton(rt, canvas, kSkipName, {1, 1}, {-40, -60}, {220, 96}, "SKIP",
+                                   {0.42f, 0.44f, 0.50f, 1});
+    skip.GetComponent<Button>()->onClick.AddListener([this] { simulation_.Skip(); });
+    skip_ = skip;
+    text_.reserve(kTextRoom);
     root_ = root;
+    root.SetActive(false);
+}
+
+void AdOverlay::Open(const ShownAd& ad) {
+    Runtime& rt = runtime_;
+    // Whatever took the overlay away (a test that clears every object) leaves it to be made.
+    if (!root_) Build();
+    const Creative& creative = kCreatives[(ad.serial - 1) % std::size(kCreatives)];
+    openSerial_ = ad.serial;
+    shownLeft_ = kNothingShown;
+    open_ = true;
+    if (auto* t = service_.get()) t->setText(ServiceLine(ad));
+    if (auto* t = product_.get()) t->setText(creative.title);
+    if (auto* t = line_.get()) t->setText(creative.line);
+    if (auto* i = art_.get()) i->color = creative.color;
+    if (auto* i = action_.get()) i->color = creative.color;
+    if (auto* s = skip_.get()) s->SetActive(ad.kind == AdKind::Rewarded);
+    if (auto* c = close_.get()) c->SetActive(false);
+    if (auto* bar = progress_.get()) bar->anchorMax = {0, 1};
+    root_->SetActive(true);
 
     rt.SetSuspended(true);
     if (rt.hasAudio()) {
@@ -197,22 +233,20 @@ void AdOverlay::Refresh(const ShownAd& ad) {
         if (auto* t = countdown_.get()) t->setText(text_);
     }
     if (auto* c = close_.get()) c->SetActive(ad.over());
-    if (auto* s = skip_.get()) s->SetActive(!ad.over());
+    if (auto* s = skip_.get()) s->SetActive(ad.kind == AdKind::Rewarded && !ad.over());
 }
 
 void AdOverlay::Shut() {
-    if (auto* root = root_.get()) runtime_.DestroyImmediate(*root);
-    root_.reset();
+    if (auto* root = root_.get()) root->SetActive(false);
+    open_ = false;
     runtime_.SetSuspended(false);
     if (runtime_.hasAudio()) runtime_.audio().setMasterVolume(volumeBefore_);
 }
 
-std::string AdOverlay::StatKey(AdService service, AdKind kind) {
-    std::string key = "ads.";
-    key += NameOf(service);
-    key += ".";
-    key += NameOf(kind);
-    return key;
+std::string_view AdOverlay::StatKey(AdService service, AdKind kind) {
+    if (service == AdService::Vendor)
+        return kind == AdKind::Interstitial ? "ads.vendor.interstitial" : "ads.vendor.rewarded";
+    return kind == AdKind::Interstitial ? "ads.second.interstitial" : "ads.second.rewarded";
 }
 
 void AdOverlay::Report(const ShownAd& ad) { runtime_.stats().Add(StatKey(ad.service, ad.kind)); }

@@ -7,11 +7,13 @@
 // once the ad has run; a rewarded video can be skipped before its end, which pays nothing. The
 // game meanwhile is suspended and silent, as on a phone where the ad is an app of its own. The
 // overlay is made of ordinary interface objects (named "Ad...") that survive scene changes, so a
-// finger, the mouse or the autoplay bot press them alike, headless too.
+// finger, the mouse or the autoplay bot press them alike, headless too. They are made once, when
+// the overlay is installed, and hidden between ads: showing an ad makes nothing.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/subsystem.h"
 #include "engine/services/simulated_ads.h"
@@ -21,6 +23,7 @@ namespace lf {
 
 class Runtime;
 class Text;
+class Image;
 class RectTransform;
 
 class AdOverlay final : public Subsystem {
@@ -39,14 +42,15 @@ class AdOverlay final : public Subsystem {
     void BeginFrame(float unscaledDelta) override;
 
     // The run's figure of the ads shown of one service and kind ("ads.vendor.rewarded").
-    static std::string StatKey(AdService service, AdKind kind);
+    static std::string_view StatKey(AdService service, AdKind kind);
 
     AdSimulation& simulation() { return simulation_; }
     const AdSimulation& simulation() const { return simulation_; }
     // The overlay's root while an ad is on screen, else null.
-    GameObject* root() const { return root_.get(); }
+    GameObject* root() const;
 
   private:
+    void Build();
     void Open(const ShownAd& ad);
     void Shut();
     void Refresh(const ShownAd& ad);
@@ -55,6 +59,12 @@ class AdOverlay final : public Subsystem {
     Runtime& runtime_;
     AdSimulation simulation_;
     Ref<GameObject> root_;
+    bool open_ = false;
+    Ref<Text> service_;
+    Ref<Text> product_;
+    Ref<Text> line_;
+    Ref<Image> art_;
+    Ref<Image> action_;
     Ref<Text> countdown_;
     Ref<RectTransform> progress_;
     Ref<GameObject> close_;

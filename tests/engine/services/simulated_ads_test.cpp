@@ -335,16 +335,63 @@ TEST_F(AdSimulationTest, EveryRequestAndCallbackIsRecordedAndLogged) {
     gdpr.Set("consent", "true");
     sim.vendor().SetMetaData(gdpr);
     EXPECT_EQ(LastRecord().event, "SetMetaData");
-    EXPECT_EQ(LastRecord().detail, "gdpr consent=true");
+    EXPECT_EQ(LastRecord().detail.view(), "gdpr consent=true");
     sim.network().SetPIDataUseConsent(DataUseConsent::NoBehavioral);
     EXPECT_EQ(LastRecord().service, AdService::SecondNetwork);
-    EXPECT_EQ(LastRecord().detail, "NoBehavioral");
+    EXPECT_EQ(LastRecord().detail.view(), "NoBehavioral");
     LoadVendor("video");
     EXPECT_EQ(sim.Count(AdService::Vendor, "Initialize"), 1);
     EXPECT_EQ(sim.Count(AdService::Vendor, "OnVendorInitComplete"), 1);
     EXPECT_EQ(sim.Count(AdService::Vendor, "Load"), 1);
     EXPECT_EQ(sim.Count(AdService::Vendor, "OnVendorAdLoaded"), 1);
     EXPECT_TRUE(log.Contains("ads: vendor OnVendorAdLoaded video"));
+}
+
+// An hour of loads keeps only the latest records, in order, while the counts cover the run.
+TEST_F(AdSimulationTest, ALongRunKeepsTheLatestRecordsAndCountsThemAll) {
+    StartVendor();
+    const int loads = static_cast<int>(AdSimulation::kKeptRecords);
+    for (int i = 0; i < loads; ++i) LoadVendor(i % 2 ? "video" : "rewardedVideo");
+    EXPECT_LE(sim.records().size(), AdSimulation::kKeptRecords);
+    EXPECT_GE(sim.records().size(), AdSimulation::kKeptRecords / 2);
+    EXPECT_EQ(sim.Count(AdService::Vendor, "Load"), loads);
+    EXPECT_EQ(sim.Count(AdService::Vendor, "OnVendorAdLoaded"), loads);
+    EXPECT_EQ(sim.Count(AdService::Vendor, "Initialize"), 1) << "dropped records still count";
+    EXPECT_EQ(LastRecord().event, "OnVendorAdLoaded");
+    EXPECT_EQ(LastRecord().detail.view(), "video");
+    for (std::size_t i = 1; i < sim.records().size(); ++i)
+        ASSERT_LE(sim.records()[i - 1].time, sim.records()[i].time) << "oldest first";
+}
+
+// A detail longer than a record holds is cut there; the log line keeps what it can.
+TEST_F(AdSimulationTest, ALongIdIsCutInItsRecordButStillServed) {
+    const std::string id(100, 'p');
+    AdSettings s = Settings();
+    s.vendorPlacements.emplace_back(id, AdKind::Interstitial);
+    sim.SetSettings(s);
+    StartVendor();
+    LoadVendor(id.c_str());
+    EXPECT_EQ(listener.heard.back(), "loaded " + id) << "the listener hears the whole id";
+    EXPECT_TRUE(LastRecord().detail.cut());
+    EXPECT_EQ(LastRecord().detail.view(), id.substr(0, LastRecord().detail.capacity()));
+}
+
+// A listener that goes away while a batch is delivered hears no more of that batch.
+TEST_F(AdSimulationTest, AListenerForgottenDuringADeliveryHearsNoMoreOfIt) {
+    struct Leaving : Listener {
+        AdSimulation* sim = nullptr;
+        void OnVendorAdLoaded(std::string_view id) override {
+            Listener::OnVendorAdLoaded(id);
+            sim->vendor().Forget(this);
+        }
+    } leaving;
+    leaving.sim = &sim;
+    sim.vendor().Initialize("4511023", false, &leaving);
+    Frames(61);
+    sim.vendor().Load("video", &leaving);
+    sim.vendor().Load("rewardedVideo", &leaving);
+    Frames(61);
+    EXPECT_EQ(leaving.heard, (std::vector<std::string>{"init", "loaded video"}));
 }
 
 TEST_F(AdSimulationTest, SameSeedSameOutcomes) {

@@ -40,7 +40,7 @@ TEST_F(AdsTest, ConsentReachesTheServicesOfEachMarket) {
         EXPECT_EQ(Vendor("SetMetaData") - metaBefore, c.metaData);
         EXPECT_EQ(Vendor("Initialize") - initBefore, c.initialise);
         EXPECT_EQ(sim().records().back().event, "SetPIDataUseConsent");
-        EXPECT_EQ(sim().records().back().detail, c.data);
+        EXPECT_EQ(sim().records().back().detail.view(), c.data);
         EXPECT_TRUE(ads.adsEnabled);
         metaBefore = Vendor("SetMetaData");
         initBefore = Vendor("Initialize");
@@ -48,9 +48,9 @@ TEST_F(AdsTest, ConsentReachesTheServicesOfEachMarket) {
     }
     for (const AdRecord& r : sim().records()) {
         if (r.event == "SetMetaData") {
-            EXPECT_EQ(r.detail, "gdpr consent=true");
+            EXPECT_EQ(r.detail.view(), "gdpr consent=true");
         } else if (r.event == "Initialize") {
-            EXPECT_EQ(r.detail, "4511023 live");
+            EXPECT_EQ(r.detail.view(), "4511023 live");
         }
     }
 }
@@ -156,7 +156,7 @@ TEST_F(AdsTest, RewardedVideosPayOnlyWhenWatchedAndReloadAfterwards) {
     EXPECT_EQ(Coins(), 0);
     EXPECT_FALSE(ads.vendorZoneV4VCIsReady);
     EXPECT_EQ(Vendor("Load"), loads + 1);
-    EXPECT_EQ(sim().records().back().detail, kRewarded);
+    EXPECT_EQ(sim().records().back().detail.view(), kRewarded);
 
     // Then the second network first; watched to the end, it pays.
     ASSERT_TRUE(ads.ShowAdsReward());

@@ -33,7 +33,7 @@ class StartupTest : public ::testing::Test, protected test::HeadlessGame<> {
     std::string ConsentSent() {
         std::string last;
         for (const AdRecord& r : sim().records())
-            if (r.event == "SetPIDataUseConsent") last = r.detail;
+            if (r.event == "SetPIDataUseConsent") last = r.detail.view();
         return last;
     }
     bool Shown(std::string_view name) {
