@@ -124,12 +124,12 @@ to_chars_result Write(char* first, char* last, T value, int format) {
 
 template <class T>
 to_chars_result WritePrecision(char* first, char* last, T value, chars_format fmt, int precision) {
-    const char* spec = fmt == chars_format::scientific ? "%.*e"
+    const char* layout = fmt == chars_format::scientific ? "%.*e"
                        : fmt == chars_format::fixed    ? "%.*f"
                                                        : "%.*g";
-    const int n = snprintf(nullptr, 0, spec, precision, static_cast<double>(value));
+    const int n = snprintf(nullptr, 0, layout, precision, static_cast<double>(value));
     string text(static_cast<size_t>(n) + 1, '\0');
-    snprintf(text.data(), text.size(), spec, precision, static_cast<double>(value));
+    snprintf(text.data(), text.size(), layout, precision, static_cast<double>(value));
     text.pop_back();
     return Put(first, last, text);
 }
