@@ -278,10 +278,16 @@ TEST_F(Program, StopSignalsEndAHeadlessRunWithTheSummary) {
                                          (dir_ / "data").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const pid_t pid = Start(args);
+        // The handlers are in place before the log is opened, so once the ready text is there
+        // the signal is caught, whenever in the frame it lands.
         const fs::path ready = dir_ / "data" / c.readyFile;
         for (int i = 0; i < 1200 && ReadAll(ready).find(c.readyText) == std::string::npos; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (ReadAll(ready).find(c.readyText) == std::string::npos) {
+            ::kill(pid, SIGKILL);
+            Wait(pid);
+            FAIL() << "the run never wrote \"" << c.readyText << "\" to " << c.readyFile;
+        }
         const fs::path log = dir_ / "data" / "lanefire.log";
         ASSERT_EQ(::kill(pid, c.signal), 0);
         const Finished f = Wait(pid);

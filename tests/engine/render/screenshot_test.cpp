@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,6 +67,18 @@ class GalleryScreenshot : public ::testing::Test {
         ui_ = &UiSystem::Install(*runtime_);
         runtime_->scenes().AddToBuild(std::string(kGallerySceneName), BuildGalleryScene);
         ASSERT_TRUE(runtime_->StartScene(kGallerySceneName));
+    }
+
+    // Frames until the window shows what the test waits for (an event from the X server or
+    // from SDL's device list), however busy the machine; false after ten seconds without it.
+    bool TickUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            SDL_Delay(5);
+            runtime_->Tick(1.0 / 60.0);
+        }
+        return true;
     }
 
     std::string Shot(const std::string& name) {
@@ -326,11 +340,7 @@ TEST_F(GalleryScreenshot, MinimisingPausesAndRestoringResumes) {
 
 TEST_F(GalleryScreenshot, ResizingChangesTheDrawableAndThePicture) {
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 600, 800);
-    for (int i = 0; i < 20 && window_->drawableWidth() != 600; ++i) {
-        SDL_Delay(20);
-        runtime_->Tick(1.0 / 60.0);
-    }
-    ASSERT_EQ(window_->drawableWidth(), 600);
+    ASSERT_TRUE(TickUntil([&] { return window_->drawableWidth() == 600; }));
     ASSERT_EQ(window_->drawableHeight(), 800);
     EXPECT_EQ(runtime_->graphics().screenWidth(), 600);
     EXPECT_EQ(ui_->screenSize().x, 600.0f);
@@ -345,8 +355,14 @@ TEST_F(GalleryScreenshot, GamepadSticksAndDpadSteerAndAim) {
     SDL_Joystick* pad = SDL_JoystickOpen(index);
     ASSERT_NE(pad, nullptr) << SDL_GetError();
     Input& input = runtime_->input();
-    for (int i = 0; i < 3; ++i) runtime_->Tick(1.0 / 60.0);  // the controller arrives
     ASSERT_TRUE(SDL_IsGameController(index));
+    // The window opens the controller when its "added" event comes through.
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    ASSERT_TRUE(TickUntil([&] { return SDL_GameControllerFromInstanceID(id) != nullptr; }));
+    // SDL drops stick motion while the window lacks keyboard focus, which an X server without
+    // a window manager gives or not depending on where the pointer is when the window maps (and
+    // a focus request can be lost the same way): the test takes the pad's events regardless.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
 
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32767);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
@@ -366,6 +382,7 @@ TEST_F(GalleryScreenshot, GamepadSticksAndDpadSteerAndAim) {
 
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 TEST_F(GalleryScreenshot, QuitFromTheWindowReachesTheApp) {
