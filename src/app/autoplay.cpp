@@ -59,7 +59,17 @@ void Autoplay::SceneLoaded() {
     pickups_.clear();
 }
 
+void Autoplay::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    if (active) return;
+    LiftFinger();
+    Steer(0);
+    runtime_.input().ClearAxisOverride("Horizontal");
+}
+
 void Autoplay::BeginFrame(float) {
+    if (!active_) return;
     ++sceneFrames_;
     if (tapCooldown_ > 0) --tapCooldown_;
     const bool lifted = LiftFinger();

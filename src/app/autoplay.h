@@ -38,6 +38,10 @@ public:
     void BeginFrame(float unscaledDelta) override;
     void SceneLoaded() override;
 
+    // Off, the bot lets go of whatever it holds and does nothing until it is on again, so
+    // that a test can hand it one part of the game (a run) and press the rest itself.
+    void SetActive(bool active);
+
 private:
     struct Pickup {
         Ref<GameObject> object;
@@ -69,6 +73,7 @@ private:
 
     Runtime& runtime_;
     bool consent_ = true;
+    bool active_ = true;
     int targetLane_ = -1;
     int sceneFrames_ = 0;
     bool fingerDown_ = false;

@@ -1,16 +1,21 @@
 // The whole game as a player meets it, pressed through the interface as a finger would: the
-// first start refuses personalised ads, the logo gives way to the garage, a run of level 1 is
-// won, leaving it shows an interstitial, the garage shows the new level, free coins pay for a
-// rewarded video, the settings open and the game is quit. Headless, and in a real window under
-// Xvfb with a picture of every screen (when LANEFIRE_SCREENSHOT_DIR is set).
+// first start refuses personalised ads, the logo gives way to the garage, the bot takes the
+// wheel for level 1 and wins it (its bandits and its boss), leaving it shows an interstitial,
+// the garage shows the new level, free coins pay for a rewarded video, the settings open and
+// the game is quit. Headless, and in a real window under Xvfb with a picture of every screen
+// (when LANEFIRE_SCREENSHOT_DIR is set). The window draws every frame of the menus but only
+// the second before each picture of the run: drawing minutes of play in software would take
+// minutes, and the frames between are the same game drawn or not.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/autoplay.h"
 #include "app/game_host.h"
 #include "engine/ui/ad_overlay.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/window_system.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/garage_values.h"
@@ -21,6 +26,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/stats.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "support/memory_services.h"
@@ -34,10 +40,12 @@ class GameSession {
     // shots: the folder for pictures; empty for a headless session.
     explicit GameSession(std::string shots) : shots_(std::move(shots)), services_(11) {
         RuntimeServices s = services_.Services();
-        s.headless = shots_.empty();
+        s.headless = true;  // the session draws the window itself, when it wants
         app::HostOptions o;
-        o.headless = s.headless;
+        o.headless = shots_.empty();
         o.audioDevice = false;
+        o.autoplay = true;  // off until the run: the test presses the screens itself
+        o.consent = false;
         // Shorter ads than the game's, so the session stays short; the same in both modes.
         o.ads.latency = 0.3;
         o.ads.interstitialSeconds = 3;
@@ -48,6 +56,8 @@ class GameSession {
         if (!host_->AddBackends(shots_.empty() ? nullptr : &w, &services_.app, &error) ||
             !host_->RegisterGame(&error))
             ADD_FAILURE() << error;
+        bot_ = rt().GetSubsystem<app::Autoplay>();
+        if (bot_) bot_->SetActive(false);
     }
 
     Runtime& rt() { return host_->runtime(); }
@@ -56,8 +66,16 @@ class GameSession {
     std::string Scene() { return rt().scenes().activeSceneName(); }
 
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt().Tick(app::GameHost::kHeadlessFrame);
+        for (int i = 0; i < n; ++i) {
+            rt().Tick(app::GameHost::kHeadlessFrame);
+            if (draw_ && host_->window()) {
+                BuildInterface();
+                host_->window()->Render();
+            }
+        }
     }
+    void Draw(bool draw) { draw_ = draw; }
+    app::Autoplay* bot() { return bot_; }
     void Seconds(float s) { Frames(static_cast<int>(s * 60)); }
 
     // A shown object by name, or by a path from a named object ("Win Panel/Card/Exit").
@@ -96,6 +114,7 @@ class GameSession {
     // A picture of the window (nothing headless).
     void Shot(const std::string& name) {
         if (shots_.empty()) return;
+        BuildInterface();
         std::string error;
         EXPECT_TRUE(host_->window()->SaveScreenshot(shots_ + "/game_" + name + ".png", &error))
             << error;
@@ -111,10 +130,41 @@ class GameSession {
     }
 
   private:
+    // The runtime draws nothing by itself, so neither does the interface: it is laid out for
+    // the window each time the session draws.
+    void BuildInterface() { rt().GetSubsystem<UiSystem>()->BuildDrawList(); }
+
     std::string shots_;
     MemoryServices<> services_;
     std::unique_ptr<app::GameHost> host_;
+    app::Autoplay* bot_ = nullptr;
+    bool draw_ = true;
 };
+
+// The bot plays the run until its panel is up: true when that is the win panel.
+bool BotWinsTheRun(GameSession& s) {
+    ScoreManager* score = s.rt().FindObjectOfType<ScoreManager>();
+    if (!score || !s.bot()) return false;
+    s.bot()->SetActive(true);
+    s.Draw(false);
+    constexpr int kMaxFrames = 60 * 60 * 5;
+    auto panelUp = [&] {
+        return score->fin && s.rt().time().timeScale() == 0 &&
+               (s.Shown("Win Panel") || s.Shown("Lose Panel"));
+    };
+    for (int i = 0; i < kMaxFrames && !panelUp(); ++i) {
+        s.Frames(1);
+        if (i == 60 * 9) s.Draw(true);  // a second of the road to the first picture
+        if (i == 60 * 10) {
+            s.Shot("4_level");
+            s.Draw(false);
+        }
+    }
+    s.bot()->SetActive(false);
+    s.Draw(true);
+    s.Seconds(1);
+    return s.Shown("Win Panel");
+}
 
 void PlayTheWholeGame(GameSession& s) {
     Prefs& prefs = s.services().prefs;
@@ -143,14 +193,8 @@ void PlayTheWholeGame(GameSession& s) {
     s.Tap("Play");
     ASSERT_EQ(s.Scene(), "Level");
     EXPECT_EQ(s.ads().shown(), nullptr);
-    s.Seconds(10);
-    s.Shot("4_level");
-    // The boss's end reports the win.
-    ScoreManager* score = s.rt().FindObjectOfType<ScoreManager>();
-    ASSERT_NE(score, nullptr);
-    score->Finish(true);
-    s.Seconds(3.5f);
-    ASSERT_TRUE(s.Shown("Win Panel"));
+    ASSERT_TRUE(BotWinsTheRun(s)) << "the bot lost level 1";
+    EXPECT_EQ(s.rt().stats().Number("bosses"), 1);
     EXPECT_EQ(prefs.GetInt("CurrentLevel"), 1);
     s.Shot("5_win");
 
