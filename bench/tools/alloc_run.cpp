@@ -2,7 +2,8 @@
 // `lanefire --headless --autoplay` does, and counts every heap allocation of every frame: malloc
 // and its family are replaced here, so operator new, Bullet, SQLite and the standard library
 // are all counted. The bot plays the whole game: level after level, back to the garage between
-// them; frames that load a scene are kept apart from frames of play.
+// them; frames that load a scene are kept apart from frames of play. Analytics events go to a
+// file in a temporary folder, as the program's do.
 //
 //   lanefire_alloc_run [--frames N] [--seed N] [--endless 1] [--trace N] [--trace-from FRAME]
 //
@@ -17,6 +18,7 @@
 // they come from.
 
 #include <execinfo.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +37,8 @@
 #include "app/summary.h"
 #include "game/core/bandit_params.h"
 #include "engine/core/subsystem.h"
+#include "engine/services/analytics.h"
+#include "engine/services/log.h"
 #include "support/headless_game.h"
 
 extern "C" {
@@ -158,11 +163,20 @@ struct Minute {
 int Run(const Options& o) {
     void* warm[1];
     backtrace(warm, 1);  // loads the unwinder now, not inside the first traced allocation
+    // Analytics go to a file, as in the program: the tests' recorder keeps every event.
+    char folder[] = "/tmp/lanefire_alloc_run.XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+    MemoryLog sinkLog(LogLevel::Warning);
+    Runtime* clock = nullptr;
+    FileAnalytics analytics(
+        folder, [&clock] { return clock ? clock->time().realSeconds() : 0.0; }, sinkLog);
     test::HeadlessOptions options;
     options.autoplay = true;
     options.logLevel = LogLevel::Warning;
+    options.analytics = &analytics;
     test::HeadlessGame<> game(o.seed, options);
     Runtime& rt = game.rt();
+    clock = &rt;
     if (o.endless) {
         // The tuning data was made here, not as a constant: it may be changed for this run.
         auto& params = const_cast<BanditParams&>(*BanditParams::Instante(game.engine()));
@@ -237,6 +251,8 @@ int Run(const Options& o) {
         static_cast<unsigned long long>(lateTotal), static_cast<unsigned long long>(lateAllocating),
         late.empty() ? 0.0 : double(lateTotal) / double(late.size()));
     std::printf("%s\n", app::SummaryLine(rt, 0).c_str());
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return 0;
 }
 

@@ -151,10 +151,14 @@ void BuildBossWreck(GameObject& root, VehicleModel model) {
 }
 
 // Each truck wears its own three paint jobs.
-std::vector<std::string> TexturesOf(std::string_view name) {
-    if (name == kBosses[0]) return {"Camo", "Digital", "Rust"};
-    if (name == kBosses[1]) return {"Hazard", "Flames", "Rust"};
-    return {"Tiger", "Flames", "Camo"};
+using Textures = std::array<std::string_view, 3>;
+const Textures& TexturesOf(std::string_view name) {
+    static constexpr Textures kFirst{"Camo", "Digital", "Rust"};
+    static constexpr Textures kSecond{"Hazard", "Flames", "Rust"};
+    static constexpr Textures kThird{"Tiger", "Flames", "Camo"};
+    if (name == kBosses[0]) return kFirst;
+    if (name == kBosses[1]) return kSecond;
+    return kThird;
 }
 
 }  // namespace
@@ -178,12 +182,15 @@ void ArmBoss(GameObject& root, std::string_view name, const VehicleLook& look, M
     auto& boss = root.AddComponent<Boss>();
     boss.totalHealth = kBossHealth;
     boss.carMaterial.emplace_back(paint);
-    boss.textureString = TexturesOf(name);
+    const Textures& textures = TexturesOf(name);
+    boss.textureString.assign(textures.begin(), textures.end());
     const HealthBar bar =
         AddHealthBar(root, {0, top + 1.4f, 0}, {0, top - 0.3f, look.bodySize.z * 0.3f}, 1.7f);
     boss.healthColor = bar.fill;
     boss.damageParticle = bar.smoke;
-    boss.deadModel = res.LoadPrefab(WreckName(name));
+    FixedText<63> wreck(kWreckPrefix);  // a boss is made in play: its wreck's name is built in place
+    wreck.Append(name);
+    boss.deadModel = res.LoadPrefab(wreck);
     boss.bombPrefab = res.LoadPrefab(kBombTemplate);
     const GunParts gun = ArmRifleman(gunner, 0.7f);
     boss.rifleman = gun.rifleman;

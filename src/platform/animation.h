@@ -69,8 +69,10 @@ class Animator final : public Component {
     const Param* FindParam(int id) const;
     void Resolve(PoseState& s);
 
-    std::vector<Param> params_;
-    std::vector<PoseState> poses_;
+    // From the recycling allocator, as the component: an animated object made in play (a boss's
+    // rifleman) reuses the lists of those that have gone.
+    detail::List<Param> params_;
+    detail::List<PoseState> poses_;
 };
 
 // Named procedural clips played on this object: a duration and a function of normalised time
@@ -110,7 +112,7 @@ class Animation final : public Component {
     int Find(std::string_view name) const;
     void ApplyAt(float normalized);
 
-    std::vector<Clip> clips_;
+    detail::List<Clip> clips_;
     int current_ = -1;
     float elapsed_ = 0;
 };

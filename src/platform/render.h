@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fixed_text.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -46,8 +47,12 @@ class Texture {
   public:
     Texture(int width, int height, Color32 fill = {});
 
-    const std::string& name() const { return name_; }
-    void setName(std::string_view n) { name_ = n; }
+    // Cut at 63 characters.
+    std::string_view name() const { return name_; }
+    void setName(std::string_view n) {
+        name_.clear();
+        name_.Append(n);
+    }
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint64_t id() const { return id_; }
@@ -70,7 +75,7 @@ class Texture {
     static std::shared_ptr<Texture> Stripes(int size, int period, Color32 a, Color32 b);
 
   private:
-    std::string name_;
+    FixedText<63> name_;  // in place: a renderer's own copy is made in play
     int width_;
     int height_;
     std::vector<Color32> pixels_;
@@ -94,8 +99,12 @@ class Mesh {
     Mesh() : id_(NextRenderAssetId()) {}
     Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
 
-    const std::string& name() const { return name_; }
-    void setName(std::string_view n) { name_ = n; }
+    // Cut at 63 characters.
+    std::string_view name() const { return name_; }
+    void setName(std::string_view n) {
+        name_.clear();
+        name_.Append(n);
+    }
     std::span<const Vertex> vertices() const { return vertices_; }
     std::span<const std::uint32_t> indices() const { return indices_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
@@ -129,7 +138,7 @@ class Mesh {
   private:
     void RecalculateBounds();
 
-    std::string name_;
+    FixedText<63> name_;  // in place: a renderer's own copy is made in play
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     Bounds bounds_;
@@ -186,8 +195,12 @@ class Material {
                                             MaterialKind kind = MaterialKind::Lit,
                                             BlendMode blend = BlendMode::Opaque);
 
-    const std::string& name() const { return name_; }
-    void setName(std::string_view n) { name_ = n; }
+    // Cut at 63 characters.
+    std::string_view name() const { return name_; }
+    void setName(std::string_view n) {
+        name_.clear();
+        name_.Append(n);
+    }
     std::uint64_t id() const { return id_; }
     // Bumped by every change.
     std::uint32_t version() const { return version_; }
@@ -216,7 +229,7 @@ class Material {
     bool transparent() const { return blend_ != BlendMode::Opaque || color_.a < 0.999f; }
 
   private:
-    std::string name_;
+    FixedText<63> name_;  // in place: a renderer's own copy is made in play
     Color color_;
     const Texture* mainTexture_ = nullptr;
     std::shared_ptr<const Texture> ownedTexture_;

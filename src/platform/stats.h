@@ -15,7 +15,18 @@ public:
     using Value = std::variant<double, std::string>;
 
     void Set(std::string_view key, double v) { Slot(key) = v; }
-    void SetText(std::string_view key, std::string_view v) { Slot(key) = std::string(v); }
+    // A text is written into the key's own string, which first gets room for a short line:
+    // a later text up to that length allocates nothing.
+    void SetText(std::string_view key, std::string_view v) {
+        Value& s = Slot(key);
+        if (auto* text = std::get_if<std::string>(&s)) {
+            text->assign(v);
+            return;
+        }
+        std::string& text = s.emplace<std::string>();
+        text.reserve(kTextRoom);
+        text.assign(v);
+    }
     void Add(std::string_view key, double v = 1) {
         Value& s = Slot(key);
         if (auto* d = std::get_if<double>(&s)) *d += v;
@@ -43,6 +54,7 @@ public:
     void Clear() { values_.clear(); }
 
 private:
+    static constexpr std::size_t kTextRoom = 47;
     Value& Slot(std::string_view key) {
         auto it = values_.find(key);
         if (it == values_.end()) it = values_.emplace(std::string(key), 0.0).first;

@@ -22,6 +22,7 @@ struct HeadlessOptions {
     bool consent = true;    // the bot's answer to the privacy question
     bool game = true;       // registers data/BanditParams.json and the game's content
     LogLevel logLevel = LogLevel::Debug;
+    Analytics* analytics = nullptr;  // in place of the recorder (a run measured as the program runs)
 };
 
 template <class RandomSource = XoshiroRandom>
@@ -36,7 +37,9 @@ public:
         host.autoplay = options.autoplay;
         host.consent = options.consent;
         host.audioDevice = false;
-        host_ = std::make_unique<app::GameHost>(this->Services(), host);
+        RuntimeServices services = this->Services();
+        if (options.analytics) services.analytics = options.analytics;
+        host_ = std::make_unique<app::GameHost>(services, host);
         std::string error;
         if (!host_->AddBackends(nullptr, &this->app, &error))
             throw std::runtime_error("headless backends: " + error);

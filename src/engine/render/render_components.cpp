@@ -34,9 +34,14 @@ void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> material) {
 
 Material& MeshRenderer::material() {
     if (!ownMaterial_) {
-        material_ = material_ ? std::make_shared<Material>(*material_)
-                              : std::make_shared<Material>("Default");
-        material_->setName(material_->name() + " (Instance)");
+        // From the recycling allocator, as the renderer itself: a renderer that takes its own
+        // copy in play (a boss's paint) reuses the memory of copies that have gone.
+        const detail::ListAllocator<Material> recycled;
+        material_ = material_ ? std::allocate_shared<Material>(recycled, *material_)
+                              : std::allocate_shared<Material>(recycled, "Default");
+        FixedText<63> name(material_->name());
+        name.Append(" (Instance)");
+        material_->setName(name);
         ownMaterial_ = true;
     }
     return *material_;

@@ -9,53 +9,62 @@ namespace lf {
 
 namespace fs = std::filesystem;
 
-std::string JsonQuoted(std::string_view text) {
+namespace {
+
+// Hands the JSON string literal of a text (quotes included) to put, piece by piece, so that a
+// line can go straight to its file without being built first.
+template <class Put>
+void PutJsonQuoted(std::string_view text, Put&& put) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size() + 2);
-    out.push_back('"');
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
+    put("\"");
+    std::size_t plain = 0;  // start of the run of characters that need no escape
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        std::string_view escape;
+        char code[6] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xf]};
+        switch (text[i]) {
+            case '"': escape = "\\\""; break;
+            case '\\': escape = "\\\\"; break;
+            case '\n': escape = "\\n"; break;
+            case '\r': escape = "\\r"; break;
+            case '\t': escape = "\\t"; break;
             default:
-                if (u < 0x20 || u == 0x7f) {
-                    out += "\\u00";
-                    out.push_back(kHex[u >> 4]);
-                    out.push_back(kHex[u & 0xf]);
-                } else {
-                    out.push_back(c);
-                }
+                if (u < 0x20 || u == 0x7f) escape = std::string_view(code, sizeof code);
         }
+        if (escape.empty()) continue;
+        put(text.substr(plain, i - plain));
+        put(escape);
+        plain = i + 1;
     }
-    out.push_back('"');
-    return out;
+    put(text.substr(plain));
+    put("\"");
 }
 
-std::string AnalyticsLine(double seconds, std::string_view name) {
+template <class Put>
+void PutAnalyticsLine(double seconds, std::string_view name, Put&& put) {
     // JSON has no infinities or NaN; a broken clock reads as 0.
     if (!std::isfinite(seconds)) seconds = 0.0;
     std::array<char, 32> buf{};
     auto res = std::to_chars(buf.data(), buf.data() + buf.size(), seconds);
-    std::string line = "{\"time\": ";
-    line.append(buf.data(), res.ptr);
-    line += ", \"name\": ";
-    line += JsonQuoted(name);
-    line += "}";
+    put("{\"time\": ");
+    put(std::string_view(buf.data(), static_cast<std::size_t>(res.ptr - buf.data())));
+    put(", \"name\": ");
+    PutJsonQuoted(name, put);
+    put("}");
+}
+
+}  // namespace
+
+std::string JsonQuoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    PutJsonQuoted(text, [&out](std::string_view piece) { out += piece; });
+    return out;
+}
+
+std::string AnalyticsLine(double seconds, std::string_view name) {
+    std::string line;
+    PutAnalyticsLine(seconds, name, [&line](std::string_view piece) { line += piece; });
     return line;
 }
 
@@ -73,9 +82,12 @@ FileAnalytics::~FileAnalytics() {
 
 void FileAnalytics::CustomEvent(std::string_view name) {
     if (!out_) return;
-    std::string line = AnalyticsLine(clock_ ? clock_() : 0.0, name);
-    line.push_back('\n');
-    if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() || std::fflush(out_) != 0) {
+    // Written piece by piece into the file's buffer: an event sent in play allocates nothing.
+    bool written = true;
+    PutAnalyticsLine(clock_ ? clock_() : 0.0, name, [this, &written](std::string_view piece) {
+        written = written && std::fwrite(piece.data(), 1, piece.size(), out_) == piece.size();
+    });
+    if (!written || std::fputc('\n', out_) == EOF || std::fflush(out_) != 0) {
         log_.Warning("Analytics: writing to " + file_.string() + " failed; events are dropped");
         std::fclose(out_);
         out_ = nullptr;

@@ -1,11 +1,13 @@
 #include "game/ads/ads_manager.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "game/menus/main_menu.h"
 #include "platform/engine.h"
+#include "platform/fixed_text.h"
 #include "platform/log.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
@@ -21,8 +23,6 @@ std::vector<Ref<AdsManager>>& LiveManagers() {
     static std::vector<Ref<AdsManager>> live;
     return live;
 }
-
-std::string Bracketed(std::string_view s) { return "[" + std::string(s) + "]"; }
 
 }  // namespace
 
@@ -67,7 +67,12 @@ void AdsManager::Update() {
         timeToShowAdsDelay = std::max(0.0f, timeToShowAdsDelay - engine().time().deltaTime());
 }
 
-void AdsManager::Say(std::string_view line) { engine().log().Info(line); }
+// Built in place: the services' callbacks come in the middle of play.
+void AdsManager::Say(std::initializer_list<std::string_view> parts) {
+    FixedText<160> line;
+    for (std::string_view part : parts) line.Append(part);
+    engine().log().Info(line);
+}
 
 // ============================================================================ start
 
@@ -97,13 +102,13 @@ bool AdsManager::ShowAds() {
 bool AdsManager::ShowThreeAdsType() {
     bool shown = curAdsId == Ads::VendorService ? (ShowVendorAd() || ShowSecondNetwork())
                                                 : (ShowSecondNetwork() || ShowVendorAd());
-    if (!shown) Say("No Ads, sorry");
+    if (!shown) Say({"No Ads, sorry"});
     return shown;
 }
 
 bool AdsManager::ShowVendorAd() {
     if (!MarketUsingVendorAds() || !vendorZoneIsReady) return false;
-    Say(kVendorMarker);
+    Say({kVendorMarker});
     engine().vendorAds().Show(vendorDefaultZone, this);
     curAdsId = Ads::SecondNetwork;
     timeToShowAdsDelay = delayBetweenAds;
@@ -117,7 +122,7 @@ bool AdsManager::ShowSecondNetwork() {
         network.CacheInterstitial(SecondNetwork::kDefaultLocation);
         return false;
     }
-    Say(kSecondMarker);
+    Say({kSecondMarker});
     network.ShowInterstitial(SecondNetwork::kDefaultLocation);
     curAdsId = Ads::VendorService;
     timeToShowAdsDelay = delayBetweenAds;
@@ -141,7 +146,7 @@ void AdsManager::CheckAds() { StartRoutine(CheckAdsIE()); }
 Routine AdsManager::CheckAdsIE() {
     co_await WaitForSecondsRealtime{5};
     while (engine().vendorAds().isShowing()) co_await NextFrame{};
-    Say(std::string(kVendorMarker) + "_DOWN");
+    Say({kVendorMarker, "_DOWN"});
 }
 
 // ============================================================================ rewarded videos
@@ -151,7 +156,7 @@ bool AdsManager::ShowAdsReward(int type) {
     bool shown = curAdsV4VCId == Ads::VendorService
                      ? (ShowVendorReward() || ShowSecondNetworkReward())
                      : (ShowSecondNetworkReward() || ShowVendorReward());
-    if (!shown) Say("Fail");
+    if (!shown) Say({"Fail"});
     return shown;
 }
 
@@ -175,7 +180,7 @@ bool AdsManager::ShowSpareNetworkReward() { return false; }
 void AdsManager::Reward() {
     MainMenu* garage = engine().FindObjectOfType<MainMenu>();
     if (!garage) {
-        Say("Reward: no garage here, nothing paid");
+        Say({"Reward: no garage here, nothing paid"});
         return;
     }
     garage->RewardPlayer();
@@ -190,43 +195,42 @@ bool AdsManager::CheckVideo() {
 // ============================================================================ vendor callbacks
 
 void AdsManager::OnVendorInitComplete() {
-    Say(std::string(kVendorMarker) + " started");
+    Say({kVendorMarker, " started"});
     engine().vendorAds().Load(vendorDefaultZone, this);
     engine().vendorAds().Load(vendorZoneV4VC, this);
 }
 
 void AdsManager::OnVendorInitFailed(VendorInitError error, std::string_view message) {
-    Say("Init Failed: " + Bracketed(NameOf(error)) + ": " + std::string(message));
+    Say({"Init Failed: [", NameOf(error), "]: ", message});
 }
 
 void AdsManager::OnVendorAdLoaded(std::string_view placementId) {
-    Say("Load Success: " + std::string(placementId));
+    Say({"Load Success: ", placementId});
     if (placementId == vendorDefaultZone) vendorZoneIsReady = true;
     else if (placementId == vendorZoneV4VC) vendorZoneV4VCIsReady = true;
 }
 
 void AdsManager::OnVendorAdFailedToLoad(std::string_view placementId, VendorLoadError error,
                                         std::string_view message) {
-    Say("Load Failed: [" + std::string(NameOf(error)) + ":" + std::string(placementId) + "] " +
-        std::string(message));
+    Say({"Load Failed: [", NameOf(error), ":", placementId, "] ", message});
 }
 
 void AdsManager::OnVendorShowFailure(std::string_view, VendorShowError error,
                                      std::string_view message) {
-    Say("OnVendorShowFailure " + Bracketed(NameOf(error)) + " " + std::string(message));
+    Say({"OnVendorShowFailure [", NameOf(error), "] ", message});
 }
 
 void AdsManager::OnVendorShowStart(std::string_view placementId) {
-    Say("OnVendorShowStart " + std::string(placementId));
+    Say({"OnVendorShowStart ", placementId});
 }
 
 void AdsManager::OnVendorShowClick(std::string_view placementId) {
-    Say("OnVendorShowClick " + std::string(placementId));
+    Say({"OnVendorShowClick ", placementId});
 }
 
 void AdsManager::OnVendorShowComplete(std::string_view placementId, VendorShowCompletion state) {
-    const std::string id(placementId);  // the service's string may not outlive Reward()
-    Say("OnVendorShowComplete " + Bracketed(NameOf(state)) + " " + id);
+    const FixedText<63> id(placementId);  // the service's string may not outlive Reward()
+    Say({"OnVendorShowComplete [", NameOf(state), "] ", id});
     if (state == VendorShowCompletion::Completed && id == vendorZoneV4VC) Reward();
     if (id == vendorDefaultZone) vendorZoneIsReady = false;
     else if (id == vendorZoneV4VC) vendorZoneV4VCIsReady = false;
@@ -236,7 +240,7 @@ void AdsManager::OnVendorShowComplete(std::string_view placementId, VendorShowCo
 // ============================================================================ second network
 
 void AdsManager::SecondNetwork_didInitialize(bool) {
-    Say(std::string(kSecondMarker) + " started");
+    Say({kSecondMarker, " started"});
     SecondNetwork& network = engine().secondNetwork();
     network.CacheRewardedVideo(SecondNetwork::kDefaultLocation);
     network.CacheInterstitial(SecondNetwork::kDefaultLocation);
@@ -253,7 +257,7 @@ void AdsManager::didDismissRewardedVideo(std::string_view) {
 }
 
 void AdsManager::didCloseSecondNetwork(std::string_view) {
-    Say(std::string(kSecondMarker) + "_DOWN");
+    Say({kSecondMarker, "_DOWN"});
 }
 
 }  // namespace lf

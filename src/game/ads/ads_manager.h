@@ -8,6 +8,7 @@
 // Which services are used depends on the store the build is made for: the Amazon build never
 // touches the vendor service.
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -104,7 +105,7 @@ class AdsManager : public Component, public VendorAdsListener, public SecondNetw
 
   private:
     Routine CheckAdsIE();
-    void Say(std::string_view line);
+    void Say(std::initializer_list<std::string_view> parts);
 
     bool duplicate_ = false;  // a second copy, destroying itself
     bool subscribed_ = false;

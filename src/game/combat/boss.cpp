@@ -11,6 +11,7 @@
 #include "game/run/score_manager.h"
 #include "game/world/level_manager.h"
 #include "game/world/spawn_point.h"
+#include "platform/fixed_text.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -36,10 +37,10 @@ std::vector<Rigidbody*>& Pieces() {
 }
 
 // Texture names already reported missing: each is logged once for the whole run.
-bool FirstMiss(const std::string& name) {
+bool FirstMiss(std::string_view name) {
     static std::vector<std::string> reported;
     if (std::find(reported.begin(), reported.end(), name) != reported.end()) return false;
-    reported.push_back(name);
+    reported.emplace_back(name);
     return true;
 }
 
@@ -82,11 +83,13 @@ void Boss::Paint() {
             random.Range(0, static_cast<int>(textureString.size())))];
         MeshRenderer* renderer = part.get();
         if (!renderer) continue;
-        const std::string path = "BossTexture/" + name;
+        FixedText<95> path("BossTexture/");
+        path.Append(name);
         if (const Texture* texture = engine().resources().Load<Texture>(path)) {
             renderer->material().setMainTexture(texture);
         } else if (FirstMiss(path)) {
-            engine().log().Warning("Boss: no texture " + path + "; the part keeps its paint");
+            engine().log().Warning("Boss: no texture " + std::string(path.view()) +
+                                   "; the part keeps its paint");
         }
     }
 }

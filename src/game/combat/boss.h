@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,8 +42,9 @@ class Boss : public Component {
 
     int totalHealth = 100;  // the template's value is scaled by the level before the first frame
     int offHP = 0;
-    std::vector<Ref<MeshRenderer>> carMaterial;  // body parts that take a random paint
-    std::vector<std::string> textureString;      // names under "BossTexture/"
+    // A boss is made in play: its lists take their storage from the engine's recycling allocator.
+    detail::List<Ref<MeshRenderer>> carMaterial;  // body parts that take a random paint
+    detail::List<std::string> textureString;      // names under "BossTexture/"
     Ref<MeshRenderer> healthColor;               // the bar: colour, and local z-scale (50 = full)
     Ref<ParticleSystem> damageParticle;
     ParticleSystem::Emission* dpModule = nullptr;
@@ -93,7 +95,7 @@ class Boss : public Component {
     void StateMachine();
     void ChangeState();
     void ChangeState(StateBoss sb);
-    const std::vector<RandomLoot::RandomData>& Data();
+    std::span<const RandomLoot::RandomData> Data();
 
     bool destroyed() const { return destroyed_; }
 
@@ -134,7 +136,7 @@ class Boss : public Component {
     void RunState(Vector3 player, float dT);
 
     bool destroyed_ = false;  // a boss is destroyed once: later hits pay nothing
-    std::vector<RandomLoot::RandomData> data_;
+    detail::List<RandomLoot::RandomData> data_;
 };
 
 }  // namespace lf

@@ -173,7 +173,7 @@ void Boss::ChangeState() {
     }
 }
 
-const std::vector<RandomLoot::RandomData>& Boss::Data() {
+std::span<const RandomLoot::RandomData> Boss::Data() {
     const BanditParams::LevelData& row = Row(engine(), level);
     data_.clear();
     data_.push_back({0, static_cast<float>(bombC)});

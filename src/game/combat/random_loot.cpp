@@ -6,7 +6,7 @@ namespace lf {
 
 // Two walks over the list and no storage of the intervals: each entry's interval is the running
 // total before and after it.
-int RandomLoot::RandomNumber(Random& random, const std::vector<RandomData>& loots) {
+int RandomLoot::RandomNumber(Random& random, std::span<const RandomData> loots) {
     float total = 0;
     for (const RandomData& loot : loots) total += loot.chance;
     const float r = random.Range(0.0f, total);

@@ -1,7 +1,8 @@
 #pragma once
 // The weighted random chooser: each entry's weight is its share of one draw.
 
-#include <vector>
+#include <initializer_list>
+#include <span>
 
 namespace lf {
 
@@ -23,7 +24,10 @@ class RandomLoot {
     // The ID of the entry whose interval on the running total holds one uniform draw; a draw
     // on a boundary picks the earlier entry, a weight of 0 is never picked, and an empty list
     // (or all weights 0) gives -1.
-    static int RandomNumber(Random& random, const std::vector<RandomData>& loots);
+    static int RandomNumber(Random& random, std::span<const RandomData> loots);
+    static int RandomNumber(Random& random, std::initializer_list<RandomData> loots) {
+        return RandomNumber(random, std::span<const RandomData>(loots.begin(), loots.size()));
+    }
 };
 
 }  // namespace lf

@@ -2,8 +2,9 @@
 // The analytics event names. Events carry no parameters: a number goes into the name, in place
 // of "{0}" ("Level_{0}_Start" with 12 is "Level_12_Start").
 
-#include <string>
 #include <string_view>
+
+#include "platform/fixed_text.h"
 
 namespace lf {
 
@@ -30,6 +31,8 @@ inline constexpr std::string_view DamageUpgrade = "Damage_Upgrade_num_{0}";
 }  // namespace AnalyticsEvents
 
 // Replaces every "{0}" in format with value in plain decimal (a negative value keeps its sign).
-std::string FormatEventName(std::string_view format, int value);
+// Built in place, since events are sent in play; a name past 63 characters is cut there.
+using EventName = FixedText<63>;
+EventName FormatEventName(std::string_view format, int value);
 
 }  // namespace lf

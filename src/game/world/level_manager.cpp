@@ -51,6 +51,10 @@ void LevelManager::Awake() {
     level = params->CurrentLevel(engine().prefs());
     StartTitle(*params);
     StartBars(*params);
+    // Here, while the scene loads, so that its first frame of play allocates nothing.
+    BuildStatKeys();
+    carsInScene.reserve(kExpectedOnRoad);
+    line_.reserve(4);
     // The run's figures start afresh with every level scene (a retry too).
     engine().stats().Set("kills", 0);
     engine().stats().Set("destroyed", 0);
@@ -82,9 +86,10 @@ void LevelManager::StartBars(const BanditParams& params) {
 }
 
 void LevelManager::Start() {
-    BuildStatKeys();
-    carsInScene.reserve(kExpectedOnRoad);
-    line_.reserve(4);
+    // Pools named after the manager woke (a test that fills it on a live object) get their keys.
+    if (carStatKeys_.size() != cars.size() || busStatKeys_.size() != bus.size() ||
+        !banditStatKey_.ends_with(bandit))
+        BuildStatKeys();
     if (cars.empty()) engine().log().Error("LevelManager: the scene lists no traffic car pools");
 }
 
