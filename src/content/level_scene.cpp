@@ -31,13 +31,17 @@ namespace lf::content {
 
 namespace {
 
-// Copies made when the level starts: enough for the busiest stretch of road, so the pools
-// rarely grow during play.
-constexpr int kCarPoolSize = 5;
-constexpr int kBusPoolSize = 3;
-constexpr int kBanditPoolSize = 4;
-constexpr int kWreckPoolSize = 2;
-constexpr int kSparkPoolSize = 6;
+// Copies made when the level starts, enough for the busiest stretch of road, so that the pools
+// do not grow in play (a copy made in play costs heap memory). The figures are the peaks of
+// hour-long bot runs ("pool_max" in the run's summary) with a copy or two to spare: wrecks of
+// cars pile up when the player keeps killing, buses crowd the later levels.
+constexpr int kCarPoolSize = 10;
+constexpr int kBusPoolSize = 7;
+constexpr int kBanditPoolSize = 5;
+constexpr int kCarWreckPoolSize = 12;
+constexpr int kBusWreckPoolSize = 7;
+constexpr int kBanditWreckPoolSize = 4;
+constexpr int kSparkPoolSize = 8;
 
 void AddPool(ObjectPooler& pooler, Resources& res, std::string_view tag, int size) {
     Pool pool;
@@ -74,9 +78,10 @@ void AddPools(Engine& e) {
     AddPool(pooler, res, kBandit, kBanditPoolSize);
     // Every vehicle that can be destroyed in a run leaves its own wreck; a player car's wreck
     // is made at its death, not pooled.
-    for (std::string_view tag : kTrafficCars) AddPool(pooler, res, WreckName(tag), kWreckPoolSize);
-    for (std::string_view tag : kBuses) AddPool(pooler, res, WreckName(tag), kWreckPoolSize);
-    AddPool(pooler, res, WreckName(kBandit), kWreckPoolSize);
+    for (std::string_view tag : kTrafficCars)
+        AddPool(pooler, res, WreckName(tag), kCarWreckPoolSize);
+    for (std::string_view tag : kBuses) AddPool(pooler, res, WreckName(tag), kBusWreckPoolSize);
+    AddPool(pooler, res, WreckName(kBandit), kBanditWreckPoolSize);
     AddPool(pooler, res, kSparks, kSparkPoolSize);
 }
 

@@ -43,7 +43,7 @@ int Count(const std::vector<std::string>& events, std::string_view name) {
 }
 
 TEST(BossRun, TheBotBeatsTheFirstLevelsBossAndTheStoreAgrees) {
-    test::HeadlessGame<> run(3, test::BotRun());
+    test::HeadlessGame<> run(4, test::BotRun());
     ASSERT_TRUE(PlayToThePanel(run));
     auto* score = run.rt().FindObjectOfType<ScoreManager>();
     Stats& stats = run.rt().stats();
