@@ -5,6 +5,7 @@
 // play button and the links strip.
 #include "content/garage_scene.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -62,11 +63,14 @@ class ShownCarName final : public Component {
     int shown_ = -1;
 };
 
-// Frames the turntable in the part of the screen that the interface leaves free: the same width
-// of the scene on every phone (tall phones see more above and below), centred on that part.
+// Frames the turntable in the part of the screen that the interface leaves free, centred on that
+// part: the car fits its width (a side view stays between the arrows) and its height (on a wide
+// screen the free part is a low band, and the gunner's head must stay in the picture). Tall
+// phones see more above and below, wide screens more either side.
 class StudioCamera final : public Component {
   public:
-    float horizontalFieldOfView = 23;
+    float horizontalFieldOfView = 28;
+    float verticalFieldOfView = 17;
     Ref<RectTransform> freeArea;
 
     void LateUpdate() override {
@@ -74,11 +78,18 @@ class StudioCamera final : public Component {
         RectTransform* area = freeArea.get();
         const Vector2 screen = engine().ui().screenSize();
         if (!cam || !area || !area->laidOut() || screen.x <= 0 || screen.y <= 0) return;
-        const float halfWidth = std::tan(horizontalFieldOfView * 0.5f * Mathf::Deg2Rad);
-        cam->fieldOfView = 2 * std::atan(halfWidth * screen.y / screen.x) * Mathf::Rad2Deg;
+        const Rect free = area->pixelRect();
+        if (free.width <= 0 || free.height <= 0) return;
+        // The view's slope per pixel: the larger of what either extent needs.
+        const float perPixel = std::max(2 * HalfSlope(horizontalFieldOfView) / free.width,
+                                        2 * HalfSlope(verticalFieldOfView) / free.height);
+        cam->fieldOfView = 2 * std::atan(perPixel * screen.y * 0.5f) * Mathf::Rad2Deg;
         // A shift of 1 moves the view's axis half the screen's height up.
-        cam->lensShift = {0, 1 - 2 * area->pixelRect().center().y / screen.y};
+        cam->lensShift = {0, 1 - 2 * free.center().y / screen.y};
     }
+
+  private:
+    static float HalfSlope(float degrees) { return std::tan(degrees * 0.5f * Mathf::Deg2Rad); }
 };
 
 // Greys an upgrade button out once its label says every step is bought.
@@ -517,8 +528,8 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
         static_cast<int>(menu.damagePrice.size()), menu.damagePriceText, &MainMenu::UpgradeDamage,
         menu);
 
-    Button& play = MenuButton(e, root.transform(), "Play", "PLAY", kGreen, {0.5f, 0}, {0, 190},
-                              {640, 200}, 100);
+    Button& play = MenuButton(e, root.transform(), "Play", "PLAY", kGreen, {0.5f, 0}, {0, 191},
+                              {640, 180}, 100);
     Ref<MainMenu> m(menu);
     play.onClick.AddListener([m] {
         if (MainMenu* mm = m.get()) mm->Play();

@@ -3,6 +3,8 @@
 // and the interface. The map's look arrives with its first road piece.
 #include "content/level_scene.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/combat_templates.h"
@@ -26,6 +28,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/resources.h"
+#include "platform/ui.h"
 
 namespace lf::content {
 
@@ -112,6 +115,22 @@ void AddRoadStreamer(Engine& e) {
     }
 }
 
+// Widens the camera's vertical field of view on narrow screens, so that the road's width at the
+// car stays in the picture on every phone held upright. The camera never follows the car
+// sideways, so what is cut off here is cut off for good.
+class RoadFraming final : public Component {
+  public:
+    void LateUpdate() override {
+        Camera* cam = GetComponent<Camera>();
+        const Vector2 screen = engine().ui().screenSize();
+        if (!cam || screen.x <= 0 || screen.y <= 0) return;
+        const float widthSlope = std::tan(kCameraMinWidthOfView * 0.5f * Mathf::Deg2Rad);
+        const float heightSlope = std::tan(kCameraFieldOfView * 0.5f * Mathf::Deg2Rad);
+        const float slope = std::max(heightSlope, widthSlope * screen.y / screen.x);
+        cam->fieldOfView = 2 * std::atan(slope) * Mathf::Rad2Deg;
+    }
+};
+
 void AddCameraRig(Engine& e) {
     GameObject& rig = e.CreateObject("Camera Rig");
     auto& follow = rig.AddComponent<CameraFollow>();
@@ -126,6 +145,7 @@ void AddCameraRig(Engine& e) {
     cam.fieldOfView = kCameraFieldOfView;
     cam.farClipPlane = 500;
     camera.AddComponent<CameraShake>().parent = anchor.transform();
+    camera.AddComponent<RoadFraming>();
 }
 
 void AddSpawnPoint(Engine& e) {

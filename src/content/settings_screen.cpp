@@ -14,8 +14,8 @@ namespace lf::content {
 
 namespace {
 
-constexpr float kRowTop = 230;  // the first row's centre below the card's top
-constexpr float kRowStep = 170;
+constexpr float kRowTop = 260;  // the first row's centre below the card's top, clear of the title
+constexpr float kRowStep = 160;
 constexpr float kInset = 80;  // the rows' left and right margins inside the card
 
 // A row's name at the card's left; its control goes at the right.

@@ -104,10 +104,12 @@ void ArmPlayerGun(GameObject& gunner) {
     auto& line = aim.AddComponent<LineRenderer>();
     line.useWorldSpace = false;
     line.SetPosition(0, Vector3::zero());
-    line.startWidth = 0.09f;
-    line.endWidth = 0.05f;
-    line.startColor = {1.0f, 0.32f, 0.22f, 0.85f};
-    line.endColor = {1.0f, 0.32f, 0.22f, 0.35f};
+    // It ends 55 units ahead, where a thinner or fainter line vanishes on a phone's screen;
+    // still narrower than a bandit's line, and warm where that one is pink.
+    line.startWidth = 0.16f;
+    line.endWidth = 0.16f;
+    line.startColor = {1.0f, 0.4f, 0.2f, 0.9f};
+    line.endColor = {1.0f, 0.4f, 0.2f, 0.7f};
     auto& fire = aim.AddComponent<FireLine>();
     fire.fireLine = line;
     fire.ps = gun;
