@@ -17,6 +17,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "support/headless_game.h"
+#include "support/ui_finger.h"
 
 namespace lf {
 namespace {
@@ -31,22 +32,9 @@ class GarageFlow : public ::testing::Test, protected test::HeadlessGame<> {
     }
     // Taps a shown control by name, or by a path from a named object ("Pack 0/Buy Pack").
     void Tap(std::string_view path) {
-        const auto slash = path.find('/');
-        GameObject* target = rt().Find(path.substr(0, slash));
-        if (target && slash != std::string_view::npos) {
-            Transform* t = target->transform().Find(path.substr(slash + 1));
-            target = t ? &t->gameObject() : nullptr;
-        }
+        GameObject* target = test::FindShown(rt(), path);
         ASSERT_NE(target, nullptr) << path;
-        rt().ui().UpdateLayout();
-        for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
-            PointerInput p;
-            p.id = 1;
-            p.position = target->GetComponent<RectTransform>()->pixelRect().center();
-            p.phase = phase;
-            rt().input().PushPointer(p);
-            Frames(1);
-        }
+        test::TapCentre(rt(), *target, 1, [this] { Frames(1); });
         Frames(1);
     }
     std::string BalanceShown() {

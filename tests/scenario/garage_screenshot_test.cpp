@@ -16,6 +16,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "support/memory_services.h"
+#include "support/ui_finger.h"
 
 namespace lf {
 namespace {
@@ -60,21 +61,9 @@ class GarageScreenshot : public ::testing::TestWithParam<Phone> {
         for (int i = 0; i < n; ++i) rt().Tick(1.0 / 60.0);
     }
     void Tap(std::string_view path) {
-        const auto slash = path.find('/');
-        GameObject* target = rt().Find(path.substr(0, slash));
-        if (target && slash != std::string_view::npos)
-            if (Transform* t = target->transform().Find(path.substr(slash + 1)))
-                target = &t->gameObject();
+        GameObject* target = test::FindShown(rt(), path);
         ASSERT_NE(target, nullptr) << path;
-        rt().ui().UpdateLayout();
-        for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
-            PointerInput p;
-            p.id = 1;
-            p.position = target->GetComponent<RectTransform>()->pixelRect().center();
-            p.phase = phase;
-            rt().input().PushPointer(p);
-            Frames(1);
-        }
+        test::TapCentre(rt(), *target, 1, [this] { Frames(1); });
         Frames(2);
     }
 

@@ -25,6 +25,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "support/memory_services.h"
+#include "support/ui_finger.h"
 
 namespace lf {
 namespace {
@@ -71,14 +72,6 @@ class RunScreenshot : public ::testing::Test {
         for (float t = 0; t < seconds; t += 0.1f) rt().Tick(0.1);
     }
     ScoreManager& Score() { return *rt().FindObjectOfType<ScoreManager>(); }
-    // An object by name, or by a path below a named object ("Win Panel/Card/Retry").
-    GameObject* FindPath(std::string_view path) {
-        const auto slash = path.find('/');
-        GameObject* root = rt().Find(path.substr(0, slash));
-        if (!root || slash == std::string_view::npos) return root;
-        Transform* t = root->transform().Find(path.substr(slash + 1));
-        return t ? &t->gameObject() : nullptr;
-    }
 
     // Saves the picture and returns the pixel at the centre of the named object's rectangle,
     // shifted by a share of its size.
@@ -86,7 +79,7 @@ class RunScreenshot : public ::testing::Test {
         const std::string path = dir_ + "/run_" + name + ".png";
         std::string error;
         EXPECT_TRUE(host_->window()->SaveScreenshot(path, &error)) << error;
-        GameObject* target = FindPath(control);
+        GameObject* target = test::FindPath(rt(), control);
         EXPECT_NE(target, nullptr) << control;
         if (!target) return {};
         const Rect r = target->GetComponent<RectTransform>()->pixelRect();
@@ -102,17 +95,9 @@ class RunScreenshot : public ::testing::Test {
         return c;
     }
     void Tap(std::string_view name) {
-        GameObject* target = FindPath(name);
+        GameObject* target = test::FindPath(rt(), name);
         ASSERT_NE(target, nullptr) << name;
-        rt().ui().UpdateLayout();
-        for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
-            PointerInput p;
-            p.id = 1;
-            p.position = target->GetComponent<RectTransform>()->pixelRect().center();
-            p.phase = phase;
-            rt().input().PushPointer(p);
-            Frames(1);
-        }
+        test::TapCentre(rt(), *target, 1, [this] { Frames(1); });
     }
 
     // In view ahead of the car: a coin waiting in a wreck, a smoking car and the aim line on one.

@@ -30,6 +30,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "support/memory_services.h"
+#include "support/ui_finger.h"
 
 namespace lf {
 namespace {
@@ -78,28 +79,13 @@ class GameSession {
     app::Autoplay* bot() { return bot_; }
     void Seconds(float s) { Frames(static_cast<int>(s * 60)); }
 
-    // A shown object by name, or by a path from a named object ("Win Panel/Card/Exit").
-    GameObject* Object(std::string_view path) {
-        const auto slash = path.find('/');
-        GameObject* go = rt().Find(path.substr(0, slash));
-        if (go && slash != std::string_view::npos) {
-            Transform* t = go->transform().Find(path.substr(slash + 1));
-            go = t ? &t->gameObject() : nullptr;
-        }
-        return go && go->activeInHierarchy() ? go : nullptr;
-    }
-    bool Shown(std::string_view path) { return Object(path) != nullptr; }
+    bool Shown(std::string_view path) { return test::FindShown(rt(), path) != nullptr; }
 
-    // A finger down and up on a control, a frame each, then a frame for what follows.
+    // A finger down and up on a shown control, a frame each, then a frame for what follows.
     void Tap(std::string_view path) {
-        GameObject* target = Object(path);
+        GameObject* target = test::FindShown(rt(), path);
         ASSERT_NE(target, nullptr) << path << " is not on screen";
-        rt().ui().UpdateLayout();
-        const Vector2 at = target->GetComponent<RectTransform>()->pixelRect().center();
-        for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
-            rt().input().PushPointer({2, phase, at});
-            Frames(1);
-        }
+        test::TapCentre(rt(), *target, 2, [this] { Frames(1); });
         Frames(1);
     }
 
@@ -193,7 +179,9 @@ void PlayTheWholeGame(GameSession& s) {
     s.Tap("Play");
     ASSERT_EQ(s.Scene(), "Level");
     EXPECT_EQ(s.ads().shown(), nullptr);
-    ASSERT_TRUE(BotWinsTheRun(s)) << "the bot lost level 1";
+    // The bot wins most first levels, not all: a change to the simulation can turn this seed
+    // into one it loses, and then the session wants another seed that it wins.
+    ASSERT_TRUE(BotWinsTheRun(s)) << "the bot lost level 1 with the session's seed";
     EXPECT_EQ(s.rt().stats().Number("bosses"), 1);
     EXPECT_EQ(prefs.GetInt("CurrentLevel"), 1);
     s.Shot("5_win");

@@ -18,6 +18,7 @@
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/ui.h"
+#include "support/ui_finger.h"
 
 namespace lf::test {
 namespace {
@@ -53,13 +54,7 @@ class GarageTest : public ContentTest {
     }
 
     // A shown object by name, or by a path from a named object ("Pack 1/Buy Pack").
-    GameObject* Object(std::string_view path) {
-        const auto slash = path.find('/');
-        GameObject* first = engine().Find(path.substr(0, slash));
-        if (!first || slash == std::string_view::npos) return first;
-        Transform* t = first->transform().Find(path.substr(slash + 1));
-        return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
-    }
+    GameObject* Object(std::string_view path) { return test::FindShown(rt(), path); }
     bool Shown(std::string_view name) { return Object(name) != nullptr; }
 
     std::string TextOf(const Ref<Text>& text) { return text ? text->text : "<none>"; }
@@ -71,16 +66,7 @@ class GarageTest : public ContentTest {
     void Tap(std::string_view name) {
         GameObject* target = Object(name);
         ASSERT_NE(target, nullptr) << name << " is not shown";
-        rt().ui().UpdateLayout();
-        Vector2 at = target->GetComponent<RectTransform>()->pixelRect().center();
-        for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
-            PointerInput p;
-            p.id = 1;
-            p.position = at;
-            p.phase = phase;
-            rt().input().PushPointer(p);
-            Frames(1);
-        }
+        test::TapCentre(rt(), *target, 1, [this] { Frames(1); });
         Frames(1);
     }
 
