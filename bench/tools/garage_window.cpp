@@ -8,85 +8,31 @@
 //
 // Run it under LP_NUM_THREADS=2 for a two-core phone's worth of llvmpipe.
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/game_host.h"
-#include "engine/prefs/sqlite_prefs.h"
-#include "engine/services/analytics.h"
-#include "engine/services/app_services.h"
-#include "engine/services/log.h"
-#include "engine/services/random.h"
 #include "engine/window/window_system.h"
+#include "fresh_install.h"
 #include "game/menus/main_menu.h"
 #include "platform/scene.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
-
-// Milliseconds from the process's start (as the kernel counts it, in clock ticks) to now.
-double MsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The fields after the command name (which may hold spaces) start after the last ')'.
-    std::istringstream rest(all.substr(all.rfind(')') + 2));
-    std::string field;
-    unsigned long long startTicks = 0;
-    for (int i = 3; i <= 22 && rest >> field; ++i)
-        if (i == 22) startTicks = std::stoull(field);
-    double uptime = 0;
-    std::ifstream("/proc/uptime") >> uptime;
-    return (uptime - static_cast<double>(startTicks) / sysconf(_SC_CLK_TCK)) * 1000.0;
-}
-
-int Arg(int argc, char** argv, const char* name, int fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == name) return std::atoi(argv[i + 1]);
-    return fallback;
-}
-
-}  // namespace
+using lf::bench::Clock;
+using lf::bench::Ms;
 
 int main(int argc, char** argv) {
     const Clock::time_point t0 = Clock::now();
-    const double beforeMain = MsSinceProcessStart();
-    const int quality = Arg(argc, argv, "--quality", 1);
-    const int frames = Arg(argc, argv, "--frames", 300);
-    const int width = Arg(argc, argv, "--width", 540);
-    const int height = Arg(argc, argv, "--height", 960);
+    const double beforeMain = lf::bench::MsSinceProcessStart();
+    const int quality = lf::bench::IntArg(argc, argv, "--quality", 1);
+    const int frames = lf::bench::IntArg(argc, argv, "--frames", 300);
+    const int width = lf::bench::IntArg(argc, argv, "--width", 540);
+    const int height = lf::bench::IntArg(argc, argv, "--height", 960);
 
-    // A fresh install: an empty data folder of its own.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("lanefire_garage_window_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-
-    lf::SpdLog log(dir / "lanefire.log");
-    lf::XoshiroRandom random(1);
-    lf::SqlitePrefs prefs(dir / "prefs.db", log);
-    lf::AppServices app(log, lf::AppServices::UrlMode::Record);
-    lf::FileAnalytics analytics(dir, [] { return 0.0; }, log);
-    lf::RuntimeServices services;
-    services.log = &log;
-    services.random = &random;
-    services.prefs = &prefs;
-    services.analytics = &analytics;
-    services.app = &app;
-    services.resourceDir = LANEFIRE_SOURCE_DATA_DIR;
-    services.headless = false;
+    lf::bench::FreshInstall install("lanefire_garage_window");
+    lf::SqlitePrefs& prefs = install.prefs;
+    lf::AppServices& app = install.app;
+    const lf::RuntimeServices services = install.Services(false);
     lf::app::HostOptions options;
     options.headless = false;
     options.width = width;
@@ -132,7 +78,5 @@ int main(int argc, char** argv) {
         beforeMain, Ms(t0, tServices), Ms(tServices, tBackends), Ms(tBackends, tRegistered),
         Ms(tRegistered, tBuilt), Ms(tBuilt, tInteractive), beforeMain + Ms(t0, tInteractive),
         started ? "true" : "false", quality, frameMs, 1000.0 / frameMs, width, height);
-    host.reset();
-    std::filesystem::remove_all(dir);
     return 0;
 }

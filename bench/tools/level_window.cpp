@@ -12,36 +12,23 @@
 // Run it under LP_NUM_THREADS=2 for a two-core phone's worth of llvmpipe.
 
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "app/game_host.h"
 #include "engine/core/subsystem.h"
-#include "engine/prefs/sqlite_prefs.h"
-#include "engine/services/analytics.h"
-#include "engine/services/app_services.h"
-#include "engine/services/log.h"
-#include "engine/services/random.h"
 #include "engine/window/window_system.h"
+#include "fresh_install.h"
 #include "platform/stats.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-}
+using lf::bench::Clock;
+using lf::bench::Ms;
 
 double CpuMs(clockid_t clock) {
     timespec t{};
@@ -49,30 +36,10 @@ double CpuMs(clockid_t clock) {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
-// Milliseconds from the process's start (as the kernel counts it, in clock ticks) to now.
-double MsSinceProcessStart() {
-    std::ifstream stat("/proc/self/stat");
-    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream rest(all.substr(all.rfind(')') + 2));
-    std::string field;
-    unsigned long long startTicks = 0;
-    for (int i = 3; i <= 22 && rest >> field; ++i)
-        if (i == 22) startTicks = std::stoull(field);
-    double uptime = 0;
-    std::ifstream("/proc/uptime") >> uptime;
-    return (uptime - static_cast<double>(startTicks) / sysconf(_SC_CLK_TCK)) * 1000.0;
-}
-
 double PeakRssMiB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024.0;
-}
-
-std::string Arg(int argc, char** argv, const char* name, const char* fallback) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == name) return argv[i + 1];
-    return fallback;
 }
 
 bool Flag(int argc, char** argv, const char* name) {
@@ -100,32 +67,18 @@ bool RunOver(lf::Runtime& rt) {
 
 int main(int argc, char** argv) {
     const Clock::time_point t0 = Clock::now();
-    const double beforeMain = MsSinceProcessStart();
-    const int frames = std::atoi(Arg(argc, argv, "--frames", "300").c_str());
-    const int level = std::atoi(Arg(argc, argv, "--level", "1").c_str());
-    const std::string qualities = Arg(argc, argv, "--qualities", "012");
-    const int width = std::atoi(Arg(argc, argv, "--width", "540").c_str());
-    const int height = std::atoi(Arg(argc, argv, "--height", "960").c_str());
+    const double beforeMain = lf::bench::MsSinceProcessStart();
+    const int frames = lf::bench::IntArg(argc, argv, "--frames", 300);
+    const int level = lf::bench::IntArg(argc, argv, "--level", 1);
+    const std::string qualities = lf::bench::Arg(argc, argv, "--qualities", "012");
+    const int width = lf::bench::IntArg(argc, argv, "--width", 540);
+    const int height = lf::bench::IntArg(argc, argv, "--height", 960);
     const bool headless = Flag(argc, argv, "--headless");
 
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("lanefire_level_window_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-
-    lf::SpdLog log(dir / "lanefire.log");
-    lf::XoshiroRandom random(1);
-    lf::SqlitePrefs prefs(dir / "prefs.db", log);
-    lf::AppServices app(log, lf::AppServices::UrlMode::Record);
-    lf::FileAnalytics analytics(dir, [] { return 0.0; }, log);
-    lf::RuntimeServices services;
-    services.log = &log;
-    services.random = &random;
-    services.prefs = &prefs;
-    services.analytics = &analytics;
-    services.app = &app;
-    services.resourceDir = LANEFIRE_SOURCE_DATA_DIR;
-    services.headless = headless;
+    lf::bench::FreshInstall install("lanefire_level_window");
+    lf::SqlitePrefs& prefs = install.prefs;
+    lf::AppServices& app = install.app;
+    const lf::RuntimeServices services = install.Services(headless);
     lf::app::HostOptions options;
     options.headless = headless;
     options.autoplay = true;
@@ -207,7 +160,5 @@ int main(int argc, char** argv) {
         beforeMain + Ms(t0, tPicture), Ms(tLoad, tLoaded), Ms(tLoaded, tLevelFrame), secondFrame,
         perQuality.c_str(), PeakRssMiB());
     std::fflush(stdout);
-    host.reset();
-    std::filesystem::remove_all(dir);
     return 0;
 }
