@@ -1,6 +1,7 @@
 // Builds the level's interface canvas and binds the on-screen steering to the InputSystem.
 #include "content/level_interface.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "content/interface_parts.h"
@@ -69,6 +70,14 @@ void AddSteerArrow(Engine& e, Transform& root, InputSystem& input, bool right) {
     go.AddComponent<ClickCounter>();
 }
 
+// The fingertip of the first-run help: from the middle to one end of the rail and across to the
+// other, easing at the ends.
+void SlideAlongRail(GameObject& tip, float t) {
+    constexpr float kReach = 110;
+    if (auto* rect = tip.GetComponent<RectTransform>())
+        rect->setAnchoredPosition({kReach * std::sin(2 * Mathf::PI * t), -40});
+}
+
 // The aim stick; its object also carries the first-run drag help with its finger hint.
 Tutorial& AddAimStick(Engine& e, Transform& root) {
     GameObject& stick = Pinned(e, root, "Aim Stick", {0.5f, 0}, {0, 48}, {400, 290});
@@ -90,11 +99,18 @@ Tutorial& AddAimStick(Engine& e, Transform& root) {
     Label(label, "AIM", 40, {1, 1, 1, 0.85f});
 
     auto& tutorial = stick.AddComponent<Tutorial>();
-    GameObject& finger = Pinned(e, stick.transform(), "Finger", {0.5f, 0.5f}, {0, -40}, {90, 120});
-    Image& hint = Fill(finger, {1, 1, 1, 0.9f}, 40);
+    // The help's object holds a fingertip that slides along the rail, as a drag would, and the
+    // words above the stick's caption, where the moving tip and the knob leave them readable.
+    GameObject& finger = Stretched(e, stick.transform(), "Finger");
+    GameObject& tipOfFinger =
+        Pinned(e, finger.transform(), "Fingertip", {0.5f, 0.5f}, {0, -40}, {90, 120});
+    Image& hint = Fill(tipOfFinger, {1, 1, 1, 0.9f}, 40);
     hint.raycastTarget = false;
-    GameObject& tip = Pinned(e, finger.transform(), "Hint", {0.5f, 1}, {0, 70}, {520, 70});
-    Label(tip, "DRAG TO AIM", 44, {1, 0.9f, 0.4f, 1});
+    auto& slide = tipOfFinger.AddComponent<Animation>();
+    slide.AddClip({"Drag", 1.6f, SlideAlongRail, true, true});
+    slide.playAutomatically = true;
+    GameObject& tip = Pinned(e, finger.transform(), "Hint", {0.5f, 1}, {0, 150}, {600, 70});
+    Label(tip, "DRAG TO AIM", 48, {1, 0.9f, 0.4f, 1});
     tutorial.finger = finger;
     return tutorial;
 }

@@ -96,17 +96,17 @@ GameObject& AddEnd(Engine& e, Transform& holder, PauseMenu& menu, bool win, Ref<
     coins = &CoinRow(e, *card);
     // After a win the stored level has moved on, so the level scene plays the next one.
     Button& onward = AddTextButton(e, *card, "Retry", win ? "NEXT" : "RETRY",
-                                   win ? kGreen : kOrange, {0.5f, 0}, {-195, 70}, {350, 150});
+                                   win ? kGreen : kOrange, {0.5f, 0}, {-200, 70}, {330, 150});
     Bind(onward, menu, &PauseMenu::Retry);
     if (win) AddPulse(e, onward.transform(), 50);
     // A lost run is where the game asks for an interstitial of its own accord.
     if (!win) panel.AddComponent<AdsRunAtStart>().loc = Location::Death;
-    Bind(AddTextButton(e, *card, "Exit", "GARAGE", kSteel, {0.5f, 0}, {195, 70}, {350, 150}), menu,
+    Bind(AddTextButton(e, *card, "Exit", "GARAGE", kSteel, {0.5f, 0}, {200, 70}, {330, 150}), menu,
          &PauseMenu::Exit);
     return panel;
 }
 
-// The FREE RIDE record, above the end panel that shows with it.
+// The FREE RIDE record, above the end panel that shows with it, over the run's own distance.
 void AddBest(Engine& e, Transform& holder, LevelPanels& out) {
     GameObject& best = Pinned(e, holder, "Best Panel", {0.5f, 0.5f}, {0, 560}, {760, 250});
     Image& face = Fill(best, kCard, 40);
