@@ -30,7 +30,12 @@ namespace lf::app {
 class Autoplay final : public Subsystem {
 public:
     // consent: its answer to the privacy question of the first start.
-    Autoplay(Runtime& runtime, bool consent) : runtime_(runtime), consent_(consent) {}
+    Autoplay(Runtime& runtime, bool consent) : runtime_(runtime), consent_(consent) {
+        // Room for the busiest road: what the bot looks at never takes memory in play.
+        pickups_.reserve(64);
+        gunners_.reserve(16);
+        bombs_.reserve(16);
+    }
     static Autoplay& Install(Runtime& runtime, bool consent = true);
 
     // Before the frame's updates: read the screen or the road and act on it. The bot is added

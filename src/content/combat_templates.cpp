@@ -132,14 +132,14 @@ void BuildWreck(GameObject& root, VehicleModel model, bool coin, std::string_vie
     if (coin) wreck.money = AddCoin(root).transform().GetChild(0).gameObject();
     auto& back = root.AddComponent<ReturnInPool>();
     back.timer = kWreckSeconds;
-    back.tagName = std::string(pool);
+    back.tagName = pool;
 }
 
 void BuildSparks(GameObject& root) {
     root.AddComponent<ParticleSystem>(ParticlePreset::Sparks);
     auto& back = root.AddComponent<ReturnInPool>();
     back.timer = kSparkSeconds;
-    back.tagName = std::string(kSparks);
+    back.tagName = kSparks;
 }
 
 void BuildExplosion(GameObject& root) {

@@ -15,6 +15,13 @@ class FixedText {
     FixedText() = default;
     explicit FixedText(std::string_view text) { Append(text); }
 
+    // Text that lies in this one's own characters is copied safely.
+    FixedText& operator=(std::string_view text) {
+        size_ = 0;
+        cut_ = false;
+        return Append(text);
+    }
+
     FixedText& Append(std::string_view text) {
         const std::size_t room = Capacity - size_;
         const std::size_t n = text.size() < room ? text.size() : room;

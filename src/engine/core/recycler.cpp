@@ -106,6 +106,23 @@ void* Pool::Grow(FreeList& list, std::size_t bytes) {
     return FromHeap(bytes);
 }
 
+void Pool::KeepHeadroom() {
+    constexpr std::size_t kLeastFree = 4;
+    for (std::size_t cls = 1; cls < kClasses; ++cls) {
+        FreeList& list = lists_[cls];
+        const std::size_t free = list.blocks.size() - list.oldest;
+        // free + n >= (total + n) / 4, for the fewest new blocks n; and a few in any case.
+        const std::size_t quarter = free * 4 >= list.total ? 0 : (list.total - free * 4 + 2) / 3;
+        const std::size_t least = free >= kLeastFree ? 0 : kLeastFree - free;
+        const std::size_t n = std::max(quarter, least);
+        if (n == 0) continue;
+        const std::size_t bytes = BlockBytes(cls);
+        list.total += n;
+        list.blocks.reserve(list.total);
+        for (std::size_t i = 0; i < n; ++i) PushBlock(list.blocks, FromHeap(bytes), bytes);
+    }
+}
+
 void* Pool::Allocate(std::size_t size) {
     std::size_t cls = ClassOf(size);
     if (cls == kTooBig) return FromHeap(size);

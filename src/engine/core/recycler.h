@@ -33,6 +33,12 @@ public:
     // is kept in front of the block.
     void* AllocateUnsized(std::size_t size);
     void FreeUnsized(void* block) noexcept;
+    // Tops up every class so that at least a quarter of its blocks, and at least four, are free.
+    // Called when a scene has loaded: play then starts with room for more than the load needed,
+    // so a class whose peak comes later in play (a boss's parts, a busier road, a size first
+    // asked for by a new kind of contact) rarely reaches the heap. The total settles once a
+    // class is that much above its busiest moment.
+    void KeepHeadroom();
     // Blocks taken from the heap so far (each class grows to its peak, then stays there).
     std::uint64_t heapBlocks() const { return heapBlocks_; }
 
@@ -50,6 +56,7 @@ Pool& Shared();
 inline void* Allocate(std::size_t size) { return Shared().Allocate(size); }
 inline void Free(void* block, std::size_t size) noexcept { Shared().Free(block, size); }
 inline std::uint64_t HeapBlocks() { return Shared().heapBlocks(); }
+inline void KeepHeadroom() { Shared().KeepHeadroom(); }
 
 // For containers that come and go with the things they belong to (std::vector<T, Allocator<T>>).
 template <class T>

@@ -107,6 +107,7 @@ bool Runtime::StartScene(int buildIndex) {
     impl_->DestroyScene(false);
     impl_->BuildScene(buildIndex);
     impl_->FreeGraveyard();
+    impl_->TopUpAfterLoad();
     return true;
 }
 
@@ -182,6 +183,17 @@ Component* Runtime::FindComponent(bool (*match)(const Component*)) {
 }
 
 // ================================================================ objects and lifecycle
+
+// The destroy queues, the walk over a dying hierarchy and a clone's name get room up front for
+// more than a busy frame needs (a wreck, a burst of kills), so the first such frame in an hour of
+// play does not take new memory.
+void RuntimeCore::ReserveScratch() {
+    constexpr std::size_t kRoom = 256;
+    for (auto* list : {&destroyQueue, &destroyBatch}) list->reserve(kRoom);
+    for (auto* list : {&componentDestroyQueue, &componentBatch}) list->reserve(kRoom);
+    markStack.reserve(kRoom);
+    cloneName.reserve(63);
+}
 
 RuntimeCore::~RuntimeCore() {
     for (GameObject* husk : husks) {
@@ -589,6 +601,7 @@ void RuntimeCore::Tick(double realDelta) {
     FlushDestroyed();
     if (game) ApplySceneLoad();  // a new scene would wake components: it waits too
     FreeGraveyard();
+    TopUpAfterLoad();
     for (auto& s : rt.subsystems_) s->EndFrame();
     rt.input_.BeginFrame();
 }
@@ -700,6 +713,13 @@ void RuntimeCore::ApplySceneLoad() {
     BuildScene(index);
 }
 
+// Once the old scene's memory is back on the free lists.
+void RuntimeCore::TopUpAfterLoad() {
+    if (!headroomDue) return;
+    headroomDue = false;
+    recycler::KeepHeadroom();
+}
+
 void RuntimeCore::BuildScene(int index) {
     auto& entry = scenes.build_[static_cast<std::size_t>(index)];
     scenes.activeName_ = entry.name;
@@ -707,6 +727,7 @@ void RuntimeCore::BuildScene(int index) {
     BeginBuild();
     if (entry.build) entry.build(rt);
     EndBuild();
+    headroomDue = true;
     for (auto& s : rt.subsystems_) s->SceneLoaded();
 }
 

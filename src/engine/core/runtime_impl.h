@@ -97,7 +97,7 @@ private:
 };
 
 struct RuntimeCore final : RoutineClock {
-    explicit RuntimeCore(Runtime& r) : rt(r), resources(r), scenes(*this) {}
+    explicit RuntimeCore(Runtime& r) : rt(r), resources(r), scenes(*this) { ReserveScratch(); }
     ~RuntimeCore();
     RuntimeCore(const RuntimeCore&) = delete;
     RuntimeCore& operator=(const RuntimeCore&) = delete;
@@ -106,6 +106,8 @@ struct RuntimeCore final : RoutineClock {
     double realSeconds() const override { return rt.time_.realSeconds(); }
 
     // ---- objects and lifecycle ----
+    void ReserveScratch();
+    void TopUpAfterLoad();
     GameObject& NewObject(std::string_view name, Transform* parent);
     void MakeHusks();
     GameObject& Revive(std::string_view name);
@@ -176,6 +178,7 @@ struct RuntimeCore final : RoutineClock {
     std::vector<GameObject*> buildBatch;
     std::vector<std::vector<GameObject*>> spareBatches;
     std::string cloneName;  // "<template>(Clone)", built without a temporary
+    bool headroomDue = false;  // a scene has loaded: the recycler tops up at the frame's end
 
     // Lists that the frame walks hold destroyed components until they are compacted, which
     // happens once after every flush and always before the memory is reused.

@@ -30,6 +30,8 @@ void UseRecyclerForBullet() {
     btAlignedAllocSetCustom(&Allocate, &Free);
 }
 
+void KeepBulletHeadroom() { BulletPool().KeepHeadroom(); }
+
 std::uint64_t BulletAllocationCount() {
     (void)kInstalledAtStart;
     return BulletPool().heapBlocks();

@@ -12,6 +12,9 @@ namespace lf {
 // world calls it too so that no Bullet block can come from anywhere else.
 void UseRecyclerForBullet();
 
+// Tops up Bullet's pool so that a quarter of each size in use is free (see recycler::Pool).
+void KeepBulletHeadroom();
+
 // Bullet's allocations that had to take a new block from the heap, since the start.
 std::uint64_t BulletAllocationCount();
 

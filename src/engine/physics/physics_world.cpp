@@ -242,6 +242,8 @@ void PhysicsWorld::ReserveBroadphase() {
 void PhysicsWorld::SceneLoaded() {
     PrepareQueuedShapes(true);
     ReserveBroadphase();
+    // Room for what play makes beyond the load: a boss, a wreck, a busier stretch of road.
+    KeepBulletHeadroom();
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -567,6 +569,9 @@ void PhysicsWorld::PrepareShape(ColliderRecord& c) {
     }
     c.dims = dims;
     c.volume = VolumeOf(c.dims);
+    // A trigger is an object of its own in Bullet, made with its shape: a hidden pooled copy gets
+    // it when its scene loads, not at its first hand-out in play.
+    if (c.trigger && !c.object) c.object = std::make_unique<btCollisionObject>();
 }
 
 void PhysicsWorld::AddCollider(ColliderRecord& c) {

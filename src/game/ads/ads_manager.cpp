@@ -42,6 +42,8 @@ void AdsManager::Awake() {
     auto& live = LiveManagers();
     std::erase_if(live, [](const Ref<AdsManager>& m) { return !m; });
     live.emplace_back(this);
+    // The run's figure exists from the start, so the first reward in play makes no new key.
+    engine().stats().Add("ads.rewards", 0);
 }
 
 void AdsManager::OnEnable() {

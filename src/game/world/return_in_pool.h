@@ -2,8 +2,7 @@
 // Gives its pooled object back after a time: each time the object is shown, Return is called
 // after timer seconds of game time.
 
-#include <string>
-
+#include "platform/fixed_text.h"
 #include "platform/object.h"
 
 namespace lf {
@@ -11,7 +10,7 @@ namespace lf {
 class ReturnInPool : public Component {
   public:
     float timer = 0;
-    std::string tagName;  // the pool to return to
+    FixedText<63> tagName;  // the pool to return to (in place: a player's wreck is made in play)
 
     ReturnInPool();
     void OnEnable() override;

@@ -35,7 +35,7 @@ TEST(FixedText, AppendsTextCharactersAndNumbersUntilFull) {
     }
 }
 
-TEST(FixedText, ClearingStartsAfresh) {
+TEST(FixedText, ClearingAndAssigningStartAfresh) {
     FixedText<4> text("toolong");
     ASSERT_TRUE(text.cut());
     text.clear();
@@ -43,6 +43,8 @@ TEST(FixedText, ClearingStartsAfresh) {
     EXPECT_FALSE(text.cut());
     text.Append('a').Append("bc");
     EXPECT_TRUE(text == "abc");
+    text = text.view().substr(1);  // from its own characters
+    EXPECT_EQ(text.view(), "bc");
 }
 
 }  // namespace

@@ -273,6 +273,25 @@ TEST(Recycler, ABlockFreedIsReusedForItsClassWithoutTheHeap) {
     EXPECT_EQ(recycler::HeapBlocks(), before);
 }
 
+// A pool of its own, so the count is this test's: every block of a class in use, then headroom.
+TEST(Recycler, HeadroomLeavesAQuarterOfAClassFreeAndSettles) {
+    recycler::Pool pool;
+    pool.KeepHeadroom();
+    const std::uint64_t few = pool.heapBlocks();
+    std::vector<void*> used;
+    for (int i = 0; i < 4; ++i) used.push_back(pool.Allocate(3000));
+    EXPECT_EQ(pool.heapBlocks(), few) << "every class has a few blocks before its first use";
+    for (int i = 0; i < 100; ++i) used.push_back(pool.Allocate(48));
+    pool.KeepHeadroom();
+    const std::uint64_t topped = pool.heapBlocks();
+    for (int i = 0; i < 25; ++i) used.push_back(pool.Allocate(40));  // the same class
+    EXPECT_EQ(pool.heapBlocks(), topped) << "a quarter more than the class holds is free";
+    for (std::size_t i = 4; i < used.size(); ++i) pool.Free(used[i], 48);
+    pool.KeepHeadroom();
+    EXPECT_EQ(pool.heapBlocks(), topped) << "a class with room enough takes nothing more";
+    for (std::size_t i = 0; i < 4; ++i) pool.Free(used[i], 3000);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // Recycled memory still catches our own use-after-free bugs.
 TEST(RecyclerDeathTest, AddressSanitizerSeesStalePointersIntoRecycledMemory) {
