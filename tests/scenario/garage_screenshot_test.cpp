@@ -3,7 +3,6 @@
 // checked (the play button's green, the dimmed picture behind a window). Needs a display:
 // scripts/screenshot-test.sh runs it under xvfb-run with LANEFIRE_SCREENSHOT_DIR set.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <memory>
@@ -16,6 +15,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "support/memory_services.h"
+#include "support/picture_pixel.h"
 #include "support/ui_finger.h"
 
 namespace lf {
@@ -77,16 +77,7 @@ class GarageScreenshot : public ::testing::TestWithParam<Phone> {
         if (!target) return {};
         // Beside the label, inside the rounded corners.
         const Rect r = target->GetComponent<RectTransform>()->pixelRect();
-        const Vector2 at{r.x + r.width * 0.06f, r.center().y};
-        int w = 0, h = 0, channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-        EXPECT_NE(data, nullptr) << path;
-        if (!data) return {};
-        const auto x = static_cast<std::size_t>(at.x), y = static_cast<std::size_t>(at.y);
-        const unsigned char* p = data + (y * static_cast<std::size_t>(w) + x) * 4;
-        Color32 c(p[0], p[1], p[2], p[3]);
-        stbi_image_free(data);
-        return c;
+        return test::PixelOf(path, {r.x + r.width * 0.06f, r.center().y});
     }
 
     std::string dir_;

@@ -3,7 +3,6 @@
 // with a few pixels checked. Needs a display: scripts/screenshot-test.sh runs it under
 // xvfb-run with LANEFIRE_SCREENSHOT_DIR set.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <memory>
@@ -25,6 +24,7 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "support/memory_services.h"
+#include "support/picture_pixel.h"
 #include "support/ui_finger.h"
 
 namespace lf {
@@ -83,16 +83,8 @@ class RunScreenshot : public ::testing::Test {
         EXPECT_NE(target, nullptr) << control;
         if (!target) return {};
         const Rect r = target->GetComponent<RectTransform>()->pixelRect();
-        const Vector2 at{r.center().x + r.width * shift.x, r.center().y + r.height * shift.y};
-        int w = 0, h = 0, channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-        EXPECT_NE(data, nullptr) << path;
-        if (!data) return {};
-        const auto x = static_cast<std::size_t>(at.x), y = static_cast<std::size_t>(at.y);
-        const unsigned char* p = data + (y * static_cast<std::size_t>(w) + x) * 4;
-        Color32 c(p[0], p[1], p[2], p[3]);
-        stbi_image_free(data);
-        return c;
+        return test::PixelOf(path,
+                             {r.center().x + r.width * shift.x, r.center().y + r.height * shift.y});
     }
     void Tap(std::string_view name) {
         GameObject* target = test::FindPath(rt(), name);
