@@ -44,6 +44,28 @@ class Spin final : public Component {
     }
 };
 
+// A spray of hot bits off a vehicle each time its health drops (a shot landing, a ram), so a
+// hit shows where the health bar alone is too small to read at a distance. A rise in health is
+// the copy re-armed from its pool.
+class HitSparks final : public Component {
+  public:
+    Ref<TrafficHealth> health;
+    Ref<ParticleSystem> sparks;
+    int perHit = 8;
+
+    void LateUpdate() override {
+        const TrafficHealth* h = health.get();
+        if (!h) return;
+        // A copy armed for its level starts at its full health, never below it after a hit.
+        if (h->totalHealth < seen_ && h->totalHealth < h->offHP)
+            if (ParticleSystem* s = sparks.get()) s->Emit(perHit);
+        seen_ = h->totalHealth;
+    }
+
+  private:
+    int seen_ = 0;
+};
+
 GameObject& Child(GameObject& parent, std::string_view name, Vector3 local = {}, int layer = 0) {
     GameObject& c = parent.engine().CreateObject(name, &parent.transform());
     c.transform().setLocalPosition(local);
@@ -190,11 +212,26 @@ HealthBar AddHealthBar(GameObject& root, Vector3 barAt, Vector3 smokeAt, float s
     return {&shown, &plume};
 }
 
-TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt) {
+TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt,
+                                Vector3 hitAt) {
     const HealthBar bar = AddHealthBar(root, barAt, smokeAt);
     auto& health = root.AddComponent<TrafficHealth>();
     health.healthColor = bar.fill;
     health.damageParticle = bar.smoke;
+    // Backwards and up from the tail, towards the player's gun behind.
+    GameObject& at = Child(root, "Hit Sparks", hitAt, root.layer());
+    at.transform().setLocalRotation(Quaternion::Euler(-35, 180, 0));
+    auto& spray = at.AddComponent<ParticleSystem>(ParticlePreset::Sparks);
+    spray.playOnAwake = false;
+    spray.simulationSpace = ParticleSpace::Local;
+    // Larger and shorter-lived than a crash's sparks: the fight is 40 to 60 units away.
+    spray.startSize = {0.35f, 0.6f};
+    spray.startLifetime = {0.15f, 0.3f};
+    spray.startSpeed = {3.0f, 6.0f};
+    spray.maxParticles = 24;
+    auto& show = root.AddComponent<HitSparks>();
+    show.health = health;
+    show.sparks = spray;
     return health;
 }
 

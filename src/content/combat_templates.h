@@ -38,8 +38,9 @@ struct HealthBar {
     ParticleSystem* smoke;
 };
 HealthBar AddHealthBar(GameObject& root, Vector3 barAt, Vector3 smokeAt, float size = 1);
-// A health bar and smoke linked to a new TrafficHealth on root.
-TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt);
+// A health bar and smoke linked to a new TrafficHealth on root, and the sparks of its hits at
+// hitAt (its tail).
+TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt, Vector3 hitAt);
 // Muzzle flash, shot sound and the rifleman's "shoot" recoil on a gunner built by the vehicle
 // templates (the "Gunner" object with its "Rifle/Muzzle").
 struct GunParts {

@@ -86,21 +86,27 @@ MeshRenderer& AddLook(GameObject& root, const VehicleLook& look,
 }
 
 // A gunner on the roof; bandits face backwards, towards the player behind them.
+constexpr Vector3 kRifleAt{0.18f, 1.08f, 0.3f};      // in the gunner
+constexpr Vector3 kMuzzleOnRifle{0, 0.02f, 0.85f};  // in the rifle, which has no turn of its own
+
 GameObject& AddGunner(GameObject& root, Vector3 seat, bool facingBack) {
     Quaternion turn = facingBack ? Quaternion::Euler(0, 180, 0) : Quaternion::identity();
     GameObject& gunner = Child(root, "Gunner", seat, turn);
     gunner.transform().setLocalScale(Vector3::one() * 0.85f);
     gunner.AddComponent<MeshRenderer>(RiflemanMesh(), Materials().trim);
-    GameObject& rifle = Child(gunner, "Rifle", {0.18f, 1.08f, 0.3f});
+    GameObject& rifle = Child(gunner, "Rifle", kRifleAt);
     rifle.AddComponent<MeshRenderer>(RifleMesh(), Materials().trim);
-    Child(rifle, "Muzzle", {0, 0.02f, 0.85f});
+    Child(rifle, "Muzzle", kMuzzleOnRifle);
     return gunner;
 }
 
-// The player's gun fires along a drawn line from the muzzle to the scene's aim point.
+// The player's gun fires along a drawn line from the muzzle to the scene's aim point. The line
+// hangs off the gunner at the muzzle's resting place, not off the rifle: the recoil tips the
+// rifle after the line's end has been set for the frame, and a line that tipped with it would
+// end metres above or short of what it hits.
 void ArmPlayerGun(GameObject& gunner) {
     PlayerShooting& gun = ArmGunner(gunner, false);
-    GameObject& aim = Child(gun.gameObject(), "Aim Line");
+    GameObject& aim = Child(gunner, "Aim Line", kRifleAt + kMuzzleOnRifle);
     auto& line = aim.AddComponent<LineRenderer>();
     line.useWorldSpace = false;
     line.SetPosition(0, Vector3::zero());
@@ -233,7 +239,8 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
     MeshRenderer& shell = AddLook(root, look, bandit ? Materials().paintBandit
                                                      : Materials().paintTraffic);
     TrafficHealth& health = AddVehicleHealth(root, {0, top + 0.9f, 0},
-                                             {0, top - 0.2f, size.z * 0.3f});
+                                             {0, top - 0.2f, size.z * 0.3f},
+                                             {0, top * 0.75f, -size.z * 0.5f});
     health.totalHealth = kind.health;
     health.deadModel = WreckName(kind.name);
     health.bandit = bandit;
