@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "content/back_key.h"
 #include "content/button_effects.h"
 #include "content/content.h"
 #include "content/interface_parts.h"
@@ -414,7 +415,7 @@ GameObject& BuildCoinShop(Engine& e, Transform& canvas, const GarageValues* valu
 }
 
 // The store's confirmation, over the shop: the pack's name, its coins and price.
-void BuildConfirmation(Engine& e, Transform& canvas, CoinStore& store) {
+GameObject& BuildConfirmation(Engine& e, Transform& canvas, CoinStore& store) {
     Transform* card = nullptr;
     GameObject& window = MenuWindow(e, canvas, "Purchase Confirmation", {880, 700}, &card);
     store.productName = CardTitle(e, *card, "", 70);
@@ -436,6 +437,7 @@ void BuildConfirmation(Engine& e, Transform& canvas, CoinStore& store) {
         if (CoinStore* st = s.get()) st->ConfirmPurchase();
     });
     store.confirmation = window;
+    return window;
 }
 
 GameObject& BuildDeveloperPanel(Engine& e, Transform& canvas, MainMenu& menu) {
@@ -547,15 +549,25 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
     GameObject& shop = BuildCoinShop(e, canvas, GarageValues::Instance(e), menu);
     menu.shopPanel = shop;
     menu.totalCoins = BuildBalance(e, root.transform(), shop);
-    menu.shopOfferWindow = BuildOfferWindow(e, canvas, shop);
-    BuildConfirmation(e, canvas, *shop.GetComponent<CoinStore>());
-    ShowOnClick(settingsButton, BuildSettingsScreen(e, canvas));
+    GameObject& offer = BuildOfferWindow(e, canvas, shop);
+    menu.shopOfferWindow = offer;
+    GameObject& confirmation = BuildConfirmation(e, canvas, *shop.GetComponent<CoinStore>());
+    GameObject& settings = BuildSettingsScreen(e, canvas);
+    ShowOnClick(settingsButton, settings);
+    // Back shuts the topmost window the way its own button does; it does nothing more here.
+    auto& back = root.AddComponent<BackKey>();
+    back.Add(shop, "Card/Close Shop");
+    back.Add(offer, "Card/Close Offer");
+    back.Add(confirmation, "Card/Cancel Purchase");
+    back.Add(settings, "Card/Close Settings");
     if (options.developer) {
         Button& dev = IconButton(e, root.transform(), "Open Developer", {186, -36});
         GameObject& label = Stretched(e, dev.transform(), "Text");
         label.GetComponent<RectTransform>()->Stretch(0, kEdge, 0, 0);
         Label(label, "DEV", 44);
-        ShowOnClick(dev, BuildDeveloperPanel(e, canvas, menu));
+        GameObject& panel = BuildDeveloperPanel(e, canvas, menu);
+        ShowOnClick(dev, panel);
+        back.Add(panel, "Card/Close Developer");
     }
     menu.loading = BuildLoading(e, canvas);
 }

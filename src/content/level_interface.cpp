@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "content/back_key.h"
 #include "content/interface_parts.h"
 #include "content/settings_screen.h"
 #include "game/menus/click_counter.h"
@@ -207,14 +208,28 @@ Text& AddHint(Engine& e, Transform& root) {
 }
 
 // The pause panel's fourth button opens the settings over it (time stands still meanwhile).
-void AddSettingsButton(Engine& e, Transform& pauseButtons, Transform& canvas) {
+GameObject& AddSettingsButton(Engine& e, Transform& pauseButtons, Transform& canvas) {
     constexpr Color kSlate{0.36f, 0.40f, 0.50f, 1};
     Button& open = AddTextButton(e, pauseButtons, "Settings", "SETTINGS", kSlate, {0.5f, 1},
                                  {0, -555}, {620, 150});
-    Ref<GameObject> window = BuildSettingsScreen(e, canvas);
+    GameObject& settings = BuildSettingsScreen(e, canvas);
+    Ref<GameObject> window = settings;
     open.onClick.AddListener([window] {
         if (GameObject* w = window.get()) w->SetActive(true);
     });
+    return settings;
+}
+
+// Back shuts the settings, then resumes from the pause panel; in play it pauses the run.
+void AddBackKey(GameObject& canvas, GameObject& pausePanel, GameObject& settings,
+                PauseMenu& menu) {
+    auto& back = canvas.AddComponent<BackKey>();
+    back.Add(pausePanel, "Card/Buttons/Resume");
+    back.Add(settings, "Card/Close Settings");
+    Ref<PauseMenu> m = menu;
+    back.whenClear = [m] {
+        if (PauseMenu* p = m.get()) p->Pause();
+    };
 }
 
 }  // namespace
@@ -255,7 +270,8 @@ LevelInterface BuildLevelInterface(Engine& e, InputSystem& input) {
     ui.panels = BuildLevelPanels(e, panels.transform(), menu);
     menu.pauseMenu = ui.panels.pause;
     menu.loading = ui.panels.loading;
-    AddSettingsButton(e, *ui.panels.pauseButtons, canvasObject.transform());
+    GameObject& settings = AddSettingsButton(e, *ui.panels.pauseButtons, root);
+    if (GameObject* pause = ui.panels.pause.get()) AddBackKey(canvasObject, *pause, settings, menu);
     return ui;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "support/headless_game.h"
 #include "support/ui_finger.h"
@@ -37,6 +38,14 @@ class GarageFlow : public ::testing::Test, protected test::HeadlessGame<> {
         test::TapCentre(rt(), *target, 1, [this] { Frames(1); });
         Frames(1);
     }
+    // Escape on a keyboard, Back on a phone: pressed for a frame, then let go.
+    void Back() {
+        rt().input().SetKey(Key::Escape, true);
+        Frames(1);
+        rt().input().SetKey(Key::Escape, false);
+        Frames(1);
+    }
+    bool Shown(std::string_view path) { return test::FindShown(rt(), path) != nullptr; }
     std::string BalanceShown() {
         MainMenu* m = rt().FindObjectOfType<MainMenu>();
         return m && m->totalCoins ? m->totalCoins->text : "<no garage>";
@@ -93,6 +102,44 @@ TEST_F(GarageFlow, BuyStepsPlayAndComeBackToTheNewBalance) {
     AudioSource* music = rt().Find("Music")->GetComponent<AudioSource>();
     ASSERT_TRUE(music && music->clip);
     EXPECT_EQ(music->clip->name(), "music_jungle");
+}
+
+// Back shuts the topmost window as its own button would, one window a press; in a run it pauses,
+// shuts the settings opened over the pause, then resumes.
+TEST_F(GarageFlow, BackShutsTheTopWindowAndPausesARun) {
+    ASSERT_TRUE(rt().StartScene("Garage"));
+    Frames(2);
+    const std::string balance = BalanceShown();
+    Tap("Open Shop");
+    Tap("Pack 0/Buy Pack");
+    ASSERT_TRUE(Shown("Purchase Confirmation"));
+    Back();
+    EXPECT_FALSE(Shown("Purchase Confirmation"));
+    EXPECT_TRUE(Shown("Coin Shop"));
+    EXPECT_EQ(BalanceShown(), balance) << "Back cancels, it does not buy";
+    Back();
+    EXPECT_FALSE(Shown("Coin Shop"));
+    Tap("Open Settings");
+    Back();
+    EXPECT_FALSE(Shown("Settings Window"));
+    Back();  // nothing open: the garage stays as it is
+    EXPECT_EQ(rt().scenes().activeSceneName(), "Garage");
+
+    Tap("Play");
+    ASSERT_EQ(rt().scenes().activeSceneName(), "Level");
+    Frames(3);
+    Back();
+    EXPECT_EQ(rt().time().timeScale(), 0);
+    EXPECT_TRUE(Shown("Pause Panel"));
+    Frames(30);  // the panel has popped in
+    Tap("Pause Panel/Card/Buttons/Settings");
+    ASSERT_TRUE(Shown("Settings Window"));
+    Back();
+    EXPECT_FALSE(Shown("Settings Window"));
+    EXPECT_TRUE(Shown("Pause Panel"));
+    Back();
+    EXPECT_FALSE(Shown("Pause Panel"));
+    EXPECT_EQ(rt().time().timeScale(), 2);
 }
 
 }  // namespace
