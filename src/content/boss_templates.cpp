@@ -71,18 +71,26 @@ std::shared_ptr<const Mesh> BombMesh() {
     return mesh;
 }
 
+const std::shared_ptr<const Mesh>& BlinkCap() {
+    static const std::shared_ptr<const Mesh> cap = Mesh::Sphere(0.26f, 8);
+    return cap;
+}
+
+const std::shared_ptr<const Mesh>& DangerRing() {
+    static const std::shared_ptr<const Mesh> ring = Mesh::Cylinder(kFuseRadius, 0.03f, 28);
+    return ring;
+}
+
 // The blinking parts: a light on the bomb's cap and a warning disc under it as wide as its fuse.
 void AddBlink(GameObject& bomb, bool disc) {
     GameObject& blink = Child(bomb, "Blink");
-    static const auto cap = Mesh::Sphere(0.26f, 8);
-    static const auto ring = Mesh::Cylinder(kFuseRadius, 0.03f, 28);
     blink.transform().setLocalPosition({0, kBombRadius + 0.2f, 0});
-    auto& light = blink.AddComponent<MeshRenderer>(cap, BlinkMaterial());
+    auto& light = blink.AddComponent<MeshRenderer>(BlinkCap(), BlinkMaterial());
     light.castShadows = false;
     blink.AddComponent<BombTick>();
     if (!disc) return;
     GameObject& zone = Child(bomb, "Danger Zone", {0, -kBombRadius + 0.04f, 0});
-    zone.AddComponent<MeshRenderer>(ring, BlinkMaterial()).castShadows = false;
+    zone.AddComponent<MeshRenderer>(DangerRing(), BlinkMaterial()).castShadows = false;
 }
 
 void BuildBomb(GameObject& root) {
@@ -101,6 +109,17 @@ void BuildBomb(GameObject& root) {
     trigger.setRadius(kFuseRadius);
     trigger.setIsTrigger(true);
     root.AddComponent<Bomb>().damageParticle = root.engine().resources().LoadPrefab(kExplosion);
+}
+
+// The wreck's loose plates and chunks, made when the templates are registered: a wreck itself is
+// made in play.
+const std::shared_ptr<const Mesh>& WreckPlate() {
+    static const std::shared_ptr<const Mesh> plate = Mesh::BevelBox({1.2f, 0.2f, 1.6f}, 0.05f, {70, 64, 60, 255});
+    return plate;
+}
+const std::shared_ptr<const Mesh>& WreckChunk() {
+    static const std::shared_ptr<const Mesh> chunk = Mesh::BevelBox({0.7f, 0.5f, 0.8f}, 0.08f, {60, 56, 54, 255});
+    return chunk;
 }
 
 // Charred pieces of the truck that the blast throws up and onwards, smoke and fire, and the
@@ -131,15 +150,13 @@ void BuildBossWreck(GameObject& root, VehicleModel model) {
     GameObject& fire = Child(chassis, "Fire", {0, top, 0});
     fire.transform().setLocalRotation(Quaternion::Euler(-90, 0, 0));
     fire.AddComponent<ParticleSystem>(ParticlePreset::Smoke);
-    static const auto plate = Mesh::BevelBox({1.2f, 0.2f, 1.6f}, 0.05f, {70, 64, 60, 255});
-    static const auto chunk = Mesh::BevelBox({0.7f, 0.5f, 0.8f}, 0.08f, {60, 56, 54, 255});
     const std::array<Vector3, 4> loose{{{-0.8f, top + 0.4f, 1.5f},
                                         {0.8f, top + 0.4f, -1.2f},
                                         {0, top + 1.0f, 0},
                                         {0.3f, top + 0.5f, -2.6f}}};
     for (std::size_t i = 0; i < loose.size(); ++i)
         piece("Piece", loose[i], i % 2 ? Vector3{0.7f, 0.5f, 0.8f} : Vector3{1.2f, 0.2f, 1.6f}, 2,
-              i % 2 ? chunk : plate);
+              i % 2 ? WreckChunk() : WreckPlate());
     GameObject& blast = Child(root, "Blast", {0, 1, 0});
     blast.AddComponent<ParticleSystem>(ParticlePreset::Explosion);
     GameObject& reward = Child(root, "Reward", {0, top + 2.2f, 0});
@@ -165,6 +182,14 @@ const Textures& TexturesOf(std::string_view name) {
 
 void RegisterBossParts(Resources& res) {
     RegisterBossTextures(res);
+    // What bosses, bombs and wrecks share is made now: they themselves are made in play.
+    BlinkMaterial();
+    BombShell();
+    BombMesh();
+    BlinkCap();
+    DangerRing();
+    WreckPlate();
+    WreckChunk();
     res.RegisterPrefab(std::string(kBombTemplate), BuildBomb);
     constexpr std::array<VehicleModel, 3> kModels{VehicleModel::BossGelic, VehicleModel::BossRR,
                                                   VehicleModel::BossBMW};

@@ -184,11 +184,13 @@ Component* Runtime::FindComponent(bool (*match)(const Component*)) {
 
 // ================================================================ objects and lifecycle
 
-// The destroy queues, the walk over a dying hierarchy and a clone's name get room up front for
-// more than a busy frame needs (a wreck, a burst of kills), so the first such frame in an hour of
-// play does not take new memory.
+// The destroy queues, the walk over a dying hierarchy, the routine and delayed-call lists and a
+// clone's name get room up front for more than a busy frame needs (a wreck, a burst of kills), so
+// the first such frame in an hour of play does not take new memory.
 void RuntimeCore::ReserveScratch() {
     constexpr std::size_t kRoom = 256;
+    routines.reserve(kRoom);
+    invokes.reserve(kRoom);
     for (auto* list : {&destroyQueue, &destroyBatch}) list->reserve(kRoom);
     for (auto* list : {&componentDestroyQueue, &componentBatch}) list->reserve(kRoom);
     markStack.reserve(kRoom);

@@ -181,7 +181,7 @@ PhysicsWorld::PhysicsWorld()
 namespace {
 // A busier moment than a level has: bodies in the world at once, each touching its neighbours.
 constexpr int kBusyColumns = 16;
-constexpr int kBusyRows = 8;
+constexpr int kBusyRows = 16;
 constexpr int kBusyBodies = kBusyColumns * kBusyRows;
 }  // namespace
 
@@ -189,18 +189,30 @@ constexpr int kBusyBodies = kBusyColumns * kBusyRows;
 // (solver pools, islands, pairs) and takes blocks for proxies, tree nodes and contacts; in a
 // long run that moment can come an hour in. The world goes through a busier moment than a level
 // ever has once, when it is made, far from everything, so its arrays have their room for good.
+// Every other body of the crowd is a compound of one to eight parts, as our bodies are: a
+// compound touching a box keeps a list of its parts' contacts, whose size is the part count.
 void PhysicsWorld::WarmUp() {
     constexpr int kColumns = kBusyColumns;
-    constexpr int kRows = kBusyRows;  // each box touches its eight neighbours: about 440 pairs
+    constexpr int kRows = kBusyRows;  // each box touches its eight neighbours: about 900 pairs
+    constexpr int kMostParts = 8;
     constexpr float kSpacing = 0.9f;
     const btVector3 faraway(1e5f, -1e5f, 1e5f);
     btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
     btVector3 inertia;
     box.calculateLocalInertia(1, inertia);
+    std::vector<std::unique_ptr<btCompoundShape>> compounds;
+    for (int parts = 1; parts <= kMostParts; ++parts) {
+        compounds.push_back(std::make_unique<btCompoundShape>(false));  // as our bodies are
+        for (int p = 0; p < parts; ++p)
+            compounds.back()->addChildShape(btTransform::getIdentity(), &box);
+    }
     std::vector<std::unique_ptr<btRigidBody>> crowd;
     crowd.reserve(kColumns * kRows);
     for (int i = 0; i < kColumns * kRows; ++i) {
-        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, &box, inertia);
+        const bool compound = (i % kColumns + i / kColumns) % 2 == 0;
+        btCollisionShape* shape = &box;
+        if (compound) shape = compounds[static_cast<std::size_t>(i / 2 % kMostParts)].get();
+        btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, inertia);
         info.m_startWorldTransform.setOrigin(
             faraway + btVector3(float(i % kColumns) * kSpacing, float(i / kColumns) * kSpacing, 0));
         crowd.push_back(std::make_unique<btRigidBody>(info));

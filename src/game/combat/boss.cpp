@@ -31,10 +31,14 @@ constexpr int kBadlyHit = 50;  // below this: red bar and smoke
 constexpr int kWrecked = 9;    // at this or less the boss is destroyed
 
 // Scratch list for the wreck's pieces, so a boss's end allocates nothing once it has grown.
-std::vector<Rigidbody*>& Pieces() {
-    static std::vector<Rigidbody*> pieces;
-    return pieces;
-}
+// Made with the program, with room for any wreck, so that a boss's end takes no memory in play.
+std::vector<Rigidbody*> gPieces = [] {
+    std::vector<Rigidbody*> room;
+    room.reserve(32);
+    return room;
+}();
+
+std::vector<Rigidbody*>& Pieces() { return gPieces; }
 
 // Texture names already reported missing: each is logged once for the whole run.
 bool FirstMiss(std::string_view name) {

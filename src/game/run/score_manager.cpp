@@ -36,6 +36,7 @@ ScoreManager::ScoreManager() {
 void ScoreManager::Awake() {
     engine().stats().SetText("outcome", "running");
     engine().stats().SetText("death", "");  // no death yet in this run
+    engine().stats().Add("levels_won", 0);   // there from the start: a win makes no new key
 }
 
 void ScoreManager::Start() {

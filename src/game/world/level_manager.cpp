@@ -93,13 +93,17 @@ void LevelManager::Start() {
     if (cars.empty()) engine().log().Error("LevelManager: the scene lists no traffic car pools");
 }
 
-// Built once, so counting a spawn in the run's figures allocates nothing.
+// Built once, and each figure made at 0, so counting a spawn in play allocates nothing.
 void LevelManager::BuildStatKeys() {
     carStatKeys_.clear();
     busStatKeys_.clear();
     for (const std::string& tag : cars) carStatKeys_.push_back("spawned." + tag);
     for (const std::string& tag : bus) busStatKeys_.push_back("spawned." + tag);
     banditStatKey_ = "spawned." + bandit;
+    Stats& stats = engine().stats();
+    for (const std::string& key : carStatKeys_) stats.Add(key, 0);
+    for (const std::string& key : busStatKeys_) stats.Add(key, 0);
+    stats.Add(banditStatKey_, 0);
 }
 
 void LevelManager::InitZ(Transform& pl) {
