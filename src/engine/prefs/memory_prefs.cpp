@@ -11,7 +11,7 @@ const T* MemoryPrefs::Find(std::string_view key) const {
 void MemoryPrefs::Put(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) {
-        values_.emplace(std::string(key), std::move(value));
+        values_.emplace(Key(key), std::move(value));
     } else {
         it->second = std::move(value);
     }

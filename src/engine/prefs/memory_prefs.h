@@ -1,6 +1,8 @@
 #pragma once
-// A preference store that lives in memory only: tests, and the fallback when the player's
-// data folder cannot be written.
+// A preference store that lives in memory only: tests, the browser's copy of its local storage,
+// and the fallback when the player's data folder cannot be written. Keys and their entries come
+// from the engine's recycling allocator: a key saved for the first time during play (the first
+// purchase of an upgrade) takes memory that was freed before rather than the heap.
 
 #include <cstdint>
 #include <map>
@@ -8,6 +10,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/core/recycler.h"
 #include "platform/prefs.h"
 
 namespace lf {
@@ -28,12 +31,13 @@ class MemoryPrefs : public Prefs {
 
   private:
     using Value = std::variant<std::int32_t, float, std::string>;
+    using Key = std::basic_string<char, std::char_traits<char>, recycler::Allocator<char>>;
     template <typename T>
     const T* Find(std::string_view key) const;
     void Put(std::string_view key, Value value);
 
     // Ordered, so anything that walks the store sees the same order on every run.
-    std::map<std::string, Value, std::less<>> values_;
+    std::map<Key, Value, std::less<>, recycler::Allocator<std::pair<const Key, Value>>> values_;
 };
 
 }  // namespace lf
