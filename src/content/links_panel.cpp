@@ -17,6 +17,31 @@ constexpr float kHeight = 110;
 constexpr Color kLink{0.22f, 0.26f, 0.36f, 1};
 constexpr Color kCaption{0.66f, 0.72f, 0.84f, 1};
 
+// Keeps the shown buttons side by side and centred: a store's build may hide one of them (the
+// rate button on Amazon) once the panel has started, and a hole in the row looks broken.
+class CentredRow final : public Component {
+  public:
+    void LateUpdate() override {
+        Transform& row = transform();
+        int shown = 0;
+        for (int i = 0; i < row.childCount(); ++i)
+            if (row.GetChild(i).gameObject().activeSelf()) ++shown;
+        if (shown == laidOut_) return;
+        laidOut_ = shown;
+        float x = -0.5f * static_cast<float>(shown - 1) * (kWidth + kGap);
+        for (int i = 0; i < row.childCount(); ++i) {
+            GameObject& child = row.GetChild(i).gameObject();
+            auto* rect = child.GetComponent<RectTransform>();
+            if (!child.activeSelf() || !rect) continue;
+            rect->setAnchoredPosition({x, rect->anchoredPosition().y});
+            x += kWidth + kGap;
+        }
+    }
+
+  private:
+    int laidOut_ = -1;
+};
+
 Button& Link(Engine& e, Transform& area, int slot, std::string_view name, std::string_view label,
              Color color, OgPanel& panel, void (OgPanel::*action)()) {
     const float x = (slot - 2) * (kWidth + kGap);
@@ -52,6 +77,7 @@ void BuildLinksPanel(Engine& e, Transform& area) {
     Button& coins = Link(e, area, 4, "Free Coins", "FREE\n1000", menu::kYellow, panel,
                          &OgPanel::OnBtnFreeCoins);
     ButtonLabel(coins).fontSize = 30;
+    area.gameObject().AddComponent<CentredRow>();
 }
 
 }  // namespace lf::content

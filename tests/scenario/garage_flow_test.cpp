@@ -142,5 +142,36 @@ TEST_F(GarageFlow, BackShutsTheTopWindowAndPausesARun) {
     EXPECT_EQ(rt().time().timeScale(), 2);
 }
 
+// An Amazon build hides the rate button once the links panel has started; the other four
+// close up round the middle rather than leave a hole at the left.
+class AmazonGarage : public ::testing::Test, protected test::HeadlessGame<> {
+  protected:
+    AmazonGarage() : HeadlessGame<>(7, Amazon()) {}
+    static test::HeadlessOptions Amazon() {
+        test::HeadlessOptions o;
+        o.logLevel = LogLevel::Info;
+        o.market = Market::Amazon;
+        return o;
+    }
+};
+
+TEST_F(AmazonGarage, TheLinksCloseUpRoundTheMiddleWithoutTheRateButton) {
+    ASSERT_TRUE(rt().StartScene(0));
+    Frames(2);
+    GameObject* accept = test::FindShown(rt(), "Privacy Panel/Card/Accept");
+    ASSERT_NE(accept, nullptr);
+    test::TapCentre(rt(), *accept, 1, [this] { Frames(1); });
+    for (int i = 0; i < 600 && rt().scenes().activeSceneName() != "Garage"; ++i) Frames(1);
+    ASSERT_EQ(rt().scenes().activeSceneName(), "Garage");
+    Frames(2);
+    EXPECT_EQ(test::FindShown(rt(), "Links/Rate"), nullptr);
+    rt().ui().UpdateLayout();
+    const float left = test::FindShown(rt(), "Links/More Games")
+                           ->GetComponent<RectTransform>()->pixelRect().xMin();
+    const float right = test::FindShown(rt(), "Links/Free Coins")
+                            ->GetComponent<RectTransform>()->pixelRect().xMax();
+    EXPECT_NEAR(left, rt().ui().screenSize().x - right, 1.0f);
+}
+
 }  // namespace
 }  // namespace lf

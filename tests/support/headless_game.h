@@ -20,6 +20,7 @@ namespace lf::test {
 struct HeadlessOptions {
     bool autoplay = false;  // the built-in bot plays
     bool consent = true;    // the bot's answer to the privacy question
+    Market market = Market::GooglePlay;  // the store the build stands for
     bool game = true;       // registers data/BanditParams.json and the game's content
     LogLevel logLevel = LogLevel::Debug;
     Analytics* analytics = nullptr;  // in place of the recorder (a run measured as the program runs)
@@ -36,6 +37,7 @@ public:
         host.headless = true;
         host.autoplay = options.autoplay;
         host.consent = options.consent;
+        host.market = options.market;
         host.audioDevice = false;
         RuntimeServices services = this->Services();
         if (options.analytics) services.analytics = options.analytics;
