@@ -189,8 +189,10 @@ constexpr int kBusyBodies = kBusyColumns * kBusyRows;
 // (solver pools, islands, pairs) and takes blocks for proxies, tree nodes and contacts; in a
 // long run that moment can come an hour in. The world goes through a busier moment than a level
 // ever has once, when it is made, far from everything, so its arrays have their room for good.
-// Every other body of the crowd is a compound of one to eight parts, as our bodies are: a
-// compound touching a box keeps a list of its parts' contacts, whose size is the part count.
+// A quarter of the crowd are compounds of one to eight parts, as our bodies are, each among boxes
+// only: a compound touching a box keeps a list of its parts' contacts, whose size is the part
+// count. Past the first, the parts are small balls inside the box, so they add no contacts to
+// solve (two compounds touching would cost parts times parts, for nothing the game needs).
 void PhysicsWorld::WarmUp() {
     constexpr int kColumns = kBusyColumns;
     constexpr int kRows = kBusyRows;  // each box touches its eight neighbours: about 900 pairs
@@ -198,18 +200,20 @@ void PhysicsWorld::WarmUp() {
     constexpr float kSpacing = 0.9f;
     const btVector3 faraway(1e5f, -1e5f, 1e5f);
     btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    btSphereShape ball(0.1f);
     btVector3 inertia;
     box.calculateLocalInertia(1, inertia);
     std::vector<std::unique_ptr<btCompoundShape>> compounds;
     for (int parts = 1; parts <= kMostParts; ++parts) {
         compounds.push_back(std::make_unique<btCompoundShape>(false));  // as our bodies are
-        for (int p = 0; p < parts; ++p)
-            compounds.back()->addChildShape(btTransform::getIdentity(), &box);
+        compounds.back()->addChildShape(btTransform::getIdentity(), &box);
+        for (int p = 1; p < parts; ++p)
+            compounds.back()->addChildShape(btTransform::getIdentity(), &ball);
     }
     std::vector<std::unique_ptr<btRigidBody>> crowd;
     crowd.reserve(kColumns * kRows);
     for (int i = 0; i < kColumns * kRows; ++i) {
-        const bool compound = (i % kColumns + i / kColumns) % 2 == 0;
+        const bool compound = i % kColumns % 2 == 0 && i / kColumns % 2 == 0;
         btCollisionShape* shape = &box;
         if (compound) shape = compounds[static_cast<std::size_t>(i / 2 % kMostParts)].get();
         btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, shape, inertia);
