@@ -267,7 +267,7 @@ LineRenderer& AddEnemyAimLine(GameObject& muzzle) {
     line.useWorldSpace = false;
     line.SetPosition(0, Vector3::zero());
     line.SetPosition(1, Vector3::forward());
-    // Wide at the far end too: the line reaches the car from 40 to 100 units ahead.
+    // Wide at the far end too: the line reaches the car from 40 to 75 units ahead.
     line.startWidth = 0.3f;
     line.endWidth = 0.3f;
     line.startColor = {1.0f, 0.05f, 0.45f, 1.0f};

@@ -213,6 +213,13 @@ constexpr std::array<TrafficKind, 8> kTraffic{{
     {"Bandit", VehicleModel::Bandit, 1500, 25, 100},
 }};
 
+// Bandits are handed out 90 to 110 units ahead of the car (the level's spawn distance). A reach
+// shorter than that makes a new bandit arrive sweeping its line from side to side, and its aim
+// turns towards the car only once the car has closed in. At a reach of 100 most bandits arrived in
+// reach with the line straight back down their lane, on a car in that lane from their first frame
+// and from inside the haze.
+constexpr float kBanditReach = 75;
+
 void BuildTraffic(GameObject& root, const TrafficKind& kind) {
     const VehicleLook& look = Look(kind.model);
     SetLayerTag(root, road::kVehicleLayer, kCarTag);
@@ -249,6 +256,7 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
         PlayerShooting& gun =
             ArmGunner(AddGunner(root, look.gunnerSeat + Vector3{0, 0.1f, 0}, true), true);
         gun.banditLine = AddEnemyAimLine(gun.gameObject());
+        gun.range = kBanditReach;
         health.shooter = gun;
     } else {
         root.AddComponent<TrafficMaterial>().mesh = shell;

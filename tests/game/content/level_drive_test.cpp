@@ -11,6 +11,7 @@
 #include "content/road_layout.h"
 #include "content/road_templates.h"
 #include "content_test.h"
+#include "game/combat/player_shooting.h"
 #include "game/core/bandit_params.h"
 #include "game/vehicle/input_system.h"
 #include "game/vehicle/racer_controller.h"
@@ -129,6 +130,37 @@ TEST_P(LevelRun, RoadReachesTheFogAheadAndLiesUnderTheCameraAllTheWay) {
     for (const auto& line : log.lines()) EXPECT_LT(line.level, LogLevel::Error) << line.text;
 }
 INSTANTIATE_TEST_SUITE_P(AllMaps, LevelRun, ::testing::Range(0, 3));
+
+// A bandit is handed out beyond its own reach: it arrives sweeping its line from side to side,
+// and the line turns towards the car only once the car has closed in. Handed out within reach,
+// its line lay straight back down its lane, on a car in that lane from the first frame.
+TEST_F(ContentTest, BanditsArriveOutOfTheirReach) {
+    BanditParams& params = UseParams();
+    for (auto& row : params.levels) {
+        row.banditsValue = 4;
+        row.banditDamageChange = 0;
+    }
+    ASSERT_TRUE(rt().StartScene(std::string(content::kLevelScene)));
+    std::vector<const PlayerShooting*> shown, before;
+    int arrivals = 0;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        Frames(1);
+        GameObject* car = rt().FindWithTag("Player");
+        ASSERT_NE(car, nullptr);
+        before.swap(shown);
+        shown.clear();
+        for (GameObject* o : rt().objects()) {
+            const auto* gun = o->GetComponent<PlayerShooting>();
+            if (!gun || !gun->bandit || !o->activeInHierarchy()) continue;
+            shown.push_back(gun);
+            if (std::find(before.begin(), before.end(), gun) != before.end()) continue;
+            ++arrivals;
+            const Vector3 d = gun->transform().position() - car->transform().position();
+            EXPECT_GE(d.magnitude(), gun->range) << "frame " << frame;
+        }
+    }
+    EXPECT_GE(arrivals, 2);
+}
 
 }  // namespace
 }  // namespace lf::test
