@@ -246,11 +246,13 @@ LevelInterface BuildLevelInterface(Engine& e, InputSystem& input) {
     ui.levelText = &Label(title, "Level 1", 64);
     ui.valueToBoss = &AddProgressBar(e, root, "Bandits Bar", kBanditRed, "BANDITS", -225);
     ui.valueToWin = &AddProgressBar(e, root, "Boss Bar", kBossGold, "BOSS", 225);
-    GameObject& km = Pinned(e, root, "Kilometers", {0.5f, 1}, {0, -340}, {400, 60});
-    GameObject& value = Pinned(e, km.transform(), "Value", {0.5f, 0.5f}, {-40, 0}, {260, 60});
+    // On a dark pill like the bars' tracks: bare figures over the traffic were hard to read.
+    GameObject& km = Pinned(e, root, "Kilometers", {0.5f, 1}, {0, -340}, {300, 68});
+    Fill(km, kBarTrack, 34).raycastTarget = false;
+    GameObject& value = Pinned(e, km.transform(), "Value", {0.5f, 0.5f}, {-110, 0}, {260, 60});
     ui.distanceText = &Label(value, ".00", 48, {0.9f, 0.95f, 1, 1});
     ui.distanceText->alignment = TextAnchor::MiddleRight;
-    GameObject& unit = Pinned(e, km.transform(), "Unit", {0.5f, 0.5f}, {140, 0}, {120, 60});
+    GameObject& unit = Pinned(e, km.transform(), "Unit", {0.5f, 0.5f}, {92, 0}, {120, 60});
     Label(unit, "KM", 40, {0.9f, 0.95f, 1, 0.8f}).alignment = TextAnchor::MiddleLeft;
     ui.kilometers = km;
     ui.health = &AddHealthBar(e, root);
