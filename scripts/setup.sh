@@ -42,8 +42,11 @@ lanefire_install_packages() {
       exit 1
     fi
   fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2 || true
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
+  # Another install on the machine holds dpkg's lock for a while: wait for it rather than fail.
+  local apt=(apt-get -o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -q >&2 || true
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q --no-install-recommends \
+    "${missing[@]}" >&2
 }
 
 # lanefire_build DIR [cmake args...]: configure (the arguments apply to an existing tree too) and
