@@ -5,9 +5,11 @@
 #include "content/content.h"
 #include "content/names.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/catalogue.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/headless_graphics.h"
 #include "engine/ui/ad_overlay.h"
+#include "engine/ui/font_metrics.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_system.h"
 #include "game/core/bandit_params.h"
@@ -19,7 +21,31 @@
 namespace lf::app {
 
 GameHost::GameHost(const RuntimeServices& services, const HostOptions& options)
-    : options_(options), runtime_(std::make_unique<Runtime>(services)) {}
+    : options_(options),
+      catalogue_(std::make_unique<Catalogue>()),
+      runtime_(std::make_unique<Runtime>(services)) {
+    if (!services.resourceDir.empty())
+        catalogue_->Load(services.resourceDir + "/locale", services.log);
+    runtime_->SetTexts(catalogue_.get());
+    ChooseLanguage();
+}
+
+// --lang for this run; else the player's choice from the settings; else the system's.
+void GameHost::ChooseLanguage() {
+    Catalogue& c = *catalogue_;
+    if (!options_.language.empty()) {
+        const int asked = c.Find(options_.language);
+        if (asked >= 0) {
+            c.SetLanguage(asked);
+            return;
+        }
+        optionError_ = "--lang " + options_.language + ": the game speaks";
+        for (const Language& l : c.languages()) optionError_ += " " + std::string(l.code);
+    }
+    const int stored = runtime_->prefs().GetInt(SavedKeys::Language, -1);
+    const int count = static_cast<int>(c.languages().size());
+    c.SetLanguage(stored >= 0 && stored < count ? stored : c.Choose(options_.systemLanguages));
+}
 
 GameHost::~GameHost() {
     if (runtime_) runtime_->Shutdown();
@@ -39,6 +65,11 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     }
     if (options_.autoplay) Autoplay::Install(rt, options_.consent);  // before the interface: its taps reach it
     UiSystem& ui = UiSystem::Install(rt);
+    std::string fontError;
+    if (auto fonts = FontMetrics::Load(kFontDir, InterfaceGlyphs(rt.texts()), &fontError))
+        ui.SetFonts(std::move(fonts));
+    else
+        rt.log().Warning("interface: " + fontError + "; texts are laid out by rough widths");
     if (!window_) ui.SetScreenSize({float(options_.width), float(options_.height)});
     ui.SetSafeArea({float(options_.safeTop), float(options_.safeBottom), 0, 0});
     AudioOptions audio;

@@ -9,12 +9,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/services/simulated_ads.h"
 #include "game/ads/ads_manager.h"
 
 namespace lf {
+class Catalogue;
 class WindowSystem;
 struct WindowOptions;
 }
@@ -41,13 +43,22 @@ struct HostOptions {
     std::optional<int> quality;  // stored as the player's quality level before the first scene
     Market market = Market::GooglePlay;  // the store this build stands for
     bool consent = true;                 // the bot's answer to the privacy question
+    // The language to play in (--lang: a code such as "de"); empty: the player's stored
+    // choice, else the first of systemLanguages that the game speaks, else English.
+    std::string language;
+    std::vector<std::string> systemLanguages;  // most wanted first (locale names, tags)
 };
 
 class GameHost {
 public:
-    // Builds the runtime on the given services (which must outlive the host).
+    // Builds the runtime on the given services (which must outlive the host) and reads the
+    // catalogue of player texts from the resource folder's locale/.
     GameHost(const RuntimeServices& services, const HostOptions& options);
     ~GameHost();
+
+    // What is wrong with the options, found while building (a language the game does not
+    // speak); empty when nothing is. The program stops with it before opening a window.
+    const std::string& optionError() const { return optionError_; }
 
     // Adds physics, graphics (a window when `window` is given and the run is not headless),
     // the interface and audio. Returns false and sets *error when no window could be opened.
@@ -75,9 +86,15 @@ public:
     // What the frames so far cost (null before AddBackends).
     FrameTiming* timing() { return timing_; }
 
+    Catalogue& catalogue() { return *catalogue_; }
+
 private:
+    void ChooseLanguage();
+
     HostOptions options_;
+    std::unique_ptr<Catalogue> catalogue_;  // outlives the runtime, which hands it out
     std::unique_ptr<Runtime> runtime_;
+    std::string optionError_;
     WindowSystem* window_ = nullptr;
     FrameTiming* timing_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "engine/services/log.h"
 #include "engine/services/paths.h"
 #include "engine/services/random.h"
+#include "engine/services/system_languages.h"
 #include "engine/window/window_system.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
@@ -57,8 +58,14 @@ public:
         services.app = app_.get();
         services.resourceDir = paths_.resourceDir.string();
         services.headless = options_.headless;
-        host_ = std::make_unique<GameHost>(services, HostOptionsFrom(options_));
+        HostOptions host = HostOptionsFrom(options_);
+        host.systemLanguages = SystemLanguages();
+        host_ = std::make_unique<GameHost>(services, host);
         runtime_ = &host_->runtime();
+        if (!host_->optionError().empty()) {
+            std::fprintf(stderr, "lanefire: %s\n", host_->optionError().c_str());
+            return 2;
+        }
 
         WindowOptions window;
         window.width = options_.width;

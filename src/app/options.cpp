@@ -81,6 +81,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                    "Store and use this graphics quality: low, medium or high (default: as stored, "
                    "low at the first start)")
         ->transform(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
+    cli.add_option("--lang", out.language,
+                   "Play in this language for this run: en, de, fr, es, pt_BR, it, pl, tr, ru "
+                   "(default: as chosen in the settings, else the system's)");
     std::string ads;
     cli.add_option("--ads", ads,
                    "Simulated ads: fill=SHARE,latency=SECONDS,fail=SHARE (also interstitial= "
@@ -131,6 +134,7 @@ HostOptions HostOptionsFrom(const Options& options) {
     host.consent = options.consent;
     host.ads = options.ads;
     host.adSeed = options.seed;
+    host.language = options.language;
     return host;
 }
 

@@ -30,6 +30,7 @@ struct Options {
     Market market = Market::GooglePlay;  // the store this build stands for
     bool consent = true;                 // the bot's answer to the privacy question
     AdSettings ads;                      // fill, latency and failures of the simulated ads
+    std::string language;                // --lang: play in this language (not stored)
 };
 
 struct HostOptions;

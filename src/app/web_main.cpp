@@ -7,8 +7,11 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/game_host.h"
 #include "app/options.h"
@@ -25,6 +28,33 @@
 
 namespace lf::app {
 namespace {
+
+// clang-format off
+// The browser's languages, most wanted first ("de-DE,de,en"), from navigator.languages.
+EM_JS(char*, lf_browser_languages, (), {
+    var list = (navigator.languages && navigator.languages.length) ? navigator.languages
+                                                                   : [navigator.language || ''];
+    var joined = list.join(',');
+    var size = lengthBytesUTF8(joined) + 1;
+    var out = _malloc(size);
+    stringToUTF8(joined, out, size);
+    return out;
+});
+// clang-format on
+
+std::vector<std::string> BrowserLanguages() {
+    std::vector<std::string> out;
+    char* joined = lf_browser_languages();
+    std::string_view rest(joined ? joined : "");
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        if (comma != 0) out.emplace_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    std::free(joined);
+    return out;
+}
 
 // The shipped data files are packed at this path of the page's file system.
 constexpr const char* kResourceDir = "/data";
@@ -61,8 +91,10 @@ public:
         services.headless = false;
         HostOptions host = HostOptionsFrom(options_);
         host.headless = false;  // the page always has its canvas
+        host.systemLanguages = BrowserLanguages();
         host_ = std::make_unique<GameHost>(services, host);
         Runtime& runtime = host_->runtime();
+        if (!host_->optionError().empty()) return Fail(2, host_->optionError());
 
         WindowOptions window;
         std::string error;

@@ -21,6 +21,7 @@ class Random;
 class Resources;
 class SceneManager;
 class Stats;
+class Texts;
 class Time;
 class Ui;
 class VendorAds;
@@ -44,6 +45,8 @@ public:
     virtual Audio& audio() = 0;
     virtual Graphics& graphics() = 0;
     virtual Ui& ui() = 0;
+    // The texts a player reads, in the player's language (platform/texts.h).
+    virtual Texts& texts() = 0;
     // The two ad services (platform/ads.h).
     virtual VendorAds& vendorAds() = 0;
     virtual SecondNetwork& secondNetwork() = 0;

@@ -141,6 +141,10 @@ class Ui {
     virtual Rect safeRect() const = 0;
     // Pixels per canvas unit of a canvas with the default reference resolution.
     virtual float scaleFactor() const = 0;
+    // How much larger than their fontSize texts are drawn, where their rectangles leave room
+    // (the player's text size: 1, 1.25, 1.5).
+    virtual float textScale() const = 0;
+    virtual void SetTextScale(float scale) = 0;
 
     // The top-most active raycast target under a pixel, or null.
     virtual GameObject* RaycastTop(Vector2 pixel) = 0;
@@ -288,12 +292,36 @@ class Graphic : public Component {
     SelectionState state_ = SelectionState::Normal;
 };
 
+// One line of a laid-out text: its bytes and its width in pixels.
+struct TextLine {
+    std::uint32_t begin = 0, end = 0;
+    float width = 0;
+};
+
+// How a text came out the last time it was drawn, in pixels.
+struct TextFit {
+    float size = 0;  // the size drawn: its fontSize, larger by the text size setting, or
+                     // smaller to fit
+    int lines = 0;
+    float width = 0, height = 0;  // the block of its lines
+    bool fits = true;             // inside its rectangle, no word broken, no smaller than its
+                                  // floor
+    bool brokeWord = false;
+};
+
+// A text in its rectangle. What does not fit wraps at spaces (when `wrap` is on), then shrinks,
+// down to minScale of its fontSize; the interface's text size setting makes it larger where
+// there is room. A phrase from the catalogue (SetPhrase) shows in the player's language and
+// follows a change of language; setText shows text as it is.
 class Text : public Graphic {
   public:
     Text() { raycastTarget = false; }
 
+    static constexpr float kMinScale = 0.6f;
+
     std::string text;
     float fontSize = 48;  // canvas units
+    float minScale = kMinScale;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
     bool wrap = false;
@@ -301,9 +329,33 @@ class Text : public Graphic {
     Color outlineColor{0, 0, 0, 0.85f};
     float outlineWidth = 0;  // canvas units; 0 draws none
 
-    void setText(std::string_view s) { text.assign(s.data(), s.size()); }
+    // Shows text as it is, and forgets the phrase shown before.
+    void setText(std::string_view s) {
+        phrase_.clear();
+        context_.clear();
+        text.assign(s.data(), s.size());
+    }
+    // Shows a phrase of the catalogue (its English words, and a context where it has one).
+    void SetPhrase(std::string_view english, std::string_view context = {});
+    std::string_view phrase() const { return phrase_; }
+    // Looks the phrase up again after a change of language (OnEnable and the interface do).
+    void RefreshPhrase();
 
+    // The last layout, and its lines (bytes of `text`).
+    const TextFit& lastFit() const { return fit_; }
+    std::span<const TextLine> lastLines() const { return lines_; }
+
+    void OnEnable() override { RefreshPhrase(); }
     void Draw(UiDrawList& list, const UiDrawContext& ctx) const override;
+
+  private:
+    std::string phrase_;
+    std::string context_;
+    std::uint32_t generation_ = 0;
+    // The layout is kept while what it depends on stays the same.
+    mutable std::vector<TextLine> lines_;
+    mutable TextFit fit_;
+    mutable std::uint64_t layoutKey_ = 0;
 };
 
 enum class ImageShape : std::uint8_t {

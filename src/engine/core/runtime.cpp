@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/core/catalogue.h"
 #include "engine/core/recycler.h"
 #include "engine/core/runtime_access.h"
 #include "engine/core/runtime_impl.h"
@@ -25,7 +26,12 @@ namespace {
 // ================================================================ Runtime
 
 Runtime::Runtime(const RuntimeServices& services)
-    : services_(services), impl_(std::make_unique<RuntimeCore>(*this)) {}
+    : services_(services),
+      english_(std::make_unique<Catalogue>()),
+      texts_(english_.get()),
+      impl_(std::make_unique<RuntimeCore>(*this)) {}
+
+void Runtime::SetTexts(Texts* t) { texts_ = t ? t : english_.get(); }
 
 Runtime::~Runtime() { Shutdown(); }
 

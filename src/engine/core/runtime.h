@@ -22,6 +22,7 @@ class App;
 class Log;
 class Prefs;
 class Random;
+class Catalogue;
 
 // The services a runtime is given; it does not own them unless handed unique_ptrs through
 // RuntimeServices::Own.
@@ -60,6 +61,8 @@ public:
     void SetAudio(Audio* a) { audio_ = a; }
     void SetGraphics(Graphics* g) { graphics_ = g; }
     void SetUi(Ui* u) { ui_ = u; }
+    // The player texts; until set, a catalogue of English alone.
+    void SetTexts(Texts* t);
     void SetAds(VendorAds* vendor, SecondNetwork* network) {
         vendorAds_ = vendor;
         secondNetwork_ = network;
@@ -119,6 +122,7 @@ public:
     Audio& audio() override;
     Graphics& graphics() override;
     Ui& ui() override;
+    Texts& texts() override { return *texts_; }
     VendorAds& vendorAds() override;
     SecondNetwork& secondNetwork() override;
     Stats& stats() override { return stats_; }
@@ -156,6 +160,8 @@ private:
     Audio* audio_ = nullptr;
     Graphics* graphics_ = nullptr;
     Ui* ui_ = nullptr;
+    std::unique_ptr<Catalogue> english_;
+    Texts* texts_ = nullptr;
     VendorAds* vendorAds_ = nullptr;
     SecondNetwork* secondNetwork_ = nullptr;
     bool suspended_ = false;

@@ -13,6 +13,8 @@
 #include "engine/render/gl_shaders.h"
 #include "engine/render/particle_simulator.h"
 #include "engine/render/ui_painter.h"
+#include "engine/ui/font_metrics.h"
+#include "platform/texts.h"
 #include "engine/ui/ui_draw_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -22,7 +24,6 @@ namespace lf {
 
 namespace {
 
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu";
 // GPU copies unused for this many frames are freed (their mesh or texture is gone).
 constexpr std::uint64_t kEvictAfterFrames = 240;
 
@@ -416,7 +417,7 @@ bool Renderer::Impl::Init(std::string* error) {
     sprites.reserve(8192);
     EnsureInstanceCapacity(4096);
     EnsureSpriteCapacity(8192);
-    if (!painter.Init(kFontDir, error)) return false;
+    if (!painter.Init(kFontDir, InterfaceGlyphs(owner.engine_.texts()), error)) return false;
     ready = true;
     return true;
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/render/gl_api.h"
+#include "engine/ui/font_metrics.h"
 #include "engine/ui/ui_draw_list.h"
 
 namespace lf {
@@ -45,9 +46,10 @@ UiPainter::~UiPainter() {
     if (context_) ImGui::DestroyContext();
 }
 
-bool UiPainter::Init(const std::string& fontDir, std::string* error) {
-    const std::string regular = fontDir + "/DejaVuSans.ttf";
-    const std::string bold = fontDir + "/DejaVuSans-Bold.ttf";
+bool UiPainter::Init(const std::string& fontDir, std::span<const char32_t> glyphs,
+                     std::string* error) {
+    const std::string regular = fontDir + "/" + kRegularFont;
+    const std::string bold = fontDir + "/" + kBoldFont;
     for (const std::string* p : {&regular, &bold}) {
         if (!Readable(*p)) {
             if (error) *error = "font not found: " + *p + " (install fonts-dejavu-core)";
@@ -61,16 +63,28 @@ bool UiPainter::Init(const std::string& fontDir, std::string* error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
+    // Runs of consecutive characters, as ImGui takes them: pairs of first and last, then 0.
+    ranges_.clear();
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        if (glyphs[i] > 0xFFFF) continue;
+        const auto c = static_cast<std::uint16_t>(glyphs[i]);
+        if (!ranges_.empty() && ranges_.back() + 1 == c)
+            ranges_.back() = c;
+        else
+            ranges_.insert(ranges_.end(), {c, c});
+    }
+    ranges_.push_back(0);
+    static_assert(sizeof(ImWchar) == sizeof(std::uint16_t));
+    const auto* ranges = reinterpret_cast<const ImWchar*>(ranges_.data());
     ImFontConfig config;
     config.OversampleV = 1;
     for (int i = 0; i < kSizes; ++i) {
         // Oversampling sharpens small text; the large bakes are only ever scaled down and would
         // double the atlas (and its start-up time) for nothing.
         config.OversampleH = kBakedSizes[i] < 30.0f ? 2 : 1;
-        regular_[i] = io.Fonts->AddFontFromFileTTF(regular.c_str(), kBakedSizes[i], &config,
-                                                   io.Fonts->GetGlyphRangesDefault());
-        bold_[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), kBakedSizes[i], &config,
-                                                io.Fonts->GetGlyphRangesDefault());
+        regular_[i] =
+            io.Fonts->AddFontFromFileTTF(regular.c_str(), kBakedSizes[i], &config, ranges);
+        bold_[i] = io.Fonts->AddFontFromFileTTF(bold.c_str(), kBakedSizes[i], &config, ranges);
         if (!regular_[i] || !bold_[i]) {
             if (error) *error = "could not load the DejaVu fonts from " + fontDir;
             return false;
@@ -108,63 +122,33 @@ void UiPainter::Begin(int width, int height, float delta) {
     begun_ = true;
 }
 
-void UiPainter::Text(ImDrawList* dl, float x0, float y0, float x1, float y1, std::string_view text,
-                     float size, float alignX, float alignY, bool bold, bool wrap,
-                     std::uint32_t color, std::uint32_t outline, float outlineWidth) {
+void UiPainter::Line(ImDrawList* dl, float x, float y, std::string_view text, float size,
+                     bool bold, std::uint32_t color, std::uint32_t outline, float outlineWidth) {
     if (text.empty() || size <= 0) return;
     ImFont* font = Font(bold, size);
-    const float scale = size / font->FontSize;
-    const float width = std::max(1.0f, x1 - x0);
-    const char* const end = text.data() + text.size();
-
-    // Lines first (wrapping at the box or only at newlines) so each can be aligned alone.
-    struct Line {
-        const char* b;
-        const char* e;
-        float w;
-    };
-    Line lines[64];
-    int count = 0;
-    for (const char* s = text.data(); s < end && count < 64;) {
-        const char* e = wrap ? font->CalcWordWrapPositionA(scale, s, end, width) : nullptr;
-        const char* nl = std::find(s, end, '\n');
-        if (!e || e > nl || e == s) e = nl;
-        float w = font->CalcTextSizeA(size, FLT_MAX, 0.0f, s, e).x;
-        lines[count++] = {s, e, w};
-        s = e;
-        // One newline ends one line, so an empty line between paragraphs stays; a wrap also
-        // eats the spaces it broke at.
-        if (s < end && *s == '\n') ++s;
-        else
-            while (wrap && s < end && *s == ' ') ++s;
+    const char* b = text.data();
+    const char* e = b + text.size();
+    const ImVec2 p(x, y);
+    if (outlineWidth > 0 && (outline >> IM_COL32_A_SHIFT) != 0) {
+        const float o = outlineWidth, d = outlineWidth * 0.7071f;
+        const ImVec2 offsets[8] = {{o, 0}, {-o, 0}, {0, o},  {0, -o},
+                                   {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (const ImVec2& off : offsets)
+            dl->AddText(font, size, ImVec2(p.x + off.x, p.y + off.y), outline, b, e);
     }
-    const float lineHeight = size * 1.15f;
-    float y = y0 + (y1 - y0 - lineHeight * static_cast<float>(count)) * alignY;
-    const float o = outlineWidth, d = outlineWidth * 0.7071f;
-    const ImVec2 offsets[8] = {{o, 0}, {-o, 0}, {0, o},  {0, -o},
-                               {d, d}, {-d, d}, {d, -d}, {-d, -d}};
-    for (int i = 0; i < count; ++i, y += lineHeight) {
-        const Line& l = lines[i];
-        ImVec2 p(x0 + (width - l.w) * alignX, y + (lineHeight - size) * 0.5f);
-        if (outlineWidth > 0 && (outline >> IM_COL32_A_SHIFT) != 0)
-            for (const ImVec2& off : offsets)
-                dl->AddText(font, size, ImVec2(p.x + off.x, p.y + off.y), outline, l.b, l.e);
-        dl->AddText(font, size, p, color, l.b, l.e);
-    }
+    dl->AddText(font, size, p, color, b, e);
 }
 
 void UiPainter::WorldText(Vector2 position, float sizePx, std::string_view text, Color color,
                           Color outline, TextAnchor anchor, bool bold) {
     if (sizePx < 2.0f) return;
     ImFont* font = Font(bold, sizePx);
-    ImVec2 extent =
-        font->CalcTextSizeA(sizePx, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
-    extent.y = std::max(extent.y, sizePx * 1.15f);
+    const float width =
+        font->CalcTextSizeA(sizePx, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
     Vector2 align = AnchorAlign(anchor);
-    float x0 = position.x - extent.x * align.x;
-    float y0 = position.y - extent.y * align.y;
-    Text(ImGui::GetBackgroundDrawList(), x0, y0, x0 + extent.x + 1.0f, y0 + extent.y, text, sizePx,
-         0.5f, 0.5f, bold, false, Pack(color), Pack(outline), std::max(1.0f, sizePx * 0.07f));
+    Line(ImGui::GetBackgroundDrawList(), position.x - width * align.x,
+         position.y - sizePx * align.y, text, sizePx, bold, Pack(color), Pack(outline),
+         std::max(1.0f, sizePx * 0.07f));
 }
 
 void UiPainter::Draw(const UiDrawList& list, TextureSource& textures) {
@@ -201,8 +185,8 @@ void UiPainter::Draw(const UiDrawList& list, TextureSource& textures) {
                                       ImVec2(c.p2.x, c.p2.y), col);
                 break;
             case UiDrawType::Text:
-                Text(dl, c.x0, c.y0, c.x1, c.y1, c.text, c.fontSize, c.alignX, c.alignY, c.bold,
-                     c.wrap, col, Pack(c.outlineColor), c.outlineWidth);
+                Line(dl, c.x0, c.y0, c.text, c.fontSize, c.bold, col, Pack(c.outlineColor),
+                     c.outlineWidth);
                 break;
             case UiDrawType::Image:
                 if (!c.texture) {

@@ -3,8 +3,10 @@
 // its OpenGL 3 backend, in DejaVu Sans (regular and bold, baked at a few sizes and scaled).
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/math.h"
 #include "platform/render.h"
@@ -30,8 +32,9 @@ class UiPainter {
     UiPainter(const UiPainter&) = delete;
     UiPainter& operator=(const UiPainter&) = delete;
 
-    // Creates the ImGui context, bakes the fonts and starts the GL backend.
-    bool Init(const std::string& fontDir, std::string* error);
+    // Creates the ImGui context, bakes the fonts with `glyphs` (InterfaceGlyphs) and starts the
+    // GL backend.
+    bool Init(const std::string& fontDir, std::span<const char32_t> glyphs, std::string* error);
 
     void Begin(int width, int height, float delta);
     // Text centred (by anchor) on a pixel position, under the interface.
@@ -43,14 +46,15 @@ class UiPainter {
 
   private:
     ImFont* Font(bool bold, float sizePx) const;
-    void Text(ImDrawList* dl, float x0, float y0, float x1, float y1, std::string_view text,
-              float size, float alignX, float alignY, bool bold, bool wrap, std::uint32_t color,
-              std::uint32_t outline, float outlineWidth);
+    // One line whose glyphs start at (x, y).
+    void Line(ImDrawList* dl, float x, float y, std::string_view text, float size, bool bold,
+              std::uint32_t color, std::uint32_t outline, float outlineWidth);
 
     static constexpr int kSizes = 3;
     static constexpr float kBakedSizes[kSizes] = {20.0f, 40.0f, 80.0f};
     ImFont* regular_[kSizes] = {};
     ImFont* bold_[kSizes] = {};
+    std::vector<std::uint16_t> ranges_;  // ImGui's glyph ranges; it keeps pointing at them
     bool context_ = false;
     bool backend_ = false;
     bool begun_ = false;

@@ -1,7 +1,13 @@
 // How texts and images turn into draw commands.
 
+#include <cstdint>
+#include <cstring>
+
+#include "engine/ui/text_layout.h"
 #include "engine/ui/ui_draw_context.h"
 #include "engine/ui/ui_draw_list.h"
+#include "platform/engine.h"
+#include "platform/texts.h"
 #include "platform/ui.h"
 
 namespace lf {
@@ -49,20 +55,74 @@ Color Graphic::drawColor() const {
 
 void Graphic::Draw(UiDrawList&, const UiDrawContext&) const {}
 
+void Text::SetPhrase(std::string_view english, std::string_view context) {
+    const Texts& texts = engine().texts();
+    phrase_.assign(english.data(), english.size());
+    context_.assign(context.data(), context.size());
+    const std::string_view shown = texts.Get(context_, phrase_);
+    text.assign(shown.data(), shown.size());
+    generation_ = texts.generation();
+}
+
+void Text::RefreshPhrase() {
+    if (phrase_.empty()) return;
+    const Texts& texts = engine().texts();
+    if (generation_ == texts.generation()) return;
+    const std::string_view shown = texts.Get(context_, phrase_);
+    text.assign(shown.data(), shown.size());
+    generation_ = texts.generation();
+}
+
+namespace {
+
+// What a layout depends on, folded into one number.
+std::uint64_t LayoutKey(std::string_view text, const TextRule& rule, Rect box,
+                        const FontMetrics* fonts) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t v) {
+        h ^= v;
+        h *= 1099511628211ull;
+    };
+    for (char c : text) mix(static_cast<unsigned char>(c));
+    for (float f : {rule.size, rule.minSize, rule.outline, box.width, box.height}) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        mix(bits);
+    }
+    mix((rule.wrap ? 1u : 0u) | (rule.bold ? 2u : 0u));
+    mix(reinterpret_cast<std::uintptr_t>(fonts));
+    return h;
+}
+
+}  // namespace
+
 void Text::Draw(UiDrawList& list, const UiDrawContext& ctx) const {
+    if (!ctx.fonts) return;
+    const float perUnit = std::fabs(ctx.pixelsPerUnit.y);
+    TextRule rule;
+    rule.size = fontSize * ctx.textScale * perUnit;
+    rule.minSize = fontSize * minScale * perUnit;
+    rule.wrap = wrap;
+    rule.bold = bold;
+    rule.outline = outlineWidth > 0 ? ctx.Length(outlineWidth) : 0.0f;
+    const Rect& r = ctx.pixel;
+    const std::uint64_t key = LayoutKey(text, rule, r, ctx.fonts);
+    if (key != layoutKey_) {
+        fit_ = LayOutText(*ctx.fonts, text, r.width, r.height, rule, lines_);
+        layoutKey_ = key;
+    }
     Color c = drawColor();
     if (text.empty() || c.a <= 0.0f) return;
     UiDrawList::TextStyle style;
-    style.fontSize = fontSize * std::fabs(ctx.pixelsPerUnit.y);
-    AlignOf(alignment, style.alignX, style.alignY);
+    style.fontSize = fit_.size;
     style.bold = bold;
-    style.wrap = wrap;
     // The outline fades with the text, so a fading hint does not leave its outline behind.
     style.outlineColor =
         ToColor32({outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * c.a});
-    style.outlineWidth = outlineWidth > 0 ? ctx.Length(outlineWidth) : 0.0f;
-    const Rect& r = ctx.pixel;
-    list.AddText(r.xMin(), r.yMin(), r.xMax(), r.yMax(), text, ToColor32(c), style);
+    style.outlineWidth = rule.outline;
+    float alignX = 0, alignY = 0;
+    AlignOf(alignment, alignX, alignY);
+    AddTextLines(list, r, text, lines_, fit_, alignX, alignY, ToColor32(c), style);
 }
 
 void Image::Draw(UiDrawList& list, const UiDrawContext& ctx) const {

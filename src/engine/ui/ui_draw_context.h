@@ -10,9 +10,13 @@
 
 namespace lf {
 
+class FontMetrics;
+
 struct UiDrawContext {
     Rect pixel;                   // the graphic's rectangle, drawable pixels
     Vector2 pixelsPerUnit{1, 1};  // along x and y, every scale included
+    const FontMetrics* fonts = nullptr;  // null: rough widths
+    float textScale = 1;                 // the player's text size
 
     // A length given in canvas units (radius, outline, edge) in pixels; the smaller axis keeps
     // rounded corners round on rectangles squashed by a pulse.

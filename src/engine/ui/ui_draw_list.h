@@ -29,7 +29,8 @@ enum class UiDrawType : std::uint8_t {
     RectOutline,  // rect, radius (0 for square corners), thickness, color
     Circle,       // rect = the circle's bounding square, radius, color; thickness 0 fills
     Triangle,     // filled triangle p0, p1, p2, color
-    Text,         // rect = alignment box, text, fontSize, alignX/Y, bold, outline, wrap
+    Text,         // one line laid out: rect = its glyph box from (x0, y0), text, fontSize, bold,
+                  // outline
     Image,        // rect, texture, uv0/uv1, color as tint, radius for rounded corners
     PushClip,     // rect: clip everything until the matching PopClip (intersects)
     PopClip,
@@ -46,13 +47,11 @@ struct UiDrawCommand {
     // Triangle corners (Triangle only), pixels.
     Vector2 p0, p1, p2;
 
-    // Text only. The text is utf-8; the font is the sans face (bold picks the bold face).
+    // Text only: one line, already laid out (wrapped, shrunk, aligned) by the interface. The
+    // text is utf-8; the font is the sans face (bold picks the bold face).
     std::string_view text;
-    float fontSize = 0;  // pixels (the em height ImGui's AddText takes)
-    // Where the text block sits in its box: 0 left/top, 0.5 centre, 1 right/bottom.
-    float alignX = 0, alignY = 0;
+    float fontSize = 0;  // pixels (the height ImGui's AddText takes)
     bool bold = false;
-    bool wrap = false;       // wrap lines at the box's width
     Color32 outlineColor;    // drawn around the glyphs when outlineWidth > 0
     float outlineWidth = 0;  // pixels
 
@@ -111,21 +110,17 @@ class UiDrawList {
     }
     struct TextStyle {
         float fontSize = 32;
-        float alignX = 0, alignY = 0;
         bool bold = false;
-        bool wrap = false;
         Color32 outlineColor{0, 0, 0, 255};
         float outlineWidth = 0;
     };
+    // One line of text whose glyphs start at (x0, y0) and reach (x1, y1).
     void AddText(float x0, float y0, float x1, float y1, std::string_view text, Color32 c,
                  const TextStyle& style) {
         UiDrawCommand& d = Push(UiDrawType::Text, x0, y0, x1, y1, c);
         d.text = text;
         d.fontSize = style.fontSize;
-        d.alignX = style.alignX;
-        d.alignY = style.alignY;
         d.bold = style.bold;
-        d.wrap = style.wrap;
         d.outlineColor = style.outlineColor;
         d.outlineWidth = style.outlineWidth;
     }

@@ -1,10 +1,14 @@
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "engine/core/runtime.h"
 #include "engine/core/runtime_access.h"
+#include "engine/ui/font_metrics.h"
+#include "engine/ui/text_layout.h"
+#include "platform/texts.h"
 #include "engine/ui/ui_draw_context.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -58,10 +62,29 @@ struct UiSystem::Map {
     }
 };
 
-UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
+UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), fonts_(FontMetrics::Rough()) {
     canvases_.reserve(16);
     roots_.reserve(16);
     nodes_.reserve(512);
+    popupLines_.reserve(4);
+    textsGeneration_ = runtime.texts().generation();
+}
+
+void UiSystem::SetFonts(std::shared_ptr<const FontMetrics> fonts) {
+    if (fonts) fonts_ = std::move(fonts);
+}
+
+void UiSystem::SetTextScale(float scale) {
+    textScale_ = std::clamp(scale, 0.5f, 3.0f);
+}
+
+// A change of language reaches the texts on screen here; hidden ones look again when shown.
+void UiSystem::RefreshPhrases() {
+    const std::uint32_t generation = runtime_.texts().generation();
+    if (generation == textsGeneration_) return;
+    textsGeneration_ = generation;
+    for (const Node& n : nodes_)
+        if (auto* t = dynamic_cast<Text*>(n.graphic)) t->RefreshPhrase();
 }
 
 UiSystem& UiSystem::Install(Runtime& runtime) {
@@ -197,6 +220,7 @@ void UiSystem::UpdateLayout() {
     LayoutPopup();
     layoutDirty_ = false;
     layoutBurials_ = runtime_.burials();
+    RefreshPhrases();
 }
 
 void UiSystem::LayoutCanvas(Canvas& canvas, int rootIndex) {
@@ -346,7 +370,8 @@ void UiSystem::FillDrawList() {
     drawList_.Clear(screen_);
     for (const Node& n : nodes_) {
         if (!n.graphic || !RuntimeAccess::receivesEvents(*n.graphic)) continue;
-        n.graphic->Draw(drawList_, UiDrawContext{n.pixel, n.pixelsPerUnit});
+        n.graphic->Draw(drawList_,
+                        UiDrawContext{n.pixel, n.pixelsPerUnit, fonts_.get(), textScale_});
     }
     Dropdown* d = popup_.get();
     if (!d) return;
@@ -358,17 +383,22 @@ void UiSystem::FillDrawList() {
     drawList_.AddRoundedRect(r.xMin(), r.yMin(), r.xMax(), r.yMax(), radius,
                              ToColor32(d->listColor));
     UiDrawList::TextStyle style;
-    style.fontSize = d->itemFontSize * u;
-    style.alignY = 0.5f;
     style.bold = true;
+    TextRule rule;
+    rule.size = d->itemFontSize * u * textScale_;
+    rule.minSize = d->itemFontSize * u * Text::kMinScale;
+    rule.bold = true;
     for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
         Rect item = popupItemRect(i);
         if (i == d->value_)
             drawList_.AddRoundedRect(item.xMin(), item.yMin(), item.xMax(), item.yMax(),
                                      radius * 0.7f, ToColor32(d->selectedColor));
-        drawList_.AddText(item.xMin() + 24 * u, item.yMin(), item.xMax() - 24 * u, item.yMax(),
-                          d->options[static_cast<std::size_t>(i)], ToColor32(d->itemTextColor),
-                          style);
+        const std::string& option = d->options[static_cast<std::size_t>(i)];
+        const Rect box{item.xMin() + 24 * u, item.yMin(), item.width - 48 * u, item.height};
+        const TextFit fit = LayOutText(*fonts_, option, box.width, box.height, rule, popupLines_);
+        style.fontSize = fit.size;
+        AddTextLines(drawList_, box, option, popupLines_, fit, 0.0f, 0.5f,
+                     ToColor32(d->itemTextColor), style);
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/subsystem.h"
@@ -27,6 +28,7 @@
 
 namespace lf {
 
+class FontMetrics;
 class Runtime;
 
 class UiSystem final : public Subsystem, public Ui {
@@ -49,6 +51,8 @@ class UiSystem final : public Subsystem, public Ui {
     void SetSafeArea(SafeAreaInsets insets) override;
     Rect safeRect() const override;
     float scaleFactor() const override;
+    float textScale() const override { return textScale_; }
+    void SetTextScale(float scale) override;
     GameObject* RaycastTop(Vector2 pixel) override;
     bool IsPointerOverUi(int pointerId) const override;
     GameObject* pointerPress(int pointerId) const override;
@@ -58,6 +62,10 @@ class UiSystem final : public Subsystem, public Ui {
     void UnregisterCanvas(Canvas& canvas) override;
     void OpenPopup(Dropdown& dropdown) override;
     void ClosePopup(Dropdown& dropdown) override;
+
+    // The widths of the lettering texts are laid out with (rough ones until set).
+    void SetFonts(std::shared_ptr<const FontMetrics> fonts);
+    const FontMetrics& fonts() const { return *fonts_; }
 
     // ---- for the renderer and tests ----
     // Lays out and rebuilds the draw list now (LateFrame does it every frame).
@@ -104,6 +112,7 @@ class UiSystem final : public Subsystem, public Ui {
     void LayoutPopup();
     void EnsureLayout();
     void FillDrawList();
+    void RefreshPhrases();
 
     Capture* FindCapture(int id);
     const Capture* FindCapture(int id) const;
@@ -135,6 +144,10 @@ class UiSystem final : public Subsystem, public Ui {
     bool layoutDirty_ = true;
     std::uint64_t layoutBurials_ = 0;  // the runtime's burials() at the last layout
     UiDrawList drawList_;
+    std::shared_ptr<const FontMetrics> fonts_;
+    float textScale_ = 1;
+    std::uint32_t textsGeneration_ = 0;  // the catalogue's, when phrases were last looked up
+    std::vector<TextLine> popupLines_;
 };
 
 }  // namespace lf

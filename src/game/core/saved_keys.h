@@ -35,6 +35,13 @@ inline constexpr std::string_view GDPR = "GDPR";
 inline constexpr std::string_view LevelID = "LevelID";
 inline constexpr std::string_view CarPrefix = "Car";
 inline constexpr std::string_view BestRecordPrefix = "BestRecord";
+// The player's own settings beyond the design's list (ints): the language as an index into the
+// shipped list (absent: the system's), the text size (0 100%, 1 125%, 2 150%), the colour
+// palette (0 standard, then one per kind of colour blindness) and reduce motion (1 on).
+inline constexpr std::string_view Language = "Language";
+inline constexpr std::string_view TextSize = "TextSize";
+inline constexpr std::string_view Palette = "Palette";
+inline constexpr std::string_view ReduceMotion = "ReduceMotion";
 
 // "Car" + n, "FirstRun", "Music" and "Effect" mean yes with 3; "Tutorial", "PP", "GDPR" with 1.
 inline constexpr int kYes3 = 3;

@@ -66,8 +66,11 @@ TEST_F(DrawTest, TextScalesWithTheCanvasAndItsRectangle) {
     EXPECT_EQ(c.text.data(), t.text.data());  // no copy: points into the widget
     EXPECT_FLOAT_EQ(c.fontSize, 80 * 0.5f * 1.5f);
     EXPECT_FLOAT_EQ(c.outlineWidth, 6 * 0.75f);
-    EXPECT_EQ(c.alignX, 1.0f);
-    EXPECT_EQ(c.alignY, 1.0f);
+    // Laid out by the interface: the line sits in the lower right, clear of its outline.
+    const Rect box = go.GetComponent<RectTransform>()->pixelRect();
+    EXPECT_NEAR(c.x1, box.xMax() - c.outlineWidth, 0.01f);
+    EXPECT_NEAR(c.y1, box.yMax(), 0.01f);
+    EXPECT_NEAR(c.y1 - c.y0, c.fontSize, 0.01f);
     EXPECT_TRUE(c.bold);
     EXPECT_EQ(c.color.a, 128);
     EXPECT_EQ(c.outlineColor.a, ToColor32({0, 0, 0, 0.85f * 0.5f}).a);  // fades with the text
