@@ -57,7 +57,7 @@ class ShownCarName final : public Component {
         if (!m || m->carID == shown_ || !text) return;
         shown_ = m->carID;
         if (shown_ >= 0 && shown_ < static_cast<int>(names.size()))
-            text->setText(names[static_cast<std::size_t>(shown_)]);
+            text->SetPhraseIn("car name", names[static_cast<std::size_t>(shown_)]);
     }
 
   private:
@@ -93,14 +93,15 @@ class StudioCamera final : public Component {
     static float HalfSlope(float degrees) { return std::tan(degrees * 0.5f * Mathf::Deg2Rad); }
 };
 
-// Greys an upgrade button out once its label says every step is bought.
+// Greys an upgrade button out once every step of its row is bought.
 class StepButtonLook final : public Component {
   public:
-    Ref<Text> label;
+    Ref<Slider> progress;
     Color normal;
 
     void LateUpdate() override {
-        const bool done = label && label->text == "Completed";
+        const Slider* row = progress.get();
+        const bool done = row && row->value() >= row->maxValue();
         if (done == done_) return;
         done_ = done;
         if (Image* face = GetComponent<Image>()) face->color = done ? menu::kGrey : normal;
@@ -110,7 +111,7 @@ class StepButtonLook final : public Component {
     bool done_ = false;
 };
 
-// "Car_Sprinter" -> "SPRINTER".
+// "Car_Sprinter" -> "SPRINTER", the English of the car's name in the catalogue.
 std::string DisplayName(std::string_view templateName) {
     std::string_view rest = templateName.substr(templateName.find('_') + 1);
     std::string out;
@@ -301,7 +302,7 @@ Slider& BuildUpgradeRow(Engine& e, Transform& canvas, std::string_view name,
     button.GetComponent<RectTransform>()->pivot = {0, 0.5f};
     priceText = ButtonLabel(button);
     auto& look = button.gameObject().AddComponent<StepButtonLook>();
-    look.label = priceText;
+    look.progress = slider;
     look.normal = kYellow;
     Ref<MainMenu> m(menu);
     button.onClick.AddListener([m, buy] {

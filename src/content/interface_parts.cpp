@@ -20,7 +20,7 @@ GameObject& Stretched(Engine& e, Transform& parent, std::string_view name) {
 
 Text& Label(GameObject& go, std::string_view text, float size, Color color) {
     Text& t = go.AddComponent<Text>();
-    t.setText(text);
+    t.SetPhrase(text);
     t.fontSize = size;
     t.color = color;
     t.bold = true;

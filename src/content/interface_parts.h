@@ -23,7 +23,8 @@ GameObject& Pinned(Engine& e, Transform& parent, std::string_view name, Vector2 
                    Vector2 pos, Vector2 size);
 // A child rectangle that fills its parent.
 GameObject& Stretched(Engine& e, Transform& parent, std::string_view name);
-// Bold text with the interface's outline, readable over the road.
+// Bold text with the interface's outline, readable over the road: `text` is a phrase of the
+// catalogue, shown in the player's language (numbers and names it lacks show as they are).
 Text& Label(GameObject& go, std::string_view text, float size, Color color = Color::white());
 // A flat or rounded panel.
 Image& Fill(GameObject& go, Color color, float radius = 0);

@@ -3,6 +3,7 @@
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
 #include "game/menus/amazon_switcher.h"
+#include "game/menus/main_menu.h"
 #include "game/menus/og_panel.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -74,9 +75,11 @@ void BuildLinksPanel(Engine& e, Transform& area) {
     StoreCaption(e, more.transform(), "on Amazon", true);
     Link(e, area, 2, "Follow", "FOLLOW", kLink, panel, &OgPanel::OnBtnFb);
     Link(e, area, 3, "Community", "CLUB", kLink, panel, &OgPanel::OnBtnVk);
-    Button& coins = Link(e, area, 4, "Free Coins", "FREE\n1000", menu::kYellow, panel,
+    Button& coins = Link(e, area, 4, "Free Coins", "", menu::kYellow, panel,
                          &OgPanel::OnBtnFreeCoins);
-    ButtonLabel(coins).fontSize = 30;
+    Text& reward = ButtonLabel(coins);
+    reward.SetPhrase("FREE\n{0}", {MainMenu::kRewardCoins});
+    reward.fontSize = 30;
     area.gameObject().AddComponent<CentredRow>();
 }
 

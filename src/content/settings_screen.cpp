@@ -7,7 +7,9 @@
 
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
+#include "game/menus/language_setting.h"
 #include "game/menus/settings.h"
+#include "game/menus/view_settings.h"
 #include "game/menus/tab_group.h"
 #include "platform/app.h"
 #include "platform/engine.h"
@@ -133,6 +135,7 @@ void MakeTabs(Engine& e, Transform& card, Pages& pages) {
         Button& tab = MenuButton(e, row.transform(), name, pages.titles[i], menu::kTrack,
                                  {0, 0.5f}, {width * slot + 8, 0}, {width - 16, kTabHeight},
                                  40);
+        ButtonLabel(tab).SetPhraseIn("settings tab", pages.titles[i]);
         group.tabs.push_back({tab, tab.GetComponent<Image>(), *pages.roots[i]});
         ++slot;
     }
@@ -152,7 +155,7 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     // How the car is driven and aimed (schemes, vibration, keys).
     AddPage(e, *card, pages, "Controls Page", "CONTROLS");
     // How the game looks and reads (text, colours, motion, the window).
-    AddPage(e, *card, pages, "View Page", "VIEW");
+    SettingsPage& view = AddPage(e, *card, pages, "View Page", "VIEW");
 
     settings.Music = sound.Switch("Music", "MUSIC");
     settings.Effect = sound.Switch("Effects", "EFFECTS");
@@ -161,6 +164,15 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     std::vector<std::string> qualities;
     for (const std::string& n : e.app().qualityNames()) qualities.push_back(n);
     settings.qualityDrop = game.Choice("Quality", "QUALITY", qualities);
+    settings.qualityDrop->optionsArePhrases = true;
+    settings.qualityDrop->phraseContext = "graphics quality";
+    auto& language = window.AddComponent<LanguageSetting>();
+    language.languageDrop = game.Choice("Language", "LANGUAGE", {});
+
+    auto& look = window.AddComponent<ViewSettings>();
+    look.textSizeDrop = view.Choice("Text Size", "TEXT SIZE", {});
+    look.paletteDrop = view.Choice("Palette", "COLOURS", {});
+    look.reduceMotion = view.Switch("Reduce Motion", "REDUCE MOTION");
 
     MakeTabs(e, *card, pages);
 

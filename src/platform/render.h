@@ -516,6 +516,13 @@ class Graphics {
     // emit as game state, so switching changes nothing but the picture.
     bool particleEffectsOn() const { return particleEffectsOn_; }
     void setParticleEffectsOn(bool on) { particleEffectsOn_ = on; }
+    // The player's colour palette for the cues of the fight (0 standard; game code gives the
+    // others their meaning and colours its lines and markers from it).
+    int palette() const { return palette_; }
+    void setPalette(int palette) { palette_ = palette; }
+    // The player's reduce-motion switch: game code leaves out camera shake and softens flashes.
+    bool reduceMotion() const { return reduceMotion_; }
+    void setReduceMotion(bool on) { reduceMotion_ = on; }
     void SetApp(const App* app) { app_ = app; }
 
     // The drawable in pixels (the headless size when there is no window).
@@ -541,6 +548,8 @@ class Graphics {
     const App* app_;
     int fallbackLevel_ = 2;
     bool particleEffectsOn_ = true;
+    int palette_ = 0;
+    bool reduceMotion_ = false;
     RenderSettings settings_;
     int screenWidth_ = 540;
     int screenHeight_ = 960;

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -52,7 +53,7 @@ namespace text_format_detail {
 
 // Walks the phrase, handing plain runs and placeholder values to `sink` in order.
 template <class Sink>
-void Expand(std::string_view pattern, std::initializer_list<TextArg> args, Sink&& sink) {
+void Expand(std::string_view pattern, std::span<const TextArg> args, Sink&& sink) {
     std::size_t from = 0;
     for (std::size_t i = 0; i + 2 < pattern.size(); ++i) {
         if (pattern[i] != '{' || pattern[i + 2] != '}') continue;
@@ -61,7 +62,7 @@ void Expand(std::string_view pattern, std::initializer_list<TextArg> args, Sink&
         const auto index = static_cast<std::size_t>(digit - '0');
         if (index >= args.size()) continue;
         sink(pattern.substr(from, i - from));
-        (args.begin() + index)->WriteTo(sink);
+        args[index].WriteTo(sink);
         from = i + 3;
         i += 2;
     }
@@ -72,16 +73,31 @@ void Expand(std::string_view pattern, std::initializer_list<TextArg> args, Sink&
 
 template <std::size_t N>
 FixedText<N>& FormatText(FixedText<N>& out, std::string_view pattern,
-                         std::initializer_list<TextArg> args) {
+                         std::span<const TextArg> args) {
     out.clear();
     text_format_detail::Expand(pattern, args, [&out](std::string_view s) { out.Append(s); });
     return out;
 }
+template <std::size_t N>
+FixedText<N>& FormatText(FixedText<N>& out, std::string_view pattern,
+                         std::initializer_list<TextArg> args) {
+    return FormatText(out, pattern, std::span<const TextArg>(args.begin(), args.size()));
+}
 
-inline std::string FormatText(std::string_view pattern, std::initializer_list<TextArg> args) {
-    std::string out;
+// Writes the filled phrase over `out`, in its own storage: no allocation once it has room.
+inline void FormatTextInto(std::string& out, std::string_view pattern,
+                           std::span<const TextArg> args) {
+    out.clear();
     text_format_detail::Expand(pattern, args, [&out](std::string_view s) { out.append(s); });
+}
+
+inline std::string FormatText(std::string_view pattern, std::span<const TextArg> args) {
+    std::string out;
+    FormatTextInto(out, pattern, args);
     return out;
+}
+inline std::string FormatText(std::string_view pattern, std::initializer_list<TextArg> args) {
+    return FormatText(pattern, std::span<const TextArg>(args.begin(), args.size()));
 }
 
 }  // namespace lf

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/render.h"  // Texture, and TextAnchor shared with world text
+#include "platform/text_format.h"
 
 namespace lf {
 
@@ -332,11 +334,19 @@ class Text : public Graphic {
     // Shows text as it is, and forgets the phrase shown before.
     void setText(std::string_view s) {
         phrase_.clear();
-        context_.clear();
         text.assign(s.data(), s.size());
     }
-    // Shows a phrase of the catalogue (its English words, and a context where it has one).
-    void SetPhrase(std::string_view english, std::string_view context = {});
+    // Shows a phrase of the catalogue (its English words) with its placeholders filled from
+    // args, and keeps showing it in the player's language.
+    void SetPhrase(std::string_view english, std::initializer_list<TextArg> args = {}) {
+        SetPhraseIn({}, english, args);
+    }
+    // The same for a phrase whose words need a context to be translated ("GAME" the tab).
+    void SetPhraseIn(std::string_view context, std::string_view english,
+                     std::initializer_list<TextArg> args = {});
+    // A phrase led by a number, in the form the language takes for n; {0} is n.
+    void SetPlural(std::string_view one, std::string_view many, long long n,
+                   std::initializer_list<TextArg> more = {});
     std::string_view phrase() const { return phrase_; }
     // Looks the phrase up again after a change of language (OnEnable and the interface do).
     void RefreshPhrase();
@@ -349,8 +359,13 @@ class Text : public Graphic {
     void Draw(UiDrawList& list, const UiDrawContext& ctx) const override;
 
   private:
-    std::string phrase_;
+    void ShowPhrase();
+
+    std::string phrase_;  // empty: text is shown as set
+    std::string plural_;
     std::string context_;
+    long long count_ = 0;
+    std::vector<std::string> args_;
     std::uint32_t generation_ = 0;
     // The layout is kept while what it depends on stays the same.
     mutable std::vector<TextLine> lines_;
@@ -510,6 +525,10 @@ class Toggle : public Selectable {
 class Dropdown : public Selectable {
   public:
     std::vector<std::string> options;
+    // The options are phrases of the catalogue (in this context), shown in the player's
+    // language; off, they show as they are (names, numbers).
+    bool optionsArePhrases = false;
+    std::string phraseContext;
     Ref<Text> captionText;  // shows the chosen option
     UiEvent<int> onValueChanged;
 
@@ -530,6 +549,8 @@ class Dropdown : public Selectable {
     void ClearOptions();
     // Writes the chosen option into captionText.
     void RefreshShownValue();
+    // An option as the player reads it.
+    std::string_view shownOption(int index) const;
 
     void Show();
     void Hide();

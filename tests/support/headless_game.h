@@ -24,6 +24,8 @@ struct HeadlessOptions {
     bool game = true;       // registers data/BanditParams.json and the game's content
     LogLevel logLevel = LogLevel::Debug;
     Analytics* analytics = nullptr;  // in place of the recorder (a run measured as the program runs)
+    std::string language;                      // as --lang
+    std::vector<std::string> systemLanguages;  // as the system's locale would give them
 };
 
 template <class RandomSource = XoshiroRandom>
@@ -39,6 +41,8 @@ public:
         host.consent = options.consent;
         host.market = options.market;
         host.audioDevice = false;
+        host.language = options.language;
+        host.systemLanguages = options.systemLanguages;
         RuntimeServices services = this->Services();
         if (options.analytics) services.analytics = options.analytics;
         host_ = std::make_unique<app::GameHost>(services, host);

@@ -1,6 +1,5 @@
 #include "engine/ui/ad_overlay.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -40,9 +39,10 @@ GameObject& Child(Runtime& rt, Transform& parent, std::string_view name, Vector2
     return go;
 }
 
+// A phrase of the catalogue in the player's language (the sample products are our own too).
 Text& Words(GameObject& go, std::string_view text, float size, Color color, bool bold = true) {
     Text& t = go.AddComponent<Text>();
-    t.setText(text);
+    t.SetPhrase(text);
     t.fontSize = size;
     t.color = color;
     t.bold = bold;
@@ -77,9 +77,9 @@ std::string_view ServiceLine(const ShownAd& ad) {
                                            : "Second network  \xc2\xb7  rewarded video";
 }
 
-// Texts that change from ad to ad get room for the longest they show, so showing the next ad
-// writes into storage they already have.
-constexpr std::size_t kTextRoom = 64;
+// Texts that change from ad to ad get room for the longest they show in any language, so
+// showing the next ad writes into storage they already have.
+constexpr std::size_t kTextRoom = 192;
 
 Text& Roomy(Text& text) {
     text.text.reserve(kTextRoom);
@@ -182,7 +182,6 @@ void AdOverlay::Build() {
                                    {0.42f, 0.44f, 0.50f, 1});
     skip.GetComponent<Button>()->onClick.AddListener([this] { simulation_.Skip(); });
     skip_ = skip;
-    text_.reserve(kTextRoom);
     root_ = root;
     root.SetActive(false);
 }
@@ -195,9 +194,9 @@ void AdOverlay::Open(const ShownAd& ad) {
     openSerial_ = ad.serial;
     shownLeft_ = kNothingShown;
     open_ = true;
-    if (auto* t = service_.get()) t->setText(ServiceLine(ad));
-    if (auto* t = product_.get()) t->setText(creative.title);
-    if (auto* t = line_.get()) t->setText(creative.line);
+    if (auto* t = service_.get()) t->SetPhrase(ServiceLine(ad));
+    if (auto* t = product_.get()) t->SetPhrase(creative.title);
+    if (auto* t = line_.get()) t->SetPhrase(creative.line);
     if (auto* i = art_.get()) i->color = creative.color;
     if (auto* i = action_.get()) i->color = creative.color;
     if (auto* s = skip_.get()) s->SetActive(ad.kind == AdKind::Rewarded);
@@ -220,17 +219,13 @@ void AdOverlay::Refresh(const ShownAd& ad) {
     const int left = ad.over() ? -1 : static_cast<int>(std::ceil(ad.left()));
     if (left != shownLeft_) {
         shownLeft_ = left;
-        char number[16];
-        const auto [end, error] = std::to_chars(number, number + sizeof number, left);
-        const std::string_view digits(number, error == std::errc{} ? end - number : 0);
-        if (ad.kind == AdKind::Interstitial) {
-            if (ad.over()) text_.assign("You can close the ad now");
-            else text_.assign("Close in ").append(digits);
-        } else {
-            if (ad.over()) text_.assign("Reward earned! Close to collect it");
-            else text_.assign("Watch to the end for your reward: ").append(digits).append(" s");
-        }
-        if (auto* t = countdown_.get()) t->setText(text_);
+        std::string_view phrase;
+        if (ad.kind == AdKind::Interstitial)
+            phrase = ad.over() ? "You can close the ad now" : "Close in {0}";
+        else
+            phrase = ad.over() ? "Reward earned! Close to collect it"
+                               : "Watch to the end for your reward: {0} s";
+        if (auto* t = countdown_.get()) t->SetPhrase(phrase, {left});
     }
     if (auto* c = close_.get()) c->SetActive(ad.over());
     if (auto* s = skip_.get()) s->SetActive(ad.kind == AdKind::Rewarded && !ad.over());

@@ -73,7 +73,6 @@ class AdOverlay final : public Subsystem {
     int openSerial_ = 0;
     static constexpr int kNothingShown = -2;
     int shownLeft_ = kNothingShown;  // the seconds the countdown shows; -1 once the ad is over
-    std::string text_;
 };
 
 }  // namespace lf

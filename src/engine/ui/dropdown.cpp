@@ -1,6 +1,7 @@
 // Dropdown value and options; the open list itself is laid out, drawn and pressed in UiSystem.
 
 #include "platform/engine.h"
+#include "platform/texts.h"
 #include "platform/ui.h"
 
 namespace lf {
@@ -29,10 +30,19 @@ void Dropdown::ClearOptions() {
 void Dropdown::RefreshShownValue() {
     Text* caption = captionText.get();
     if (!caption) return;
-    if (value_ >= 0 && value_ < static_cast<int>(options.size()))
-        caption->setText(options[value_]);
+    if (value_ < 0 || value_ >= static_cast<int>(options.size()))
+        caption->setText({});
+    else if (optionsArePhrases)
+        caption->SetPhraseIn(phraseContext, options[static_cast<std::size_t>(value_)]);
     else
-        caption->text.clear();
+        caption->setText(options[static_cast<std::size_t>(value_)]);
+}
+
+std::string_view Dropdown::shownOption(int index) const {
+    if (index < 0 || index >= static_cast<int>(options.size())) return {};
+    const std::string& option = options[static_cast<std::size_t>(index)];
+    return optionsArePhrases ? engine().texts().Get(phraseContext, option)
+                             : std::string_view(option);
 }
 
 void Dropdown::Show() {

@@ -1,5 +1,6 @@
 // How texts and images turn into draw commands.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -55,22 +56,48 @@ Color Graphic::drawColor() const {
 
 void Graphic::Draw(UiDrawList&, const UiDrawContext&) const {}
 
-void Text::SetPhrase(std::string_view english, std::string_view context) {
-    const Texts& texts = engine().texts();
+void Text::SetPhraseIn(std::string_view context, std::string_view english,
+                       std::initializer_list<TextArg> args) {
     phrase_.assign(english.data(), english.size());
+    plural_.clear();
     context_.assign(context.data(), context.size());
-    const std::string_view shown = texts.Get(context_, phrase_);
-    text.assign(shown.data(), shown.size());
-    generation_ = texts.generation();
+    args_.clear();
+    for (const TextArg& a : args)
+        a.WriteTo([this](std::string_view s) { args_.emplace_back(s); });
+    ShowPhrase();
+}
+
+void Text::SetPlural(std::string_view one, std::string_view many, long long n,
+                     std::initializer_list<TextArg> more) {
+    phrase_.assign(one.data(), one.size());
+    plural_.assign(many.data(), many.size());
+    context_.clear();
+    count_ = n;
+    args_.clear();
+    TextArg(n).WriteTo([this](std::string_view s) { args_.emplace_back(s); });
+    for (const TextArg& a : more)
+        a.WriteTo([this](std::string_view s) { args_.emplace_back(s); });
+    ShowPhrase();
 }
 
 void Text::RefreshPhrase() {
-    if (phrase_.empty()) return;
+    if (!phrase_.empty() && generation_ != engine().texts().generation()) ShowPhrase();
+}
+
+void Text::ShowPhrase() {
     const Texts& texts = engine().texts();
-    if (generation_ == texts.generation()) return;
-    const std::string_view shown = texts.Get(context_, phrase_);
-    text.assign(shown.data(), shown.size());
     generation_ = texts.generation();
+    const std::string_view pattern = plural_.empty() ? texts.Get(context_, phrase_)
+                                                     : texts.Plural(phrase_, plural_, count_);
+    if (args_.empty()) {
+        text.assign(pattern.data(), pattern.size());
+        return;
+    }
+    // Up to ten values, as the placeholders count.
+    TextArg a[10] = {"", "", "", "", "", "", "", "", "", ""};
+    const std::size_t n = std::min<std::size_t>(args_.size(), 10);
+    for (std::size_t i = 0; i < n; ++i) a[i] = TextArg(args_[i]);
+    FormatTextInto(text, pattern, std::span<const TextArg>(a, n));
 }
 
 namespace {

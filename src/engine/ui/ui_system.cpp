@@ -67,6 +67,7 @@ UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), fonts_(FontMetrics::Ro
     roots_.reserve(16);
     nodes_.reserve(512);
     popupLines_.reserve(4);
+    popupFits_.reserve(16);
     textsGeneration_ = runtime.texts().generation();
 }
 
@@ -313,7 +314,9 @@ void UiSystem::LayoutChildren(Transform& parent, Rect parentRect, const Map& par
     }
 }
 
-// The open list hangs below its dropdown, or above it when the safe area has no room below.
+// The open list hangs below its dropdown, or above it when the safe area has no room below; a
+// list taller than the room either side is moved into the safe area, and one taller than the
+// safe area gets lower entries so that every one of them shows.
 void UiSystem::LayoutPopup() {
     Dropdown* d = popup_.get();
     if (!d) return;
@@ -329,13 +332,17 @@ void UiSystem::LayoutPopup() {
     popupItemHeight_ = itemUnits * ppu.y;
     popupPixelsPerUnit_ = ppu;
     float pad = 12 * ppu.y, gap = 8 * ppu.y;
-    float height = popupItemHeight_ * static_cast<float>(d->options.size()) + pad * 2;
-    Rect safe = safeRect();
-    float below = anchor.yMax() + gap;
-    float above = anchor.yMin() - gap - height;
+    const float count = static_cast<float>(d->options.size());
+    const Rect safe = safeRect();
+    if (popupItemHeight_ * count + pad * 2 > safe.height)
+        popupItemHeight_ = std::max(0.0f, (safe.height - pad * 2) / count);
+    const float height = popupItemHeight_ * count + pad * 2;
+    const float below = anchor.yMax() + gap;
+    const float above = anchor.yMin() - gap - height;
     float y = below;
-    if (below + height > safe.yMax() && safe.yMin() - above < below + height - safe.yMax())
-        y = std::max(above, safe.yMin());
+    if (below + height > safe.yMax())
+        y = above >= safe.yMin() ? above
+                                 : std::clamp(below, safe.yMin(), safe.yMax() - height);
     popupRect_ = {anchor.x, y, anchor.width, height};
 }
 
@@ -368,6 +375,7 @@ void UiSystem::BuildDrawList() {
 
 void UiSystem::FillDrawList() {
     drawList_.Clear(screen_);
+    popupFits_.clear();
     for (const Node& n : nodes_) {
         if (!n.graphic || !RuntimeAccess::receivesEvents(*n.graphic)) continue;
         n.graphic->Draw(drawList_,
@@ -393,9 +401,10 @@ void UiSystem::FillDrawList() {
         if (i == d->value_)
             drawList_.AddRoundedRect(item.xMin(), item.yMin(), item.xMax(), item.yMax(),
                                      radius * 0.7f, ToColor32(d->selectedColor));
-        const std::string& option = d->options[static_cast<std::size_t>(i)];
+        const std::string_view option = d->shownOption(i);
         const Rect box{item.xMin() + 24 * u, item.yMin(), item.width - 48 * u, item.height};
         const TextFit fit = LayOutText(*fonts_, option, box.width, box.height, rule, popupLines_);
+        popupFits_.push_back(fit);
         style.fontSize = fit.size;
         AddTextLines(drawList_, box, option, popupLines_, fit, 0.0f, 0.5f,
                      ToColor32(d->itemTextColor), style);

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/subsystem.h"
@@ -74,6 +75,8 @@ class UiSystem final : public Subsystem, public Ui {
     // The open dropdown's list in pixels (empty when none is open), and one entry's rectangle.
     Rect popupRect() const { return popup_ ? popupRect_ : Rect{}; }
     Rect popupItemRect(int index) const;
+    // How the open list's entries came out when last drawn, one per option.
+    std::span<const TextFit> popupFits() const { return popupFits_; }
     // Handles one pointer event at once (BeginFrame does this for the frame's events).
     void HandlePointer(const PointerInput& input);
 
@@ -148,6 +151,7 @@ class UiSystem final : public Subsystem, public Ui {
     float textScale_ = 1;
     std::uint32_t textsGeneration_ = 0;  // the catalogue's, when phrases were last looked up
     std::vector<TextLine> popupLines_;
+    std::vector<TextFit> popupFits_;
 };
 
 }  // namespace lf

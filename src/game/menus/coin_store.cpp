@@ -6,9 +6,10 @@ void CoinStore::RequestPurchase(int index) {
     if (index < 0 || index >= static_cast<int>(products.size())) return;
     pending_ = index;
     const Product& p = products[static_cast<std::size_t>(index)];
-    if (Text* t = productName.get()) t->setText(p.name);
+    // The pack's name is a phrase of the catalogue; its price is the store's, as it is.
+    if (Text* t = productName.get()) t->SetPhrase(p.name);
     if (Text* t = productOffer.get())
-        t->setText(std::to_string(p.coins) + " COINS FOR " + p.price);
+        t->SetPlural("{0} COIN FOR {1}", "{0} COINS FOR {1}", p.coins, {p.price});
     if (GameObject* o = confirmation.get()) o->SetActive(true);
 }
 

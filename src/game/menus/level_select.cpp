@@ -16,7 +16,7 @@ void LevelSelect::Start() {
         Text* text = bestRecords[i].get();
         if (!text) continue;
         const float km = prefs.GetFloat(BestRecordKey(static_cast<int>(i)), 0);
-        text->setText("Record : " + FormatGeneral(km) + " km");
+        text->SetPhrase("Record : {0} km", {FormatGeneral(km)});
     }
 }
 

@@ -22,15 +22,20 @@ namespace {
 
 // The level scene's place in the build.
 constexpr int kLevelBuildIndex = 2;
-constexpr int kRewardCoins = 1000;
 constexpr int kDeveloperCoins = 1000000;
 // The cost report counts cars 0 to 3, and every upgrade price once per car.
 constexpr int kReportedCars = 4;
-constexpr std::string_view kPriceSuffix = " $";
+// The price of a car or a step, in coins ("$" is the coin's sign).
+constexpr std::string_view kPrice = "{0} $";
 constexpr std::string_view kCompleted = "Completed";
 
 void SetText(const Ref<Text>& text, const std::string& s) {
     if (Text* t = text.get()) t->setText(s);
+}
+
+void SetPhrase(const Ref<Text>& text, std::string_view phrase,
+               std::initializer_list<TextArg> args = {}) {
+    if (Text* t = text.get()) t->SetPhrase(phrase, args);
 }
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
@@ -58,13 +63,6 @@ struct MainMenu::UpgradeKind {
     std::string_view event;
 };
 
-std::string MainMenu::LevelLabel(int storedLevel) {
-    return "LEVEL " + std::to_string(storedLevel + 1);
-}
-
-std::string MainMenu::BestLabel(float bestKm) {
-    return "BEST: " + FormatFixed2(bestKm);
-}
 
 void MainMenu::Start() {
     ShowLevel();
@@ -83,7 +81,7 @@ void MainMenu::Start() {
     SetShown(lockIcon, !Owned(carID));
     for (int i = 0; i < static_cast<int>(carList.size()); ++i) ShowCar(i, false);
     ShowCar(carID, true);
-    SetText(vehiclePrice, std::to_string(PriceAt(carPrices, carID)) + std::string(kPriceSuffix));
+    SetPhrase(vehiclePrice, kPrice, {PriceAt(carPrices, carID)});
 }
 
 void MainMenu::WriteFirstRunDefaults() {
@@ -105,11 +103,10 @@ void MainMenu::LoadUpgrade() {
         const int step = engine().prefs().GetInt(kind->key(carID), 0);
         if (Slider* s = (this->*kind->progress).get()) s->setValue(static_cast<float>(step));
         const std::vector<int>& prices = this->*kind->prices;
-        SetText(this->*kind->priceText,
-                step >= 0 && step < static_cast<int>(prices.size())
-                    ? std::to_string(prices[static_cast<std::size_t>(step)]) +
-                          std::string(kPriceSuffix)
-                    : std::string(kCompleted));
+        if (step >= 0 && step < static_cast<int>(prices.size()))
+            SetPhrase(this->*kind->priceText, kPrice, {prices[static_cast<std::size_t>(step)]});
+        else
+            SetPhrase(this->*kind->priceText, kCompleted);
     }
 }
 
@@ -151,7 +148,7 @@ void MainMenu::NextCar(bool next) {
         SetShown(lockIcon, true);
         ShowOwnedControls(false);
     }
-    SetText(vehiclePrice, std::to_string(PriceAt(carPrices, carID)) + std::string(kPriceSuffix));
+    SetPhrase(vehiclePrice, kPrice, {PriceAt(carPrices, carID)});
 }
 
 void MainMenu::BuyCar() {
@@ -218,7 +215,7 @@ void MainMenu::ResetLevels() {
 void MainMenu::FreeRide() {
     if (const BanditParams* params = BanditParams::Instante(engine()))
         engine().prefs().SetInt(StaticParams::CurrentLevel, params->levelCount());
-    SetText(levelText, BestLabel(engine().prefs().GetFloat(StaticParams::BestKM, 0.0f)));
+    ShowLevel();
 }
 
 void MainMenu::NewGame() { engine().prefs().SetInt(StaticParams::CurrentLevel, 0); }
@@ -249,9 +246,9 @@ void MainMenu::ShowLevel() {
     const BanditParams* params = BanditParams::Instante(engine());
     Prefs& prefs = engine().prefs();
     if (params && params->IsFreeRide(prefs))
-        SetText(levelText, BestLabel(prefs.GetFloat(StaticParams::BestKM, 0.0f)));
+        SetPhrase(levelText, "BEST: {0}", {FormatFixed2(prefs.GetFloat(StaticParams::BestKM, 0.0f))});
     else
-        SetText(levelText, LevelLabel(params ? params->StoredLevel(prefs) : 0));
+        SetPhrase(levelText, "LEVEL {0}", {(params ? params->StoredLevel(prefs) : 0) + 1});
 }
 
 void MainMenu::Credit(int amount) {

@@ -19,6 +19,9 @@ class Text;
 
 class MainMenu : public Component {
   public:
+    // What a rewarded video watched to its end pays.
+    static constexpr int kRewardCoins = 1000;
+
     Ref<Slider> healthProgress;
     Ref<Slider> damageProgress;
     Ref<Text> totalCoins;
@@ -59,10 +62,6 @@ class MainMenu : public Component {
     void Denga();
 
     void LoadUpgrade();
-
-    // The garage's own level texts: "LEVEL {0}" and "BEST: {0:##.00}".
-    static std::string LevelLabel(int storedLevel);
-    static std::string BestLabel(float bestKm);
 
   private:
     struct UpgradeKind;

@@ -65,10 +65,10 @@ void ScoreManager::AddCurrentCoins(int amount) {
     if (Text* text = currentScoreText.get()) text->setText(std::to_string(currentCoins));
 }
 
-void ScoreManager::Avoid(std::string_view text) {
+void ScoreManager::Avoid(std::string_view phrase) {
     Text* hint = avoid.get();
     if (!hint) return;
-    hint->setText(text);
+    hint->SetPhrase(phrase);
     hint->gameObject().SetActive(true);
     if (auto* pop = hint->GetComponent<Animation>()) pop->Play();
     Invoke("AvoidOff", kHintSeconds);

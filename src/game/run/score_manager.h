@@ -41,8 +41,8 @@ class ScoreManager : public Component {
     void Update() override;
 
     void AddCurrentCoins(int amount);
-    // Shows a hint for kHintSeconds of game time.
-    void Avoid(std::string_view text);
+    // Shows a warning, a phrase of the catalogue ("AVOID RAY"), for kHintSeconds of game time.
+    void Avoid(std::string_view phrase);
     void AvoidOff();
     // The end of a fight (win) or of the car (loss).
     void Finish(bool win);

@@ -69,11 +69,11 @@ void LevelManager::StartTitle(const BanditParams& params) {
     if (kilometers) kilometers->SetActive(freeRide);
     if (freeRide) {
         engine().analytics().CustomEvent(AnalyticsEvents::LevelFreeRideStart);
-        if (levelText) levelText->setText("FREE RIDE");
+        if (levelText) levelText->SetPhrase("FREE RIDE");
         return;
     }
     engine().analytics().CustomEvent(FormatEventName(AnalyticsEvents::LevelStart, level + 1));
-    if (levelText) levelText->setText(FormatEventName("Level {0}", level + 1));
+    if (levelText) levelText->SetPhrase("Level {0}", {level + 1});
 }
 
 void LevelManager::StartBars(const BanditParams& params) {

@@ -160,8 +160,13 @@ TEST_F(TextWidget, TheTextSizeSettingGrowsTextsWithinTheirRectangles) {
 TEST_F(TextWidget, APhraseFollowsTheLanguageOnScreenAndWhenShownAgain) {
     Catalogue texts;
     std::string error;
-    ASSERT_TRUE(texts.AddLanguage("fr", "msgid \"PLAY\"\nmsgstr \"JOUER\"\n\n"
-                                        "msgctxt \"tab\"\nmsgid \"GAME\"\nmsgstr \"JEU\"\n",
+    ASSERT_TRUE(texts.AddLanguage("fr",
+                                  "msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n\n"
+                                  "msgid \"PLAY\"\nmsgstr \"JOUER\"\n\n"
+                                  "msgctxt \"tab\"\nmsgid \"GAME\"\nmsgstr \"JEU\"\n\n"
+                                  "msgid \"{1}: LEVEL {0}\"\nmsgstr \"NIVEAU {0} ({1})\"\n\n"
+                                  "msgid \"{0} COIN\"\nmsgid_plural \"{0} COINS\"\n"
+                                  "msgstr[0] \"{0} PIÈCE\"\nmsgstr[1] \"{0} PIÈCES\"\n",
                                   &error))
         << error;
     rt().SetTexts(&texts);
@@ -171,13 +176,25 @@ TEST_F(TextWidget, APhraseFollowsTheLanguageOnScreenAndWhenShownAgain) {
     shown.SetPhrase("PLAY");
     GameObject& hiddenGo = MakeRect(canvas.transform(), "Hidden", {0.5f, 0.5f}, {0, 0}, {400, 100});
     Text& hidden = hiddenGo.AddComponent<Text>();
-    hidden.SetPhrase("GAME", "tab");
+    hidden.SetPhraseIn("tab", "GAME");
+    Text& level = MakeRect(canvas.transform(), "Level", {0.5f, 0.5f}, {0, 0}, {400, 100})
+                      .AddComponent<Text>();
+    level.SetPhrase("{1}: LEVEL {0}", {12, "CITY"});
+    Text& coins = MakeRect(canvas.transform(), "Coins", {0.5f, 0.5f}, {0, 0}, {400, 100})
+                      .AddComponent<Text>();
+    coins.SetPlural("{0} COIN", "{0} COINS", 1);
+    EXPECT_EQ(level.text, "CITY: LEVEL 12");
+    EXPECT_EQ(coins.text, "1 COIN");
     hiddenGo.SetActive(false);
     EXPECT_EQ(shown.text, "PLAY");
 
     texts.SetLanguage(1);
     ui().UpdateLayout();
     EXPECT_EQ(shown.text, "JOUER");
+    EXPECT_EQ(level.text, "NIVEAU 12 (CITY)");
+    EXPECT_EQ(coins.text, "1 PIÈCE");
+    coins.SetPlural("{0} COIN", "{0} COINS", 0);  // French counts 0 with 1
+    EXPECT_EQ(coins.text, "0 PIÈCE");
     EXPECT_EQ(hidden.text, "GAME");  // not on screen yet
     hiddenGo.SetActive(true);
     EXPECT_EQ(hidden.text, "JEU");
