@@ -8,6 +8,7 @@
 #include "content/road_layout.h"
 #include "content/timed_removal.h"
 #include "content/vehicle_models.h"
+#include "game/combat/aim_line_look.h"
 #include "game/combat/money.h"
 #include "game/combat/player_shooting.h"
 #include "game/combat/traffic_health.h"
@@ -267,11 +268,15 @@ LineRenderer& AddEnemyAimLine(GameObject& muzzle) {
     line.useWorldSpace = false;
     line.SetPosition(0, Vector3::zero());
     line.SetPosition(1, Vector3::forward());
-    // Wide at the far end too: the line reaches the car from 40 to 75 units ahead.
+    // Wide at the far end too: the line reaches the car from 40 to 75 units ahead. Dashed, in
+    // the palette's colour.
     line.startWidth = 0.3f;
     line.endWidth = 0.3f;
-    line.startColor = {1.0f, 0.05f, 0.45f, 1.0f};
-    line.endColor = {1.0f, 0.15f, 0.55f, 0.9f};
+    auto& look = aim.AddComponent<AimLineLook>();
+    look.line = line;
+    look.role = AimLineLook::Role::Enemy;
+    look.startAlpha = 1.0f;
+    look.endAlpha = 0.9f;
     return line;
 }
 

@@ -12,6 +12,7 @@
 #include "content/names.h"
 #include "content/road_layout.h"
 #include "content/vehicle_models.h"
+#include "game/combat/aim_line_look.h"
 #include "game/combat/fire_line.h"
 #include "game/combat/player_shooting.h"
 #include "game/combat/traffic_health.h"
@@ -111,11 +112,15 @@ void ArmPlayerGun(GameObject& gunner) {
     line.useWorldSpace = false;
     line.SetPosition(0, Vector3::zero());
     // It ends 55 units ahead, where a thinner or fainter line vanishes on a phone's screen;
-    // still narrower than a bandit's line, and warm where that one is pink.
+    // still narrower than a bandit's line, solid where that one is dashed, in the palette's
+    // colour.
     line.startWidth = 0.16f;
     line.endWidth = 0.16f;
-    line.startColor = {1.0f, 0.4f, 0.2f, 0.9f};
-    line.endColor = {1.0f, 0.4f, 0.2f, 0.7f};
+    auto& look = aim.AddComponent<AimLineLook>();
+    look.line = line;
+    look.role = AimLineLook::Role::Player;
+    look.startAlpha = 0.9f;
+    look.endAlpha = 0.7f;
     auto& fire = aim.AddComponent<FireLine>();
     fire.fireLine = line;
     fire.ps = gun;

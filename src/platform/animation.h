@@ -86,6 +86,9 @@ class Animation final : public Component {
         Apply apply;
         bool useRealTime = true;  // interface clips keep running while the game is paused
         bool loop = false;
+        // Movement for show only (a pop, a pulse): with the player's reduce motion on it holds
+        // still where it rests, at its end (or, looping, its start).
+        bool decorative = false;
     };
 
     void AddClip(Clip clip);
@@ -111,6 +114,7 @@ class Animation final : public Component {
   private:
     int Find(std::string_view name) const;
     void ApplyAt(float normalized);
+    void HoldStill();
 
     detail::List<Clip> clips_;
     int current_ = -1;

@@ -297,7 +297,8 @@ class MeshRenderer final : public RendererComponent {
 };
 
 // A straight line between two points, drawn as a camera-facing strip whose width runs from
-// startWidth to endWidth.
+// startWidth to endWidth; solid, or dashed: dashes of dashLength with gaps of dashGap (world
+// units), from the first point on.
 class LineRenderer final : public RendererComponent {
   public:
     LineRenderer() : RendererComponent(RenderKind::Line) {}
@@ -313,6 +314,8 @@ class LineRenderer final : public RendererComponent {
     float endWidth = 0.1f;
     Color startColor = Color::white();
     Color endColor = Color::white();
+    float dashLength = 0;  // 0: solid
+    float dashGap = 0;
     bool useWorldSpace = true;
     BlendMode blend = BlendMode::Transparent;
 

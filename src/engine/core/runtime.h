@@ -68,6 +68,7 @@ public:
         secondNetwork_ = network;
     }
     bool hasAudio() const { return audio_ != nullptr; }
+    bool hasGraphics() const { return graphics_ != nullptr; }
 
     // While suspended (an ad covers the game, as another app would on a phone), frames run
     // only the backends: input, the interface, audio and drawing. No component callback,

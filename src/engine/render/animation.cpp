@@ -2,10 +2,13 @@
 
 #include "platform/animation.h"
 
+#include "engine/core/runtime.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/time.h"
 
 namespace lf {
@@ -111,13 +114,28 @@ bool Animation::IsPlaying(std::string_view name) const {
     return current_ >= 0 && clips_[static_cast<std::size_t>(current_)].name == name;
 }
 
+namespace {
+
+bool ReduceMotion(Engine& engine) {
+    auto* rt = dynamic_cast<Runtime*>(&engine);
+    return rt && rt->hasGraphics() && rt->graphics().reduceMotion();
+}
+
+}  // namespace
+
 bool Animation::Play(std::string_view name) {
     int i = Find(name);
     if (i < 0) return false;
     current_ = i;
     elapsed_ = 0;
     ApplyAt(0);
+    if (clips_[static_cast<std::size_t>(i)].decorative && ReduceMotion(engine())) HoldStill();
     return true;
+}
+
+void Animation::HoldStill() {
+    ApplyAt(clips_[static_cast<std::size_t>(current_)].loop ? 0.0f : 1.0f);
+    current_ = -1;
 }
 
 bool Animation::Play() {
@@ -140,6 +158,10 @@ void Animation::ApplyAt(float normalized) {
 void Animation::LateUpdate() {
     if (current_ < 0) return;
     const Clip& c = clips_[static_cast<std::size_t>(current_)];
+    if (c.decorative && ReduceMotion(engine())) {
+        HoldStill();
+        return;
+    }
     const Time& t = engine().time();
     elapsed_ += c.useRealTime ? t.unscaledDeltaTime() : t.deltaTime();
     float d = std::max(1e-4f, c.duration);
@@ -160,6 +182,7 @@ Animation::Clip Animation::PopIn(float duration) {
     Clip c;
     c.name = "PopIn";
     c.duration = duration;
+    c.decorative = true;
     c.apply = [](GameObject& go, float t) {
         // Overshoot to 1.1 at 60 % of the way, settle on 1.
         float s = t < 0.6f ? Mathf::LerpUnclamped(0.0f, 1.1f, t / 0.6f)
@@ -174,6 +197,7 @@ Animation::Clip Animation::Pulse(float period) {
     c.name = "Pulse";
     c.duration = period;
     c.loop = true;
+    c.decorative = true;
     c.apply = [](GameObject& go, float t) {
         float s = 1.0f + 0.1f * std::sin(t * Mathf::PI);
         go.transform().setLocalScale({s, s, s});

@@ -869,10 +869,29 @@ void Renderer::Impl::SpritePass(const Camera& cam, const Matrix4x4& viewProj,
             Vector3 along = b - a;
             Vector3 side = Vector3::Cross(along, camPos - (a + b) * 0.5f).normalized();
             if (side == Vector3::zero()) continue;
-            Vector3 sa = side * (l->startWidth * 0.5f), sb = side * (l->endWidth * 0.5f);
-            Color32 ca = Color32::FromColor(l->startColor), cb = Color32::FromColor(l->endColor);
-            // u across the width runs through the soft spot's middle row.
-            PushQuad(sprites, a - sa, a + sa, b + sb, b - sb, ca, cb, {0.0f, 0.5f}, {1.0f, 0.5f});
+            const float length = along.magnitude();
+            const bool dashed = l->dashLength > 0 && length > 0;
+            // A dash from share t0 to t1 of the line, its width and colour as there.
+            auto dash = [&](float t0, float t1) {
+                const Vector3 p0 = a + along * t0, p1 = a + along * t1;
+                const Vector3 s0 = side * (Mathf::Lerp(l->startWidth, l->endWidth, t0) * 0.5f);
+                const Vector3 s1 = side * (Mathf::Lerp(l->startWidth, l->endWidth, t1) * 0.5f);
+                const Color32 c0 = Color32::FromColor(Color::Lerp(l->startColor, l->endColor, t0));
+                const Color32 c1 = Color32::FromColor(Color::Lerp(l->startColor, l->endColor, t1));
+                // u across the width runs through the soft spot's middle row.
+                PushQuad(sprites, p0 - s0, p0 + s0, p1 + s1, p1 - s1, c0, c1, {0.0f, 0.5f},
+                         {1.0f, 0.5f});
+            };
+            if (!dashed) {
+                dash(0, 1);
+            } else {
+                // A dash at the muzzle, then one every period: at most kMaxDashes of them.
+                constexpr int kMaxDashes = 96;
+                const float period = std::max(l->dashLength + l->dashGap, length / kMaxDashes);
+                const float share = std::min(1.0f, l->dashLength / period);
+                for (float from = 0; from < length; from += period)
+                    dash(from / length, std::min(1.0f, (from + period * share) / length));
+            }
             ++owner.stats_.lines;
         }
         for (ParticleSystem* ps : owner.particleSystems()) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
@@ -27,6 +28,14 @@ void ButtonScale::Update() {
     if (!init || !rect) return;
     const float dt = engine().time().unscaledDeltaTime();
     Transform& tr = rect->transform();
+    // Reduce motion: the button rests at its size, and its spark is put away.
+    const bool still = engine().graphics().reduceMotion();
+    if (RectTransform* s = spark.get(); s && s->gameObject().activeSelf() == still)
+        s->gameObject().SetActive(!still);
+    if (still) {
+        tr.setLocalScale({1, 1, 1});
+        return;
+    }
     Vector3 scale = tr.localScale();
     if (scale.x < 1) down = false;
     if (scale.x > kLargest) down = true;

@@ -2,7 +2,7 @@
 // A button that pulses: its rectangle grows to just over 1.15 and shrinks to just under 1, over
 // and over, with an optional spark that crosses it diagonally, rests 2 s and crosses again. It
 // runs on real time, so it goes on while the game is paused, and a long frame moves it no
-// further than a frame of 0.017 s would.
+// further than a frame of 0.017 s would. With the player's reduce motion on it holds still.
 
 #include "platform/math.h"
 #include "platform/object.h"

@@ -1,6 +1,7 @@
 #include "game/vehicle/camera_shake.h"
 
 #include "platform/engine.h"
+#include "platform/render.h"
 #include "platform/time.h"
 
 namespace lf {
@@ -23,6 +24,11 @@ void CameraShake::Start() {
 void CameraShake::Update() {
     const float dt = engine().time().deltaTime();
     Transform& cam = transform();
+    // Reduce motion: no jolt reaches the camera; it still returns to the anchor.
+    if (engine().graphics().reduceMotion()) {
+        ShakeY = 0;
+        rotateZ = 0;
+    }
     const float up = NextJolt(ShakeY, ShakeYSpeed);
     cam.Translate(Vector3::up() * up, Space::Self);
     const float roll = NextJolt(rotateZ, ShakeYSpeed);

@@ -1,7 +1,7 @@
 #pragma once
 // A decaying up-and-down and roll rattle on the camera, and every frame a smooth pull back to
 // the anchor's position and the starting rotation. The jolt plays A, -A, kA, -kA, k^2 A, ...
-// with k = ShakeYSpeed.
+// with k = ShakeYSpeed. With the player's reduce motion on, no jolt reaches the camera.
 
 #include "platform/math.h"
 #include "platform/object.h"
