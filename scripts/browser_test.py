@@ -490,6 +490,33 @@ def layout_and_pause(report, chromium, base, shots):
 
 # ------------------------------------------------------------------------------------ figures
 
+def languages(report, chromium, base):
+    """The page speaks the browser's language (navigator.languages), and ?lang= asks for
+    another for the visit."""
+    cases = [('de-DE,de;q=0.9', '', 'de'), ('pt-PT,pt;q=0.9', '', 'pt_BR'),
+             ('ja-JP,ja;q=0.9', '', 'en'), ('de-DE,de;q=0.9', 'ru', 'ru')]
+    for accept, asked, expect in cases:
+        profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
+        browser = Browser(chromium, profile)
+        try:
+            browser.open_page()
+            agent = browser.evaluate('navigator.userAgent')
+            browser.call('Emulation.setUserAgentOverride',
+                         {'userAgent': agent, 'acceptLanguage': accept})
+            query = '?seed=%d' % SEED + ('&lang=' + asked if asked else '')
+            browser.navigate(base + 'index.html' + query)
+            browser.wait_for('(window.lanefireScenes || []).length', 60)
+            said = [line for line in browser.console if 'texts: ' in line]
+            report.check('languages: %s%s speaks %s' % (accept.split(',')[0],
+                                                        ' with ?lang=' + asked if asked else '',
+                                                        expect),
+                         any(('texts: %s ' % expect) in line for line in said),
+                         said[0] if said else 'no word of the language in the console')
+        finally:
+            browser.close()
+            shutil.rmtree(profile, ignore_errors=True)
+
+
 def level_fps(browser, seconds=10):
     time.sleep(3)  # past the level's first seconds
     start, t0 = browser.evaluate('Module.lfFrames'), time.monotonic()
@@ -559,6 +586,7 @@ def main():
         play_and_reload(report, options.chromium, base, options.shots, options.frames,
                         options.lanefire)
         layout_and_pause(report, options.chromium, base, options.shots)
+        languages(report, options.chromium, base)
     finally:
         server.terminate()
         server.wait()

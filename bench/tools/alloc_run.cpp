@@ -6,7 +6,10 @@
 // file in a temporary folder, as the program's do.
 //
 //   lanefire_alloc_run [--frames N] [--seed N] [--endless 1] [--trace N] [--trace-from FRAME]
+//                      [--lang CODE]
 //
+// --lang plays in one of the game's languages (as the program's --lang does), English if not
+// given.
 // --endless 1 asks for more bandit kills than the bot makes in a run, so the boss never comes and
 // traffic keeps coming and going on one level all run long.
 //
@@ -121,12 +124,17 @@ struct Options {
     int trace = 0;
     std::uint64_t traceFrom = kMinute;
     bool endless = false;
+    std::string language;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (i + 1 >= argc) return false;
+        if (a == "--lang") {
+            o.language = argv[++i];
+            continue;
+        }
         char* end = nullptr;
         unsigned long long v = std::strtoull(argv[++i], &end, 10);
         if (!end || *end) return false;
@@ -174,6 +182,7 @@ int Run(const Options& o) {
     options.autoplay = true;
     options.logLevel = LogLevel::Warning;
     options.analytics = &analytics;
+    options.language = o.language;
     test::HeadlessGame<> game(o.seed, options);
     Runtime& rt = game.rt();
     clock = &rt;
@@ -263,7 +272,7 @@ int main(int argc, char** argv) {
     lf::Options o;
     if (!lf::Parse(argc, argv, o)) {
         std::fprintf(stderr, "usage: lanefire_alloc_run [--frames N] [--seed N] [--endless 1] [--trace N] "
-                     "[--trace-from FRAME]\n");
+                     "[--trace-from FRAME] [--lang CODE]\n");
         return 2;
     }
     return lf::Run(o);

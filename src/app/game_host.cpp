@@ -33,18 +33,26 @@ GameHost::GameHost(const RuntimeServices& services, const HostOptions& options)
 // --lang for this run; else the player's choice from the settings; else the system's.
 void GameHost::ChooseLanguage() {
     Catalogue& c = *catalogue_;
-    if (!options_.language.empty()) {
-        const int asked = c.Find(options_.language);
-        if (asked >= 0) {
-            c.SetLanguage(asked);
-            return;
-        }
+    const char* from = "the system";
+    const int asked = options_.language.empty() ? -1 : c.Find(options_.language);
+    const int stored = runtime_->prefs().GetInt(SavedKeys::Language, -1);
+    const int count = static_cast<int>(c.languages().size());
+    if (!options_.language.empty() && asked < 0) {
         optionError_ = "--lang " + options_.language + ": the game speaks";
         for (const Language& l : c.languages()) optionError_ += " " + std::string(l.code);
     }
-    const int stored = runtime_->prefs().GetInt(SavedKeys::Language, -1);
-    const int count = static_cast<int>(c.languages().size());
-    c.SetLanguage(stored >= 0 && stored < count ? stored : c.Choose(options_.systemLanguages));
+    if (asked >= 0) {
+        c.SetLanguage(asked);
+        from = "--lang";
+    } else if (stored >= 0 && stored < count) {
+        c.SetLanguage(stored);
+        from = "the settings";
+    } else {
+        c.SetLanguage(c.Choose(options_.systemLanguages));
+    }
+    const Language& shown = c.languages()[static_cast<std::size_t>(c.language())];
+    runtime_->log().Info("texts: " + std::string(shown.code) + " (" + std::string(shown.name) +
+                         "), from " + from);
 }
 
 GameHost::~GameHost() {

@@ -33,7 +33,7 @@ namespace {
 // The browser's languages, most wanted first ("de-DE,de,en"), from navigator.languages.
 EM_JS(char*, lf_browser_languages, (), {
     var list = (navigator.languages && navigator.languages.length) ? navigator.languages
-                                                                   : [navigator.language || ''];
+                                                                   : [navigator.language || ""];
     var joined = list.join(',');
     var size = lengthBytesUTF8(joined) + 1;
     var out = _malloc(size);

@@ -20,6 +20,8 @@ GameObject& Stretched(Engine& e, Transform& parent, std::string_view name) {
 
 Text& Label(GameObject& go, std::string_view text, float size, Color color) {
     Text& t = go.AddComponent<Text>();
+    // Room for what its game code may show in any language, made with the screen.
+    t.Reserve(kLabelRoom);
     t.SetPhrase(text);
     t.fontSize = size;
     t.color = color;

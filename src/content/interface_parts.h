@@ -1,6 +1,7 @@
 #pragma once
 // Small builders the game's screens share: anchored rectangles, outlined labels, filled panels.
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/math.h"
@@ -15,6 +16,8 @@ class Transform;
 
 namespace lf::content {
 
+// The bytes a label has room for from the start (a level's title in Russian, a price).
+inline constexpr std::size_t kLabelRoom = 48;
 // The dark outline of the interface's lettering.
 inline constexpr Color kInk{0.04f, 0.05f, 0.08f, 0.9f};
 

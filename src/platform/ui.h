@@ -16,6 +16,7 @@
 // Panels are plain objects with an Image, shown and hidden with SetActive. Objects under a
 // canvas without a RectTransform fill their parent.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/fixed_text.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/render.h"  // Texture, and TextAnchor shared with world text
@@ -350,6 +352,12 @@ class Text : public Graphic {
     std::string_view phrase() const { return phrase_; }
     // Looks the phrase up again after a change of language (OnEnable and the interface do).
     void RefreshPhrase();
+    // Room for text of this many bytes, made now (when a screen is built) rather than when a
+    // longer text first shows in play.
+    void Reserve(std::size_t bytes) {
+        text.reserve(bytes);
+        phrase_.reserve(bytes);
+    }
 
     // The last layout, and its lines (bytes of `text`).
     const TextFit& lastFit() const { return fit_; }
@@ -361,11 +369,16 @@ class Text : public Graphic {
   private:
     void ShowPhrase();
 
+    // The values of the placeholders, kept in place: showing a phrase in play allocates nothing.
+    static constexpr std::size_t kMaxArgs = 4;
+    void KeepArgs(std::initializer_list<TextArg> args);
+
     std::string phrase_;  // empty: text is shown as set
     std::string plural_;
     std::string context_;
     long long count_ = 0;
-    std::vector<std::string> args_;
+    std::array<FixedText<31>, kMaxArgs> args_;
+    std::size_t argCount_ = 0;
     std::uint32_t generation_ = 0;
     // The layout is kept while what it depends on stays the same.
     mutable std::vector<TextLine> lines_;

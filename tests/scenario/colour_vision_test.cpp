@@ -10,6 +10,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -193,7 +194,9 @@ TEST(ColourVisionScreenshot, AimLinesStandOutFromTheRoadAndFromEachOtherInEveryP
         rt.graphics().setPalette(palette);
         rt.Tick(0);  // the lines take the palette's looks; nothing moves
         const std::string name(kPaletteNames[static_cast<std::size_t>(palette)]);
-        const std::string all = std::string(dir) + "/colour_" + name + ".png";
+        std::string file = name;
+        for (char& ch : file) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const std::string all = std::string(dir) + "/colour_" + file + ".png";
         const std::string noPlayer = scratch + "/" + name + "_no_player.png";
         const std::string none = scratch + "/" + name + "_none.png";
         std::string error;

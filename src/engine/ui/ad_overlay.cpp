@@ -82,7 +82,7 @@ std::string_view ServiceLine(const ShownAd& ad) {
 constexpr std::size_t kTextRoom = 192;
 
 Text& Roomy(Text& text) {
-    text.text.reserve(kTextRoom);
+    text.Reserve(kTextRoom);
     return text;
 }
 

@@ -61,10 +61,18 @@ void Text::SetPhraseIn(std::string_view context, std::string_view english,
     phrase_.assign(english.data(), english.size());
     plural_.clear();
     context_.assign(context.data(), context.size());
-    args_.clear();
-    for (const TextArg& a : args)
-        a.WriteTo([this](std::string_view s) { args_.emplace_back(s); });
+    argCount_ = 0;
+    KeepArgs(args);
     ShowPhrase();
+}
+
+void Text::KeepArgs(std::initializer_list<TextArg> args) {
+    for (const TextArg& a : args) {
+        if (argCount_ == kMaxArgs) break;
+        FixedText<31>& slot = args_[argCount_++];
+        slot.clear();
+        a.WriteTo([&slot](std::string_view s) { slot.Append(s); });
+    }
 }
 
 void Text::SetPlural(std::string_view one, std::string_view many, long long n,
@@ -73,10 +81,9 @@ void Text::SetPlural(std::string_view one, std::string_view many, long long n,
     plural_.assign(many.data(), many.size());
     context_.clear();
     count_ = n;
-    args_.clear();
-    TextArg(n).WriteTo([this](std::string_view s) { args_.emplace_back(s); });
-    for (const TextArg& a : more)
-        a.WriteTo([this](std::string_view s) { args_.emplace_back(s); });
+    argCount_ = 0;
+    KeepArgs({n});
+    KeepArgs(more);
     ShowPhrase();
 }
 
@@ -89,15 +96,13 @@ void Text::ShowPhrase() {
     generation_ = texts.generation();
     const std::string_view pattern = plural_.empty() ? texts.Get(context_, phrase_)
                                                      : texts.Plural(phrase_, plural_, count_);
-    if (args_.empty()) {
+    if (argCount_ == 0) {
         text.assign(pattern.data(), pattern.size());
         return;
     }
-    // Up to ten values, as the placeholders count.
-    TextArg a[10] = {"", "", "", "", "", "", "", "", "", ""};
-    const std::size_t n = std::min<std::size_t>(args_.size(), 10);
-    for (std::size_t i = 0; i < n; ++i) a[i] = TextArg(args_[i]);
-    FormatTextInto(text, pattern, std::span<const TextArg>(a, n));
+    TextArg a[kMaxArgs] = {"", "", "", ""};
+    for (std::size_t i = 0; i < argCount_; ++i) a[i] = TextArg(args_[i]);
+    FormatTextInto(text, pattern, std::span<const TextArg>(a, argCount_));
 }
 
 namespace {
