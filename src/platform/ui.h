@@ -319,7 +319,11 @@ struct TextFit {
 // follows a change of language; setText shows text as it is.
 class Text : public Graphic {
   public:
-    Text() { raycastTarget = false; }
+    // Room for a few lines from the start, so that the first layout in play allocates nothing.
+    Text() {
+        raycastTarget = false;
+        lines_.reserve(4);
+    }
 
     static constexpr float kMinScale = 0.6f;
 
