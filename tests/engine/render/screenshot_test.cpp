@@ -228,10 +228,13 @@ void Push(SDL_Event e) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
-SDL_Event Key(Uint32 type, SDL_Keycode k) {
+// A key by its place on the keyboard, as the window reads keys.
+SDL_Event Key(Uint32 type, SDL_Scancode k, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
-    e.key.keysym.sym = k;
+    e.key.keysym.scancode = k;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(k);
+    e.key.keysym.mod = mod;
     return e;
 }
 
@@ -273,14 +276,14 @@ TEST_F(GalleryScreenshot, MeshesThatDifferOnlyInColourShareOneDraw) {
 
 TEST_F(GalleryScreenshot, KeysSteerAndEscapeIsHeld) {
     Input& input = runtime_->input();
-    Push(Key(SDL_KEYDOWN, SDLK_LEFT));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
     runtime_->Tick(1.0 / 60.0);
     EXPECT_EQ(input.GetAxisRaw("Horizontal"), -1.0f);
-    Push(Key(SDL_KEYDOWN, SDLK_d));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
     runtime_->Tick(1.0 / 60.0);
     EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);  // both ways at once cancel out
-    Push(Key(SDL_KEYUP, SDLK_LEFT));
-    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Push(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
     runtime_->Tick(1.0 / 60.0);
     EXPECT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
     EXPECT_TRUE(input.GetKey(lf::Key::Escape));
