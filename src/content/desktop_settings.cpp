@@ -46,7 +46,7 @@ GameObject& BuildBindingsWindow(Engine& e, Transform& parent, BindingDevice devi
         std::array<Ref<Text>, 2> captions;
         for (int p = 0; p < 2; ++p) {
             const float right = kInset + static_cast<float>(1 - p) * (kPlace.x + kPlaceGap);
-            Button& place = MenuButton(e, *card, p == 0 ? "Place 1" : "Place 2", "", menu::kTrack,
+            Button& place = MenuButton(e, *card, PlaceName(actions[a], p), "", menu::kTrack,
                                        {1, 1}, {-right, RowY(a)}, kPlace, 40);
             place.GetComponent<RectTransform>()->pivot = {1, 0.5f};
             captions[p] = &ButtonLabel(place);
@@ -85,6 +85,10 @@ void OpensOnClick(Button& button, GameObject& window) {
 }
 
 }  // namespace
+
+std::string PlaceName(const BindableAction& action, int place) {
+    return std::string(action.name) + (place == 0 ? " 1" : " 2");
+}
 
 void AddDesktopSettings(Engine& e, GameObject& settingsWindow, SettingsPage& controls,
                         SettingsPage& view) {

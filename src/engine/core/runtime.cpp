@@ -92,7 +92,10 @@ std::size_t Runtime::objectCount() const {
 }
 
 void Runtime::SetAppBackground(bool inBackground) {
-    if (inBackground && !inBackground_) leftSinceHeard_ = true;
+    if (inBackground && !inBackground_) {
+        leftSinceHeard_ = true;
+        ++backgroundVisits_;
+    }
     inBackground_ = inBackground;
 }
 

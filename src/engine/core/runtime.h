@@ -80,6 +80,8 @@ public:
     // hear it in OnAppBackground at the start of the next frame the game runs; a stay in the
     // background that began and ended in between is still heard, as a loss and a return.
     void SetAppBackground(bool inBackground);
+    // How often the app has gone to the background so far.
+    std::uint64_t backgroundVisits() const { return backgroundVisits_; }
 
     // ---- running ----
     // Builds the scene of the build list at once (before the first frame).
@@ -174,6 +176,7 @@ private:
     bool inBackground_ = false;
     bool backgroundHeard_ = false;  // what components last heard
     bool leftSinceHeard_ = false;   // went to the background since they last heard
+    std::uint64_t backgroundVisits_ = 0;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     bool profiling_ = false;
     std::vector<double> fixedStepSeconds_;  // per subsystem, while profiling

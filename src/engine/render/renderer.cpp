@@ -974,7 +974,11 @@ Renderer::Renderer(Engine& engine, const App* app, std::string* error,
                    const std::string& resourceDir)
     : Graphics(app), engine_(engine), impl_(std::make_unique<Impl>(*this)) {
     std::string why;
-    if (!impl_->Init(FontDir(resourceDir), &why) && error) *error = "renderer: " + why;
+    const std::string fonts = FontDir(resourceDir);
+    if (impl_->Init(fonts, &why))
+        engine.log().Info("interface fonts: " + fonts);
+    else if (error)
+        *error = "renderer: " + why;
 }
 
 Renderer::~Renderer() = default;
