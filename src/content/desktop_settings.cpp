@@ -33,6 +33,8 @@ GameObject& BuildBindingsWindow(Engine& e, Transform& parent, BindingDevice devi
     CardTitle(e, *card, title);
     auto& bindings = window.AddComponent<BindingsWindow>();
     bindings.device = device;
+    bindings.idleColor = menu::kTrack;
+    bindings.waitingColor = menu::kBlue;
     Ref<BindingsWindow> self(bindings);
 
     const auto actions = BindableActions();

@@ -56,8 +56,12 @@ void BindingsWindow::Show() {
         for (int p = 0; p < 2; ++p) {
             Text* caption = places[a][p].get();
             if (!caption) continue;
+            const bool waits = static_cast<int>(a) == action_ && p == place_;
+            if (Transform* face = caption->transform().parent())
+                if (Image* image = face->gameObject().GetComponent<Image>())
+                    image->color = waits ? waitingColor : idleColor;
             std::string text;
-            if (static_cast<int>(a) == action_ && p == place_)
+            if (waits)
                 text = keyboard ? DesktopTexts::PressAKey : DesktopTexts::PressAButton;
             else if (keyboard)
                 text = PlaceCaption(StoredKey(prefs, actions[a], p));

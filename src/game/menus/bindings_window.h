@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/menus/key_bindings.h"
+#include "platform/math.h"
 #include "platform/object.h"
 
 namespace lf {
@@ -19,9 +20,12 @@ class Text;
 class BindingsWindow : public Component {
   public:
     BindingDevice device = BindingDevice::Keyboard;
-    // One row per BindableActions() entry, in its order: the captions of its two places.
+    // One row per BindableActions() entry, in its order: the captions of its two places, each
+    // on its button's face (its parent's Image), which turns waitingColor while it waits.
     std::vector<std::array<Ref<Text>, 2>> places;
     Ref<Text> note;  // under the rows: what cannot be changed, or what a waiting place wants
+    Color idleColor{0.5f, 0.5f, 0.5f, 1};
+    Color waitingColor = Color::white();
 
     void OnEnable() override;
     void OnDisable() override;
