@@ -58,6 +58,10 @@ for option in $("$built" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
 done
 
 version=$("$built" --version | sed 's/^lanefire //')
+release=$(grep -oE '<release version="[^"]+"' "$root/packaging/org.lanefire.game.metainfo.xml" |
+  head -n 1 | sed -E 's/.*"(.*)"/\1/')
+[ "$release" = "${version%% *}" ] ||
+  fail "the AppStream metadata's newest release is $release, the game is ${version%% *}"
 "$built" --headless --autoplay --frames 600 --seed 3 --data-dir "$tmp/data-reference" \
   >"$tmp/reference.out" 2>/dev/null
 
