@@ -15,6 +15,7 @@
 #include "game/core/bandit_params.h"
 #include "game/core/garage_values.h"
 #include "game/core/saved_keys.h"
+#include "game/menus/full_screen_setting.h"
 #include "game/menus/settings.h"
 #include "platform/prefs.h"
 
@@ -65,7 +66,10 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     auto& physics = rt.AddSubsystem(std::make_unique<PhysicsWorld>());
     rt.SetPhysics(&physics);
     if (!options_.headless && window) {
-        window_ = WindowSystem::Open(rt, *window, app, error);
+        // Straight into the stored mode, rather than a window that then fills the screen.
+        WindowOptions opening = *window;
+        opening.fullscreen = opening.fullscreen || StoredFullScreen(rt.prefs());
+        window_ = WindowSystem::Open(rt, opening, app, error);
         if (!window_) return false;
     } else {
         auto& graphics = rt.AddSubsystem(std::make_unique<HeadlessGraphics>(app));
@@ -74,7 +78,8 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     if (options_.autoplay) Autoplay::Install(rt, options_.consent);  // before the interface: its taps reach it
     UiSystem& ui = UiSystem::Install(rt);
     std::string fontError;
-    if (auto fonts = FontMetrics::Load(kFontDir, InterfaceGlyphs(rt.texts()), &fontError))
+    const std::string fontDir = InterfaceFontDir(rt.resourceDir());
+    if (auto fonts = FontMetrics::Load(fontDir, InterfaceGlyphs(rt.texts()), &fontError))
         ui.SetFonts(std::move(fonts));
     else
         rt.log().Warning("interface: " + fontError + "; texts are laid out by rough widths");
@@ -120,6 +125,7 @@ bool GameHost::RegisterGame(std::string* error) {
     content.startup.market = options_.market;
     content::RegisterContent(*runtime_, content);
     if (options_.quality) runtime_->prefs().SetInt(SavedKeys::Quality, *options_.quality);
+    if (options_.fullScreen) StoreFullScreen(runtime_->prefs(), true);
     ApplyStoredSettings(*runtime_);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/desktop_settings.h"
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
 #include "game/menus/language_setting.h"
@@ -135,7 +136,10 @@ void MakeTabs(Engine& e, Transform& card, Pages& pages) {
         Button& tab = MenuButton(e, row.transform(), name, pages.titles[i], menu::kTrack,
                                  {0, 0.5f}, {width * slot + 8, 0}, {width - 16, kTabHeight},
                                  40);
-        ButtonLabel(tab).SetPhraseIn("settings tab", pages.titles[i]);
+        // One word on a flat tab: no outline, so a long word keeps more of its size.
+        Text& caption = ButtonLabel(tab);
+        caption.SetPhraseIn("settings tab", pages.titles[i]);
+        caption.outlineWidth = 0;
         group.tabs.push_back({tab, tab.GetComponent<Image>(), *pages.roots[i]});
         ++slot;
     }
@@ -153,7 +157,7 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     SettingsPage& sound = AddPage(e, *card, pages, "Sound Page", "SOUND");
     SettingsPage& game = AddPage(e, *card, pages, "Game Page", "GAME");
     // How the car is driven and aimed (schemes, vibration, keys).
-    AddPage(e, *card, pages, "Controls Page", "CONTROLS");
+    SettingsPage& controls = AddPage(e, *card, pages, "Controls Page", "CONTROLS");
     // How the game looks and reads (text, colours, motion, the window).
     SettingsPage& view = AddPage(e, *card, pages, "View Page", "VIEW");
 
@@ -173,6 +177,8 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     look.textSizeDrop = view.Choice("Text Size", "TEXT SIZE", {});
     look.paletteDrop = view.Choice("Palette", "COLOURS", {});
     look.reduceMotion = view.Switch("Reduce Motion", "REDUCE MOTION");
+
+    AddDesktopSettings(e, window, controls, view);
 
     MakeTabs(e, *card, pages);
 

@@ -381,7 +381,7 @@ class Text : public Graphic {
     std::string plural_;
     std::string context_;
     long long count_ = 0;
-    std::array<FixedText<31>, kMaxArgs> args_;
+    std::array<FixedText<63>, kMaxArgs> args_;
     std::size_t argCount_ = 0;
     std::uint32_t generation_ = 0;
     // The layout is kept while what it depends on stays the same.

@@ -14,13 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "content/desktop_settings.h"
 #include "content/names.h"
 #include "engine/core/catalogue.h"
 #include "engine/ui/font_metrics.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/bandit_params.h"
 #include "game/core/saved_keys.h"
+#include "game/menus/bindings_window.h"
 #include "game/menus/coin_store.h"
+#include "game/menus/desktop_texts.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/pause_menu.h"
 #include "game/menus/tab_group.h"
@@ -29,6 +32,7 @@
 #include "platform/ads.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/texts.h"
 #include "platform/ui.h"
 #include "support/headless_game.h"
@@ -37,12 +41,12 @@
 namespace lf::test {
 namespace {
 
-struct Screen {
+struct Shape {
     const char* name;
     Vector2 pixels;
     SafeAreaInsets insets;
 };
-constexpr Screen kScreens[] = {
+constexpr Shape kShapes[] = {
     {"9:16", {1080, 1920}, {}},
     {"9:19.5 notch", {1080, 2340}, {130, 68, 0, 0}},
     {"3:4 tablet", {1536, 2048}, {}},
@@ -74,6 +78,18 @@ class RecordingTexts final : public Texts {
   private:
     Catalogue& c_;
 };
+
+// A desktop's window, as far as the settings need one: it can go full screen.
+class DesktopScreen final : public Screen {
+  public:
+    bool canFullScreen() const override { return true; }
+};
+
+// A key's own letter or digit, or a function key: shown as the keyboard marks it.
+bool KeyCap(std::string_view s) {
+    if (s.size() == 1) return true;
+    return s.size() <= 3 && s[0] == 'F' && std::all_of(s.begin() + 1, s.end(), ::isdigit);
+}
 
 bool HasLetters(std::string_view s) {
     for (unsigned char c : s)
@@ -120,8 +136,14 @@ class TextFitTest : public ::testing::Test {
         EXPECT_TRUE(c.AddLanguage("xx", po.str(), &error)) << error;
         pseudo_ = static_cast<int>(c.languages().size()) - 1;
         rt().SetTexts(&texts_);
+        // The desktop's settings too: the full-screen switch and the bindings windows.
+        rt().SetScreen(&screen_);
+        rt().input().SetKeyboardPresent(true);
     }
-    ~TextFitTest() override { rt().SetTexts(nullptr); }
+    ~TextFitTest() override {
+        rt().SetTexts(nullptr);
+        rt().SetScreen(nullptr);
+    }
 
     Runtime& rt() { return game_.rt(); }
     UiSystem& ui() { return *rt().GetSubsystem<UiSystem>(); }
@@ -143,7 +165,7 @@ class TextFitTest : public ::testing::Test {
     void Check(const std::string& screenName, bool fromCatalogue = true) {
         ++screensChecked_;
         const int languages = static_cast<int>(texts_.languages().size());
-        for (const Screen& s : kScreens) {
+        for (const Shape& s : kShapes) {
             ui().SetScreenSize(s.pixels);
             ui().SetSafeArea(s.insets);
             for (float scale : {1.0f, 1.25f, 1.5f}) {
@@ -155,7 +177,7 @@ class TextFitTest : public ::testing::Test {
                                               std::to_string(int(scale * 100)) + "%, " +
                                               std::string(texts_.languages()[lang].code);
                     CheckLaidOut(where, fromCatalogue && lang == pseudo_);
-                    if (lang == 0 && &s == &kScreens[0]) MeasureGrowth(scale);
+                    if (lang == 0 && &s == &kShapes[0]) MeasureGrowth(scale);
                 }
             }
         }
@@ -178,11 +200,17 @@ class TextFitTest : public ::testing::Test {
         for (Text* t : texts) {
             const TextFit& fit = t->lastFit();
             const std::string name = PathOf(t->gameObject());
-            if (!fit.fits)
-                Fail(where, name, t->text,
-                     fit.brokeWord ? "a word breaks" : "does not fit its rectangle");
+            if (!fit.fits) {
+                const Rect box = t->GetComponent<RectTransform>()->pixelRect();
+                char why[160];
+                std::snprintf(why, sizeof why,
+                              "%s (%d lines %.0f x %.0f px at %.1f px, in %.0f x %.0f)",
+                              fit.brokeWord ? "breaks a word" : "does not fit its rectangle",
+                              fit.lines, fit.width, fit.height, fit.size, box.width, box.height);
+                Fail(where, name, t->text, why);
+            }
             if (pseudo && HasLetters(t->text) && t->text.find('[') == std::string::npos &&
-                !IsLanguageName(*t))
+                !IsLanguageName(*t) && !KeyCap(t->text))
                 Fail(where, name, t->text, "is not from the catalogue");
         }
         for (const UiDrawCommand& c : ui().drawList().commands()) {
@@ -214,15 +242,16 @@ class TextFitTest : public ::testing::Test {
     }
 
     void Fail(const std::string& where, const std::string& name, const std::string& text,
-              const char* what) {
+              const std::string& what) {
         // One line per text and fault, with the first place it was seen.
-        const std::string key = name + " \"" + text + "\" " + what;
+        const std::string key = name + " \"" + text + "\" " + what.substr(0, what.find(" ("));
         if (faults_.emplace(key, where).second && faults_.size() <= 60)
             ADD_FAILURE() << where << ": " << name << " \"" << text << "\" " << what;
     }
 
     HeadlessGame<> game_;
     RecordingTexts texts_;
+    DesktopScreen screen_;
     int pseudo_ = 0;
     int screensChecked_ = 0;
     long textsChecked_ = 0;
@@ -298,6 +327,20 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
                   std::string(d->gameObject().name()));
             d->Hide();
         }
+    }
+    // The bindings windows, showing what is bound and waiting for a key or a button.
+    for (const std::string_view name : {content::kKeyboardBindings, content::kControllerBindings}) {
+        Transform* window = settings.transform().Find(name);
+        ASSERT_NE(window, nullptr) << name;
+        window->gameObject().SetActive(true);
+        Frames(30);
+        Check(std::string(name));
+        BindingsWindow& bindings = *window->gameObject().GetComponent<BindingsWindow>();
+        bindings.Choose(0, 1);
+        Frames(2);
+        Check(std::string(name) + " waiting");
+        bindings.StopWaiting();
+        window->gameObject().SetActive(false);
     }
     settings.SetActive(false);
     const int rows = BanditParams::Instante(rt())->levelCount();
@@ -400,12 +443,13 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
     Check("the list of scenes", false);
 
     // Every phrase of the catalogue is asked for somewhere on these screens.
-    // Looked up by the catalogue itself, or kept for a page that has no rows yet.
-    const std::set<std::pair<std::string, std::string>> kept = {
-        {std::string(Catalogue::kNameContext), "English"}, {"settings tab", "CONTROLS"}};
+    // Looked up by the catalogue itself, or names of keys and buttons a player may bind.
+    const std::set<std::string> vocabulary = {std::string(Catalogue::kNameContext),
+                                              std::string(DesktopTexts::KeyNames),
+                                              std::string(DesktopTexts::ButtonNames)};
     std::vector<std::string> unused;
     for (const Catalogue::Entry& e : game_.host().catalogue().phrases())
-        if (!texts_.asked.count({e.context, e.id}) && !kept.count({e.context, e.id}))
+        if (!texts_.asked.count({e.context, e.id}) && !vocabulary.count(e.context))
             unused.push_back(e.id);
     EXPECT_TRUE(unused.empty()) << "phrases nothing asks for: " << ::testing::PrintToString(unused);
     EXPECT_GT(screensChecked_, 25);

@@ -180,7 +180,7 @@ struct Renderer::Impl final : TextureSource {
     explicit Impl(Renderer& r) : owner(r) {}
     ~Impl() override;
 
-    bool Init(std::string* error);
+    bool Init(const std::string& fontDir, std::string* error);
     std::uint32_t GlTexture(const Texture& t) override;
 
     GpuMesh& MeshFor(const Mesh& m);
@@ -335,7 +335,7 @@ GLuint MakeTexture(int w, int h, const void* rgba, bool smooth, bool repeat, boo
 
 }  // namespace
 
-bool Renderer::Impl::Init(std::string* error) {
+bool Renderer::Impl::Init(const std::string& fontDir, std::string* error) {
     struct ProgramSource {
         gl::Program* out;
         const char* vs;
@@ -417,7 +417,7 @@ bool Renderer::Impl::Init(std::string* error) {
     sprites.reserve(8192);
     EnsureInstanceCapacity(4096);
     EnsureSpriteCapacity(8192);
-    if (!painter.Init(kFontDir, InterfaceGlyphs(owner.engine_.texts()), error)) return false;
+    if (!painter.Init(fontDir, InterfaceGlyphs(owner.engine_.texts()), error)) return false;
     ready = true;
     return true;
 }
@@ -981,10 +981,15 @@ void Renderer::Impl::Present(int width, int height) {
 
 // ================================================================================= Renderer
 
-Renderer::Renderer(Engine& engine, const App* app, std::string* error)
+Renderer::Renderer(Engine& engine, const App* app, std::string* error,
+                   const std::string& resourceDir)
     : Graphics(app), engine_(engine), impl_(std::make_unique<Impl>(*this)) {
     std::string why;
-    if (!impl_->Init(&why) && error) *error = "renderer: " + why;
+    const std::string fonts = InterfaceFontDir(resourceDir);
+    if (impl_->Init(fonts, &why))
+        engine.log().Info("interface fonts: " + fonts);
+    else if (error)
+        *error = "renderer: " + why;
 }
 
 Renderer::~Renderer() = default;

@@ -1,6 +1,8 @@
 #include "engine/ui/font_metrics.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <iterator>
 
@@ -21,6 +23,14 @@
 #endif
 
 namespace lf {
+
+std::string InterfaceFontDir(const std::string& resourceDir) {
+    if (resourceDir.empty()) return kFontDir;
+    const std::string shipped = resourceDir + "/fonts";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(shipped + "/" + kRegularFont, ec) ? shipped
+                                                                               : kFontDir;
+}
 
 std::vector<char32_t> InterfaceGlyphs(const Texts& texts) {
     std::vector<char32_t> out;

@@ -19,10 +19,13 @@ namespace lf {
 class Texts;
 
 // The DejaVu faces, from Debian's fonts-dejavu-core (the browser build packs them at the same
-// path).
+// path), or the copies an installed game ships in its data folder's fonts/.
 inline constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu";
 inline constexpr const char* kRegularFont = "DejaVuSans.ttf";
 inline constexpr const char* kBoldFont = "DejaVuSans-Bold.ttf";
+// The folder the interface's faces are read from: the data folder's fonts/ when it has them,
+// else the system's.
+std::string InterfaceFontDir(const std::string& resourceDir);
 
 // The characters the interface bakes: printable ASCII, Latin-1, and every character of the
 // catalogue's phrases in every language. Ascending, no duplicates.

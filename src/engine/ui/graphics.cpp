@@ -69,7 +69,7 @@ void Text::SetPhraseIn(std::string_view context, std::string_view english,
 void Text::KeepArgs(std::initializer_list<TextArg> args) {
     for (const TextArg& a : args) {
         if (argCount_ == kMaxArgs) break;
-        FixedText<31>& slot = args_[argCount_++];
+        FixedText<63>& slot = args_[argCount_++];
         slot.clear();
         a.WriteTo([&slot](std::string_view s) { slot.Append(s); });
     }
