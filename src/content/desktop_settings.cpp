@@ -39,8 +39,10 @@ GameObject& BuildBindingsWindow(Engine& e, Transform& parent, BindingDevice devi
 
     const auto actions = BindableActions();
     for (std::size_t a = 0; a < actions.size(); ++a) {
+        // The name ends before the first of its two places.
+        const float nameWidth = kCard.x - 2 * kInset - 2 * kPlace.x - 2 * kPlaceGap;
         GameObject& label = Pinned(e, *card, std::string(actions[a].name) + " Label", {0, 1},
-                                   {kInset, RowY(a)}, {340, 110});
+                                   {kInset, RowY(a)}, {nameWidth, 110});
         label.GetComponent<RectTransform>()->pivot = {0, 0.5f};
         Text& text = Label(label, actions[a].name, 44, Color::white());
         text.alignment = TextAnchor::MiddleLeft;

@@ -374,9 +374,11 @@ void BuildPackRow(Engine& e, Transform& card, const GarageValues::CoinPack& pack
                              {840, 220});
     Fill(row, {1, 1, 1, 0.06f}, 40);
     CoinBadge(e, row.transform(), {0, 0.5f}, {30, 0}, 120);
-    GameObject& coins = Pinned(e, row.transform(), "Coins", {0, 1}, {180, -22}, {400, 100});
+    // The amount and the name end before the buy button (its left edge is 250 + 30 from the
+    // row's right), so a long name shrinks rather than running under it.
+    GameObject& coins = Pinned(e, row.transform(), "Coins", {0, 1}, {180, -22}, {370, 100});
     Label(coins, std::to_string(pack.coins), 76, kYellow).alignment = TextAnchor::MiddleLeft;
-    GameObject& name = Pinned(e, row.transform(), "Name", {0, 0}, {180, 26}, {400, 70});
+    GameObject& name = Pinned(e, row.transform(), "Name", {0, 0}, {180, 26}, {370, 70});
     Text& n = Label(name, pack.name, 40, kMuted);
     n.alignment = TextAnchor::MiddleLeft;
     n.outlineWidth = 0;

@@ -213,12 +213,23 @@ class TextFitTest : public ::testing::Test {
                 !IsLanguageName(*t) && !KeyCap(t->text))
                 Fail(where, name, t->text, "is not from the catalogue");
         }
-        for (const UiDrawCommand& c : ui().drawList().commands()) {
+        const auto commands = ui().drawList().commands();
+        for (std::size_t i = 0; i < commands.size(); ++i) {
+            const UiDrawCommand& c = commands[i];
             if (c.type != UiDrawType::Text) continue;
             constexpr float kSlack = 1.5f;
             if (c.x0 < safe.xMin() - kSlack || c.x1 > safe.xMax() + kSlack ||
                 c.y0 < safe.yMin() - kSlack || c.y1 > safe.yMax() + kSlack)
                 Fail(where, "a line", std::string(c.text), "leaves the safe area");
+            if (CoveredLater(commands, i)) {
+                char why[160];
+                std::snprintf(why, sizeof why,
+                              "runs under a control drawn over it (%.0f,%.0f-%.0f,%.0f under "
+                              "%.0f,%.0f-%.0f,%.0f)",
+                              c.x0, c.y0, c.x1, c.y1, coveredBy_.x0, coveredBy_.y0, coveredBy_.x1,
+                              coveredBy_.y1);
+                Fail(where, "a line", std::string(c.text), why);
+            }
         }
         for (const TextFit& f : ui().popupFits())
             if (!f.fits) Fail(where, "an open list", "", "an entry does not fit");
@@ -233,6 +244,37 @@ class TextFitTest : public ::testing::Test {
             const float asked = t->fontSize * r->pixelsPerUnit().y;
             if (asked > 0) growth_[scale].push_back(t->lastFit().size / asked);
         }
+    }
+
+    // A line of text that something small and opaque drawn after it (a button, a badge) covers
+    // in part: a long text running under a neighbour. A line behind a whole window is not shown
+    // at all and does not count.
+    bool CoveredLater(std::span<const UiDrawCommand> commands, std::size_t line) {
+        const UiDrawCommand& t = commands[line];
+        const Vector2 screen = ui().screenSize();
+        const float large = screen.x * screen.y * 0.08f;  // a card, not a control
+        // An open list lies over the page on purpose, and its own entries lie on it.
+        const Rect popup = ui().popupRect();
+        if (popup.width > 0 && t.x1 > popup.xMin() && t.x0 < popup.xMax() &&
+            t.y1 > popup.yMin() && t.y0 < popup.yMax())
+            return false;
+        bool covered = false;
+        for (std::size_t j = line + 1; j < commands.size(); ++j) {
+            const UiDrawCommand& c = commands[j];
+            const bool shape = c.type == UiDrawType::FilledRect ||
+                               c.type == UiDrawType::RoundedRect || c.type == UiDrawType::Image ||
+                               (c.type == UiDrawType::Circle && c.thickness == 0);
+            if (!shape || c.color.a < 100) continue;
+            const float w = std::min(t.x1, c.x1) - std::max(t.x0, c.x0);
+            const float h = std::min(t.y1, c.y1) - std::max(t.y0, c.y0);
+            if (w < 2 || h < 2) continue;
+            // Behind a window's card or dimmer.
+            if ((c.x1 - c.x0) * (c.y1 - c.y0) >= large) return false;
+            if (c.color.a < 200) continue;
+            covered = true;
+            coveredBy_ = c;
+        }
+        return covered;
     }
 
     bool IsLanguageName(const Text& t) const {
@@ -252,6 +294,7 @@ class TextFitTest : public ::testing::Test {
     HeadlessGame<> game_;
     RecordingTexts texts_;
     DesktopScreen screen_;
+    UiDrawCommand coveredBy_;
     int pseudo_ = 0;
     int screensChecked_ = 0;
     long textsChecked_ = 0;

@@ -136,7 +136,8 @@ void AdOverlay::Build() {
     Panel(shade, kShade, 0);
 
     // Pinned rectangles hang from their anchor: a top anchor places the top edge.
-    Words(Child(rt, canvas, "AdTitle", {0.5f, 1}, {0, -80}, {900, 80}), "Advertisement", 56,
+    // Clear of the skip button in the top right corner, whatever the language and text size.
+    Words(Child(rt, canvas, "AdTitle", {0.5f, 1}, {0, -80}, {560, 80}), "Advertisement", 56,
           Color::white());
     service_ = Roomy(Words(Child(rt, canvas, "AdService", {0.5f, 1}, {0, -170}, {900, 50}), "",
                            34, kMuted, false));
