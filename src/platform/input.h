@@ -65,12 +65,18 @@ public:
         return {pointerEvents_.data(), pointerCount_};
     }
 
+    // The app went to the background since the previous frame (a hidden browser tab, a page
+    // turned sideways, a phone's home screen): true for one frame, like a key press, seen by
+    // the game in the first frame it runs afterwards. A run pauses on it.
+    bool WentToBackground() const { return wentToBackground_; }
+
     // ---- feeding ----
     // Clears what only lasts a frame (key presses, pointer events).
     void BeginFrame() {
         pressed_.fill(false);
         released_.fill(false);
         pointerCount_ = 0;
+        wentToBackground_ = false;
     }
     void SetKey(Key k, bool down) {
         std::size_t i = Index(k);
@@ -82,6 +88,11 @@ public:
     void SetRightStick(float x, float y) { rightStick_ = {x, y}; }
     void PushPointer(const PointerInput& p) {
         if (pointerCount_ < kMaxPointerEvents) pointerEvents_[pointerCount_++] = p;
+    }
+    // The window layer, through the runtime: the app is in the background, or back.
+    void SetInBackground(bool on) {
+        if (on && !inBackground_) wentToBackground_ = true;
+        inBackground_ = on;
     }
     // Replaces the keyboard axis (the autoplay bot steers through it).
     void SetAxisOverride(std::string_view name, float value) {
@@ -117,6 +128,8 @@ private:
     std::array<Override, 2> axisOverride_{};
     std::array<PointerInput, kMaxPointerEvents> pointerEvents_{};
     std::size_t pointerCount_ = 0;
+    bool inBackground_ = false;
+    bool wentToBackground_ = false;
 };
 
 }  // namespace lf

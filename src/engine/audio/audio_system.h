@@ -56,6 +56,8 @@ class AudioSystem final : public Subsystem, public Audio {
     // yet (it reaches the device once made).
     void BeginFrame(float unscaledDelta) override;
     void EndFrame() override;
+    // Away in the background the device is held (nothing sounds), back it goes on.
+    void AppBackground(bool inBackground) override;
 
     // ---- Audio
     bool effectsOn() const override { return effectsOn_; }
@@ -105,6 +107,7 @@ class AudioSystem final : public Subsystem, public Audio {
     Runtime& runtime_;
     Log* log_;
     bool headless_;
+    bool deviceHeld_;         // the app is in the background
     bool deviceDue_ = false;  // to be opened at the end of the frame
     std::array<Channel, kChannels> channels_{};
     int nextMusic_ = 0;

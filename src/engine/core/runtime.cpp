@@ -113,6 +113,13 @@ bool Runtime::StartScene(int buildIndex) {
 
 void Runtime::Tick(double realDelta) { impl_->Tick(realDelta); }
 
+void Runtime::SetInBackground(bool on) {
+    if (on == inBackground_) return;
+    inBackground_ = on;
+    input_.SetInBackground(on);
+    for (auto& s : subsystems_) s->AppBackground(on);
+}
+
 void Runtime::RunFrames(std::uint64_t frames, double delta) {
     for (std::uint64_t i = 0; i < frames && !quitRequested(); ++i) Tick(delta);
 }

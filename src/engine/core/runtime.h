@@ -73,6 +73,13 @@ public:
     void SetSuspended(bool on) { suspended_ = on; }
     bool suspended() const { return suspended_; }
 
+    // The window layer says that the app went to the background (a hidden browser tab, a page
+    // turned sideways, a phone's home screen) or came back. The backends hear it at once (the
+    // sound stops while away); the game hears it through Input::WentToBackground in the first
+    // frame it runs afterwards (a run pauses). Headless runs never go to the background.
+    void SetInBackground(bool on);
+    bool inBackground() const { return inBackground_; }
+
     // ---- running ----
     // Builds the scene of the build list at once (before the first frame).
     bool StartScene(std::string_view name);
@@ -159,6 +166,7 @@ private:
     VendorAds* vendorAds_ = nullptr;
     SecondNetwork* secondNetwork_ = nullptr;
     bool suspended_ = false;
+    bool inBackground_ = false;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     bool profiling_ = false;
     std::vector<double> fixedStepSeconds_;  // per subsystem, while profiling

@@ -180,10 +180,12 @@ void WindowSystem::Backend::Handle(const SDL_Event& e) {
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             owner.background_ = true;
+            owner.runtime_.SetInBackground(true);
             break;
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND:
             owner.background_ = false;
+            owner.runtime_.SetInBackground(false);
             break;
         case SDL_WINDOWEVENT:
             HandleWindowEvent(e.window);

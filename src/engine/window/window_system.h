@@ -1,7 +1,8 @@
 #pragma once
 // The game window of windowed runs: the OpenGL context, the renderer, and the event pump that
 // feeds Input (keys, mouse, fingers, game controllers), follows resizes and high-DPI drawables,
-// and pauses the game while the window is minimised or the app is in the background.
+// and pauses the game while the window is minimised or the app is in the background (which it
+// tells the runtime: the sound stops and a run pauses, see Runtime::SetInBackground).
 //
 // Two backends implement it, chosen by the build: SDL2 on desktops (sdl_window.cpp) and the
 // page's canvas in a browser (web_window.cpp, emscripten's HTML5 API and WebGL 2). In the

@@ -2,6 +2,7 @@
 
 #include "game/ads/ads_manager.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
@@ -11,6 +12,14 @@ void PauseMenu::Pause() {
     if (isFinished) return;
     engine().time().setTimeScale(0);
     if (pauseMenu) pauseMenu->SetActive(true);
+}
+
+// Back from a hidden tab or the home screen, the player finds the pause panel rather than a
+// car that drove on unseen. Not once the run has ended, nor while the next scene loads.
+void PauseMenu::Update() {
+    if (!engine().input().WentToBackground()) return;
+    if (loading && loading->activeSelf()) return;
+    Pause();
 }
 
 void PauseMenu::Resume() {

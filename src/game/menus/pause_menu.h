@@ -20,6 +20,8 @@ class PauseMenu : public Component {
 
     void Pause();
     void Resume();
+    // A run pauses when the app goes to the background.
+    void Update() override;
     void Retry();
     void Exit();
 

@@ -1,11 +1,14 @@
 // The engine's lifecycle contract: creation callbacks, Start, the frame phases, activation,
-// deferred destruction, handles and finding objects.
+// deferred destruction, handles and finding objects, and the app going to the background.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/subsystem.h"
+#include "platform/input.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "support/test_runtime.h"
@@ -254,6 +257,40 @@ TEST_F(LifecycleTest, TemplatesAreNamedCloneAndPlaced) {
     Vector3 p = lid->position();
     EXPECT_NEAR(p.x, 10, 1e-5);
     EXPECT_NEAR(p.y, 1, 1e-5);
+}
+
+// What the runtime tells the backends of the background, and what the game sees of it.
+class BackgroundHearer final : public Subsystem {
+public:
+    void AppBackground(bool inBackground) override { heard.push_back(inBackground); }
+    std::vector<bool> heard;
+};
+
+class BackgroundReader : public Component {
+public:
+    void Update() override { seen.push_back(engine().input().WentToBackground()); }
+    std::vector<bool> seen;
+};
+
+// A hidden browser tab draws no frame until it is shown: the game learns of the trip in the
+// first frame back, once, and the backends at the moment it happens.
+TEST_F(LifecycleTest, TheBackgroundReachesTheBackendsAtOnceAndTheGameInItsNextFrame) {
+    auto& hearer = rt->AddSubsystem(std::make_unique<BackgroundHearer>());
+    auto& reader = rt->CreateObject("Reader").AddComponent<BackgroundReader>();
+    rt.Frames(1);
+    rt->SetInBackground(true);
+    rt->SetInBackground(true);  // said twice, heard once
+    EXPECT_TRUE(rt->inBackground());
+    EXPECT_EQ(hearer.heard, std::vector<bool>{true});
+    rt->SetInBackground(false);
+    EXPECT_EQ(hearer.heard, (std::vector<bool>{true, false}));
+    rt.Frames(2);
+    EXPECT_EQ(reader.seen, (std::vector<bool>{false, true, false}));
+
+    // Away while frames run (a desktop window): seen in the next frame only.
+    rt->SetInBackground(true);
+    rt.Frames(2);
+    EXPECT_EQ(reader.seen, (std::vector<bool>{false, true, false, true, false}));
 }
 
 }  // namespace

@@ -34,6 +34,36 @@ TEST_F(PauseTest, PauseFreezesAndShowsThePanelUntilTheRunHasEnded) {
     EXPECT_FALSE(Shown(menu->pauseMenu));
 }
 
+// Back from a hidden tab or the home screen, a run waits on its pause panel; not once it has
+// ended, nor while the next scene loads.
+TEST_F(PauseTest, TheAppGoingToTheBackgroundPausesARunInItsNextFrame) {
+    Build();
+    rt().SetInBackground(true);
+    rt().SetInBackground(false);
+    EXPECT_EQ(scale(), 2);
+    Frames(1);
+    EXPECT_EQ(scale(), 0);
+    EXPECT_TRUE(Shown(menu->pauseMenu));
+    Frames(5);
+    menu->Resume();
+    Frames(5);
+    EXPECT_EQ(scale(), 2);  // paused once, not again
+
+    menu->loading->SetActive(true);
+    rt().SetInBackground(true);
+    Frames(1);
+    EXPECT_EQ(scale(), 2);
+    rt().SetInBackground(false);
+    menu->loading->SetActive(false);
+
+    engine().time().setTimeScale(1);
+    menu->isFinished = true;
+    rt().SetInBackground(true);
+    Frames(1);
+    EXPECT_EQ(scale(), 1);
+    EXPECT_FALSE(Shown(menu->pauseMenu));
+}
+
 TEST_F(PauseTest, ResumeAlwaysPlaysAtTwo) {
     Build();
     for (float before : {0.0f, 1.0f, 0.5f, 3.0f}) {
