@@ -1,23 +1,34 @@
 #!/usr/bin/env python3
 """Plays the browser build in headless Chromium and checks what a player would get.
 
-    scripts/browser_test.py [--page DIR] [--shots DIR] [--measure]
+    scripts/browser_test.py [--page DIR] [--shots DIR] [--lighthouse CLI] [--only NAMES]
+                            [--measure]
 
-DIR is the built page (default build-web/page). The page is served on 127.0.0.1 and Chromium
-is driven over its DevTools pipe (no extra packages). The checks:
+DIR is the built page (default build-web/page). The page is served on 127.0.0.1 by
+scripts/web_server.py (what scripts/web --serve runs) and Chromium is driven over its DevTools
+pipe (no extra packages). The checks, by the names --only takes:
 
   autoplay  ?autoplay&seed=7&frames=N&level=2 reaches that level; the run's summary, read from
             the page, has the keys of the desktop build's summary; the screenshot is the game
-            (road, car and interface), not a blank canvas.
-  reload    progress written in one page load (the answered privacy question, the chosen
-            level) is read back in the next, after the browser itself has been restarted on
-            the same profile.
+            (road, car and interface), not a blank canvas. Progress written in one page load
+            (the answered privacy question, the chosen level) is read back in the next, after
+            the browser itself has been restarted on the same profile.
   layout    a landscape desktop window shows a portrait frame; two fingers at once answer the
             privacy question; a hidden tab pauses the game; a notched phone gets the whole
-            screen at its pixel ratio, with the safe area.
+            screen at the pixels Medium pays for, with the safe area.
+  install   Chromium finds nothing that keeps the page from being installed; its service worker
+            keeps it, so a second visit plays with the server gone; a new build's worker
+            replaces the old cache.
+  hidden    on a phone in a run: sound after the first tap; a hidden tab suspends it and stops
+            the frames; shown again, the run is paused on its panel and the sound is back.
+  turned    a phone held sideways gets the turn screen while the game waits; upright again,
+            the run is paused on its panel.
+  pixels    the canvas's backing store on a phone for each quality level.
+  weight    the bytes over the wire of a first visit, the service worker's own included.
+  lighthouse  Lighthouse's scores (with --lighthouse, its cli/index.js; skipped without).
 
---measure also prints the figures for the notes: time from load to the garage, frames per
-second of the level at 540x960, and the page's weight.
+--measure prints the figures for the notes instead: the page's files and their compressed
+copies, time from load to the garage, frames per second of the level at 540x960.
 """
 
 import argparse
