@@ -25,6 +25,9 @@ LANEFIRE_WEB_PACKAGES=(
 # is at hand, to fetch Lighthouse into the build tree.
 LANEFIRE_BROWSER_PACKAGES=(chromium)
 LANEFIRE_LIGHTHOUSE_PACKAGES=(npm)
+# The package test: Debian's package tools (dpkg-shlibdeps and file for CPack's dependencies)
+# and the checkers of packages, desktop entries and AppStream metadata.
+LANEFIRE_PACKAGING_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 
 # lanefire_install_packages [PACKAGE...]: installs what is missing of the given packages (by
 # default the desktop build's).

@@ -33,7 +33,7 @@ void AudioSystem::RegisterClips(Resources& resources) {
 
 AudioSystem::AudioSystem(Runtime& runtime, const AudioOptions& options)
     : runtime_(runtime), log_(options.log), headless_(options.headless),
-      deviceHeld_(runtime.inBackground()) {  // a page may start out of sight
+      deviceHeld_(runtime.framesStopped()) {  // a page may start out of sight
     if (options.openDevice && !options.openAfterFirstFrame) {
         device_ = OpenAudioDevice(kChannels, options.headless, log_);
         if (device_ && deviceHeld_) device_->SetSuspended(true);
@@ -207,9 +207,9 @@ void AudioSystem::BeginFrame(float unscaledDelta) {
     }
 }
 
-void AudioSystem::AppBackground(bool inBackground) {
-    deviceHeld_ = inBackground;
-    if (device_) device_->SetSuspended(inBackground);
+void AudioSystem::FramesStopped(bool stopped) {
+    deviceHeld_ = stopped;
+    if (device_) device_->SetSuspended(stopped);
 }
 
 void AudioSystem::EndFrame() {

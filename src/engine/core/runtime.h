@@ -11,6 +11,7 @@
 #include "engine/core/subsystem.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/screen.h"
 #include "platform/stats.h"
 #include "platform/time.h"
 
@@ -60,6 +61,8 @@ public:
     void SetAudio(Audio* a) { audio_ = a; }
     void SetGraphics(Graphics* g) { graphics_ = g; }
     void SetUi(Ui* u) { ui_ = u; }
+    // The window's screen (null: back to the headless one, which never goes full screen).
+    void SetScreen(Screen* s) { screen_ = s ? s : &headlessScreen_; }
     void SetAds(VendorAds* vendor, SecondNetwork* network) {
         vendorAds_ = vendor;
         secondNetwork_ = network;
@@ -73,12 +76,19 @@ public:
     void SetSuspended(bool on) { suspended_ = on; }
     bool suspended() const { return suspended_; }
 
-    // The window layer says that the app went to the background (a hidden browser tab, a page
-    // turned sideways, a phone's home screen) or came back. The backends hear it at once (the
-    // sound stops while away); the game hears it through Input::WentToBackground in the first
-    // frame it runs afterwards (a run pauses). Headless runs never go to the background.
-    void SetInBackground(bool on);
-    bool inBackground() const { return inBackground_; }
+    // The window layer reports the app going to the background and coming back. Components
+    // hear it in OnAppBackground at the start of the next frame the game runs; a stay in the
+    // background that began and ended in between is still heard, as a loss and a return.
+    void SetAppBackground(bool inBackground);
+    // How often the app has gone to the background so far.
+    std::uint64_t backgroundVisits() const { return backgroundVisits_; }
+
+    // The window layer stops the frames while nothing of the game can be seen (a minimised
+    // window, a hidden browser tab, the page's turn screen over a phone held sideways) and says
+    // so here; the backends hear it at once, between frames (the sound device is held, since
+    // the sources' clocks stand still too). Headless runs never stop.
+    void SetFramesStopped(bool stopped);
+    bool framesStopped() const { return framesStopped_; }
 
     // ---- running ----
     // Builds the scene of the build list at once (before the first frame).
@@ -126,10 +136,12 @@ public:
     Audio& audio() override;
     Graphics& graphics() override;
     Ui& ui() override;
+    Screen& screen() override { return *screen_; }
     VendorAds& vendorAds() override;
     SecondNetwork& secondNetwork() override;
     Stats& stats() override { return stats_; }
     bool headless() const override { return services_.headless; }
+    bool inBackground() const override { return inBackground_; }
 
     GameObject& CreateObject(std::string_view name, Transform* parent = nullptr) override;
     GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr) override;
@@ -166,7 +178,13 @@ private:
     VendorAds* vendorAds_ = nullptr;
     SecondNetwork* secondNetwork_ = nullptr;
     bool suspended_ = false;
+    Screen headlessScreen_;
+    Screen* screen_ = &headlessScreen_;
     bool inBackground_ = false;
+    bool backgroundHeard_ = false;  // what components last heard
+    bool leftSinceHeard_ = false;   // went to the background since they last heard
+    std::uint64_t backgroundVisits_ = 0;
+    bool framesStopped_ = false;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     bool profiling_ = false;
     std::vector<double> fixedStepSeconds_;  // per subsystem, while profiling

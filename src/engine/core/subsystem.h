@@ -25,9 +25,9 @@ public:
     virtual void SceneUnloading() {}
     // A new scene has been built (its creation callbacks have run).
     virtual void SceneLoaded() {}
-    // The app went to the background or came back (Runtime::SetInBackground), told at once,
-    // between frames or within one.
-    virtual void AppBackground(bool /*inBackground*/) {}
+    // The window stopped the frames or runs them again (Runtime::SetFramesStopped), told at
+    // once, between frames or within one.
+    virtual void FramesStopped(bool /*stopped*/) {}
 };
 
 }  // namespace lf

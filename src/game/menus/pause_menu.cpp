@@ -2,7 +2,6 @@
 
 #include "game/ads/ads_manager.h"
 #include "platform/engine.h"
-#include "platform/input.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 
@@ -14,11 +13,9 @@ void PauseMenu::Pause() {
     if (pauseMenu) pauseMenu->SetActive(true);
 }
 
-// Back from a hidden tab or the home screen, the player finds the pause panel rather than a
-// car that drove on unseen. Not once the run has ended, nor while the next scene loads.
-void PauseMenu::Update() {
-    if (!engine().input().WentToBackground()) return;
-    if (loading && loading->activeSelf()) return;
+void PauseMenu::OnAppBackground(bool inBackground) {
+    // On the way out of the run (the loading panel is up) there is nothing left to pause.
+    if (!inBackground || (loading && loading->activeInHierarchy())) return;
     Pause();
 }
 

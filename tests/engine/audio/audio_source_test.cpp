@@ -1,7 +1,7 @@
 // Audio sources under the engine's clock: how long they play, looping, stopping, deactivation
 // and destruction, pause, the player's switches and volumes, and channel handling. Every case
 // runs with SDL's dummy device and with no device at all, and must behave the same. The
-// device's own cases follow: its driver, its opening, what it mixes, the app in the background.
+// device's own cases follow: its driver, its opening, what it mixes, the frames stopped.
 
 #include <gtest/gtest.h>
 
@@ -418,7 +418,7 @@ class DiskDevice {
     }
     // Plays the clip with the given settings until the device has written a fifth of a
     // second (or a generous time has passed), and returns the loudest sample it wrote. `away`:
-    // the app is in the background from before the play on; `back`: it returns after the play.
+    // the window stopped the frames before the play; `back`: it runs them again after it.
     int PeakHeard(const AudioClip& clip, bool effectsOn, float volume, bool away = false,
                   bool back = false) {
         {
@@ -432,9 +432,9 @@ class DiskDevice {
             s.clip = const_cast<AudioClip*>(&clip);
             s.setVolume(volume);
             s.loop = true;
-            rt.SetInBackground(away);
+            rt.SetFramesStopped(away);
             s.Play();
-            if (back) rt.SetInBackground(false);
+            if (back) rt.SetFramesStopped(false);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             std::error_code ec;
             while (std::filesystem::file_size(path_, ec) < 32 * 1024 &&
@@ -467,9 +467,9 @@ TEST(AudioDevice, TheSwitchesAndVolumeActOnWhatTheDeviceMixes) {
     EXPECT_EQ(disk.PeakHeard(*clip, false, 1.0f), 0);
 }
 
-// In the background the device is held, so nothing sounds (a clip started meanwhile neither);
-// back, it sounds again.
-TEST(AudioDevice, TheBackgroundHoldsTheDeviceAndTheReturnLetsItGoOn) {
+// While the window stops the frames the device is held, so nothing sounds (a clip started
+// meanwhile neither); with the frames back, it sounds again.
+TEST(AudioDevice, StoppedFramesHoldTheDeviceAndTheirReturnLetsItGoOn) {
     DiskDevice disk;
     const auto clip = Tone(1.0);
     EXPECT_EQ(disk.PeakHeard(*clip, true, 1.0f, true), 0);

@@ -1,5 +1,6 @@
 // The engine's lifecycle contract: creation callbacks, Start, the frame phases, activation,
-// deferred destruction, handles and finding objects, and the app going to the background.
+// deferred destruction, handles and finding objects, the app going to the background and the
+// window stopping the frames.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <vector>
 
 #include "engine/core/subsystem.h"
-#include "platform/input.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "support/test_runtime.h"
@@ -259,38 +259,90 @@ TEST_F(LifecycleTest, TemplatesAreNamedCloneAndPlaced) {
     EXPECT_NEAR(p.y, 1, 1e-5);
 }
 
-// What the runtime tells the backends of the background, and what the game sees of it.
-class BackgroundHearer final : public Subsystem {
+// Writes what it hears of the app going to the background and coming back.
+class BackgroundListener : public Component {
 public:
-    void AppBackground(bool inBackground) override { heard.push_back(inBackground); }
+    explicit BackgroundListener(Events* log) : log_(log) {}
+    void OnAppBackground(bool inBackground) override {
+        log_->push_back(name() + (inBackground ? ".away" : ".back"));
+        if (onHeard) onHeard(*this);
+    }
+    std::function<void(BackgroundListener&)> onHeard;
+
+private:
+    Events* log_;
+};
+
+TEST_F(LifecycleTest, TheAppGoingToTheBackgroundIsHeardAtTheNextFrameTheGameRuns) {
+    auto& a = rt->CreateObject("a").AddComponent<BackgroundListener>(&events);
+    rt->CreateObject("b").AddComponent<BackgroundListener>(&events).setEnabled(false);
+    GameObject& hidden = rt->CreateObject("c");
+    hidden.AddComponent<BackgroundListener>(&events);
+    hidden.SetActive(false);
+    rt.Frames(1);
+
+    rt->SetAppBackground(true);
+    EXPECT_TRUE(rt->inBackground());
+    EXPECT_EQ(Take(), Events{});  // nothing until the frame
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.away"});  // disabled and hidden components hear nothing
+    rt.Frames(2);
+    EXPECT_EQ(Take(), Events{});  // once per change
+
+    rt->SetAppBackground(false);
+    rt->SetAppBackground(true);  // back and away again between two frames: no change heard
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{});
+    rt->SetAppBackground(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.back"});
+
+    // Away and back between two frames (a quick switch to another window) is still heard.
+    rt->SetAppBackground(true);
+    rt->SetAppBackground(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), (Events{"a.away", "a.back"}));
+
+    // While an ad covers the game nothing is heard; the game hears once it runs again.
+    rt->SetSuspended(true);
+    rt->SetAppBackground(true);
+    rt.Frames(3);
+    EXPECT_EQ(Take(), Events{});
+    rt->SetSuspended(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.away"});
+
+    // A listener may make objects: they hear the next change.
+    a.onHeard = [this](BackgroundListener& l) {
+        if (!l.engine().Find("late"))
+            l.engine().CreateObject("late").AddComponent<BackgroundListener>(&events);
+    };
+    rt->SetAppBackground(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.back"});
+    rt->SetAppBackground(true);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), (Events{"a.away", "late.away"}));
+}
+
+// What the backends hear of the window stopping the frames.
+class FramesHearer final : public Subsystem {
+public:
+    void FramesStopped(bool stopped) override { heard.push_back(stopped); }
     std::vector<bool> heard;
 };
 
-class BackgroundReader : public Component {
-public:
-    void Update() override { seen.push_back(engine().input().WentToBackground()); }
-    std::vector<bool> seen;
-};
-
-// A hidden browser tab draws no frame until it is shown: the game learns of the trip in the
-// first frame back, once, and the backends at the moment it happens.
-TEST_F(LifecycleTest, TheBackgroundReachesTheBackendsAtOnceAndTheGameInItsNextFrame) {
-    auto& hearer = rt->AddSubsystem(std::make_unique<BackgroundHearer>());
-    auto& reader = rt->CreateObject("Reader").AddComponent<BackgroundReader>();
+// A hidden browser tab draws no frame until it is shown: the backends (the sound) hear of it
+// at once, once per change.
+TEST_F(LifecycleTest, StoppedFramesReachTheBackendsAtOnce) {
+    auto& hearer = rt->AddSubsystem(std::make_unique<FramesHearer>());
     rt.Frames(1);
-    rt->SetInBackground(true);
-    rt->SetInBackground(true);  // said twice, heard once
-    EXPECT_TRUE(rt->inBackground());
+    rt->SetFramesStopped(true);
+    rt->SetFramesStopped(true);
+    EXPECT_TRUE(rt->framesStopped());
     EXPECT_EQ(hearer.heard, std::vector<bool>{true});
-    rt->SetInBackground(false);
+    rt->SetFramesStopped(false);
     EXPECT_EQ(hearer.heard, (std::vector<bool>{true, false}));
-    rt.Frames(2);
-    EXPECT_EQ(reader.seen, (std::vector<bool>{false, true, false}));
-
-    // Away while frames run (a desktop window): seen in the next frame only.
-    rt->SetInBackground(true);
-    rt.Frames(2);
-    EXPECT_EQ(reader.seen, (std::vector<bool>{false, true, false, true, false}));
 }
 
 }  // namespace

@@ -34,34 +34,36 @@ TEST_F(PauseTest, PauseFreezesAndShowsThePanelUntilTheRunHasEnded) {
     EXPECT_FALSE(Shown(menu->pauseMenu));
 }
 
-// Back from a hidden tab or the home screen, a run waits on its pause panel; not once it has
-// ended, nor while the next scene loads.
-TEST_F(PauseTest, TheAppGoingToTheBackgroundPausesARunInItsNextFrame) {
+// The window lost the focus (or the phone switched apps): the player comes back to the pause
+// panel. Not once the run has ended, nor on the way out of it.
+TEST_F(PauseTest, GoingToTheBackgroundPausesTheRunAndTheReturnLeavesItPaused) {
     Build();
-    rt().SetInBackground(true);
-    rt().SetInBackground(false);
-    EXPECT_EQ(scale(), 2);
+    Frames(5);
+    rt().SetAppBackground(true);
     Frames(1);
     EXPECT_EQ(scale(), 0);
     EXPECT_TRUE(Shown(menu->pauseMenu));
-    Frames(5);
+    rt().SetAppBackground(false);
+    Frames(3);
+    EXPECT_EQ(scale(), 0);
+    EXPECT_TRUE(Shown(menu->pauseMenu));
     menu->Resume();
-    Frames(5);
-    EXPECT_EQ(scale(), 2);  // paused once, not again
-
-    menu->loading->SetActive(true);
-    rt().SetInBackground(true);
-    Frames(1);
     EXPECT_EQ(scale(), 2);
-    rt().SetInBackground(false);
-    menu->loading->SetActive(false);
 
-    engine().time().setTimeScale(1);
-    menu->isFinished = true;
-    rt().SetInBackground(true);
+    menu->Exit();  // the loading panel is up: nothing left to pause
+    rt().SetAppBackground(true);
     Frames(1);
-    EXPECT_EQ(scale(), 1);
     EXPECT_FALSE(Shown(menu->pauseMenu));
+    rt().SetAppBackground(false);
+    Frames(10);  // in the garage
+
+    Build();
+    score->Finish(false);
+    Frames(200);
+    ASSERT_EQ(scale(), 0);
+    rt().SetAppBackground(true);
+    Frames(1);
+    EXPECT_FALSE(Shown(menu->pauseMenu));  // the end panel stays the only one
 }
 
 TEST_F(PauseTest, ResumeAlwaysPlaysAtTwo) {
