@@ -2,8 +2,8 @@
 // context's output; a clip becomes an AudioBuffer the first time it plays (the browser
 // resamples it to the output's rate) and each play is a buffer source on the channel's node.
 // Browsers keep a page silent until the player first touches, clicks or presses a key, so the
-// context is resumed on the first such gesture. While the app is in the background (a hidden
-// tab, a page turned sideways) the context is suspended, and back it runs again if it ran
+// context is resumed on the first such gesture. While the frames stop (a hidden tab, the turn
+// screen over a phone held sideways) the context is suspended; then it runs again if it ran
 // before or a gesture came meanwhile.
 
 #include <emscripten/emscripten.h>

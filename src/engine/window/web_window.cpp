@@ -258,10 +258,11 @@ void WindowSystem::Backend::UpdateDrawableSize() {
     reported = safeArea;
     const auto whole = [](float v) { return std::to_string(static_cast<int>(v)); };
     owner.runtime_.log().Info("canvas " + std::to_string(w) + "x" + std::to_string(h) +
-                              " pixels at " + std::to_string(ratio) + " per CSS pixel (the screen " +
-                              std::to_string(screen) + "), safe area " +
-                              whole(safeArea.top) + "," + whole(safeArea.bottom) + "," +
-                              whole(safeArea.left) + "," + whole(safeArea.right));
+                              " pixels at " + std::to_string(ratio) +
+                              " per CSS pixel (the screen " + std::to_string(screen) +
+                              "), safe area " + whole(safeArea.top) + "," +
+                              whole(safeArea.bottom) + "," + whole(safeArea.left) + "," +
+                              whole(safeArea.right));
 }
 
 // A phone turned sideways or upright resizes the page too.
