@@ -585,6 +585,34 @@ def pause_card_shown(png):
             100 * margin, 100 * title, 100 * resume))
 
 
+def green_button(browser, top=0.0):
+    """Where the green button below `top` (a fraction of the height) is, in CSS pixels."""
+    width, height, rows = decode_png(browser.screenshot())
+    ratio = width / browser.evaluate('innerWidth')
+    green = [(x, y) for y in range(int(top * height), height, 4) for x in range(0, width, 4)
+             if rows[y][x][1] > 150 and rows[y][x][1] - rows[y][x][0] > 80 and rows[y][x][2] < 130]
+    if len(green) < 100:
+        return None
+    return (sum(x for x, _ in green) / len(green) / ratio,
+            sum(y for _, y in green) / len(green) / ratio)
+
+
+def start_a_run(browser, base):
+    """A player's way into a run on a fresh profile: ACCEPT on the privacy question, then PLAY
+    in the garage (no bot, which would resume a paused run by itself). Whether a run is on."""
+    browser.navigate(base + 'index.html')
+    for scene, top in (('Startup', 0.0), ('Garage', 0.75)):
+        if not browser.wait_for("document.body && document.body.dataset.scene == '%s'" % scene,
+                                90):
+            return False
+        time.sleep(3)  # the logo's fade, the garage's first frames
+        button = green_button(browser, top)
+        if not button:
+            return False
+        browser.tap(*button)
+    return bool(browser.wait_for(IN_A_RUN, 90))
+
+
 def installable_and_offline(report, chromium, page, shots):
     """Chromium finds the page installable; its service worker keeps it, so a second visit plays
     with the server gone; a new build's worker replaces the old cache. On a copy of the page,
@@ -662,22 +690,24 @@ def installable_and_offline(report, chromium, page, shots):
 
 
 def hidden_tab(report, chromium, base, shots):
-    """On a phone, in a run: sound comes with the first tap; a hidden tab suspends it and stops
-    the frames; shown again, the run is paused with its panel up and the sound goes on."""
+    """On a phone, in a run a player started: sound comes with the first tap; a hidden tab
+    suspends it and stops the frames; shown again, the run is paused with its panel up and the
+    sound goes on."""
     with fresh_browser(chromium) as browser:
         browser.phone(*PHONE)
-        browser.navigate(base + 'index.html?autoplay&seed=%d' % SEED)
-        if not report.check('hidden: a run is on', browser.wait_for(IN_A_RUN, 120),
+        browser.navigate(base + 'index.html')
+        browser.wait_for("document.body && document.body.dataset.scene == 'Startup'", 90)
+        time.sleep(1)
+        silent = browser.evaluate(AUDIO_STATE)
+        if not report.check('hidden: a run is on', start_a_run(browser, base),
                             'scene %s' % browser.evaluate('document.body.dataset.scene')):
             return
+        sounding = browser.evaluate(AUDIO_STATE)
+        report.check('sound: silent until the first tap, on after it',
+                     silent == 'suspended' and sounding == 'running',
+                     'before %s, after %s' % (silent, sounding))
         time.sleep(2)
         save_shot(browser, shots, 'phone.png')
-        silent = browser.evaluate(AUDIO_STATE)
-        browser.tap(PHONE[0] / 2, 40)  # on the level's title, which takes no press
-        sounding = browser.wait_for(AUDIO_STATE + " == 'running'", 10)
-        report.check('sound: silent until the first tap, on after it',
-                     silent == 'suspended' and sounding, 'before %s, after %s' %
-                     (silent, browser.evaluate(AUDIO_STATE)))
 
         browser.evaluate(HIDE % ('true', 'hidden'))
         held = browser.wait_for(AUDIO_STATE + " == 'suspended'", 5)
@@ -700,8 +730,7 @@ def turned_phone(report, chromium, base, shots):
     paused with its panel up."""
     with fresh_browser(chromium) as browser:
         browser.phone(*PHONE)
-        browser.navigate(base + 'index.html?autoplay&seed=%d' % SEED)
-        if not report.check('sideways: a run is on', browser.wait_for(IN_A_RUN, 120)):
+        if not report.check('sideways: a run is on', start_a_run(browser, base)):
             return
         browser.phone(PHONE[1], PHONE[0], PHONE[2])
         turned = browser.wait_for(TURN_SHOWN, 5)
@@ -801,10 +830,15 @@ def lighthouse(report, chromium, base, cli):
                              score, ', short of full marks: ' + ', '.join(lost) if lost else ''))
         else:
             # The game loop on software WebGL, not a phone's: reported, never judged.
-            print('figure  lighthouse: %s %d (%s)' % (category['title'], score, ', '.join(
-                '%s %s' % (a, found['audits'][a].get('displayValue', '')) for a in
-                ('first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time',
-                 'speed-index') if a in found['audits'])))
+            metrics = [found['audits'][a] for a in ('first-contentful-paint',
+                                                    'largest-contentful-paint',
+                                                    'total-blocking-time', 'speed-index')
+                       if a in found['audits']]
+            print('figure  lighthouse: %s %s (%s)' % (
+                category['title'], score if category['score'] is not None else 'not measured',
+                ', '.join('%s %s' % (m['id'], m.get('displayValue') or
+                                     'not measured: %s' % m.get('errorMessage', '?'))
+                          for m in metrics)))
 
 
 # ------------------------------------------------------------------------------------ figures
