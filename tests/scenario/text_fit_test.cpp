@@ -486,10 +486,11 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
     Check("the list of scenes", false);
 
     // Every phrase of the catalogue is asked for somewhere on these screens.
-    // Looked up by the catalogue itself, or names of keys and buttons a player may bind.
-    const std::set<std::string> vocabulary = {std::string(Catalogue::kNameContext),
-                                              std::string(DesktopTexts::KeyNames),
-                                              std::string(DesktopTexts::ButtonNames)};
+    // Looked up by the catalogue itself, names of keys and buttons a player may bind, and the
+    // browser page's own words (the page shows those itself).
+    const std::set<std::string> vocabulary = {
+        std::string(Catalogue::kNameContext), std::string(DesktopTexts::KeyNames),
+        std::string(DesktopTexts::ButtonNames), "web page"};
     std::vector<std::string> unused;
     for (const Catalogue::Entry& e : game_.host().catalogue().phrases())
         if (!texts_.asked.count({e.context, e.id}) && !vocabulary.count(e.context))
