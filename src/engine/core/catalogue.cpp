@@ -52,7 +52,7 @@ Catalogue::Catalogue() {
 
 Catalogue::~Catalogue() = default;
 
-bool Catalogue::Fill(Book& book, const PoFile& file, bool source, std::string* problems) {
+void Catalogue::Fill(Book& book, const PoFile& file, bool source, std::string* problems) {
     auto problem = [&](const PoEntry& e, std::string_view what) {
         if (!problems) return;
         *problems += "\n  line " + std::to_string(e.line) + ": ";
@@ -92,7 +92,6 @@ bool Catalogue::Fill(Book& book, const PoFile& file, bool source, std::string* p
     if (const Entry* name = Lookup(book, kNameContext, "English");
         name && !name->forms.empty() && !name->forms[0].empty())
         book.name = name->forms[0];
-    return true;
 }
 
 bool Catalogue::Load(const std::string& folder, Log* log) {

@@ -78,7 +78,9 @@ class Catalogue final : public Texts {
 
   private:
     const Entry* Lookup(const Book& book, std::string_view context, std::string_view id) const;
-    bool Fill(Book& book, const PoFile& file, bool source, std::string* problems);
+    // The entries of a parsed file into a book; what is wrong with single entries goes to
+    // *problems (those entries show English).
+    void Fill(Book& book, const PoFile& file, bool source, std::string* problems);
     void Rebuild();
     void AddCharacters(std::string_view text);
 
