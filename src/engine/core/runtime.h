@@ -10,6 +10,7 @@
 
 #include "engine/core/subsystem.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/input.h"
 #include "platform/stats.h"
 #include "platform/time.h"
@@ -115,6 +116,7 @@ public:
     Log& log() override;
     Random& random() override;
     Input& input() override { return input_; }
+    Haptics& haptics() override { return haptics_; }
     Physics& physics() override;
     Audio& audio() override;
     Graphics& graphics() override;
@@ -151,6 +153,7 @@ private:
     RuntimeServices services_;
     Time time_;
     Input input_;
+    Haptics haptics_;
     Stats stats_;
     Physics* physics_ = nullptr;
     Audio* audio_ = nullptr;

@@ -72,8 +72,10 @@ float StickAxis(SDL_GameController* c, SDL_GameControllerAxis axis) {
 
 }  // namespace
 
-struct WindowSystem::Backend {
+// The game's vibration pulses become rumble on every open game controller.
+struct WindowSystem::Backend final : HapticDevice {
     explicit Backend(WindowSystem& w) : owner(w) {}
+    void Rumble(const HapticPulse& pulse) override;
     void Handle(const SDL_Event& e);
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void HandleController(const SDL_Event& e);
@@ -145,10 +147,12 @@ bool WindowSystem::Create(const WindowOptions& o, std::string* error) {
     runtime_.log().Info("window " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) +
                         " pixels, " + vsync + ", " + renderer_->deviceName());
     b.lastCounter = SDL_GetPerformanceCounter();
+    runtime_.haptics().SetDevice(&b);
     return true;
 }
 
 WindowSystem::~WindowSystem() {
+    if (runtime_.haptics().device() == backend_.get()) runtime_.haptics().SetDevice(nullptr);
     // The renderer's GL objects go while the context is still current.
     runtime_.SetGraphics(nullptr);
     renderer_.reset();
@@ -293,6 +297,16 @@ void WindowSystem::Backend::HandleController(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+// The low-frequency motor carries the weight of a pulse, the high one a little of its bite.
+void WindowSystem::Backend::Rumble(const HapticPulse& pulse) {
+    const auto level = [&](float share) {
+        return static_cast<Uint16>(std::clamp(pulse.strength * share, 0.0f, 1.0f) * 65535.0f);
+    };
+    const auto ms = static_cast<Uint32>(pulse.seconds * 1000.0f + 0.5f);
+    for (SDL_GameController* gc : controllers)
+        if (gc) SDL_GameControllerRumble(gc, level(1.0f), level(0.6f), ms);
 }
 
 void WindowSystem::Backend::PollControllers() {

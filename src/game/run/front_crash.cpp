@@ -5,6 +5,7 @@
 #include "game/combat/traffic_health.h"
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
+#include "game/core/haptic_pulses.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/pause_menu.h"
 #include "game/run/score_manager.h"
@@ -15,6 +16,7 @@
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -105,6 +107,8 @@ void FrontCrash::Lose(int amount, DeathFrom cause) {
 
 void FrontCrash::Hit(int amount, DeathFrom df) {
     if (dead_) return;
+    engine().haptics().Vibrate(df == DeathFrom::Boss_Bomb ? HapticPulses::Bomb
+                                                          : HapticPulses::HitTaken);
     Lose(amount, df);
 }
 
@@ -129,6 +133,7 @@ void FrontCrash::OnCollisionEnter(const Collision& c) {
 void FrontCrash::HitCar(const Collision& c) {
     PlayCrashSound();
     if (!(c.relativeVelocity.magnitude() > collisionVelocity)) return;
+    engine().haptics().Vibrate(HapticPulses::Crash);
     if (Rigidbody* other = c.rigidbody)
         other->AddForce(other->velocity().normalized() * (force * 3));
     CrashEffects(c);
@@ -141,6 +146,7 @@ void FrontCrash::HitCar(const Collision& c) {
 }
 
 void FrontCrash::HitTruck(const Collision& c) {
+    engine().haptics().Vibrate(HapticPulses::Crash);
     const float d = Vector3::Dot(c.transform->forward(), c.GetContact(0).normal);
     if (std::fabs(d) > kAlong) {
         PlayerDead(DeathFrom::Truck_InstaKill);
@@ -157,6 +163,7 @@ void FrontCrash::HitWall(const Collision& c) {
         if (c.relativeVelocity.magnitude() + own < deadVelocity) WallInstantDeath();
         return;
     }
+    engine().haptics().Vibrate(HapticPulses::Crash);
     CrashEffects(c);
     const float push = Vector3::Dot(Vector3::right(), c.GetContact(0).normal) > 0 ? kWallPush
                                                                                  : -kWallPush;
@@ -190,7 +197,10 @@ void FrontCrash::Shake(float roll, float lift) {
 // ------------------------------------------------------------------------------- the end
 
 void FrontCrash::Report(DeathFrom cause) {
+    engine().haptics().Vibrate(HapticPulses::Wrecked);
     engine().stats().SetText("death", DeathName(cause));
+    ScoreManager* score = manager ? manager.get() : engine().FindObjectOfType<ScoreManager>();
+    if (score) score->ShowDeathCause(cause);
     const BanditParams* params = BanditParams::Instante(engine());
     if (params->CurrentLevel(engine().prefs()) == 0) engine().analytics().CustomEvent(DeathName(cause));
 }
