@@ -7,6 +7,7 @@
 
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
+#include "game/menus/control_settings.h"
 #include "game/menus/settings.h"
 #include "game/menus/tab_group.h"
 #include "platform/app.h"
@@ -150,7 +151,7 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     SettingsPage& sound = AddPage(e, *card, pages, "Sound Page", "SOUND");
     SettingsPage& game = AddPage(e, *card, pages, "Game Page", "GAME");
     // How the car is driven and aimed (schemes, vibration, keys).
-    AddPage(e, *card, pages, "Controls Page", "CONTROLS");
+    SettingsPage& controls = AddPage(e, *card, pages, "Controls Page", "CONTROLS");
     // How the game looks and reads (text, colours, motion, the window).
     AddPage(e, *card, pages, "View Page", "VIEW");
 
@@ -161,6 +162,12 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     std::vector<std::string> qualities;
     for (const std::string& n : e.app().qualityNames()) qualities.push_back(n);
     settings.qualityDrop = game.Choice("Quality", "QUALITY", qualities);
+
+    auto& hands = window.AddComponent<ControlSettings>();
+    std::vector<std::string> schemes(ControlSettings::kSchemeNames.begin(),
+                                     ControlSettings::kSchemeNames.end());
+    hands.scheme = controls.Choice("Control Scheme", "CONTROLS", schemes);
+    hands.vibration = controls.Switch("Vibration", "VIBRATION");
 
     MakeTabs(e, *card, pages);
 

@@ -1,6 +1,7 @@
 #include "game/menus/settings.h"
 
 #include "game/core/saved_keys.h"
+#include "game/menus/control_settings.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -30,6 +31,7 @@ void ApplyStoredSettings(Engine& engine) {
     engine.audio().setMusicVolume(prefs.GetFloat(SavedKeys::MusicVolume, 0.0f));
     ApplyEffects(engine, StoredYes(prefs, SavedKeys::Effect));
     engine.app().SetQualityLevel(prefs.GetInt(SavedKeys::Quality, 0), false);
+    ApplyStoredControls(engine);
 }
 
 void Settings::Start() {

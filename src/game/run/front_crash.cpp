@@ -196,11 +196,15 @@ void FrontCrash::Shake(float roll, float lift) {
 
 // ------------------------------------------------------------------------------- the end
 
-void FrontCrash::Report(DeathFrom cause) {
+// What the player learns of the end at once: the buzz of the wreck, and the loss panel's words.
+void FrontCrash::Tell(DeathFrom cause) {
     engine().haptics().Vibrate(HapticPulses::Wrecked);
-    engine().stats().SetText("death", DeathName(cause));
     ScoreManager* score = manager ? manager.get() : engine().FindObjectOfType<ScoreManager>();
     if (score) score->ShowDeathCause(cause);
+}
+
+void FrontCrash::Report(DeathFrom cause) {
+    engine().stats().SetText("death", DeathName(cause));
     const BanditParams* params = BanditParams::Instante(engine());
     if (params->CurrentLevel(engine().prefs()) == 0) engine().analytics().CustomEvent(DeathName(cause));
 }
@@ -217,6 +221,7 @@ void FrontCrash::FinishRun() {
 // The slow contact with a wall on a level with wall deaths: its own path, and its own event.
 void FrontCrash::WallInstantDeath() {
     dead_ = true;
+    Tell(DeathFrom::Wall_InstaKill);
     Report(DeathFrom::Wall_InstaKill);
     totalHealth = 0;
     ShowHealth();
@@ -239,6 +244,7 @@ void FrontCrash::WallInstantDeath() {
 void FrontCrash::PlayerDead(DeathFrom deathFrom) {
     if (dead_) return;
     dead_ = true;
+    Tell(deathFrom);
     // The wall's instant death reports itself; through here it would send nothing.
     if (deathFrom != DeathFrom::Wall_InstaKill) Report(deathFrom);
     totalHealth = 0;
