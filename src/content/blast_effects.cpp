@@ -120,16 +120,30 @@ void AddBlast(GameObject& wreck, const BlastSize& size) {
     ball.startSize = {0.55f * r, 1.0f * r};
     ball.startSpeed = {1.5f * r, 3.5f * r};
     ball.shapeRadius = 0.35f * r;
-    ball.startColor = {1.0f, 0.78f, 0.3f, 1.0f};
-    ball.blend = BlendMode::Additive;
+    ball.startLifetime = {0.3f, 0.65f};
+    ball.startColor = {1.0f, 0.45f, 0.1f, 0.8f};
+    ball.endColor = {0.7f, 0.12f, 0.02f, 0.0f};
+    ball.endSizeScale = 1.6f;
+    ball.blend = BlendMode::Additive;  // many of them together burn yellow at the heart
+    // The smoke the fire leaves: dark, rising, outliving it.
+    GameObject& cloud = Child(wreck, "Smoke Burst", {0, r * 0.6f, 0});
+    auto& smoke = cloud.AddComponent<ParticleSystem>(ParticlePreset::Explosion);
+    smoke.emission().bursts.clear();
+    smoke.emission().bursts.push_back({0.08f, 14});
+    smoke.startLifetime = {0.9f, 1.6f};
+    smoke.startSpeed = {0.8f * r, 1.8f * r};
+    smoke.startSize = {0.6f * r, 1.0f * r};
+    smoke.startColor = {0.16f, 0.14f, 0.13f, 0.85f};
+    smoke.endColor = {0.35f, 0.33f, 0.32f, 0.0f};
+    smoke.shapeRadius = 0.3f * r;
     // A flash at its heart, white-hot and gone in a blink.
     GameObject& core = Child(wreck, "Flash", {0, r * 0.5f, 0});
     auto& flash = core.AddComponent<ParticleSystem>(ParticlePreset::MuzzleFlash);
     flash.simulationSpace = ParticleSpace::World;
     flash.coneAngle = 180;
-    flash.startSize = {1.4f * r, 2.0f * r};
-    flash.startLifetime = {0.08f, 0.14f};
-    flash.startColor = {1, 1, 0.9f, 1};
+    flash.startSize = {1.1f * r, 1.6f * r};
+    flash.startLifetime = {0.06f, 0.12f};
+    flash.startColor = {1, 0.92f, 0.7f, 0.9f};
     // Burning bits thrown up and out; they fall back under gravity.
     GameObject& bits = Child(wreck, "Debris", {0, r * 0.4f, 0});
     bits.transform().setLocalRotation(Quaternion::Euler(-90, 0, 0));
