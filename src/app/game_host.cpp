@@ -14,6 +14,7 @@
 #include "game/core/garage_values.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/settings.h"
+#include "platform/format.h"
 #include "platform/prefs.h"
 
 namespace lf::app {
@@ -82,6 +83,9 @@ bool GameHost::RegisterGame(std::string* error) {
     content::RegisterContent(*runtime_, content);
     if (options_.quality) runtime_->prefs().SetInt(SavedKeys::Quality, *options_.quality);
     ApplyStoredSettings(*runtime_);
+    // The decimal separator is read from the locale at its first use: now, not at the first
+    // distance shown in FREE RIDE, where loading the locale would take memory in play.
+    DecimalSeparator();
     return true;
 }
 
