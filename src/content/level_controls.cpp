@@ -26,6 +26,7 @@ namespace {
 constexpr Color kFace{1, 1, 1, 0.22f};
 constexpr Color kFaceOutline{1, 1, 1, 0.75f};
 constexpr Color kKnobRed{1.0f, 0.36f, 0.28f, 0.95f};
+constexpr Color kKnobBlue{0.45f, 0.78f, 1.0f, 0.95f};
 constexpr Color kHelpYellow{1, 0.9f, 0.4f, 1};
 // The drag halves reach up to here (a share of the canvas's height), clear of the bars and the
 // pause button at the top.
@@ -230,7 +231,7 @@ GameObject& AddSteerHalf(Engine& e, Transform& group, InputSystem& input) {
     half.AddComponent<Graphic>();  // an invisible touch area
     auto& steer = half.AddComponent<ThumbSteer>();
     steer.input = input;
-    steer.knob = AddPad(e, half.transform(), "STEER", {1, 1, 1, 0.9f}, true);
+    steer.knob = AddPad(e, half.transform(), "STEER", kKnobBlue, true);
     half.AddComponent<ClickCounter>();
     return half;
 }

@@ -21,8 +21,9 @@ class ControlSettings : public Component {
     Ref<Dropdown> scheme;  // entries in ControlScheme's order
     Ref<Toggle> vibration;
 
-    // The dropdown's entries, by ControlScheme value.
-    static constexpr std::array<std::string_view, 2> kSchemeNames{"BUTTONS", "TWO THUMBS"};
+    // The dropdown's entries, by ControlScheme value: the words the level's help uses ("DRAG
+    // HERE TO STEER").
+    static constexpr std::array<std::string_view, 2> kSchemeNames{"BUTTONS", "DRAG"};
 
     // Fills the widgets from the store and listens to them.
     void Start() override;

@@ -378,7 +378,7 @@ TEST_F(GarageTest, TheControlsPageSwitchesTheSchemeAndVibration) {
     Tap("Controls Page Tab");
     ASSERT_TRUE(Shown("Control Scheme"));
     auto* scheme = Object("Control Scheme")->GetComponent<Dropdown>();
-    EXPECT_EQ(scheme->captionText->text, "TWO THUMBS");
+    EXPECT_EQ(scheme->captionText->text, "DRAG");
     scheme->setValue(0);
     Frames(1);
     EXPECT_EQ(prefs.GetInt("ControlScheme", -1), 0);
