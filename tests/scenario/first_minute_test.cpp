@@ -15,6 +15,7 @@
 
 #include "game/combat/boss.h"
 #include "game/combat/traffic_health.h"
+#include "game/run/damage_feedback.h"
 #include "game/run/death_cause.h"
 #include "game/run/front_crash.h"
 #include "game/run/score_manager.h"
@@ -28,6 +29,7 @@
 #include "platform/haptics.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/time.h"
 #include "platform/ui.h"
 #include "support/headless_game.h"
 #include "support/ui_finger.h"
@@ -319,6 +321,43 @@ TEST_F(FirstMinute, AKillLeavesAWreckThatBlowsUpAndKicksTheCamera) {
     EXPECT_TRUE(wreck->transform().Find("Shock Ring")->gameObject().activeSelf());
     EXPECT_GT(std::fabs(shake->rotateZ) + std::fabs(shake->ShakeY), 0) << "the camera's kick";
     EXPECT_EQ(PulsesSince(pulses), std::vector<std::string_view>{"bandit_kill"});
+}
+
+// Every loss flashes the edge, a bigger one harder; below 30% the bar turns red and pulses with
+// the beeps until a heal lifts it, and the beeps hold while the game is paused.
+TEST_F(FirstMinute, HitsFlashTheEdgeAndLowHealthWarnsUntilHealed) {
+    Start(false);
+    Frames(10);
+    auto* feedback = rt().FindObjectOfType<DamageFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    FrontCrash* car = Car();
+    Frames(60);
+    EXPECT_FLOAT_EQ(feedback->flash(), 0);
+    car->Hit(5, FrontCrash::DeathFrom::Bandit);
+    Frames(1);
+    const float small = feedback->flash();
+    EXPECT_GT(small, 0.4f);
+    Frames(60);
+    car->Hit(30, FrontCrash::DeathFrom::Bandit);
+    Frames(1);
+    EXPECT_GT(feedback->flash(), small) << "a bigger hit flashes harder";
+    EXPECT_FALSE(feedback->low()) << "65 of 100";
+    car->Hit(40, FrontCrash::DeathFrom::Bandit);
+    Frames(1);
+    ASSERT_TRUE(feedback->low()) << "25 of 100";
+    EXPECT_TRUE(feedback->warning->isPlaying());
+    EXPECT_GT(feedback->healthFill->color.r, 0.9f);
+    rt().time().setTimeScale(0);
+    Frames(1);
+    EXPECT_FALSE(feedback->warning->isPlaying()) << "no beeps over the pause";
+    rt().time().setTimeScale(2);
+    Frames(1);
+    EXPECT_TRUE(feedback->warning->isPlaying());
+    car->ChargeHealth();  // +30: 55 of 100
+    Frames(1);
+    EXPECT_FALSE(feedback->low());
+    EXPECT_FALSE(feedback->warning->isPlaying());
+    EXPECT_EQ(feedback->healthFill->color, feedback->fillColor);
 }
 
 // ---------------------------------------------------------------------------------- vibration

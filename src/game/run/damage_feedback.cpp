@@ -54,13 +54,15 @@ void DamageFeedback::LateUpdate() {
 }
 
 void DamageFeedback::SetLow(bool low) {
+    // The beeps sound while the run goes on: a pause or an end panel holds them.
+    const bool beeping = low && engine().time().timeScale() > 0;
+    if (AudioSource* beep = warning.get(); beep && beep->isPlaying() != beeping) {
+        if (beeping) beep->Play();
+        else beep->Stop();
+    }
     if (low == low_) return;
     low_ = low;
     pulse_ = 0;
-    if (AudioSource* beep = warning.get()) {
-        if (low) beep->Play();
-        else beep->Stop();
-    }
     if (Transform* bar = healthBar.get()) bar->setLocalScale(Vector3::one());
     if (Image* fill = healthFill.get()) fill->color = low ? lowColor : fillColor;
 }
