@@ -35,8 +35,9 @@ constexpr float kPadWidth = 440;
 constexpr float kPadHeight = 170;
 constexpr float kPadBottom = 50;
 
-// The arrows switch the car to the on-screen controls; a steering key switches back to the
-// keyboard, so both work in the same run (and the autoplay bot's keyboard axis from the start).
+// The on-screen controls switch the car to themselves; a steering key or button switches back to
+// the keyboard, so both work in the same run (and the autoplay bot's keyboard axis from the
+// start).
 class SteeringModeSwitch final : public Component {
   public:
     Ref<InputSystem> input;
@@ -44,7 +45,7 @@ class SteeringModeSwitch final : public Component {
         InputSystem* in = input.get();
         if (!in || in->controllType == ControllType::Keyboard) return;
         Input& keys = engine().input();
-        for (Key k : {Key::Left, Key::Right, Key::A, Key::D})
+        for (Key k : {Key::Left, Key::Right})
             if (keys.GetKeyDown(k)) in->controllType = ControllType::Keyboard;
     }
 };

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/back_key.h"
+#include "content/desktop_settings.h"
 #include "content/interface_parts.h"
 #include "content/level_controls.h"
 #include "content/level_feedback.h"
@@ -138,6 +139,7 @@ void AddBackKey(GameObject& canvas, GameObject& pausePanel, GameObject& settings
     auto& back = canvas.AddComponent<BackKey>();
     back.Add(pausePanel, "Card/Buttons/Resume");
     back.Add(settings, "Card/Close Settings");
+    AddBindingsToBackKey(back, settings);
     Ref<PauseMenu> m = menu;
     back.whenClear = [m] {
         if (PauseMenu* p = m.get()) p->Pause();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/desktop_settings.h"
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
 #include "game/menus/control_settings.h"
@@ -153,7 +154,7 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     // How the car is driven and aimed (schemes, vibration, keys).
     SettingsPage& controls = AddPage(e, *card, pages, "Controls Page", "CONTROLS");
     // How the game looks and reads (text, colours, motion, the window).
-    AddPage(e, *card, pages, "View Page", "VIEW");
+    SettingsPage& view = AddPage(e, *card, pages, "View Page", "VIEW");
 
     settings.Music = sound.Switch("Music", "MUSIC");
     settings.Effect = sound.Switch("Effects", "EFFECTS");
@@ -168,6 +169,7 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
                                      ControlSettings::kSchemeNames.end());
     hands.scheme = controls.Choice("Control Scheme", "CONTROLS", schemes);
     hands.vibration = controls.Switch("Vibration", "VIBRATION");
+    AddDesktopSettings(e, window, controls, view);
 
     MakeTabs(e, *card, pages);
 
