@@ -167,7 +167,7 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     auto& hands = window.AddComponent<ControlSettings>();
     std::vector<std::string> schemes(ControlSettings::kSchemeNames.begin(),
                                      ControlSettings::kSchemeNames.end());
-    hands.scheme = controls.Choice("Control Scheme", "CONTROLS", schemes);
+    hands.scheme = controls.Choice("Control Scheme", "TOUCH", schemes);
     hands.vibration = controls.Switch("Vibration", "VIBRATION");
     AddDesktopSettings(e, window, controls, view);
 
