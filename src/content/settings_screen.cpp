@@ -8,6 +8,7 @@
 #include "content/desktop_settings.h"
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
+#include "game/menus/control_settings.h"
 #include "game/menus/language_setting.h"
 #include "game/menus/settings.h"
 #include "game/menus/view_settings.h"
@@ -178,6 +179,13 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     look.paletteDrop = view.Choice("Palette", "COLOURS", {});
     look.reduceMotion = view.Switch("Reduce Motion", "REDUCE MOTION");
 
+    auto& hands = window.AddComponent<ControlSettings>();
+    std::vector<std::string> schemes(ControlSettings::kSchemeNames.begin(),
+                                     ControlSettings::kSchemeNames.end());
+    hands.scheme = controls.Choice("Control Scheme", "TOUCH", schemes);
+    hands.scheme->optionsArePhrases = true;
+    hands.scheme->phraseContext = "control scheme";
+    hands.vibration = controls.Switch("Vibration", "VIBRATION");
     AddDesktopSettings(e, window, controls, view);
 
     MakeTabs(e, *card, pages);

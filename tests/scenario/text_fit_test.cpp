@@ -27,6 +27,7 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/pause_menu.h"
 #include "game/menus/tab_group.h"
+#include "game/run/front_crash.h"
 #include "game/run/score_manager.h"
 #include "game/world/level_manager.h"
 #include "platform/ads.h"
@@ -395,11 +396,25 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
     Frames(2);
     Check("garage loading");
 
-    // ---- the level: the first run's help, warnings, pause, settings, the end panels
+    // ---- the level: the first run's help with each control scheme, the calls and the boss's
+    // banner and marker, warnings, pause, settings, the end panels
     prefs.SetInt(StaticParams::CurrentLevel, 0);
     prefs.SetInt(SavedKeys::Tutorial, 0);
-    ASSERT_TRUE(rt().StartScene(std::string(content::kLevelScene)));
-    Frames(90);
+    for (int scheme : {0, 1}) {
+        prefs.SetInt(SavedKeys::ControlScheme, scheme);
+        prefs.DeleteKey(SavedKeys::SteerHelp);
+        ASSERT_TRUE(rt().StartScene(std::string(content::kLevelScene)));
+        Frames(90);
+        Check("level, a first run, control scheme " + std::to_string(scheme));
+    }
+    for (const char* shown : {"Canvas/Aim Call", "Canvas/Boss Banner", "Canvas/Enemy Markers/Boss Marker"})
+        SetShown(shown, true);
+    // The marker follows its boss; here it stands in the middle of the road.
+    if (GameObject* marker = FindShown(rt(), "Canvas/Enemy Markers/Boss Marker"))
+        marker->GetComponent<RectTransform>()->setAnchoredPosition({540, 1100});
+    Check("level, the calls, the boss's banner and marker");
+    for (const char* shown : {"Canvas/Aim Call", "Canvas/Boss Banner", "Canvas/Enemy Markers/Boss Marker"})
+        SetShown(shown, false);
     Check("level");
     ScoreManager& score = *rt().FindObjectOfType<ScoreManager>();
     for (const char* warning : {"AVOID RAY", "AVOID BOMB"}) {
@@ -429,9 +444,15 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
 
     ASSERT_TRUE(rt().StartScene(std::string(content::kLevelScene)));
     Frames(30);
-    rt().FindObjectOfType<ScoreManager>()->Finish(false);
+    ScoreManager& lost = *rt().FindObjectOfType<ScoreManager>();
+    lost.Finish(false);
     for (int i = 0; i < 60 * 4; ++i) Frames(1);
     Check("loss");
+    // Every cause of a loss in its words (and one that is none of them).
+    for (int cause = 0; cause <= 9; ++cause) {
+        lost.ShowDeathCause(static_cast<FrontCrash::DeathFrom>(cause));
+        Check("loss by cause " + std::to_string(cause));
+    }
 
     prefs.SetInt(StaticParams::CurrentLevel, rows);
     ASSERT_TRUE(rt().StartScene(std::string(content::kLevelScene)));

@@ -35,6 +35,12 @@ inline constexpr std::string_view GDPR = "GDPR";
 inline constexpr std::string_view LevelID = "LevelID";
 inline constexpr std::string_view CarPrefix = "Car";
 inline constexpr std::string_view BestRecordPrefix = "BestRecord";
+// Settings and progress beyond the design's keys: how the car is driven and aimed (0 buttons,
+// 1 two thumbs), whether the game vibrates (0 off, anything else on, on when missing), and
+// whether the player has steered once (1), which retires the first-run steering prompt.
+inline constexpr std::string_view ControlScheme = "ControlScheme";
+inline constexpr std::string_view Vibration = "Vibration";
+inline constexpr std::string_view SteerHelp = "SteerHelp";
 // The player's own settings beyond the design's list (ints): the language as an index into the
 // shipped list (absent: the system's), the text size (0 100%, 1 125%, 2 150%), the colour
 // palette (0 standard, then one per kind of colour blindness) and reduce motion (1 on).

@@ -1,6 +1,7 @@
 #include "game/menus/settings.h"
 
 #include "game/core/saved_keys.h"
+#include "game/menus/control_settings.h"
 #include "game/menus/full_screen_setting.h"
 #include "game/menus/key_bindings.h"
 #include "game/menus/view_settings.h"
@@ -35,6 +36,7 @@ void ApplyStoredSettings(Engine& engine) {
     engine.app().SetQualityLevel(prefs.GetInt(SavedKeys::Quality, 0), false);
     ApplyStoredFullScreen(engine);
     ApplyStoredBindings(engine);
+    ApplyStoredControls(engine);
     ApplyViewSettings(engine);
 }
 

@@ -96,6 +96,23 @@ TEST_F(ContentTest, AimLinesTakeThePalettesColoursAndTheBanditsAreDashedInEveryO
     EXPECT_FLOAT_EQ(mine[0]->line->startColor.b, PaletteOf(kPaletteCount - 1).playerLine.b);
 }
 
+TEST_F(ContentTest, TheBanditMarkerTakesThePalettesColourAndKeepsItsShape) {
+    UseParams(MakeParams(3));
+    ASSERT_TRUE(rt().StartScene(std::string(content::kLevelScene)));
+    Frames(2);
+    GameObject* marker = test::FindPath(rt(), "Canvas/Enemy Markers/Bandit Marker");
+    ASSERT_NE(marker, nullptr);
+    Image& face = *marker->transform().Find("Face")->gameObject().GetComponent<Image>();
+    for (int palette = 0; palette < kPaletteCount; ++palette) {
+        // A marker shows with its bandit, in the palette of that moment.
+        rt().graphics().setPalette(palette);
+        marker->SetActive(false);
+        marker->SetActive(true);
+        EXPECT_EQ(face.color, PaletteOf(palette).banditMarker) << palette;
+        EXPECT_EQ(face.shape, ImageShape::ArrowDown);
+    }
+}
+
 TEST_F(ContentTest, ReduceMotionStillsTheCameraTheButtonsAndThePopIns) {
     UseParams(MakeParams(3));
     CameraShake* shake = nullptr;
