@@ -76,7 +76,7 @@ void AddSteerArrow(Engine& e, Transform& root, InputSystem& input, bool right) {
 void SlideAlongRail(GameObject& tip, float t) {
     constexpr float kReach = 110;
     if (auto* rect = tip.GetComponent<RectTransform>())
-        rect->setAnchoredPosition({kReach * std::sin(2 * Mathf::PI * t), -40});
+        rect->setAnchoredPosition({kReach * Mathf::Sin(2 * Mathf::PI * t), -40});
 }
 
 // The aim stick; its object also carries the first-run drag help with its finger hint.

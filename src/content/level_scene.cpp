@@ -124,10 +124,10 @@ class RoadFraming final : public Component {
         Camera* cam = GetComponent<Camera>();
         const Vector2 screen = engine().ui().screenSize();
         if (!cam || screen.x <= 0 || screen.y <= 0) return;
-        const float widthSlope = std::tan(kCameraMinWidthOfView * 0.5f * Mathf::Deg2Rad);
-        const float heightSlope = std::tan(kCameraFieldOfView * 0.5f * Mathf::Deg2Rad);
+        const float widthSlope = Mathf::Tan(kCameraMinWidthOfView * 0.5f * Mathf::Deg2Rad);
+        const float heightSlope = Mathf::Tan(kCameraFieldOfView * 0.5f * Mathf::Deg2Rad);
         const float slope = std::max(heightSlope, widthSlope * screen.y / screen.x);
-        cam->fieldOfView = 2 * std::atan(slope) * Mathf::Rad2Deg;
+        cam->fieldOfView = 2 * Mathf::Atan(slope) * Mathf::Rad2Deg;
     }
 };
 
