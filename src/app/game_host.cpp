@@ -31,8 +31,13 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     auto& physics = rt.AddSubsystem(std::make_unique<PhysicsWorld>());
     rt.SetPhysics(&physics);
     if (!options_.headless && window) {
+#if LANEFIRE_HAS_WINDOW
         window_ = WindowSystem::Open(rt, *window, app, error);
         if (!window_) return false;
+#else
+        if (error) *error = "this build has no window";
+        return false;
+#endif
     } else {
         auto& graphics = rt.AddSubsystem(std::make_unique<HeadlessGraphics>(app));
         rt.SetGraphics(&graphics);
@@ -63,10 +68,12 @@ void GameHost::Run(std::optional<std::uint64_t> frames, std::function<void()> fi
         if (timing_) timing_->Finish();
         if (finished) finished();
     };
+#if LANEFIRE_HAS_WINDOW
     if (window_) {
         window_->Run(limit, frames ? kHeadlessFrame : 0.0, std::move(done));
         return;
     }
+#endif
     for (std::uint64_t i = 0; (limit == 0 || i < limit) && !runtime_->quitRequested(); ++i)
         runtime_->Tick(kHeadlessFrame);
     done();

@@ -124,11 +124,13 @@ private:
             std::fprintf(stderr, "lanefire: --screenshot needs a window (no --headless)\n");
             return 2;
         }
+#if LANEFIRE_HAS_WINDOW  // else there is never a window
         std::string error;
         if (!window_->SaveScreenshot(options_.screenshot, &error)) {
             std::fprintf(stderr, "lanefire: screenshot failed: %s\n", error.c_str());
             return 1;
         }
+#endif
         log_->Info("screenshot written to " + options_.screenshot);
         return 0;
     }
