@@ -64,6 +64,8 @@ public:
     std::span<const PointerInput> pointerEvents() const {
         return {pointerEvents_.data(), pointerCount_};
     }
+    // Whether the window has the keyboard's focus (always, without a window).
+    bool focused() const { return focused_; }
 
     // ---- feeding ----
     // Clears what only lasts a frame (key presses, pointer events).
@@ -78,6 +80,7 @@ public:
         if (!down && held_[i]) released_[i] = true;
         held_[i] = down;
     }
+    void SetFocused(bool focused) { focused_ = focused; }
     void SetLeftStick(float x, float y) { leftStick_ = {x, y}; }
     void SetRightStick(float x, float y) { rightStick_ = {x, y}; }
     void PushPointer(const PointerInput& p) {
@@ -117,6 +120,7 @@ private:
     std::array<Override, 2> axisOverride_{};
     std::array<PointerInput, kMaxPointerEvents> pointerEvents_{};
     std::size_t pointerCount_ = 0;
+    bool focused_ = true;
 };
 
 }  // namespace lf

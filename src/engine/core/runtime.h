@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/input_delivery.h"
 #include "engine/core/subsystem.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -115,6 +116,8 @@ public:
     Log& log() override;
     Random& random() override;
     Input& input() override { return input_; }
+    // How the window layer hands input in (and a recorder sees it).
+    InputDelivery& inputDelivery() { return inputDelivery_; }
     Physics& physics() override;
     Audio& audio() override;
     Graphics& graphics() override;
@@ -151,6 +154,7 @@ private:
     RuntimeServices services_;
     Time time_;
     Input input_;
+    InputDelivery inputDelivery_{input_};
     Stats stats_;
     Physics* physics_ = nullptr;
     Audio* audio_ = nullptr;

@@ -171,7 +171,7 @@ void WindowSystem::Backend::UpdateDrawableSize() {
 }
 
 void WindowSystem::Backend::Handle(const SDL_Event& e) {
-    Input& input = owner.runtime_.input();
+    InputDelivery& input = owner.runtime_.inputDelivery();
     switch (e.type) {
         case SDL_QUIT:
             owner.quit_ = true;
@@ -192,7 +192,7 @@ void WindowSystem::Backend::Handle(const SDL_Event& e) {
         case SDL_KEYUP: {
             Key k;
             if (!e.key.repeat && MapKey(e.key.keysym.sym, k))
-                input.SetKey(k, e.type == SDL_KEYDOWN);
+                input.Key(k, e.type == SDL_KEYDOWN);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -204,12 +204,12 @@ void WindowSystem::Backend::Handle(const SDL_Event& e) {
             p.phase = owner.mouseDown_ ? PointerInput::Phase::Down : PointerInput::Phase::Up;
             p.position = {static_cast<float>(e.button.x) * owner.pointScaleX_,
                           static_cast<float>(e.button.y) * owner.pointScaleY_};
-            input.PushPointer(p);
+            input.Pointer(p);
             break;
         }
         case SDL_MOUSEMOTION:
             if (owner.mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                input.PushPointer({0,
+                input.Pointer({0,
                                    PointerInput::Phase::Move,
                                    {static_cast<float>(e.motion.x) * owner.pointScaleX_,
                                     static_cast<float>(e.motion.y) * owner.pointScaleY_}});
@@ -240,6 +240,10 @@ void WindowSystem::Backend::HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_RESIZED:
             UpdateDrawableSize();
             break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            owner.runtime_.inputDelivery().Focus(e.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+            break;
         default:
             break;
     }
@@ -255,12 +259,12 @@ void WindowSystem::Backend::PushFinger(const SDL_TouchFingerEvent& f, Uint32 typ
                                      : PointerInput::Phase::Move;
     p.position = {f.x * static_cast<float>(owner.drawableW_),
                   f.y * static_cast<float>(owner.drawableH_)};
-    owner.runtime_.input().PushPointer(p);
+    owner.runtime_.inputDelivery().Pointer(p);
     if (type == SDL_FINGERUP) owner.ReleaseFinger(slot);
 }
 
 void WindowSystem::Backend::HandleController(const SDL_Event& e) {
-    Input& input = owner.runtime_.input();
+    InputDelivery& input = owner.runtime_.inputDelivery();
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             for (SDL_GameController*& c : controllers) {
@@ -285,9 +289,9 @@ void WindowSystem::Backend::HandleController(const SDL_Event& e) {
             if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
                 e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
                 e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
-                input.SetKey(Key::Escape, down);
+                input.Key(Key::Escape, down);
             else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
-                input.SetKey(Key::Enter, down);
+                input.Key(Key::Enter, down);
             break;
         }
         default:
@@ -313,8 +317,7 @@ void WindowSystem::Backend::PollControllers() {
         if (std::fabs(ax) > std::fabs(rx)) rx = ax;
         if (std::fabs(ay) > std::fabs(ry)) ry = ay;
     }
-    owner.runtime_.input().SetLeftStick(lx, ly);
-    owner.runtime_.input().SetRightStick(rx, ry);
+    owner.runtime_.inputDelivery().Sticks({lx, ly}, {rx, ry});
 }
 
 void WindowSystem::BeginFrame(float) {
@@ -343,10 +346,12 @@ double WindowSystem::FrameDelta() {
     return std::clamp(dt, 0.0, 0.25);
 }
 
-void WindowSystem::Run(std::uint64_t maxFrames, double fixedDelta, std::function<void()> finished) {
+void WindowSystem::Run(std::uint64_t maxFrames, double fixedDelta, std::function<void()> finished,
+                       std::function<double()> nextDelta) {
     maxFrames_ = maxFrames;
     frames_ = 0;
     fixedDelta_ = fixedDelta;
+    nextDelta_ = std::move(nextDelta);
     FrameDelta();
     while (!Done()) {
         WaitWhilePaused();

@@ -229,7 +229,7 @@ EM_BOOL WindowSystem::Backend::OnKey(int type, const EmscriptenKeyboardEvent* e,
     if (!MapKey(e->code, k)) return EM_FALSE;  // the browser keeps its own shortcuts
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     if (!e->repeat) {
-        b.owner.runtime_.input().SetKey(k, down);
+        b.owner.runtime_.inputDelivery().Key(k, down);
         b.heldKeys[static_cast<int>(k)] = down;
     }
     return EM_TRUE;  // arrows and space would scroll the page
@@ -241,7 +241,7 @@ void WindowSystem::Backend::PushMouse(PointerInput::Phase phase, long clientX, l
     p.phase = phase;
     p.position = {static_cast<float>(clientX - canvasLeft) * owner.pointScaleX_,
                   static_cast<float>(clientY - canvasTop) * owner.pointScaleY_};
-    owner.runtime_.input().PushPointer(p);
+    owner.runtime_.inputDelivery().Pointer(p);
 }
 
 EM_BOOL WindowSystem::Backend::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
@@ -279,7 +279,7 @@ void WindowSystem::Backend::PushTouches(int type, const EmscriptenTouchEvent& e)
                         : PointerInput::Phase::Move;
         p.position = {static_cast<float>(t.targetX) * owner.pointScaleX_,
                       static_cast<float>(t.targetY) * owner.pointScaleY_};
-        owner.runtime_.input().PushPointer(p);
+        owner.runtime_.inputDelivery().Pointer(p);
         if (end) owner.ReleaseFinger(slot);
     }
 }
@@ -291,18 +291,18 @@ EM_BOOL WindowSystem::Backend::OnTouch(int type, const EmscriptenTouchEvent* e, 
 
 // Releases that happen while another window has the focus never reach the page.
 void WindowSystem::Backend::LetGo() {
-    Input& input = owner.runtime_.input();
+    InputDelivery& input = owner.runtime_.inputDelivery();
     for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-        if (heldKeys[k]) input.SetKey(static_cast<Key>(k), false);
+        if (heldKeys[k]) input.Key(static_cast<Key>(k), false);
         heldKeys[k] = false;
     }
     if (owner.mouseDown_) {
         owner.mouseDown_ = false;
-        input.PushPointer({0, PointerInput::Phase::Up, {-1, -1}});
+        input.Pointer({0, PointerInput::Phase::Up, {-1, -1}});
     }
     for (int slot = 0; slot < kFingers; ++slot) {
         if (!owner.fingerUsed_[slot]) continue;
-        input.PushPointer({slot + 1, PointerInput::Phase::Up, {-1, -1}});
+        input.Pointer({slot + 1, PointerInput::Phase::Up, {-1, -1}});
         owner.ReleaseFinger(slot);
     }
 }
@@ -331,7 +331,7 @@ EM_BOOL WindowSystem::Backend::OnContextLost(int, const void*, void* self) {
 
 void WindowSystem::Backend::PollGamepads() {
     float lx = 0, ly = 0, rx = 0, ry = 0;
-    Input& input = owner.runtime_.input();
+    InputDelivery& input = owner.runtime_.inputDelivery();
     if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
         const int pads = std::min(emscripten_get_num_gamepads(), kGamepads);
         for (int i = 0; i < pads; ++i) {
@@ -355,14 +355,13 @@ void WindowSystem::Backend::PollGamepads() {
             const bool escape = g.digitalButton[kStart] || g.digitalButton[kBack] ||
                                 g.digitalButton[kButtonB];
             const bool enter = g.digitalButton[kButtonA] != 0;
-            if (escape != padEscape[i]) input.SetKey(Key::Escape, escape);
-            if (enter != padEnter[i]) input.SetKey(Key::Enter, enter);
+            if (escape != padEscape[i]) input.Key(Key::Escape, escape);
+            if (enter != padEnter[i]) input.Key(Key::Enter, enter);
             padEscape[i] = escape;
             padEnter[i] = enter;
         }
     }
-    input.SetLeftStick(lx, ly);
-    input.SetRightStick(rx, ry);
+    input.Sticks({lx, ly}, {rx, ry});
 }
 
 void WindowSystem::BeginFrame(float) {
@@ -402,10 +401,12 @@ void WindowSystem::Backend::Frame(void* self) {
     w.Step();
 }
 
-void WindowSystem::Run(std::uint64_t maxFrames, double fixedDelta, std::function<void()> finished) {
+void WindowSystem::Run(std::uint64_t maxFrames, double fixedDelta, std::function<void()> finished,
+                       std::function<double()> nextDelta) {
     maxFrames_ = maxFrames;
     frames_ = 0;
     fixedDelta_ = fixedDelta;
+    nextDelta_ = std::move(nextDelta);
     backend_->finished = std::move(finished);
     backend_->finishedCalled = false;
     FrameDelta();
