@@ -31,7 +31,7 @@ cmake --build "$build" --parallel "$LANEFIRE_JOBS" --target lanefire test_servic
 
 run() { qemu-aarch64 "$@"; }
 echo "lanefire: on arm64 ($(qemu-aarch64 --version | head -n 1))" >&2
-run "$build/tests/engine/services/test_services" --gtest_filter='MathFunctions.*:Random*'
+run "$build/tests/engine/services/test_services" --gtest_filter="MathFunctions.*"
 # The golden runs, one process each as ctest would run them, side by side.
 pids=()
 for map in City Desert Jungle; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The browser test: builds the page (scripts/web) and plays it in headless Chromium
-# (scripts/browser_test.py), comparing its summary with the desktop build's in BUILD_DIR.
+# (scripts/browser_test.py), comparing its summary with the desktop build's in BUILD_DIR and
+# its golden runs' hashes with the desktop's.
 # Screenshots stay in build-web/screenshots. Skipped, saying why, where emscripten or Chromium
 # is missing and cannot be installed; LANEFIRE_SKIP_WEB=1 skips it on purpose.
 # Usage: scripts/web-test.sh [BUILD_DIR]   (default: build-release, the tree scripts/test builds)
@@ -19,5 +20,9 @@ if ! (lanefire_install_packages "${LANEFIRE_WEB_PACKAGES[@]}" "${LANEFIRE_BROWSE
   exit 0
 fi
 LANEFIRE_WERROR=ON scripts/web
-python3 scripts/browser_test.py --page "${LANEFIRE_WEB_BUILD:-build-web}/page" \
-  --shots "${LANEFIRE_WEB_BUILD:-build-web}/screenshots" --lanefire "$desktop/src/app/lanefire"
+web=${LANEFIRE_WEB_BUILD:-build-web}
+# The golden runs as WebAssembly, beside the page (not in it).
+NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} \
+  cmake --build "$web" --parallel "$LANEFIRE_JOBS" --target lanefire_golden >&2
+python3 scripts/browser_test.py --page "$web/page" --golden "$web/golden" \
+  --shots "$web/screenshots" --lanefire "$desktop/src/app/lanefire"

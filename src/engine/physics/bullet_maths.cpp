@@ -18,31 +18,45 @@
 
 #include "engine/physics/bullet_maths.h"
 
-#include "platform/math.h"
-
-// Each definition takes the exception specification of the C library's declaration (glibc says
-// noexcept, musl says nothing), which a redeclaration must repeat.
-#define LF_AS_DECLARED(call) noexcept(noexcept(call))
+// Mathf's functions (platform/math.h), declared here on their own: that header brings the C
+// library's declarations of these very names, whose exception specifications differ from one
+// library to the next (glibc's say noexcept, musl's nothing), and a definition would have to
+// repeat them. This file includes no C library header.
+namespace lf::Mathf {
+float Sin(float x);
+float Cos(float x);
+void SinCos(float x, float& sine, float& cosine);
+float Tan(float x);
+float Asin(float x);
+float Acos(float x);
+float Atan(float x);
+float Atan2(float y, float x);
+float Exp(float x);
+float Exp2(float x);
+float Log(float x);
+float Log2(float x);
+float Pow(float x, float y);
+}  // namespace lf::Mathf
 
 extern "C" {
 
-float sinf(float x) LF_AS_DECLARED(::sinf(0.0f)) { return lf::Mathf::Sin(x); }
-float cosf(float x) LF_AS_DECLARED(::cosf(0.0f)) { return lf::Mathf::Cos(x); }
-void sincosf(float x, float* s, float* c) LF_AS_DECLARED(::sincosf(0.0f, nullptr, nullptr)) {
+float sinf(float x) { return lf::Mathf::Sin(x); }
+float cosf(float x) { return lf::Mathf::Cos(x); }
+void sincosf(float x, float* s, float* c) {
     lf::Mathf::SinCos(x, *s, *c);
 }
-float tanf(float x) LF_AS_DECLARED(::tanf(0.0f)) { return lf::Mathf::Tan(x); }
-float asinf(float x) LF_AS_DECLARED(::asinf(0.0f)) { return lf::Mathf::Asin(x); }
-float acosf(float x) LF_AS_DECLARED(::acosf(0.0f)) { return lf::Mathf::Acos(x); }
-float atanf(float x) LF_AS_DECLARED(::atanf(0.0f)) { return lf::Mathf::Atan(x); }
-float atan2f(float y, float x) LF_AS_DECLARED(::atan2f(0.0f, 0.0f)) {
+float tanf(float x) { return lf::Mathf::Tan(x); }
+float asinf(float x) { return lf::Mathf::Asin(x); }
+float acosf(float x) { return lf::Mathf::Acos(x); }
+float atanf(float x) { return lf::Mathf::Atan(x); }
+float atan2f(float y, float x) {
     return lf::Mathf::Atan2(y, x);
 }
-float expf(float x) LF_AS_DECLARED(::expf(0.0f)) { return lf::Mathf::Exp(x); }
-float exp2f(float x) LF_AS_DECLARED(::exp2f(0.0f)) { return lf::Mathf::Exp2(x); }
-float logf(float x) LF_AS_DECLARED(::logf(0.0f)) { return lf::Mathf::Log(x); }
-float log2f(float x) LF_AS_DECLARED(::log2f(0.0f)) { return lf::Mathf::Log2(x); }
-float powf(float x, float y) LF_AS_DECLARED(::powf(0.0f, 0.0f)) { return lf::Mathf::Pow(x, y); }
+float expf(float x) { return lf::Mathf::Exp(x); }
+float exp2f(float x) { return lf::Mathf::Exp2(x); }
+float logf(float x) { return lf::Mathf::Log(x); }
+float log2f(float x) { return lf::Mathf::Log2(x); }
+float powf(float x, float y) { return lf::Mathf::Pow(x, y); }
 
 }  // extern "C"
 
