@@ -18,6 +18,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/services/analytics.h"
 #include "engine/services/app_services.h"
+#include "engine/services/game_files.h"
 #include "engine/services/log.h"
 #include "engine/services/paths.h"
 #include "engine/services/random.h"
@@ -55,10 +56,12 @@ public:
             paths_.dataDir, [this] { return runtime_ ? runtime_->time().realSeconds() : 0.0; },
             *log_);
 
+        files_ = std::make_unique<FolderFiles>(paths_.dataDir, *log_);
         RuntimeServices services;
         services.log = log_.get();
         services.random = random_.get();
         services.prefs = prefs_.get();
+        services.files = files_.get();
         services.analytics = analytics_.get();
         services.app = app_.get();
         services.resourceDir = paths_.resourceDir.string();
@@ -280,6 +283,7 @@ private:
     std::unique_ptr<SpdLog> log_;
     std::unique_ptr<XoshiroRandom> random_;
     std::unique_ptr<SqlitePrefs> prefs_;
+    std::unique_ptr<FolderFiles> files_;
     std::unique_ptr<MemoryPrefs> replayPrefs_;
     std::unique_ptr<RecordingAnalytics> replayAnalytics_;
     TapeWriter tape_;  // the run's recording, when it has a file to go to

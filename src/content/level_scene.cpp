@@ -15,6 +15,7 @@
 #include "content/road_layout.h"
 #include "content/road_templates.h"
 #include "game/combat/fire_target.h"
+#include "game/run/ghost.h"
 #include "game/run/score_manager.h"
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/camera_shake.h"
@@ -155,6 +156,15 @@ void AddSpawnPoint(Engine& e) {
     for (std::string_view car : kPlayerCars) spawn.cars.push_back(e.resources().LoadPrefab(car));
 }
 
+// FREE RIDE's ghost: the best run's path is recorded here and played back beside the car.
+void AddGhost(Engine& e) {
+    GameObject& ghost = e.CreateObject("Ghost");
+    ghost.AddComponent<GhostTrail>();
+    auto& car = ghost.AddComponent<GhostCar>();
+    for (std::string_view name : kPlayerCars)
+        car.models.push_back(e.resources().LoadPrefab(std::string(kGhostPrefix) + std::string(name)));
+}
+
 void AddScoreManager(Engine& e, const LevelInterface& ui) {
     auto& score = e.CreateObject("Score Manager").AddComponent<ScoreManager>();
     score.playerHealthSlider = ui.health;
@@ -195,6 +205,7 @@ void BuildLevelScene(Engine& e) {
     AddCameraRig(e);
     AddAimPoint(e);
     AddSpawnPoint(e);
+    AddGhost(e);
     if (const Prefab* music = e.resources().LoadPrefab(kLevelMusic)) e.Instantiate(*music);
 }
 

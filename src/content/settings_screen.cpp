@@ -7,6 +7,7 @@
 
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
+#include "game/menus/ghost_setting.h"
 #include "game/menus/settings.h"
 #include "game/menus/tab_group.h"
 #include "platform/app.h"
@@ -152,7 +153,7 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     // How the car is driven and aimed (schemes, vibration, keys).
     AddPage(e, *card, pages, "Controls Page", "CONTROLS");
     // How the game looks and reads (text, colours, motion, the window).
-    AddPage(e, *card, pages, "View Page", "VIEW");
+    SettingsPage& view = AddPage(e, *card, pages, "View Page", "VIEW");
 
     settings.Music = sound.Switch("Music", "MUSIC");
     settings.Effect = sound.Switch("Effects", "EFFECTS");
@@ -161,6 +162,8 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     std::vector<std::string> qualities;
     for (const std::string& n : e.app().qualityNames()) qualities.push_back(n);
     settings.qualityDrop = game.Choice("Quality", "QUALITY", qualities);
+
+    window.AddComponent<GhostSetting>().show = view.Switch("Ghost", "FREE RIDE GHOST");
 
     MakeTabs(e, *card, pages);
 

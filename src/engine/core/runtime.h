@@ -22,6 +22,7 @@ class Analytics;
 class App;
 class Log;
 class Prefs;
+class GameFiles;
 class Random;
 
 // The services a runtime is given; it does not own them unless handed unique_ptrs through
@@ -30,6 +31,7 @@ struct RuntimeServices {
     Log* log = nullptr;
     Random* random = nullptr;
     Prefs* prefs = nullptr;
+    GameFiles* files = nullptr;  // none: the runtime keeps them in memory
     Analytics* analytics = nullptr;
     App* app = nullptr;
     std::string resourceDir;  // shipped data folder (data/)
@@ -111,6 +113,7 @@ public:
     SceneManager& scenes() override;
     Resources& resources() override;
     Prefs& prefs() override;
+    GameFiles& files() override;
     Analytics& analytics() override;
     App& app() override;
     Log& log() override;
@@ -152,6 +155,7 @@ private:
     friend struct RuntimeCore;
 
     RuntimeServices services_;
+    std::unique_ptr<GameFiles> memoryFiles_;  // when the services bring no files
     Time time_;
     Input input_;
     InputDelivery inputDelivery_{input_};

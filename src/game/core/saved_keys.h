@@ -35,6 +35,8 @@ inline constexpr std::string_view GDPR = "GDPR";
 inline constexpr std::string_view LevelID = "LevelID";
 inline constexpr std::string_view CarPrefix = "Car";
 inline constexpr std::string_view BestRecordPrefix = "BestRecord";
+// 1: the FREE RIDE ghost is hidden; 0 (or absent): it drives beside the car.
+inline constexpr std::string_view HideGhost = "HideGhost";
 
 // "Car" + n, "FirstRun", "Music" and "Effect" mean yes with 3; "Tutorial", "PP", "GDPR" with 1.
 inline constexpr int kYes3 = 3;
