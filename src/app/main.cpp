@@ -236,10 +236,19 @@ private:
         }
         if (!options_.headless) {
             const auto recent = NextRecentRecording(paths_.dataDir, &error);
-            if (recent.empty() || !tape_.AddFile(recent.string(), &error))
+            if (recent.empty() || !tape_.AddFile(recent.string(), &error)) {
                 log_->Warning("this run is not recorded: " + error);
-            else
+            } else {
                 log_->Info("recording this run to " + recent.string());
+                // The developer panel's KEEP RECORDING: a copy of it so far, kept for good.
+                app_->SetRecordingKeeper([this, recent]() -> std::optional<std::string> {
+                    tape_.Flush();
+                    std::string why;
+                    const auto kept = KeepCopy(recent, &why);
+                    if (!kept) log_->Warning("the recording could not be kept: " + why);
+                    return kept;
+                });
+            }
         }
         if (!tape_.writing()) return 0;
         MemoryPrefs store;

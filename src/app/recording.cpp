@@ -203,3 +203,21 @@ std::filesystem::path NextRecentRecording(const std::filesystem::path& dataDir,
 }
 
 }  // namespace lf::app
+
+namespace lf::app {
+
+std::optional<std::string> KeepCopy(const std::filesystem::path& recording, std::string* error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (int n = 1; n < 100000; ++n) {
+        const fs::path kept =
+            recording.parent_path() / ("kept-" + std::to_string(n) + ".lfrec");
+        if (fs::exists(kept, ec)) continue;
+        if (fs::copy_file(recording, kept, ec)) return kept.string();
+        break;
+    }
+    if (error) *error = ec ? ec.message() : "no free name";
+    return std::nullopt;
+}
+
+}  // namespace lf::app

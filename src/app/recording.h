@@ -6,6 +6,7 @@
 // records (engine/replay/tape.h).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
@@ -47,5 +48,9 @@ std::string CompareEnd(const std::string& recordedEndJson, Runtime& runtime);
 std::filesystem::path NextRecentRecording(const std::filesystem::path& dataDir,
                                           std::string* error);
 constexpr int kRecentRecordings = 3;
+
+// A copy of a recording as recordings/kept-N.lfrec (the first free N), which no run replaces;
+// its path, or nothing with the reason.
+std::optional<std::string> KeepCopy(const std::filesystem::path& recording, std::string* error);
 
 }  // namespace lf::app

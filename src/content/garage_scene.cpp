@@ -452,9 +452,10 @@ GameObject& BuildDeveloperPanel(Engine& e, Transform& canvas, MainMenu& menu) {
         {"Free Ride", "FREE RIDE", &MainMenu::FreeRide},
         {"New Game", "NEW GAME", &MainMenu::NewGame},
         {"Denga", "LOG TOTAL COST", &MainMenu::Denga},
+        {"Keep Recording", "KEEP RECORDING", &MainMenu::KeepRecording},
     };
     Transform* card = nullptr;
-    GameObject& window = MenuWindow(e, canvas, "Developer Panel", {900, 1330}, &card);
+    GameObject& window = MenuWindow(e, canvas, "Developer Panel", {900, 1510}, &card);
     CardTitle(e, *card, "DEVELOPER");
     Ref<MainMenu> m(menu);
     float y = -200;
