@@ -21,11 +21,15 @@ bool InFreeRide(Engine& engine) {
 
 GhostTrail* GhostTrail::Instance(Engine& engine) { return engine.FindObjectOfType<GhostTrail>(); }
 
-void GhostTrail::Start() {
+// The room for the path and its file is made as the level is built, not in a frame of play.
+void GhostTrail::Awake() {
     recording_ = InFreeRide(engine());
-    startTime_ = engine().time().gameSeconds();
+    if (!recording_) return;
     path_.Begin(engine().prefs().GetInt(StaticParams::CarID, 0));
+    file_.reserve(GhostPath::kFileBytes);
 }
+
+void GhostTrail::Start() { startTime_ = engine().time().gameSeconds(); }
 
 void GhostTrail::LateUpdate() {
     if (!recording_) return;
@@ -39,15 +43,25 @@ void GhostTrail::LateUpdate() {
 void GhostTrail::KeepWithRecord() {
     if (!recording_ || path_.size() < 2) return;
     recording_ = false;  // the run is over
-    const std::vector<std::uint8_t> bytes = path_.Encode();
-    if (engine().files().Write(kGhostFile, bytes))
+    path_.EncodeInto(file_);
+}
+
+void GhostTrail::OnDestroy() {
+    if (file_.empty()) return;
+    if (engine().files().Write(kGhostFile, file_))
         engine().log().Info("the FREE RIDE record's ghost is kept");
+    file_.clear();
 }
 
 // ---- GhostCar
 
 void GhostCar::Start() {
     startTime_ = engine().time().gameSeconds();
+    Refresh();
+}
+
+// The kept path is read and its car made as the level is built, not in a frame of play.
+void GhostCar::Awake() {
     if (!InFreeRide(engine())) return;
     std::vector<std::uint8_t> bytes;
     if (!engine().files().Read(kGhostFile, bytes)) return;  // no record yet
@@ -58,9 +72,8 @@ void GhostCar::Start() {
     const std::size_t car = static_cast<std::size_t>(path_.car());
     const Prefab* look = car < models.size() ? models[car] : nullptr;
     if (!look) return;
-    model_ = engine().Instantiate(*look, &transform());
-    Refresh();
-    LateUpdate();
+    const GhostPath::Pose start = path_.At(0);
+    model_ = engine().Instantiate(*look, start.position, start.rotation, &transform());
 }
 
 void GhostCar::Refresh() {

@@ -28,8 +28,12 @@ class GhostTrail : public Component {
   public:
     static GhostTrail* Instance(Engine& engine);
 
+    void Awake() override;
     void Start() override;
     void LateUpdate() override;
+    // Writes the kept path when the level is left (or the game quits): a frame of play writes
+    // nothing, so the run's end does not reach the heap.
+    void OnDestroy() override;
     // The run's distance is the new record: its path becomes the ghost (FREE RIDE runs only).
     void KeepWithRecord();
 
@@ -38,6 +42,7 @@ class GhostTrail : public Component {
 
   private:
     GhostPath path_;
+    std::vector<std::uint8_t> file_;  // the kept path, encoded into room made at the start
     double startTime_ = 0;
     bool recording_ = false;
 };
@@ -47,6 +52,7 @@ class GhostCar : public Component {
     // The look of each player car as a ghost, by car number (set in the scene).
     std::vector<const Prefab*> models;
 
+    void Awake() override;
     void Start() override;
     void LateUpdate() override;
     // Shows or hides the ghost as the setting now says.

@@ -71,7 +71,15 @@ GhostPath::Pose GhostPath::At(float time) const {
 }
 
 std::vector<std::uint8_t> GhostPath::Encode() const {
-    std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
+    std::vector<std::uint8_t> out;
+    out.reserve(kFileBytes);
+    EncodeInto(out);
+    return out;
+}
+
+void GhostPath::EncodeInto(std::vector<std::uint8_t>& out) const {
+    static_assert(kFileBytes == kMagic.size() + 12 + kCapacity * 28 + 4);
+    out.assign(kMagic.begin(), kMagic.end());
     PutU32(out, static_cast<std::uint32_t>(car_));
     PutU32(out, std::bit_cast<std::uint32_t>(step_));
     PutU32(out, static_cast<std::uint32_t>(samples_.size()));
@@ -80,7 +88,6 @@ std::vector<std::uint8_t> GhostPath::Encode() const {
                         p.rotation.z, p.rotation.w})
             PutU32(out, std::bit_cast<std::uint32_t>(f));
     PutU32(out, Crc32(out));
-    return out;
 }
 
 bool GhostPath::Decode(std::span<const std::uint8_t> bytes) {

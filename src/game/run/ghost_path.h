@@ -41,6 +41,9 @@ public:
     Pose At(float time) const;
 
     std::vector<std::uint8_t> Encode() const;
+    // The same into `out`, which holds kFileBytes without growing when made with that room.
+    void EncodeInto(std::vector<std::uint8_t>& out) const;
+    static constexpr std::size_t kFileBytes = 17 + 12 + kCapacity * 28 + 4;
     // False (and empty) for bytes that are not a whole, undamaged path.
     bool Decode(std::span<const std::uint8_t> bytes);
 

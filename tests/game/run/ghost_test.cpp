@@ -85,11 +85,13 @@ TEST(FreeRideGhost, TheBestRunDrivesBesideTheNextWithoutChangingIt) {
     first.run.Frames(900);
     EXPECT_FALSE(first.car().shown()) << "no record yet, no ghost";
     ASSERT_TRUE(GhostTrail::Instance(first.run.rt())->recording());
-    GhostTrail::Instance(first.run.rt())->KeepWithRecord();
-    std::vector<std::uint8_t> ghost;
-    ASSERT_TRUE(first.run.rt().files().Read(kGhostFile, ghost));
     const std::string bodies = app::BodiesHash(first.run.rt());
     const std::uint64_t nextRandom = first.run.random.NextBits();
+    GhostTrail::Instance(first.run.rt())->KeepWithRecord();
+    std::vector<std::uint8_t> ghost;
+    EXPECT_FALSE(first.run.rt().files().Read(kGhostFile, ghost)) << "written once the level goes";
+    first.run.rt().Shutdown();
+    ASSERT_TRUE(first.run.rt().files().Read(kGhostFile, ghost));
 
     // The same seed again, now with the ghost: the same run, with the ghost on the car's track.
     FreeRide second(21, &ghost);
@@ -124,6 +126,7 @@ TEST(FreeRideGhost, ARecordKeepsItsGhostAndAShorterRunDoesNot) {
         ride.run.Frames(600);
         ride.run.rt().FindObjectOfType<ScoreManager>()->Finish(false);
         ride.run.Frames(60 * 5);  // the end of the run waits seconds of real time
+        ride.run.rt().Shutdown();  // the level goes: the kept path is written
         std::vector<std::uint8_t> ghost;
         const bool written = ride.run.rt().files().Read(kGhostFile, ghost);
         EXPECT_EQ(written, stored == 0) << stored;
