@@ -30,6 +30,9 @@ LANEFIRE_ARM64_PACKAGES=(
   nlohmann-json3-dev libcli11-dev libglm-dev
   libsqlite3-dev:arm64 libspdlog-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
 )
+# The package test: Debian's package tools (dpkg-shlibdeps and file for CPack's dependencies)
+# and the checkers of packages, desktop entries and AppStream metadata.
+LANEFIRE_PACKAGING_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 
 # lanefire_install_packages [PACKAGE...]: installs what is missing of the given packages (by
 # default the desktop build's).

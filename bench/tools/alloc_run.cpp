@@ -228,7 +228,7 @@ int Run(const Options& o) {
         gTraceLeft = tracing ? traceLeft : 0;
         watch.loaded = false;
         const std::uint64_t before = gAllocations.load();
-        if (o.record) rt.inputDelivery().Focus(true);  // an event for the recording to keep
+        if (o.record) rt.inputDelivery().Background(false);  // an event for the recording
         rt.Tick(kFrame);
         const auto n = static_cast<std::uint32_t>(gAllocations.load() - before);
         const bool load = watch.loaded;

@@ -14,6 +14,7 @@
 #include "game/core/bandit_params.h"
 #include "game/core/garage_values.h"
 #include "game/core/saved_keys.h"
+#include "game/menus/full_screen_setting.h"
 #include "game/menus/settings.h"
 #include "platform/prefs.h"
 
@@ -33,7 +34,10 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     rt.SetPhysics(&physics);
     if (!options_.headless && window) {
 #if LANEFIRE_HAS_WINDOW
-        window_ = WindowSystem::Open(rt, *window, app, error);
+        // Straight into the stored mode, rather than a window that then fills the screen.
+        WindowOptions opening = *window;
+        opening.fullscreen = opening.fullscreen || StoredFullScreen(rt.prefs());
+        window_ = WindowSystem::Open(rt, opening, app, error);
         if (!window_) return false;
 #else
         if (error) *error = "this build has no window";
@@ -108,6 +112,7 @@ bool GameHost::RegisterGame(std::string* error) {
     content.startup.market = options_.market;
     content::RegisterContent(*runtime_, content);
     if (options_.quality) runtime_->prefs().SetInt(SavedKeys::Quality, *options_.quality);
+    if (options_.fullScreen) StoreFullScreen(runtime_->prefs(), true);
     ApplyStoredSettings(*runtime_);
     return true;
 }

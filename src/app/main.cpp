@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "app/build_version.h"
 #include "app/game_host.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/stop_signals.h"
 #include "app/summary.h"
+#include "content/emblem.h"
 #include "engine/prefs/memory_prefs.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/replay/input_replayer.h"
@@ -24,10 +26,14 @@
 #include "engine/services/random.h"
 #include "engine/window/window_system.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/stats.h"
 
 namespace lf::app {
 namespace {
+
+// The window's icon, painted from the emblem as the desktop's icons are.
+constexpr int kWindowIcon = 128;
 
 class Game {
 public:
@@ -39,7 +45,7 @@ public:
         paths_ = ResolvePaths(OptionalPath(options_.dataDir), OptionalPath(options_.resourceDir),
                               ExecutablePath(argv0));
         log_ = std::make_unique<SpdLog>(paths_.stateDir / "lanefire.log");
-        log_->Info("lanefire " LANEFIRE_VERSION);
+        log_->Info(std::string("lanefire ") + BuildVersion());
         log_->Info("saved data: " + paths_.dataDir.string());
         log_->Info("log: " + (paths_.stateDir / "lanefire.log").string());
         log_->Info("shipped data: " + paths_.resourceDir.string());
@@ -74,6 +80,11 @@ public:
         window.height = options_.height;
         window.fullscreen = options_.fullscreen;
         window.screenshotPath = options_.screenshot;
+        window.appId = std::string(app_->identifier());
+        if (!options_.headless) {
+            window.iconSize = kWindowIcon;
+            window.icon = content::PaintEmblem(kWindowIcon, 4);
+        }
         std::string error;
         if (!host_->AddBackends(&window, app_.get(), &error)) {
             std::fprintf(stderr, "lanefire: no window (%s); try --headless\n", error.c_str());
@@ -173,6 +184,13 @@ public:
             return 1;
         }
         window_ = host_->window();
+        if (!window_) {
+            // What the recorded window offered the settings, so that they lay out as they did.
+            runtime_->input().SetKeyboardPresent(run.keyboard);
+            replayScreen_.canSwitch = run.canFullScreen;
+            replayScreen_.on = run.fullScreen;
+            runtime_->SetScreen(&replayScreen_);
+        }
         if (!host_->RegisterGame(&error)) {
             std::fprintf(stderr, "lanefire: %s\n", error.c_str());
             return 2;
@@ -292,6 +310,17 @@ private:
     std::unique_ptr<SpdLog> log_;
     std::unique_ptr<XoshiroRandom> random_;
     std::unique_ptr<SqlitePrefs> prefs_;
+    // A headless replay's stand-in for the recorded window's full-screen switch.
+    struct ReplayScreen final : Screen {
+        bool canFullScreen() const override { return canSwitch; }
+        bool fullScreen() const override { return on; }
+        void SetFullScreen(bool full) override {
+            if (!canSwitch) return;
+            on = full;
+            if (fullScreenChanged) fullScreenChanged(on);
+        }
+        bool canSwitch = false, on = false;
+    } replayScreen_;
     std::unique_ptr<FolderFiles> files_;
     std::unique_ptr<MemoryPrefs> replayPrefs_;
     std::unique_ptr<RecordingAnalytics> replayAnalytics_;

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/replay/input_recorder.h"
 #include "engine/replay/tape.h"
+#include "platform/screen.h"
 #include "platform/ui.h"
 
 namespace lf::app {
@@ -59,8 +60,7 @@ bool FromHex(std::string_view hex, std::string& out) {
 
 }  // namespace
 
-std::string RunJson(const Options& o, const MemoryPrefs& prefs, int screenWidth,
-                    int screenHeight) {
+std::string RunJson(const Options& o, const MemoryPrefs& prefs, const RecordedRun& window) {
     Json j;
     j["seed"] = std::to_string(o.seed);  // as text: JSON numbers lose 64-bit integers
     j["scene"] = o.scene;
@@ -76,7 +76,9 @@ std::string RunJson(const Options& o, const MemoryPrefs& prefs, int screenWidth,
                 {"rewarded", o.ads.rewardedSeconds}};
     j["window"] = {o.width, o.height};
     j["safe_area"] = {o.safeTop, o.safeBottom};
-    j["screen"] = {screenWidth, screenHeight};
+    j["screen"] = {window.screenWidth, window.screenHeight};
+    j["keyboard"] = window.keyboard;
+    j["full_screen"] = {window.canFullScreen, window.fullScreen};
     Json store = Json::array();
     prefs.ForEach([&](std::string_view key, const MemoryPrefs::Value& value) {
         if (const auto* i = std::get_if<std::int32_t>(&value))
@@ -123,6 +125,9 @@ bool ReadRunJson(const std::string& json, RecordedRun& out, std::string* error) 
         o.safeBottom = j.at("safe_area").at(1).get<int>();
         out.screenWidth = j.at("screen").at(0).get<int>();
         out.screenHeight = j.at("screen").at(1).get<int>();
+        out.keyboard = j.at("keyboard").get<bool>();
+        out.canFullScreen = j.at("full_screen").at(0).get<bool>();
+        out.fullScreen = j.at("full_screen").at(1).get<bool>();
         if (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384 ||
             out.screenWidth < 1 || out.screenHeight < 1 || out.screenWidth > 16384 ||
             out.screenHeight > 16384)
@@ -157,8 +162,13 @@ bool ReadRunJson(const std::string& json, RecordedRun& out, std::string* error) 
 void BeginRecording(Runtime& runtime, TapeWriter& tape, const Options& options,
                     const MemoryPrefs& store) {
     const Vector2 screen = runtime.ui().screenSize();
-    tape.Start(LANEFIRE_VERSION, RunJson(options, store, static_cast<int>(screen.x),
-                                         static_cast<int>(screen.y)));
+    RecordedRun window;
+    window.screenWidth = static_cast<int>(screen.x);
+    window.screenHeight = static_cast<int>(screen.y);
+    window.keyboard = runtime.input().keyboardPresent();
+    window.canFullScreen = runtime.screen().canFullScreen();
+    window.fullScreen = runtime.screen().fullScreen();
+    tape.Start(LANEFIRE_VERSION, RunJson(options, store, window));
     runtime.AddSubsystem(std::make_unique<InputRecorder>(runtime, tape));
 }
 

@@ -23,11 +23,13 @@ struct RecordedRun {
     Options options;     // the seed and the options a run depends on (app/options.h)
     MemoryPrefs prefs;   // the store as the first scene found it
     int screenWidth = 0, screenHeight = 0;  // the interface's size then, in pixels
+    // What the window offered the settings: key bindings (a keyboard), the full-screen switch.
+    bool keyboard = false;
+    bool canFullScreen = false, fullScreen = false;
 };
 
 // The start record's run: from the command line, a copy of the store and the interface's size.
-std::string RunJson(const Options& options, const MemoryPrefs& prefs, int screenWidth,
-                    int screenHeight);
+std::string RunJson(const Options& options, const MemoryPrefs& prefs, const RecordedRun& window);
 // Reads it back; false, with what is wrong, when it does not hold a run.
 bool ReadRunJson(const std::string& json, RecordedRun& out, std::string* error);
 

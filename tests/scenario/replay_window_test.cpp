@@ -1,5 +1,6 @@
 // A game played in a real window as a player plays it (the mouse through the privacy question
-// and the garage, keys, a finger on the aim stick, the window resized, frames of uneven length)
+// and the garage, keys, a finger on the aim stick, the window resized, its focus lost and back,
+// frames of uneven length)
 // is recorded as the program records it, and the program itself replays the recording headless
 // to the same end: the same summary and bodies. Needs a display: scripts/screenshot-test.sh
 // runs it under xvfb-run with LANEFIRE_SCREENSHOT_DIR set.
@@ -43,10 +44,11 @@ SDL_Event Mouse(Uint32 type, Vector2 at) {
     return e;
 }
 
-SDL_Event Key(Uint32 type, SDL_Keycode k) {
+SDL_Event Key(Uint32 type, SDL_Scancode k) {
     SDL_Event e{};
     e.type = type;
-    e.key.keysym.sym = k;
+    e.key.keysym.scancode = k;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(k);
     return e;
 }
 
@@ -56,6 +58,14 @@ SDL_Event Finger(Uint32 type, float x, float y) {
     e.tfinger.fingerId = 42;
     e.tfinger.x = x;
     e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event WindowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     return e;
 }
 
@@ -109,9 +119,9 @@ TEST(ReplayScreenshot, AWindowedGameReplaysHeadlessToTheSameEnd) {
         click("Play");
         frames(60);
         ASSERT_EQ(rt.scenes().activeSceneName(), "Level");
-        Push(Key(SDL_KEYDOWN, SDLK_LEFT));
+        Push(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
         frames(40);
-        Push(Key(SDL_KEYUP, SDLK_LEFT));
+        Push(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
         Push(Finger(SDL_FINGERDOWN, 0.5f, 0.9f));
         for (int i = 0; i < 30; ++i) {
             Push(Finger(SDL_FINGERMOTION, 0.5f + 0.01f * i, 0.9f));
@@ -120,9 +130,18 @@ TEST(ReplayScreenshot, AWindowedGameReplaysHeadlessToTheSameEnd) {
         Push(Finger(SDL_FINGERUP, 0.8f, 0.9f));
         SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 600, 1000);
         frames(60);
-        Push(Key(SDL_KEYDOWN, SDLK_d));
+        // The focus lost pauses the run; back in the window, Escape resumes it.
+        Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+        frames(30);
+        Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+        frames(10);
+        Push(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+        frames(2);
+        Push(Key(SDL_KEYUP, SDL_SCANCODE_ESCAPE));
+        frames(10);
+        Push(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
         frames(200);
-        Push(Key(SDL_KEYUP, SDLK_d));
+        Push(Key(SDL_KEYUP, SDL_SCANCODE_D));
         frames(300);
         liveEnd = app::EndJson(rt);
         tape.Finish(liveEnd);

@@ -20,10 +20,18 @@ void InputRecorder::Add(const TapeEvent& e) {
     }
 }
 
-void InputRecorder::Key(lf::Key key, bool down) {
+void InputRecorder::Key(KeyCode code, bool down) {
     TapeEvent e;
     e.kind = TapeEvent::Kind::Key;
-    e.key = key;
+    e.key = code;
+    e.on = down;
+    Add(e);
+}
+
+void InputRecorder::Button(PadButton button, bool down) {
+    TapeEvent e;
+    e.kind = TapeEvent::Kind::Button;
+    e.button = button;
     e.on = down;
     Add(e);
 }
@@ -43,10 +51,10 @@ void InputRecorder::Sticks(Vector2 left, Vector2 right) {
     Add(e);
 }
 
-void InputRecorder::Focus(bool focused) {
+void InputRecorder::Background(bool inBackground) {
     TapeEvent e;
-    e.kind = TapeEvent::Kind::Focus;
-    e.on = focused;
+    e.kind = TapeEvent::Kind::Background;
+    e.on = inBackground;
     Add(e);
 }
 

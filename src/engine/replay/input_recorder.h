@@ -23,10 +23,11 @@ public:
     ~InputRecorder() override;
 
     // ---- InputWitness
-    void Key(lf::Key key, bool down) override;
+    void Key(KeyCode code, bool down) override;
+    void Button(PadButton button, bool down) override;
     void Pointer(const PointerInput& pointer) override;
     void Sticks(Vector2 left, Vector2 right) override;
-    void Focus(bool focused) override;
+    void Background(bool inBackground) override;
     void Screen(int width, int height) override;
 
     // ---- Subsystem

@@ -23,13 +23,14 @@ void InputReplayer::BeginFrame(float) {
     Input& input = runtime_.input();
     for (const TapeEvent& e : tape_.events(playing_)) {
         switch (e.kind) {
-            case TapeEvent::Kind::Key: input.SetKey(e.key, e.on); break;
+            case TapeEvent::Kind::Key: input.SetPhysicalKey(e.key, e.on); break;
+            case TapeEvent::Kind::Button: input.SetPadButton(e.button, e.on); break;
             case TapeEvent::Kind::Pointer: input.PushPointer(e.pointer); break;
             case TapeEvent::Kind::Sticks:
                 input.SetLeftStick(e.left.x, e.left.y);
                 input.SetRightStick(e.right.x, e.right.y);
                 break;
-            case TapeEvent::Kind::Focus: input.SetFocused(e.on); break;
+            case TapeEvent::Kind::Background: runtime_.SetAppBackground(e.on); break;
             case TapeEvent::Kind::Screen:
                 if (screen_) screen_(e.width, e.height);
                 break;

@@ -80,13 +80,15 @@ bool Plausible(const TapeEvent& e) {
     auto finite = [](Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
     auto unit = [](Vector2 v) { return std::fabs(v.x) <= 1 && std::fabs(v.y) <= 1; };
     switch (e.kind) {
-        case TapeEvent::Kind::Key: return e.key < Key::Count;
+        case TapeEvent::Kind::Key: return e.key != KeyCodes::None && e.key < KeyCodes::Count;
+        case TapeEvent::Kind::Button:
+            return e.button != PadButton::None && e.button < PadButton::Count;
         case TapeEvent::Kind::Pointer:
             return e.pointer.phase <= PointerInput::Phase::Up && e.pointer.id >= 0 &&
                    e.pointer.id < 64 && finite(e.pointer.position);
         case TapeEvent::Kind::Sticks:
             return finite(e.left) && finite(e.right) && unit(e.left) && unit(e.right);
-        case TapeEvent::Kind::Focus: return true;
+        case TapeEvent::Kind::Background: return true;
         case TapeEvent::Kind::Screen:
             return e.width >= 1 && e.width <= 16384 && e.height >= 1 && e.height <= 16384;
     }
@@ -102,8 +104,13 @@ bool ReadEvent(Reader& r, TapeEvent& e, bool& bad) {
     std::uint64_t u, v;
     switch (e.kind) {
         case TapeEvent::Kind::Key:
+            if (!r.Varint(u) || !r.Byte(a)) return false;
+            e.key = u < KeyCodes::Count ? static_cast<KeyCode>(u) : KeyCodes::None;
+            e.on = a != 0;
+            break;
+        case TapeEvent::Kind::Button:
             if (!r.Byte(a)) return false;
-            e.key = static_cast<Key>(a);
+            e.button = static_cast<PadButton>(a);
             if (!r.Byte(a)) return false;
             e.on = a != 0;
             break;
@@ -118,7 +125,7 @@ bool ReadEvent(Reader& r, TapeEvent& e, bool& bad) {
                 !r.Float(e.right.y))
                 return false;
             break;
-        case TapeEvent::Kind::Focus:
+        case TapeEvent::Kind::Background:
             if (!r.Byte(a)) return false;
             e.on = a != 0;
             break;
@@ -207,7 +214,11 @@ void TapeWriter::Frame(float delta, std::span<const TapeEvent> events) {
         PutByte(static_cast<std::uint8_t>(e.kind));
         switch (e.kind) {
             case TapeEvent::Kind::Key:
-                PutByte(static_cast<std::uint8_t>(e.key));
+                PutVarint(e.key);
+                PutByte(e.on ? 1 : 0);
+                break;
+            case TapeEvent::Kind::Button:
+                PutByte(static_cast<std::uint8_t>(e.button));
                 PutByte(e.on ? 1 : 0);
                 break;
             case TapeEvent::Kind::Pointer:
@@ -219,7 +230,7 @@ void TapeWriter::Frame(float delta, std::span<const TapeEvent> events) {
             case TapeEvent::Kind::Sticks:
                 for (float f : {e.left.x, e.left.y, e.right.x, e.right.y}) PutFloat(f);
                 break;
-            case TapeEvent::Kind::Focus: PutByte(e.on ? 1 : 0); break;
+            case TapeEvent::Kind::Background: PutByte(e.on ? 1 : 0); break;
             case TapeEvent::Kind::Screen:
                 PutVarint(static_cast<std::uint64_t>(e.width));
                 PutVarint(static_cast<std::uint64_t>(e.height));

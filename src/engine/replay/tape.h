@@ -26,13 +26,21 @@
 namespace lf {
 
 struct TapeEvent {
-    enum class Kind : std::uint8_t { Key = 1, Pointer = 2, Sticks = 3, Focus = 4, Screen = 5 };
+    enum class Kind : std::uint8_t {
+        Key = 1,         // a keyboard key by its place (KeyCode)
+        Pointer = 2,     // the mouse or a finger
+        Sticks = 3,      // the controllers' sticks, when they move
+        Background = 4,  // the app went to the background (the focus lost) or came back
+        Screen = 5,      // the interface's size in pixels
+        Button = 6,      // a controller's button
+    };
     Kind kind = Kind::Key;
-    lf::Key key = lf::Key::Left;  // Key
-    bool on = false;              // Key: down; Focus: focused
-    PointerInput pointer;         // Pointer
-    Vector2 left, right;          // Sticks
-    int width = 0, height = 0;    // Screen
+    KeyCode key = KeyCodes::None;       // Key
+    PadButton button = PadButton::None;  // Button
+    bool on = false;                     // Key, Button: down; Background: in the background
+    PointerInput pointer;                // Pointer
+    Vector2 left, right;                 // Sticks
+    int width = 0, height = 0;           // Screen
 };
 
 // The recording's format; a file of another format is refused.

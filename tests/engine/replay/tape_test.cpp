@@ -36,9 +36,14 @@ std::vector<TapeEvent> EventsOf(int n) {
     std::vector<TapeEvent> events;
     TapeEvent key;
     key.kind = TapeEvent::Kind::Key;
-    key.key = static_cast<Key>(n % static_cast<int>(Key::Count));
+    key.key = static_cast<KeyCode>(1 + n % (KeyCodes::Count - 1));
     key.on = n % 2 == 0;
     events.push_back(key);
+    TapeEvent button;
+    button.kind = TapeEvent::Kind::Button;
+    button.button = static_cast<PadButton>(1 + n % (static_cast<int>(PadButton::Count) - 1));
+    button.on = n % 3 == 1;
+    events.push_back(button);
     TapeEvent pointer;
     pointer.kind = TapeEvent::Kind::Pointer;
     pointer.pointer = {n % 11, static_cast<PointerInput::Phase>(n % 3), {n * 1.25f, -0.5f * n}};
@@ -48,10 +53,10 @@ std::vector<TapeEvent> EventsOf(int n) {
     sticks.left = {0.25f, -1.0f};
     sticks.right = {std::bit_cast<float>(0x3e99999a + n), 1.0f};
     events.push_back(sticks);
-    TapeEvent focus;
-    focus.kind = TapeEvent::Kind::Focus;
-    focus.on = n % 3 == 0;
-    events.push_back(focus);
+    TapeEvent background;
+    background.kind = TapeEvent::Kind::Background;
+    background.on = n % 3 == 0;
+    events.push_back(background);
     TapeEvent screen;
     screen.kind = TapeEvent::Kind::Screen;
     screen.width = 540 + n;
@@ -61,7 +66,7 @@ std::vector<TapeEvent> EventsOf(int n) {
 }
 
 bool Same(const TapeEvent& a, const TapeEvent& b) {
-    return a.kind == b.kind && a.key == b.key && a.on == b.on &&
+    return a.kind == b.kind && a.key == b.key && a.button == b.button && a.on == b.on &&
            a.pointer.id == b.pointer.id && a.pointer.phase == b.pointer.phase &&
            a.pointer.position == b.pointer.position && a.left == b.left && a.right == b.right &&
            a.width == b.width && a.height == b.height;
@@ -109,10 +114,10 @@ TEST_F(TapeTest, EveryEventComesBackAsItWentIn) {
     for (int n = 0; n < 400; ++n) {
         ASSERT_EQ(tape.delta(n), 1.0f / 60 + n * 1e-6f);
         const auto events = tape.events(n);
-        ASSERT_EQ(events.size(), 5u * (n % 40));
+        ASSERT_EQ(events.size(), 6u * (n % 40));
         for (int k = 0; k < n % 40; ++k)
-            for (int i = 0; i < 5; ++i)
-                ASSERT_TRUE(Same(events[5 * k + i], EventsOf(n + k)[i])) << n << " " << k;
+            for (int i = 0; i < 6; ++i)
+                ASSERT_TRUE(Same(events[6 * k + i], EventsOf(n + k)[i])) << n << " " << k;
     }
 }
 
@@ -183,11 +188,13 @@ TEST_F(TapeTest, ARecordOfNoSenseIsRefusedThoughItsChecksumHolds) {
     const std::string start = R"({"format":1,"version":"9.9.9","run":{}})";
     Tape tape;
     std::string error;
-    ASSERT_TRUE(tape.Parse(HandMade(start, {1, 1, 1}), kVersion, &error)) << error;  // Right, down
+    ASSERT_TRUE(tape.Parse(HandMade(start, {1, 79, 1}), kVersion, &error)) << error;  // Right
     ASSERT_EQ(tape.frameCount(), 1u);
-    EXPECT_EQ(tape.events(0)[0].key, Key::Right);
+    EXPECT_EQ(tape.events(0)[0].key, KeyCodes::Right);
     const std::vector<std::vector<std::uint8_t>> nonsense = {
-        {1, 200, 1},                             // a key there is no such key
+        {1, 0, 1},                               // no key
+        {1, 0x80, 0x40, 1},                      // a key past the last one
+        {6, 60, 1},                              // a button there is no such button
         {9},                                     // an event of no kind
         {2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0},       // a pointer in no phase
         {3, 0, 0, 0xc0, 0x7f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // a stick at NaN
@@ -214,7 +221,7 @@ TEST_F(TapeTest, AReplayStandsInForTheWindowFrameByFrame) {
         w.Start(kVersion, "{}");
         rt->AddSubsystem(std::make_unique<InputRecorder>(*rt, w));
         for (int f = 0; f < 5; ++f) {
-            rt->inputDelivery().Key(Key::Left, f % 2 == 0);
+            rt->inputDelivery().Key(KeyCodes::Left, f % 2 == 0);
             if (f == 2) rt->inputDelivery().Pointer({3, PointerInput::Phase::Down, {10, 20}});
             rt->Tick(deltas[f]);
             heldLive.push_back({rt->input().GetKey(Key::Left)});
@@ -240,7 +247,7 @@ TEST_F(TapeTest, AReplayStandsInForTheWindowFrameByFrame) {
     auto& replayer = rt->AddSubsystem(std::make_unique<InputReplayer>(*rt, tape, nullptr));
     auto& watch = rt->AddSubsystem(std::make_unique<Watch>(*rt, seen));
     for (int f = 0; !replayer.done(); ++f) {
-        rt->inputDelivery().Key(Key::Right, true);  // the window's own: turned away
+        rt->inputDelivery().Key(KeyCodes::Right, true);  // the window's own: turned away
         rt->Tick(replayer.NextDelta());
         EXPECT_EQ(rt->input().GetKey(Key::Left), heldLive[f][0]) << f;
         EXPECT_FALSE(rt->input().GetKey(Key::Right));
