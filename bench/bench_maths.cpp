@@ -60,13 +60,27 @@ void Run2(benchmark::State& state, Binary f) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(xs.size()));
 }
 
-void BM_Sin_Ours(benchmark::State& s) { Run(s, Mathf::Sin, -10, 10); }
-void BM_Sin_CLibrary(benchmark::State& s) { Run(s, FromLibm<Unary>("sinf"), -10, 10); }
-void BM_Atan2_Ours(benchmark::State& s) { Run2(s, Mathf::Atan2); }
-void BM_Atan2_CLibrary(benchmark::State& s) { Run2(s, FromLibm<Binary>("atan2f")); }
-void BM_Acos_Ours(benchmark::State& s) { Run(s, Mathf::Acos, -1, 1); }
-void BM_Acos_CLibrary(benchmark::State& s) { Run(s, FromLibm<Unary>("acosf"), -1, 1); }
-void BM_Pow_Ours(benchmark::State& s) { Run2(s, [](float x, float y) { return Mathf::Pow(std::fabs(x) + 0.1f, y); }); }
+void BM_Sin_Ours(benchmark::State& s) {
+    Run(s, Mathf::Sin, -10, 10);
+}
+void BM_Sin_CLibrary(benchmark::State& s) {
+    Run(s, FromLibm<Unary>("sinf"), -10, 10);
+}
+void BM_Atan2_Ours(benchmark::State& s) {
+    Run2(s, Mathf::Atan2);
+}
+void BM_Atan2_CLibrary(benchmark::State& s) {
+    Run2(s, FromLibm<Binary>("atan2f"));
+}
+void BM_Acos_Ours(benchmark::State& s) {
+    Run(s, Mathf::Acos, -1, 1);
+}
+void BM_Acos_CLibrary(benchmark::State& s) {
+    Run(s, FromLibm<Unary>("acosf"), -1, 1);
+}
+void BM_Pow_Ours(benchmark::State& s) {
+    Run2(s, [](float x, float y) { return Mathf::Pow(std::fabs(x) + 0.1f, y); });
+}
 void BM_Pow_CLibrary(benchmark::State& s) {
     static Binary powf = FromLibm<Binary>("powf");
     Run2(s, powf ? [](float x, float y) { return powf(std::fabs(x) + 0.1f, y); } : Binary{});

@@ -20,9 +20,12 @@ using Json = nlohmann::ordered_json;
 
 const char* MarketName(Market m) {
     switch (m) {
-        case Market::Amazon: return "Amazon";
-        case Market::AppStore: return "AppStore";
-        default: return "GooglePlay";
+        case Market::Amazon:
+            return "Amazon";
+        case Market::AppStore:
+            return "AppStore";
+        default:
+            return "GooglePlay";
     }
 }
 
@@ -220,8 +223,7 @@ std::optional<std::string> KeepCopy(const std::filesystem::path& recording, std:
     namespace fs = std::filesystem;
     std::error_code ec;
     for (int n = 1; n < 100000; ++n) {
-        const fs::path kept =
-            recording.parent_path() / ("kept-" + std::to_string(n) + ".lfrec");
+        const fs::path kept = recording.parent_path() / ("kept-" + std::to_string(n) + ".lfrec");
         if (fs::exists(kept, ec)) continue;
         if (fs::copy_file(recording, kept, ec)) return kept.string();
         break;

@@ -15,13 +15,13 @@
 namespace lf {
 class Runtime;
 class TapeWriter;
-}
+}  // namespace lf
 
 namespace lf::app {
 
 struct RecordedRun {
-    Options options;     // the seed and the options a run depends on (app/options.h)
-    MemoryPrefs prefs;   // the store as the first scene found it
+    Options options;    // the seed and the options a run depends on (app/options.h)
+    MemoryPrefs prefs;  // the store as the first scene found it
     int screenWidth = 0, screenHeight = 0;  // the interface's size then, in pixels
     // What the window offered the settings: key bindings (a keyboard), the full-screen switch.
     bool keyboard = false;
@@ -47,8 +47,7 @@ std::string CompareEnd(const std::string& recordedEndJson, Runtime& runtime);
 // The recordings a windowed game keeps of its last three runs: recordings/run-1.lfrec (the
 // latest) to run-3.lfrec in the data folder. Moves the older ones along (the oldest goes) and
 // returns the file for this run; empty, with the reason, when the folder cannot be written.
-std::filesystem::path NextRecentRecording(const std::filesystem::path& dataDir,
-                                          std::string* error);
+std::filesystem::path NextRecentRecording(const std::filesystem::path& dataDir, std::string* error);
 constexpr int kRecentRecordings = 3;
 
 // A copy of a recording as recordings/kept-N.lfrec (the first free N), which no run replaces;

@@ -23,8 +23,7 @@ std::string BodiesHash(Runtime& runtime, std::string* trace) {
         if (!trace) continue;
         char line[384];
         std::snprintf(line, sizeof line, "%s %d p %a %a %a q %a %a %a %a v %a %a %a\n",
-                      o->name().c_str(), active, p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y,
-                      v.z);
+                      o->name().c_str(), active, p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z);
         *trace += line;
     }
     return h.Hex();

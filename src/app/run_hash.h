@@ -3,8 +3,8 @@
 // body, and the summary without what the run cost.
 
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -16,7 +16,7 @@ namespace lf::app {
 
 // 64-bit FNV-1a.
 class Fnv {
-public:
+  public:
     void Bytes(const void* data, std::size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < n; ++i) value_ = (value_ ^ p[i]) * 0x100000001b3ull;
@@ -43,7 +43,7 @@ public:
         return buf;
     }
 
-private:
+  private:
     std::uint64_t value_ = 0xcbf29ce484222325ull;
 };
 

@@ -13,7 +13,7 @@
 namespace lf {
 
 class GameFiles {
-public:
+  public:
     virtual ~GameFiles() = default;
     // False when there is no such file or it cannot be read (out is then empty).
     virtual bool Read(std::string_view name, std::vector<std::uint8_t>& out) = 0;

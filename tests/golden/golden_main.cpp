@@ -17,7 +17,8 @@ int main() {
         const std::string file = std::string("/tmp/golden-") + name + ".lfrec";
         golden::PlayOptions record;
         record.recordTo = file;
-        const golden::Recording live = golden::Play(map, golden::kSeed, golden::kCheckpoints, record);
+        const golden::Recording live =
+            golden::Play(map, golden::kSeed, golden::kCheckpoints, record);
         std::printf("%s\n", golden::Line(name, live).c_str());
         for (const std::string& p : live.problems) std::printf("problem %s: %s\n", name, p.c_str());
         Tape tape;
@@ -28,7 +29,8 @@ int main() {
         const bool same =
             loaded && golden::Line(name, golden::Play(map, 0, golden::kCheckpoints, replay)) ==
                           golden::Line(name, live);
-        std::printf("replay %s %s%s\n", name, same ? "same" : "PARTED", loaded ? "" : (" " + error).c_str());
+        std::printf("replay %s %s%s\n", name, same ? "same" : "PARTED",
+                    loaded ? "" : (" " + error).c_str());
         failed += !same || !live.problems.empty();
         std::fflush(stdout);
     }

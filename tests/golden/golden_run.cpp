@@ -21,7 +21,7 @@ namespace {
 
 // Writes what is hashed as text when a trace was asked for.
 class Trace {
-public:
+  public:
     explicit Trace(std::ostream* out) : out_(out) {}
     template <class... Args>
     void Line(const char* format, Args... args) {
@@ -35,7 +35,7 @@ public:
     }
     bool on() const { return out_ != nullptr; }
 
-private:
+  private:
     std::ostream* out_;
 };
 
@@ -91,13 +91,13 @@ Recording Play(BanditParams::Maps map, std::uint64_t seed, int checkpoints,
     harness.playBack = options.replay;
     test::HeadlessGame<> run(seed, harness);
     if (options.replay) {
-        recorded.prefs.ForEach([&](std::string_view key, const MemoryPrefs::Value& v) {
-            run.prefs.Set(key, v);
-        });
+        recorded.prefs.ForEach(
+            [&](std::string_view key, const MemoryPrefs::Value& v) { run.prefs.Set(key, v); });
     } else {
         const BanditParams* params = BanditParams::Instante(run.rt());
         const int level = params ? test::FirstLevelOn(*params, map) : -1;
-        if (level < 0) r.problems.push_back(std::string("no level on ") + BanditParams::MapName(map));
+        if (level < 0)
+            r.problems.push_back(std::string("no level on ") + BanditParams::MapName(map));
         run.prefs.SetInt("CurrentLevel", level);
     }
     TapeWriter tape;

@@ -39,8 +39,8 @@ struct Recording {
 };
 
 struct PlayOptions {
-    std::string recordTo;        // also records the run to this file
-    const Tape* replay = nullptr;  // plays this recording back: its seed, store and input
+    std::string recordTo;           // also records the run to this file
+    const Tape* replay = nullptr;   // plays this recording back: its seed, store and input
     std::ostream* trace = nullptr;  // what is hashed, as text
 };
 
@@ -52,8 +52,7 @@ Recording Play(BanditParams::Maps map, std::uint64_t seed, int checkpoints,
 // "<map> <entry> <entry> ...", a line of the golden file.
 std::string Line(std::string_view map, const Recording& r);
 
-inline constexpr BanditParams::Maps kMaps[] = {BanditParams::Maps::City,
-                                               BanditParams::Maps::Desert,
+inline constexpr BanditParams::Maps kMaps[] = {BanditParams::Maps::City, BanditParams::Maps::Desert,
                                                BanditParams::Maps::Jungle};
 
 }  // namespace lf::golden

@@ -28,7 +28,9 @@
 namespace lf {
 namespace {
 
-void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+void Push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
 
 SDL_Event Mouse(Uint32 type, Vector2 at) {
     SDL_Event e{};
@@ -146,8 +148,8 @@ TEST(ReplayScreenshot, AWindowedGameReplaysHeadlessToTheSameEnd) {
         liveEnd = app::EndJson(rt);
         tape.Finish(liveEnd);
     }
-    std::string command = std::string(LANEFIRE_BINARY) + " --headless --replay " + file +
-                          " >" + file + ".out 2>" + file + ".err";
+    std::string command = std::string(LANEFIRE_BINARY) + " --headless --replay " + file + " >" +
+                          file + ".out 2>" + file + ".err";
     const int status = std::system(command.c_str());
     std::string err;
     if (std::FILE* f = std::fopen((file + ".err").c_str(), "r")) {

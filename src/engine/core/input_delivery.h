@@ -16,7 +16,7 @@ class Runtime;
 
 // Sees what the window layer delivers, in the order it comes.
 class InputWitness {
-public:
+  public:
     virtual ~InputWitness() = default;
     virtual void Key(KeyCode code, bool down) = 0;
     virtual void Button(PadButton button, bool down) = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class InputDelivery {
-public:
+  public:
     InputDelivery(Runtime& runtime, Input& input) : runtime_(runtime), input_(input) {}
 
     void Key(KeyCode code, bool down) {
@@ -65,7 +65,7 @@ public:
     void SetReplaying(bool on) { replaying_ = on; }
     bool replaying() const { return replaying_; }
 
-private:
+  private:
     Runtime& runtime_;
     Input& input_;
     InputWitness* witness_ = nullptr;

@@ -40,23 +40,45 @@ float Pow(float x, float y);
 
 extern "C" {
 
-float sinf(float x) { return lf::Mathf::Sin(x); }
-float cosf(float x) { return lf::Mathf::Cos(x); }
+float sinf(float x) {
+    return lf::Mathf::Sin(x);
+}
+float cosf(float x) {
+    return lf::Mathf::Cos(x);
+}
 void sincosf(float x, float* s, float* c) {
     lf::Mathf::SinCos(x, *s, *c);
 }
-float tanf(float x) { return lf::Mathf::Tan(x); }
-float asinf(float x) { return lf::Mathf::Asin(x); }
-float acosf(float x) { return lf::Mathf::Acos(x); }
-float atanf(float x) { return lf::Mathf::Atan(x); }
+float tanf(float x) {
+    return lf::Mathf::Tan(x);
+}
+float asinf(float x) {
+    return lf::Mathf::Asin(x);
+}
+float acosf(float x) {
+    return lf::Mathf::Acos(x);
+}
+float atanf(float x) {
+    return lf::Mathf::Atan(x);
+}
 float atan2f(float y, float x) {
     return lf::Mathf::Atan2(y, x);
 }
-float expf(float x) { return lf::Mathf::Exp(x); }
-float exp2f(float x) { return lf::Mathf::Exp2(x); }
-float logf(float x) { return lf::Mathf::Log(x); }
-float log2f(float x) { return lf::Mathf::Log2(x); }
-float powf(float x, float y) { return lf::Mathf::Pow(x, y); }
+float expf(float x) {
+    return lf::Mathf::Exp(x);
+}
+float exp2f(float x) {
+    return lf::Mathf::Exp2(x);
+}
+float logf(float x) {
+    return lf::Mathf::Log(x);
+}
+float log2f(float x) {
+    return lf::Mathf::Log2(x);
+}
+float powf(float x, float y) {
+    return lf::Mathf::Pow(x, y);
+}
 
 }  // extern "C"
 

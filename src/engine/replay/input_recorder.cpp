@@ -9,7 +9,9 @@ InputRecorder::InputRecorder(Runtime& runtime, TapeWriter& tape) : runtime_(runt
     runtime_.inputDelivery().SetWitness(this);
 }
 
-InputRecorder::~InputRecorder() { runtime_.inputDelivery().SetWitness(nullptr); }
+InputRecorder::~InputRecorder() {
+    runtime_.inputDelivery().SetWitness(nullptr);
+}
 
 void InputRecorder::Add(const TapeEvent& e) {
     if (count_ < events_.size()) {

@@ -18,7 +18,7 @@ namespace lf {
 class Runtime;
 
 class InputRecorder final : public Subsystem, public InputWitness {
-public:
+  public:
     InputRecorder(Runtime& runtime, TapeWriter& tape);
     ~InputRecorder() override;
 
@@ -36,7 +36,7 @@ public:
 
     bool overflowed() const { return overflowed_; }
 
-private:
+  private:
     void Add(const TapeEvent& e);
 
     static constexpr std::size_t kEventsPerFrame = 1024;

@@ -10,7 +10,9 @@ InputReplayer::InputReplayer(Runtime& runtime, const Tape& tape,
     runtime_.inputDelivery().SetReplaying(true);
 }
 
-InputReplayer::~InputReplayer() { runtime_.inputDelivery().SetReplaying(false); }
+InputReplayer::~InputReplayer() {
+    runtime_.inputDelivery().SetReplaying(false);
+}
 
 double InputReplayer::NextDelta() {
     if (done()) return 0;
@@ -23,14 +25,22 @@ void InputReplayer::BeginFrame(float) {
     Input& input = runtime_.input();
     for (const TapeEvent& e : tape_.events(playing_)) {
         switch (e.kind) {
-            case TapeEvent::Kind::Key: input.SetPhysicalKey(e.key, e.on); break;
-            case TapeEvent::Kind::Button: input.SetPadButton(e.button, e.on); break;
-            case TapeEvent::Kind::Pointer: input.PushPointer(e.pointer); break;
+            case TapeEvent::Kind::Key:
+                input.SetPhysicalKey(e.key, e.on);
+                break;
+            case TapeEvent::Kind::Button:
+                input.SetPadButton(e.button, e.on);
+                break;
+            case TapeEvent::Kind::Pointer:
+                input.PushPointer(e.pointer);
+                break;
             case TapeEvent::Kind::Sticks:
                 input.SetLeftStick(e.left.x, e.left.y);
                 input.SetRightStick(e.right.x, e.right.y);
                 break;
-            case TapeEvent::Kind::Background: runtime_.SetAppBackground(e.on); break;
+            case TapeEvent::Kind::Background:
+                runtime_.SetAppBackground(e.on);
+                break;
             case TapeEvent::Kind::Screen:
                 if (screen_) screen_(e.width, e.height);
                 break;

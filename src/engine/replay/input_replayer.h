@@ -15,7 +15,7 @@ namespace lf {
 class Runtime;
 
 class InputReplayer final : public Subsystem {
-public:
+  public:
     // `screen` lays the interface out at a recorded size (the app sets the interface's and
     // the graphics' size).
     InputReplayer(Runtime& runtime, const Tape& tape, std::function<void(int, int)> screen);
@@ -28,7 +28,7 @@ public:
 
     void BeginFrame(float unscaledDelta) override;
 
-private:
+  private:
     Runtime& runtime_;
     const Tape& tape_;
     std::function<void(int, int)> screen_;

@@ -38,7 +38,7 @@ std::uint32_t GetU32(const std::uint8_t* in) {
 
 // Reads the joined stream of records; each read says whether the stream held it whole.
 class Reader {
-public:
+  public:
     explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     bool atEnd() const { return at_ >= bytes_.size(); }
     bool Byte(std::uint8_t& out) {
@@ -70,7 +70,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
     std::size_t at_ = 0;
 };
@@ -80,7 +80,8 @@ bool Plausible(const TapeEvent& e) {
     auto finite = [](Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); };
     auto unit = [](Vector2 v) { return std::fabs(v.x) <= 1 && std::fabs(v.y) <= 1; };
     switch (e.kind) {
-        case TapeEvent::Kind::Key: return e.key != KeyCodes::None && e.key < KeyCodes::Count;
+        case TapeEvent::Kind::Key:
+            return e.key != KeyCodes::None && e.key < KeyCodes::Count;
         case TapeEvent::Kind::Button:
             return e.button != PadButton::None && e.button < PadButton::Count;
         case TapeEvent::Kind::Pointer:
@@ -88,7 +89,8 @@ bool Plausible(const TapeEvent& e) {
                    e.pointer.id < 64 && finite(e.pointer.position);
         case TapeEvent::Kind::Sticks:
             return finite(e.left) && finite(e.right) && unit(e.left) && unit(e.right);
-        case TapeEvent::Kind::Background: return true;
+        case TapeEvent::Kind::Background:
+            return true;
         case TapeEvent::Kind::Screen:
             return e.width >= 1 && e.width <= 16384 && e.height >= 1 && e.height <= 16384;
     }
@@ -152,9 +154,13 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
 
 // ---- writing
 
-TapeWriter::TapeWriter() { chunk_.reserve(kChunkBytes); }
+TapeWriter::TapeWriter() {
+    chunk_.reserve(kChunkBytes);
+}
 
-TapeWriter::~TapeWriter() { Close(); }
+TapeWriter::~TapeWriter() {
+    Close();
+}
 
 bool TapeWriter::AddFile(const std::string& path, std::string* error) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -230,7 +236,9 @@ void TapeWriter::Frame(float delta, std::span<const TapeEvent> events) {
             case TapeEvent::Kind::Sticks:
                 for (float f : {e.left.x, e.left.y, e.right.x, e.right.y}) PutFloat(f);
                 break;
-            case TapeEvent::Kind::Background: PutByte(e.on ? 1 : 0); break;
+            case TapeEvent::Kind::Background:
+                PutByte(e.on ? 1 : 0);
+                break;
             case TapeEvent::Kind::Screen:
                 PutVarint(static_cast<std::uint64_t>(e.width));
                 PutVarint(static_cast<std::uint64_t>(e.height));

@@ -35,7 +35,7 @@ struct TapeEvent {
         Button = 6,      // a controller's button
     };
     Kind kind = Kind::Key;
-    KeyCode key = KeyCodes::None;       // Key
+    KeyCode key = KeyCodes::None;        // Key
     PadButton button = PadButton::None;  // Button
     bool on = false;                     // Key, Button: down; Background: in the background
     PointerInput pointer;                // Pointer
@@ -50,7 +50,7 @@ inline constexpr int kTapeFormat = 1;
 // keeps). Records collect in a chunk sized up front, written out about once a second of
 // frames and whenever it fills, so that recording allocates nothing while the game runs.
 class TapeWriter {
-public:
+  public:
     TapeWriter();
     ~TapeWriter();  // writes what is collected; a run without Finish has no end record
     TapeWriter(const TapeWriter&) = delete;
@@ -68,7 +68,7 @@ public:
     void Flush();
     std::uint64_t frames() const { return frames_; }
 
-private:
+  private:
     void Put(std::span<const std::uint8_t> bytes);
     void PutByte(std::uint8_t b);
     void PutVarint(std::uint64_t v);
@@ -84,7 +84,7 @@ private:
 
 // A recording read back whole.
 class Tape {
-public:
+  public:
     // Reads and checks a recording. False with what is wrong, in words, when the file cannot
     // be read, is no recording, is of another format or another version of the game, or is
     // damaged.
@@ -104,7 +104,7 @@ public:
         return {events_.data() + frames_[frame].first, frames_[frame].count};
     }
 
-private:
+  private:
     struct FrameRecord {
         float delta;
         std::uint32_t first, count;

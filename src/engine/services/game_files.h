@@ -11,22 +11,22 @@
 namespace lf {
 
 class FolderFiles final : public GameFiles {
-public:
+  public:
     FolderFiles(std::filesystem::path folder, Log& log) : folder_(std::move(folder)), log_(log) {}
     bool Read(std::string_view name, std::vector<std::uint8_t>& out) override;
     bool Write(std::string_view name, std::span<const std::uint8_t> bytes) override;
 
-private:
+  private:
     std::filesystem::path folder_;
     Log& log_;
 };
 
 class MemoryFiles final : public GameFiles {
-public:
+  public:
     bool Read(std::string_view name, std::vector<std::uint8_t>& out) override;
     bool Write(std::string_view name, std::span<const std::uint8_t> bytes) override;
 
-private:
+  private:
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
 };
 

@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -38,9 +39,15 @@ constexpr double kSqrt2 = 0x1.6a09e667f3bcdp+0;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-bool IsNaN(float x) { return x != x; }
-bool IsInf(float x) { return x == Mathf::Infinity || x == -Mathf::Infinity; }
-bool SignBit(float x) { return (std::bit_cast<std::uint32_t>(x) >> 31) != 0; }
+bool IsNaN(float x) {
+    return x != x;
+}
+bool IsInf(float x) {
+    return x == Mathf::Infinity || x == -Mathf::Infinity;
+}
+bool SignBit(float x) {
+    return (std::bit_cast<std::uint32_t>(x) >> 31) != 0;
+}
 float CopySign(float magnitude, bool negative) {
     const std::uint32_t bits = std::bit_cast<std::uint32_t>(magnitude) & 0x7fffffffu;
     return std::bit_cast<float>(bits | (negative ? 0x80000000u : 0u));
@@ -67,41 +74,38 @@ double Pow2(int k) {
 
 // ---- sine and cosine
 
+// c[0] + x c[1] + x^2 c[2] + ..., by Horner's rule.
+template <std::size_t N>
+double Polynomial(double x, const double (&c)[N]) {
+    double p = c[N - 1];
+    for (std::size_t i = N - 1; i-- > 0;) p = c[i] + x * p;
+    return p;
+}
+
 // Taylor series on |r| <= pi/4 (a little over, after rounding): the last terms kept are below
-// 1e-19 there.
+// 1e-19 there. The coefficients are (-1)^n / (2n+1)! and (-1)^n / (2n)!, from the third term on.
+constexpr double kSinTerms[] = {
+    -0x1.5555555555555p-3,  0x1.1111111111111p-7,   -0x1.a01a01a01a01ap-13,
+    0x1.71de3a556c734p-19,  -0x1.ae64567f544e4p-26, 0x1.6124613a86d09p-33,
+    -0x1.ae7f3e733b81fp-41, 0x1.952c77030ad4ap-49,  -0x1.2f49b46814157p-57};
+constexpr double kCosTerms[] = {
+    0x1.5555555555555p-5,  -0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-16, -0x1.27e4fb7789f5cp-22,
+    0x1.1eed8eff8d898p-29, -0x1.93974a8c07c9dp-37, 0x1.ae7f3e733b81fp-45, -0x1.6827863b97d97p-53};
+
 double SinKernel(double r) {
     const double r2 = r * r;
-    const double p =
-        -0x1.5555555555555p-3 +
-        r2 * (0x1.1111111111111p-7 +
-              r2 * (-0x1.a01a01a01a01ap-13 +
-                    r2 * (0x1.71de3a556c734p-19 +
-                          r2 * (-0x1.ae64567f544e4p-26 +
-                                r2 * (0x1.6124613a86d09p-33 +
-                                      r2 * (-0x1.ae7f3e733b81fp-41 +
-                                            r2 * (0x1.952c77030ad4ap-49 +
-                                                  r2 * -0x1.2f49b46814157p-57)))))));
-    return r + r * r2 * p;
+    return r + r * r2 * Polynomial(r2, kSinTerms);
 }
 
 double CosKernel(double r) {
     const double r2 = r * r;
-    const double p =
-        0x1.5555555555555p-5 +
-        r2 * (-0x1.6c16c16c16c17p-10 +
-              r2 * (0x1.a01a01a01a01ap-16 +
-                    r2 * (-0x1.27e4fb7789f5cp-22 +
-                          r2 * (0x1.1eed8eff8d898p-29 +
-                                r2 * (-0x1.93974a8c07c9dp-37 +
-                                      r2 * (0x1.ae7f3e733b81fp-45 +
-                                            r2 * -0x1.6827863b97d97p-53))))));
-    return 1.0 - 0.5 * r2 + r2 * r2 * p;
+    return 1.0 - 0.5 * r2 + r2 * r2 * Polynomial(r2, kCosTerms);
 }
 
 // The bits of 2/pi after the binary point, 32 at a time (enough for the largest float).
-constexpr std::uint32_t kTwoOverPiBits[] = {
-    0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041,
-    0xFE5163AB, 0xDEBBC561, 0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C};
+constexpr std::uint32_t kTwoOverPiBits[] = {0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0,
+                                            0xDB629599, 0x3C439041, 0xFE5163AB, 0xDEBBC561,
+                                            0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C};
 
 std::uint64_t TwoOverPiWord(int i) {
     constexpr int n = sizeof kTwoOverPiBits / sizeof kTwoOverPiBits[0];
@@ -119,7 +123,7 @@ std::uint64_t TwoOverPiBitsAt(int pos) {
 }
 
 struct Reduced {
-    double r;      // x minus quadrant times pi/2, in [-pi/4, pi/4] (a hair more after rounding)
+    double r;  // x minus quadrant times pi/2, in [-pi/4, pi/4] (a hair more after rounding)
     unsigned quadrant;  // modulo 4
 };
 
@@ -160,19 +164,27 @@ Reduced Reduce(float x) {
 
 double SinOf(const Reduced& a) {
     switch (a.quadrant) {
-        case 0: return SinKernel(a.r);
-        case 1: return CosKernel(a.r);
-        case 2: return -SinKernel(a.r);
-        default: return -CosKernel(a.r);
+        case 0:
+            return SinKernel(a.r);
+        case 1:
+            return CosKernel(a.r);
+        case 2:
+            return -SinKernel(a.r);
+        default:
+            return -CosKernel(a.r);
     }
 }
 
 double CosOf(const Reduced& a) {
     switch (a.quadrant) {
-        case 0: return CosKernel(a.r);
-        case 1: return -SinKernel(a.r);
-        case 2: return -CosKernel(a.r);
-        default: return SinKernel(a.r);
+        case 0:
+            return CosKernel(a.r);
+        case 1:
+            return -SinKernel(a.r);
+        case 2:
+            return -CosKernel(a.r);
+        default:
+            return SinKernel(a.r);
     }
 }
 
@@ -195,22 +207,15 @@ double AtanOfRatio(double y, double x) {
 
 // ---- exponential and logarithm
 
-// e^r for |r| <= ln2/2 (and a little more): the Taylor terms past r^13 are below 1e-17.
+// e^r for |r| <= ln2/2 (and a little more): the Taylor terms past r^13 are below 1e-17. The
+// coefficients are 1/n!, from n = 2 on.
+constexpr double kExpTerms[] = {
+    0x1.0000000000000p-1,  0x1.5555555555555p-3,  0x1.5555555555555p-5,  0x1.1111111111111p-7,
+    0x1.6c16c16c16c17p-10, 0x1.a01a01a01a01ap-13, 0x1.a01a01a01a01ap-16, 0x1.71de3a556c734p-19,
+    0x1.27e4fb7789f5cp-22, 0x1.ae64567f544e4p-26, 0x1.1eed8eff8d898p-29, 0x1.6124613a86d09p-33};
+
 double ExpKernel(double r) {
-    const double p =
-        0x1.0000000000000p-1 +
-        r * (0x1.5555555555555p-3 +
-             r * (0x1.5555555555555p-5 +
-                  r * (0x1.1111111111111p-7 +
-                       r * (0x1.6c16c16c16c17p-10 +
-                            r * (0x1.a01a01a01a01ap-13 +
-                                 r * (0x1.a01a01a01a01ap-16 +
-                                      r * (0x1.71de3a556c734p-19 +
-                                           r * (0x1.27e4fb7789f5cp-22 +
-                                                r * (0x1.ae64567f544e4p-26 +
-                                                     r * (0x1.1eed8eff8d898p-29 +
-                                                          r * 0x1.6124613a86d09p-33))))))))));
-    return 1.0 + r + r * r * p;
+    return 1.0 + r + r * r * Polynomial(r, kExpTerms);
 }
 
 // e^x for any double x: past the ends of the float range it is infinite or 0 as a float.

@@ -13,13 +13,14 @@ namespace lf {
 
 bool InFreeRide(Engine& engine) {
     const BanditParams* params = BanditParams::Instante(engine);
-    return params &&
-           engine.prefs().GetInt(StaticParams::CurrentLevel, 0) == params->levelCount();
+    return params && engine.prefs().GetInt(StaticParams::CurrentLevel, 0) == params->levelCount();
 }
 
 // ---- GhostTrail
 
-GhostTrail* GhostTrail::Instance(Engine& engine) { return engine.FindObjectOfType<GhostTrail>(); }
+GhostTrail* GhostTrail::Instance(Engine& engine) {
+    return engine.FindObjectOfType<GhostTrail>();
+}
 
 // The room for the path and its file is made as the level is built, not in a frame of play.
 void GhostTrail::Awake() {
@@ -29,7 +30,9 @@ void GhostTrail::Awake() {
     file_.reserve(GhostPath::kFileBytes);
 }
 
-void GhostTrail::Start() { startTime_ = engine().time().gameSeconds(); }
+void GhostTrail::Start() {
+    startTime_ = engine().time().gameSeconds();
+}
 
 void GhostTrail::LateUpdate() {
     if (!recording_) return;

@@ -47,7 +47,7 @@ void GhostPath::Begin(int car) {
 
 void GhostPath::Sample(float time, const Pose& pose) {
     if (samples_.capacity() < kCapacity) samples_.reserve(kCapacity);  // Begin was skipped
-    if (time < step_ * float(samples_.size())) return;  // not due yet
+    if (time < step_ * float(samples_.size())) return;                 // not due yet
     if (samples_.size() == kCapacity) {
         // Full: keep every other sample and take them twice as far apart from now on.
         for (std::size_t i = 0; 2 * i < samples_.size(); ++i) samples_[i] = samples_[2 * i];

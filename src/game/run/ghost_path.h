@@ -18,7 +18,7 @@
 namespace lf {
 
 class GhostPath {
-public:
+  public:
     static constexpr std::size_t kCapacity = 8192;
     static constexpr float kFirstStep = 0.1f;  // seconds of game time
 
@@ -47,7 +47,7 @@ public:
     // False (and empty) for bytes that are not a whole, undamaged path.
     bool Decode(std::span<const std::uint8_t> bytes);
 
-private:
+  private:
     int car_ = 0;
     float step_ = kFirstStep;
     std::vector<Pose> samples_;

@@ -22,13 +22,18 @@ TEST(BulletMaths, TheProcessFindsOurDefinitions) {
         void* ours;
     };
     const Name names[] = {
-        {"sinf", reinterpret_cast<void*>(&::sinf)},   {"cosf", reinterpret_cast<void*>(&::cosf)},
+        {"sinf", reinterpret_cast<void*>(&::sinf)},
+        {"cosf", reinterpret_cast<void*>(&::cosf)},
         {"sincosf", reinterpret_cast<void*>(&::sincosf)},
-        {"tanf", reinterpret_cast<void*>(&::tanf)},   {"asinf", reinterpret_cast<void*>(&::asinf)},
-        {"acosf", reinterpret_cast<void*>(&::acosf)}, {"atanf", reinterpret_cast<void*>(&::atanf)},
+        {"tanf", reinterpret_cast<void*>(&::tanf)},
+        {"asinf", reinterpret_cast<void*>(&::asinf)},
+        {"acosf", reinterpret_cast<void*>(&::acosf)},
+        {"atanf", reinterpret_cast<void*>(&::atanf)},
         {"atan2f", reinterpret_cast<void*>(&::atan2f)},
-        {"expf", reinterpret_cast<void*>(&::expf)},   {"exp2f", reinterpret_cast<void*>(&::exp2f)},
-        {"logf", reinterpret_cast<void*>(&::logf)},   {"log2f", reinterpret_cast<void*>(&::log2f)},
+        {"expf", reinterpret_cast<void*>(&::expf)},
+        {"exp2f", reinterpret_cast<void*>(&::exp2f)},
+        {"logf", reinterpret_cast<void*>(&::logf)},
+        {"log2f", reinterpret_cast<void*>(&::log2f)},
         {"powf", reinterpret_cast<void*>(&::powf)},
     };
     void* libm = dlopen("libm.so.6", RTLD_NOW | RTLD_NOLOAD);

@@ -73,12 +73,11 @@ bool Same(const TapeEvent& a, const TapeEvent& b) {
 }
 
 class TapeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         file_ = fs::path(::testing::TempDir()) /
-                ("lf_tape_" + std::string(::testing::UnitTest::GetInstance()
-                                               ->current_test_info()
-                                               ->name()) +
+                ("lf_tape_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                  ".lfrec");
     }
     void TearDown() override { fs::remove(file_); }
@@ -130,7 +129,8 @@ TEST_F(TapeTest, AFileCutShortPlaysAsFarAsItGoes) {
     EXPECT_TRUE(full.endJson().empty());
     EXPECT_EQ(full.frameCount(), 400u);
     std::size_t before = full.frameCount() + 1;
-    for (std::size_t keep : {whole.size() - 1, whole.size() * 3 / 4, whole.size() / 2, std::size_t{300}}) {
+    for (std::size_t keep :
+         {whole.size() - 1, whole.size() * 3 / 4, whole.size() / 2, std::size_t{300}}) {
         Tape cut;
         std::string error;
         ASSERT_TRUE(cut.Parse({whole.data(), keep}, kVersion, &error)) << keep << ": " << error;
@@ -150,9 +150,11 @@ TEST_F(TapeTest, AnythingElseWrongIsRefusedWithWhatItIs) {
         std::string says;
     };
     std::vector<Case> cases;
-    cases.push_back({"not a recording", {'h', 'e', 'l', 'l', 'o'}, kVersion, "is not a Lanefire recording"});
+    cases.push_back(
+        {"not a recording", {'h', 'e', 'l', 'l', 'o'}, kVersion, "is not a Lanefire recording"});
     cases.push_back({"empty", {}, kVersion, "is not a Lanefire recording"});
-    cases.push_back({"another version", good, "1.0.0", "was recorded by Lanefire 9.9.9 and this is Lanefire 1.0.0"});
+    cases.push_back({"another version", good, "1.0.0",
+                     "was recorded by Lanefire 9.9.9 and this is Lanefire 1.0.0"});
     std::vector<std::uint8_t> flipped = good;
     flipped[good.size() / 2] ^= 0x10;
     cases.push_back({"a flipped bit", flipped, kVersion, "does not match its checksum"});
@@ -192,13 +194,13 @@ TEST_F(TapeTest, ARecordOfNoSenseIsRefusedThoughItsChecksumHolds) {
     ASSERT_EQ(tape.frameCount(), 1u);
     EXPECT_EQ(tape.events(0)[0].key, KeyCodes::Right);
     const std::vector<std::vector<std::uint8_t>> nonsense = {
-        {1, 0, 1},                               // no key
-        {1, 0x80, 0x40, 1},                      // a key past the last one
-        {6, 60, 1},                              // a button there is no such button
-        {9},                                     // an event of no kind
-        {2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0},       // a pointer in no phase
+        {1, 0, 1},                          // no key
+        {1, 0x80, 0x40, 1},                 // a key past the last one
+        {6, 60, 1},                         // a button there is no such button
+        {9},                                // an event of no kind
+        {2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // a pointer in no phase
         {3, 0, 0, 0xc0, 0x7f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // a stick at NaN
-        {5, 0, 1},                               // a screen of no width
+        {5, 0, 1},                                                  // a screen of no width
     };
     for (const auto& event : nonsense) {
         EXPECT_FALSE(tape.Parse(HandMade(start, event), kVersion, &error));

@@ -33,7 +33,7 @@ struct Function {
     const char* name;
     std::function<float(float)> ours;
     std::function<double(double)> exact;  // the C library in double precision: a reference
-    float lo, hi;                          // the inputs swept
+    float lo, hi;                         // the inputs swept
 };
 
 std::vector<Function> Functions() {
@@ -114,18 +114,18 @@ bool SameValue(float a, float b) {
 }
 
 TEST(MathFunctions, SpecialValuesAreCs) {
-    const float values[] = {0.0f, -0.0f, kInf, -kInf, kNaN, 1.0f, -1.0f, 2.0f, -2.0f, 0.5f,
-                            -0.5f, 3.0f, -3.0f, 1e-40f, 1e38f};
+    const float values[] = {0.0f,  -0.0f, kInf,  -kInf, kNaN,  1.0f,   -1.0f, 2.0f,
+                            -2.0f, 0.5f,  -0.5f, 3.0f,  -3.0f, 1e-40f, 1e38f};
     struct Unary {
         const char* name;
         float (*ours)(float);
         double (*c)(double);
     };
-    const Unary unary[] = {{"Sin", Mathf::Sin, std::sin},   {"Cos", Mathf::Cos, std::cos},
-                           {"Tan", Mathf::Tan, std::tan},   {"Asin", Mathf::Asin, std::asin},
+    const Unary unary[] = {{"Sin", Mathf::Sin, std::sin},    {"Cos", Mathf::Cos, std::cos},
+                           {"Tan", Mathf::Tan, std::tan},    {"Asin", Mathf::Asin, std::asin},
                            {"Acos", Mathf::Acos, std::acos}, {"Atan", Mathf::Atan, std::atan},
-                           {"Exp", Mathf::Exp, std::exp},   {"Exp2", Mathf::Exp2, std::exp2},
-                           {"Log", Mathf::Log, std::log},   {"Log2", Mathf::Log2, std::log2}};
+                           {"Exp", Mathf::Exp, std::exp},    {"Exp2", Mathf::Exp2, std::exp2},
+                           {"Log", Mathf::Log, std::log},    {"Log2", Mathf::Log2, std::log2}};
     for (const Unary& f : unary)
         for (float x : values) {
             const float c = static_cast<float>(f.c(x));
@@ -174,17 +174,17 @@ TEST(MathFunctions, GiveTheSameBitsOnEveryPlatform) {
     auto powOf = [](float x) { return Mathf::Pow(1.37f, x * 0.5f); };
     auto atan2Of = [](float x) { return Mathf::Atan2(x, 0.75f - x); };
     const std::pair<std::string, std::uint64_t> got[] = {
-        {"Sin", BitsHash(Mathf::Sin, angles)},     {"Cos", BitsHash(Mathf::Cos, angles)},
-        {"Tan", BitsHash(Mathf::Tan, angles)},     {"Asin", BitsHash(Mathf::Asin, units)},
-        {"Acos", BitsHash(Mathf::Acos, units)},    {"Atan2", BitsHash(atan2Of, angles)},
-        {"Exp", BitsHash(Mathf::Exp, exponents)},  {"Exp2", BitsHash(Mathf::Exp2, exponents)},
-        {"Log", BitsHash(Mathf::Log, positives)},  {"Log2", BitsHash(Mathf::Log2, positives)},
+        {"Sin", BitsHash(Mathf::Sin, angles)},    {"Cos", BitsHash(Mathf::Cos, angles)},
+        {"Tan", BitsHash(Mathf::Tan, angles)},    {"Asin", BitsHash(Mathf::Asin, units)},
+        {"Acos", BitsHash(Mathf::Acos, units)},   {"Atan2", BitsHash(atan2Of, angles)},
+        {"Exp", BitsHash(Mathf::Exp, exponents)}, {"Exp2", BitsHash(Mathf::Exp2, exponents)},
+        {"Log", BitsHash(Mathf::Log, positives)}, {"Log2", BitsHash(Mathf::Log2, positives)},
         {"Pow", BitsHash(powOf, exponents)},
     };
-    const std::uint64_t expected[] = {
-        0x8d178e5724864659, 0x92d7240be479421c, 0x7bb1c5dc46b3d535, 0xe92310b1a3ee262d,
-        0x6055b3c8aa6bfcae, 0xaf11098a0edfec27, 0xa44952d579d36516, 0xd8d5f917dd54f4ad,
-        0x71f421e731232417, 0x1d395964a230c7eb, 0x44bff4a740653403};
+    const std::uint64_t expected[] = {0x8d178e5724864659, 0x92d7240be479421c, 0x7bb1c5dc46b3d535,
+                                      0xe92310b1a3ee262d, 0x6055b3c8aa6bfcae, 0xaf11098a0edfec27,
+                                      0xa44952d579d36516, 0xd8d5f917dd54f4ad, 0x71f421e731232417,
+                                      0x1d395964a230c7eb, 0x44bff4a740653403};
     for (std::size_t i = 0; i < std::size(got); ++i)
         EXPECT_EQ(got[i].second, expected[i]) << got[i].first << std::hex << " 0x" << got[i].second;
 }

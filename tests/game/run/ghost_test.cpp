@@ -56,7 +56,9 @@ TEST(GhostPath, ComesBackFromItsFileAndADamagedOneIsLeftOut) {
     std::vector<std::uint8_t> flipped = bytes;
     flipped[bytes.size() / 2] ^= 1;
     const std::vector<std::vector<std::uint8_t>> bad = {
-        {}, flipped, {bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() - 9)},
+        {},
+        flipped,
+        {bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() - 9)},
         {'h', 'e', 'l', 'l', 'o'}};
     for (const auto& b : bad) {
         EXPECT_FALSE(back.Decode(b));
@@ -125,7 +127,7 @@ TEST(FreeRideGhost, ARecordKeepsItsGhostAndAShorterRunDoesNot) {
         ride.run.prefs.SetFloat("BestKM", stored);
         ride.run.Frames(600);
         ride.run.rt().FindObjectOfType<ScoreManager>()->Finish(false);
-        ride.run.Frames(60 * 5);  // the end of the run waits seconds of real time
+        ride.run.Frames(60 * 5);   // the end of the run waits seconds of real time
         ride.run.rt().Shutdown();  // the level goes: the kept path is written
         std::vector<std::uint8_t> ghost;
         const bool written = ride.run.rt().files().Read(kGhostFile, ghost);
