@@ -129,7 +129,7 @@ Recording Play(BanditParams::Maps map, std::uint64_t seed, int checkpoints,
         r.entries.push_back(std::to_string(frame) + ":" + hash);
     }
     r.recycled |= RecycledSince(run.rt().stats(), runStart);
-    trace.Line("stats");
+    trace.Text("stats");
     r.entries.push_back("stats:" + StatsHash(run.rt().stats(), trace));
     r.summary = app::ReproducibleSummary(run.rt());
     trace.Text("summary " + r.summary);
