@@ -9,6 +9,7 @@
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
 #include "game/menus/control_settings.h"
+#include "game/menus/ghost_setting.h"
 #include "game/menus/language_setting.h"
 #include "game/menus/settings.h"
 #include "game/menus/view_settings.h"
@@ -187,6 +188,7 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     hands.scheme->phraseContext = "control scheme";
     hands.vibration = controls.Switch("Vibration", "VIBRATION");
     AddDesktopSettings(e, window, controls, view);
+    window.AddComponent<GhostSetting>().show = view.Switch("Ghost", "FREE RIDE GHOST");
 
     MakeTabs(e, *card, pages);
 

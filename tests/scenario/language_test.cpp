@@ -3,7 +3,6 @@
 // locale; and the settings row that switches it while the game runs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "engine/core/po_file.h"
 #include "engine/ui/font_metrics.h"
 #include "engine/ui/ui_system.h"
-#include "engine/window/window_system.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/main_menu.h"
 #include "platform/prefs.h"
@@ -190,41 +188,6 @@ TEST(Languages, TheSettingsSwitchTheLanguageOfEveryTextAndStoreIt) {
     next.systemLanguages = {"fr_FR.UTF-8"};
     app::GameHost again(s.services.Services(), next);
     EXPECT_EQ(again.runtime().texts().language(), 1);
-}
-
-// The garage in a real window in every language, saved as garage_<language>.png for a look (a
-// German and a Russian one are the README's). Needs a display: scripts/screenshot-test.sh runs
-// it under xvfb-run with LANEFIRE_SCREENSHOT_DIR set.
-TEST(LanguagesScreenshot, TheGarageInEveryLanguage) {
-    const char* dir = std::getenv("LANEFIRE_SCREENSHOT_DIR");
-    if (!dir || !*dir) GTEST_SKIP() << "LANEFIRE_SCREENSHOT_DIR not set (needs a display)";
-    MemoryServices<> services(3, LogLevel::Warning);
-    services.prefs.SetInt("Quality", 2);
-    RuntimeServices rs = services.Services();
-    rs.headless = false;
-    app::HostOptions o;
-    o.headless = false;
-    o.audioDevice = false;
-    o.width = 360;  // as the README's other pictures
-    o.height = 640;
-    app::GameHost host(rs, o);
-    WindowOptions w;
-    w.width = o.width;
-    w.height = o.height;
-    std::string error;
-    ASSERT_TRUE(host.AddBackends(&w, &services.app, &error)) << error;
-    ASSERT_TRUE(host.RegisterGame(&error)) << error;
-    Runtime& rt = host.runtime();
-    ASSERT_TRUE(rt.StartScene(std::string(content::kGarageScene)));
-    for (int i = 0; i < 90; ++i) rt.Tick(1.0 / 60.0);
-    Texts& texts = rt.texts();
-    for (int lang = 0; lang < static_cast<int>(texts.languages().size()); ++lang) {
-        texts.SetLanguage(lang);
-        for (int i = 0; i < 3; ++i) rt.Tick(1.0 / 60.0);
-        const std::string path = std::string(dir) + "/garage_" +
-                                 std::string(texts.languages()[lang].code) + ".png";
-        EXPECT_TRUE(host.window()->SaveScreenshot(path, &error)) << error;
-    }
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ inline constexpr std::string_view BestRecordPrefix = "BestRecord";
 inline constexpr std::string_view ControlScheme = "ControlScheme";
 inline constexpr std::string_view Vibration = "Vibration";
 inline constexpr std::string_view SteerHelp = "SteerHelp";
+// 1: the FREE RIDE ghost is hidden; 0 (or absent): it drives beside the car.
+inline constexpr std::string_view HideGhost = "HideGhost";
 // The player's own settings beyond the design's list (ints): the language as an index into the
 // shipped list (absent: the system's), the text size (0 100%, 1 125%, 2 150%), the colour
 // palette (0 standard, then one per kind of colour blindness) and reduce motion (1 on).

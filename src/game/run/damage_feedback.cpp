@@ -77,7 +77,7 @@ void DamageFeedback::Show(float dt) {
     if (low_) {
         pulse_ += dt;
         const float wave =
-            gentle ? 0.5f : 0.5f + 0.5f * std::sin(pulse_ * kPulseHz * 2 * Mathf::PI);
+            gentle ? 0.5f : 0.5f + 0.5f * Mathf::Sin(pulse_ * kPulseHz * 2 * Mathf::PI);
         glow = kLowEdge * wave;
         if (Transform* bar = healthBar.get())
             bar->setLocalScale(Vector3::one() * (gentle ? 1.0f : 1 + 0.06f * wave));
