@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -512,9 +514,18 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
     const std::set<std::string> vocabulary = {
         std::string(Catalogue::kNameContext), std::string(DesktopTexts::KeyNames),
         std::string(DesktopTexts::ButtonNames), "web page"};
+    // And the desktop menu's entry, which the package's build translates from the catalogue.
+    std::set<std::string> menuEntry;
+    std::ifstream entry(std::string(LANEFIRE_SOURCE_DATA_DIR) +
+                        "/../packaging/org.lanefire.game.desktop");
+    for (std::string line; std::getline(entry, line);)
+        for (const char* key : {"Name=", "GenericName=", "Comment=", "Keywords="})
+            if (line.rfind(key, 0) == 0) menuEntry.insert(line.substr(std::strlen(key)));
+    EXPECT_EQ(menuEntry.size(), 4u);
     std::vector<std::string> unused;
     for (const Catalogue::Entry& e : game_.host().catalogue().phrases())
-        if (!texts_.asked.count({e.context, e.id}) && !vocabulary.count(e.context))
+        if (!texts_.asked.count({e.context, e.id}) && !vocabulary.count(e.context) &&
+            !(e.context.empty() && menuEntry.count(e.id)))
             unused.push_back(e.id);
     EXPECT_TRUE(unused.empty()) << "phrases nothing asks for: " << ::testing::PrintToString(unused);
     EXPECT_GT(screensChecked_, 25);
