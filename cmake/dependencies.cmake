@@ -20,6 +20,17 @@ if(LANEFIRE_WINDOW)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
   pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
   pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+else()
+  # The interface reads the fonts' widths with stb_truetype in every build, a window or not.
+  # stb is headers only, the same for every processor: a build for another one (arm64) whose
+  # pkg-config knows no stb takes Debian's headers as they are.
+  pkg_check_modules(STB QUIET IMPORTED_TARGET stb)
+  if(NOT TARGET PkgConfig::STB)
+    find_path(LANEFIRE_STB_DIR stb_truetype.h PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH
+              REQUIRED)
+    add_library(PkgConfig::STB INTERFACE IMPORTED)
+    target_include_directories(PkgConfig::STB SYSTEM INTERFACE ${LANEFIRE_STB_DIR})
+  endif()
 endif()
 if(LANEFIRE_TESTS)
   find_package(GTest REQUIRED)
