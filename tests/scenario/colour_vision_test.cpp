@@ -89,15 +89,21 @@ struct Picture {
 };
 
 // The mean colours where two pictures differ most: the line drawn in `with` (the stronger half
-// of its pixels, leaving out the soft edges) and what lies under it in `without`.
+// of its pixels, leaving out the soft edges) and what lies under it in `without`; with
+// `overRoad`, only where what lies under it is the grey of the asphalt (not a car it crosses).
 struct Pixels {
     Rgb line, under;
     int count = 0;
 };
-Pixels LineBetween(const Picture& with, const Picture& without) {
+bool Asphalt(Rgb c) {
+    const double hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    return hi - lo < 0.08 && hi < 0.6;
+}
+Pixels LineBetween(const Picture& with, const Picture& without, bool overRoad = false) {
     std::vector<std::pair<int, int>> changed;  // difference, pixel
     for (int i = 0; i < with.width * with.height; ++i)
-        if (int d = with.Diff(without, i); d >= 24) changed.emplace_back(d, i);
+        if (int d = with.Diff(without, i); d >= 24 && (!overRoad || Asphalt(without.At(i))))
+            changed.emplace_back(d, i);
     std::sort(changed.rbegin(), changed.rend());
     changed.resize(changed.size() / 2 + (changed.empty() ? 0 : 1));
     Pixels out;
@@ -215,8 +221,10 @@ TEST(ColourVisionScreenshot, AimLinesStandOutFromTheRoadAndFromEachOtherInEveryP
         const Picture a(all), b(noPlayer), c(none);
         const Pixels player = LineBetween(a, b);
         const Pixels bandit = LineBetween(b, c);
+        const Pixels banditOnRoad = LineBetween(b, c, true);
         ASSERT_GT(player.count, 50) << name << ": the player's line is not in the picture";
         ASSERT_GT(bandit.count, 50) << name << ": the bandit's line is not in the picture";
+        ASSERT_GT(banditOnRoad.count, 30) << name << ": the bandit's line crosses no asphalt";
         auto hex = [](Rgb c) {
             char s[8];
             std::snprintf(s, sizeof s, "#%02x%02x%02x", int(c.r * 255 + 0.5), int(c.g * 255 + 0.5),
@@ -225,9 +233,9 @@ TEST(ColourVisionScreenshot, AimLinesStandOutFromTheRoadAndFromEachOtherInEveryP
         };
         std::printf("%s: the player's line %s, the bandit's %s over the road %s (%d, %d pixels)\n",
                     name.c_str(), hex(player.line).c_str(), hex(bandit.line).c_str(),
-                    hex(bandit.under).c_str(), player.count, bandit.count);
+                    hex(banditOnRoad.under).c_str(), player.count, bandit.count);
         for (Vision v : kVisions) {
-            const double road = Difference(bandit.line, bandit.under, v);
+            const double road = Difference(banditOnRoad.line, banditOnRoad.under, v);
             const double lines = Difference(player.line, bandit.line, v);
             std::printf("%-13s %-14s %8.1f %8.1f\n", name.c_str(), NameOf(v), road, lines);
             // Each palette must serve the vision it was made for (the standard one, normal

@@ -9,9 +9,10 @@ namespace {
 // deuteranopia, red against cyan for tritanopia) and make the bandits' line much lighter than
 // the asphalt, since lightness survives every kind of colour blindness.
 constexpr std::array<CuePalette, kPaletteCount> kPalettes{{
-    // Standard: a warm orange line for the player, a hot pink one for the bandits, and their
-    // markers red.
-    {{1.0f, 0.4f, 0.2f, 1}, {1.0f, 0.05f, 0.45f, 1}, {0.95f, 0.16f, 0.2f, 1}},
+    // Standard: an amber line for the player, a hot pink one for the bandits, and their markers
+    // red. (The thin player's line shows blended with the asphalt: a redder orange came within
+    // 20 of the pink there.)
+    {{1.0f, 0.6f, 0.1f, 1}, {1.0f, 0.05f, 0.45f, 1}, {0.95f, 0.16f, 0.2f, 1}},
     // Protanopia: sky blue against bright yellow.
     {{0.2f, 0.7f, 1.0f, 1}, {1.0f, 0.9f, 0.1f, 1}, {1.0f, 0.9f, 0.1f, 1}},
     // Deuteranopia: sky blue against amber.
