@@ -14,10 +14,10 @@
 #include "engine/render/particle_simulator.h"
 #include "engine/render/ui_painter.h"
 #include "engine/ui/font_metrics.h"
-#include "platform/texts.h"
 #include "engine/ui/ui_draw_list.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/texts.h"
 #include "platform/time.h"
 
 namespace lf {

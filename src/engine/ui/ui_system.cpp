@@ -8,10 +8,10 @@
 #include "engine/core/runtime_access.h"
 #include "engine/ui/font_metrics.h"
 #include "engine/ui/text_layout.h"
-#include "platform/texts.h"
 #include "engine/ui/ui_draw_context.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/texts.h"
 
 namespace lf {
 
