@@ -62,10 +62,13 @@ TEST(ColourVision, TheModelAndTheDifferenceAgreeWithPublishedFigures) {
     }
     const Rgb red{0.8, 0.3, 0.2}, green{0.45, 0.5, 0.2};
     EXPECT_GT(Difference(red, green, Vision::Normal), 20);
-    EXPECT_LT(Difference(red, green, Vision::Deuteranopia), Difference(red, green, Vision::Normal) / 2);
-    EXPECT_LT(Difference(red, green, Vision::Protanopia), Difference(red, green, Vision::Normal) / 2);
+    EXPECT_LT(Difference(red, green, Vision::Deuteranopia),
+              Difference(red, green, Vision::Normal) / 2);
+    EXPECT_LT(Difference(red, green, Vision::Protanopia),
+              Difference(red, green, Vision::Normal) / 2);
     const Rgb blue{0.2, 0.6, 0.9}, teal{0.3, 0.7, 0.5};
-    EXPECT_LT(Difference(blue, teal, Vision::Tritanopia), Difference(blue, teal, Vision::Normal) / 2);
+    EXPECT_LT(Difference(blue, teal, Vision::Tritanopia),
+              Difference(blue, teal, Vision::Normal) / 2);
 }
 
 // A picture as 8-bit RGBA rows.
@@ -150,7 +153,8 @@ class Fight {
 
     // A bandit's line ends on the car from close enough to be seen whole.
     bool BanditAims() {
-        Transform* car = SpawnPoint::Instance(rt()) ? SpawnPoint::Instance(rt())->player.get() : nullptr;
+        Transform* car =
+            SpawnPoint::Instance(rt()) ? SpawnPoint::Instance(rt())->player.get() : nullptr;
         if (!car) return false;
         for (GameObject* o : rt().objects()) {
             auto* gun = o->activeInHierarchy() ? o->GetComponent<PlayerShooting>() : nullptr;
@@ -241,8 +245,10 @@ TEST(ColourVisionScreenshot, AimLinesStandOutFromTheRoadAndFromEachOtherInEveryP
             // Each palette must serve the vision it was made for (the standard one, normal
             // vision).
             if (static_cast<int>(v) == palette) {
-                EXPECT_GE(road, 20) << name << ", " << NameOf(v) << ": the bandit's line on the road";
-                EXPECT_GE(lines, 20) << name << ", " << NameOf(v) << ": the player's line and the bandit's";
+                EXPECT_GE(road, 20)
+                    << name << ", " << NameOf(v) << ": the bandit's line on the road";
+                EXPECT_GE(lines, 20)
+                    << name << ", " << NameOf(v) << ": the player's line and the bandit's";
             }
         }
     }

@@ -42,8 +42,8 @@ TEST(LanguagesScreenshot, TheGarageInEveryLanguage) {
     for (int lang = 0; lang < static_cast<int>(texts.languages().size()); ++lang) {
         texts.SetLanguage(lang);
         for (int i = 0; i < 3; ++i) rt.Tick(1.0 / 60.0);
-        const std::string path = std::string(dir) + "/garage_" +
-                                 std::string(texts.languages()[lang].code) + ".png";
+        const std::string path =
+            std::string(dir) + "/garage_" + std::string(texts.languages()[lang].code) + ".png";
         EXPECT_TRUE(host.window()->SaveScreenshot(path, &error)) << error;
     }
 }

@@ -25,8 +25,7 @@
 namespace lf::test {
 namespace {
 
-const std::vector<std::string> kShipped = {"en", "de", "fr",  "es", "pt_BR",
-                                           "it", "pl", "tr", "ru"};
+const std::vector<std::string> kShipped = {"en", "de", "fr", "es", "pt_BR", "it", "pl", "tr", "ru"};
 
 // A host on in-memory services whose store may hold a choice before it starts.
 struct Started {
@@ -112,8 +111,8 @@ TEST(Languages, AStartSpeaksTheSystemsLanguageUnlessThePlayerChoseOne) {
         o.language = k.asked;
         Started s(o, k.stored);
         EXPECT_TRUE(s.host->optionError().empty());
-        EXPECT_EQ(s.Code(), k.expect) << ::testing::PrintToString(k.system) << " stored "
-                                      << k.stored << " asked " << k.asked;
+        EXPECT_EQ(s.Code(), k.expect)
+            << ::testing::PrintToString(k.system) << " stored " << k.stored << " asked " << k.asked;
     }
     app::HostOptions o;
     o.language = "klingon";
@@ -178,8 +177,7 @@ TEST(Languages, TheSettingsSwitchTheLanguageOfEveryTextAndStoreIt) {
     GameObject* shop = FindPath(rt, "Canvas/Coin Shop");
     shop->SetActive(true);
     frames(2);
-    EXPECT_EQ(FindShown(rt, "Canvas/Coin Shop/Card/Title")->GetComponent<Text>()->text,
-              "MÜNZSHOP");
+    EXPECT_EQ(FindShown(rt, "Canvas/Coin Shop/Card/Title")->GetComponent<Text>()->text, "MÜNZSHOP");
 
     // The next start in the same store speaks German, whatever the system says.
     app::HostOptions next;

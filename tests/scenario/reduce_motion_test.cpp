@@ -28,7 +28,7 @@ class ReduceMotion : public ::testing::TestWithParam<bool> {
         run_.prefs.SetInt("SteerHelp", 1);
         run_.rt().graphics().setReduceMotion(GetParam());  // as the setting does
         ASSERT_TRUE(run_.rt().StartScene("Level"));
-        Frames(70);  // the level's opening rattle dies away
+        Frames(70);                                          // the level's opening rattle dies away
         LevelManager::Instance(rt())->timerDistance = 1e9f;  // an empty road
     }
     Runtime& rt() { return run_.rt(); }
@@ -44,8 +44,8 @@ class ReduceMotion : public ::testing::TestWithParam<bool> {
 TEST_P(ReduceMotion, ABlastKicksTheCameraOnlyWithMotionAndItsFlashIsDimmerWithout) {
     rt().input().SetVirtualAxis("Horizontal", 1);  // the gun looks away from our bandit
     const Vector3 car = LevelManager::Instance(rt())->player->position();
-    GameObject* v = ObjectPooler::Instance(rt())->SpawnFromPool(
-        "Bandit", {-6, car.y, car.z + 30}, Quaternion::identity());
+    GameObject* v = ObjectPooler::Instance(rt())->SpawnFromPool("Bandit", {-6, car.y, car.z + 30},
+                                                                Quaternion::identity());
     ASSERT_NE(v, nullptr);
     Frames(2);
     CameraShake* shake = rt().FindObjectOfType<CameraShake>();
@@ -76,7 +76,7 @@ TEST_P(ReduceMotion, AHitsEdgeIsGentlerAndLowHealthGlowsWithoutPulsing) {
     EXPECT_NEAR(edge, feedback->flash() * (reduced() ? 0.5f : 1.0f), 1e-4f);
     Frames(60);
     Car().Hit(50, FrontCrash::DeathFrom::Bandit);  // 20 of 100: low
-    Frames(40);  // the flash has faded; the warning goes on
+    Frames(40);                                    // the flash has faded; the warning goes on
     ASSERT_TRUE(feedback->low());
     float smallest = 10, largest = 0;
     for (int i = 0; i < 60; ++i) {

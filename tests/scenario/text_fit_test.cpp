@@ -119,8 +119,10 @@ class TextFitTest : public ::testing::Test {
             std::string q;
             for (char ch : s) {
                 if (ch == '"' || ch == '\\') q += '\\';
-                if (ch == '\n') q += "\\n";
-                else q += ch;
+                if (ch == '\n')
+                    q += "\\n";
+                else
+                    q += ch;
             }
             return q;
         };
@@ -131,8 +133,8 @@ class TextFitTest : public ::testing::Test {
                 po << "msgstr \"[" << quoted(e.id) << "]\"\n\n";
             } else {
                 po << "msgid_plural \"" << quoted(e.idPlural) << "\"\n";
-                po << "msgstr[0] \"[" << quoted(e.id) << "]\"\nmsgstr[1] \"["
-                   << quoted(e.idPlural) << "]\"\n\n";
+                po << "msgstr[0] \"[" << quoted(e.id) << "]\"\nmsgstr[1] \"[" << quoted(e.idPlural)
+                   << "]\"\n\n";
             }
         }
         std::string error;
@@ -258,8 +260,8 @@ class TextFitTest : public ::testing::Test {
         const float large = screen.x * screen.y * 0.08f;  // a card, not a control
         // An open list lies over the page on purpose, and its own entries lie on it.
         const Rect popup = ui().popupRect();
-        if (popup.width > 0 && t.x1 > popup.xMin() && t.x0 < popup.xMax() &&
-            t.y1 > popup.yMin() && t.y0 < popup.yMax())
+        if (popup.width > 0 && t.x1 > popup.xMin() && t.x0 < popup.xMax() && t.y1 > popup.yMin() &&
+            t.y0 < popup.yMax())
             return false;
         bool covered = false;
         for (std::size_t j = line + 1; j < commands.size(); ++j) {
@@ -409,13 +411,15 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
         Frames(90);
         Check("level, a first run, control scheme " + std::to_string(scheme));
     }
-    for (const char* shown : {"Canvas/Aim Call", "Canvas/Boss Banner", "Canvas/Enemy Markers/Boss Marker"})
+    for (const char* shown :
+         {"Canvas/Aim Call", "Canvas/Boss Banner", "Canvas/Enemy Markers/Boss Marker"})
         SetShown(shown, true);
     // The marker follows its boss; here it stands in the middle of the road.
     if (GameObject* marker = FindShown(rt(), "Canvas/Enemy Markers/Boss Marker"))
         marker->GetComponent<RectTransform>()->setAnchoredPosition({540, 1100});
     Check("level, the calls, the boss's banner and marker");
-    for (const char* shown : {"Canvas/Aim Call", "Canvas/Boss Banner", "Canvas/Enemy Markers/Boss Marker"})
+    for (const char* shown :
+         {"Canvas/Aim Call", "Canvas/Boss Banner", "Canvas/Enemy Markers/Boss Marker"})
         SetShown(shown, false);
     Check("level");
     ScoreManager& score = *rt().FindObjectOfType<ScoreManager>();
@@ -490,8 +494,8 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
         // Headless ads end by themselves: the words of an ad that is over are put up by hand.
         GameObject* countdown = FindShown(rt(), "AdOverlay/AdCountdown");
         ASSERT_NE(countdown, nullptr);
-        countdown->GetComponent<Text>()->SetPhrase(i % 2 == 0 ? "You can close the ad now"
-                                                              : "Reward earned! Close to collect it");
+        countdown->GetComponent<Text>()->SetPhrase(
+            i % 2 == 0 ? "You can close the ad now" : "Reward earned! Close to collect it");
         SetShown("AdOverlay/AdClose", true);
         SetShown("AdOverlay/AdSkip", false);
         Check(which + " that is over");
@@ -511,9 +515,9 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
     // Every phrase of the catalogue is asked for somewhere on these screens.
     // Looked up by the catalogue itself, names of keys and buttons a player may bind, and the
     // browser page's own words (the page shows those itself).
-    const std::set<std::string> vocabulary = {
-        std::string(Catalogue::kNameContext), std::string(DesktopTexts::KeyNames),
-        std::string(DesktopTexts::ButtonNames), "web page"};
+    const std::set<std::string> vocabulary = {std::string(Catalogue::kNameContext),
+                                              std::string(DesktopTexts::KeyNames),
+                                              std::string(DesktopTexts::ButtonNames), "web page"};
     // And the desktop menu's entry, which the package's build translates from the catalogue.
     std::set<std::string> menuEntry;
     std::ifstream entry(std::string(LANEFIRE_SOURCE_DATA_DIR) +

@@ -17,10 +17,14 @@ inline constexpr std::array<Vision, 4> kVisions{Vision::Normal, Vision::Protanop
                                                 Vision::Deuteranopia, Vision::Tritanopia};
 inline const char* NameOf(Vision v) {
     switch (v) {
-        case Vision::Normal: return "normal vision";
-        case Vision::Protanopia: return "protanopia";
-        case Vision::Deuteranopia: return "deuteranopia";
-        case Vision::Tritanopia: return "tritanopia";
+        case Vision::Normal:
+            return "normal vision";
+        case Vision::Protanopia:
+            return "protanopia";
+        case Vision::Deuteranopia:
+            return "deuteranopia";
+        case Vision::Tritanopia:
+            return "tritanopia";
     }
     return "?";
 }
@@ -77,7 +81,8 @@ inline double Ciede2000(Lab p, Lab q) {
     auto rad = [](double d) { return d * kPi / 180.0; };
     const double c1 = std::hypot(p.a, p.b), c2 = std::hypot(q.a, q.b);
     const double cBar = (c1 + c2) / 2;
-    const double g = 0.5 * (1 - std::sqrt(std::pow(cBar, 7) / (std::pow(cBar, 7) + std::pow(25.0, 7))));
+    const double g =
+        0.5 * (1 - std::sqrt(std::pow(cBar, 7) / (std::pow(cBar, 7) + std::pow(25.0, 7))));
     const double a1 = (1 + g) * p.a, a2 = (1 + g) * q.a;
     const double c1p = std::hypot(a1, p.b), c2p = std::hypot(a2, q.b);
     auto hue = [&](double b, double a) {
@@ -90,15 +95,19 @@ inline double Ciede2000(Lab p, Lab q) {
     double dh = 0;
     if (c1p * c2p != 0) {
         dh = h2 - h1;
-        if (dh > 180) dh -= 360;
-        else if (dh < -180) dh += 360;
+        if (dh > 180)
+            dh -= 360;
+        else if (dh < -180)
+            dh += 360;
     }
     const double dH = 2 * std::sqrt(c1p * c2p) * std::sin(rad(dh / 2));
     const double lBar = (p.L + q.L) / 2, cBarP = (c1p + c2p) / 2;
     double hBar = h1 + h2;
     if (c1p * c2p != 0) {
-        if (std::fabs(h1 - h2) <= 180) hBar = (h1 + h2) / 2;
-        else hBar = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
+        if (std::fabs(h1 - h2) <= 180)
+            hBar = (h1 + h2) / 2;
+        else
+            hBar = h1 + h2 < 360 ? (h1 + h2 + 360) / 2 : (h1 + h2 - 360) / 2;
     }
     const double t = 1 - 0.17 * std::cos(rad(hBar - 30)) + 0.24 * std::cos(rad(2 * hBar)) +
                      0.32 * std::cos(rad(3 * hBar + 6)) - 0.20 * std::cos(rad(4 * hBar - 63));

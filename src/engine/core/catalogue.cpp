@@ -22,7 +22,9 @@ bool ReadFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
-auto KeyOf(const Catalogue::Entry& e) { return std::tie(e.context, e.id); }
+auto KeyOf(const Catalogue::Entry& e) {
+    return std::tie(e.context, e.id);
+}
 
 bool Before(const Catalogue::Entry& e, std::string_view context, std::string_view id) {
     return std::tie(e.context, e.id) < std::tuple<std::string_view, std::string_view>(context, id);
@@ -131,18 +133,17 @@ bool Catalogue::Load(const std::string& folder, Log* log) {
             const std::string path = folder + "/" + code + ".po";
             std::string problems;
             if (!ReadFile(path, text)) {
-                report(LogLevel::Error, "texts: " + path + " is missing; " + code +
-                                            " shows English");
+                report(LogLevel::Error,
+                       "texts: " + path + " is missing; " + code + " shows English");
             } else if (!ParsePo(text, file, &error)) {
-                report(LogLevel::Error, "texts: " + path + ": " + error + "; " + code +
-                                            " shows English");
+                report(LogLevel::Error,
+                       "texts: " + path + ": " + error + "; " + code + " shows English");
             } else if (!book.rule.Parse(file.pluralForms, &error)) {
-                report(LogLevel::Error, "texts: " + path + ": " + error + "; " + code +
-                                            " shows English");
+                report(LogLevel::Error,
+                       "texts: " + path + ": " + error + "; " + code + " shows English");
             } else {
                 Fill(book, file, false, &problems);
-                if (!problems.empty())
-                    report(LogLevel::Warning, "texts: " + path + ":" + problems);
+                if (!problems.empty()) report(LogLevel::Warning, "texts: " + path + ":" + problems);
             }
             books_.push_back(std::move(book));
         }
@@ -192,7 +193,8 @@ void Catalogue::Rebuild() {
 
 void Catalogue::AddCharacters(std::string_view text) {
     std::vector<char32_t> decoded;
-    if (DecodeUtf8(text, decoded)) characters_.insert(characters_.end(), decoded.begin(), decoded.end());
+    if (DecodeUtf8(text, decoded))
+        characters_.insert(characters_.end(), decoded.begin(), decoded.end());
 }
 
 void Catalogue::SetLanguage(int index) {
@@ -210,7 +212,9 @@ const Catalogue::Entry* Catalogue::Lookup(const Book& book, std::string_view con
     return &*it;
 }
 
-std::string_view Catalogue::Get(std::string_view english) const { return Get({}, english); }
+std::string_view Catalogue::Get(std::string_view english) const {
+    return Get({}, english);
+}
 
 std::string_view Catalogue::Get(std::string_view context, std::string_view english) const {
     if (current_ == 0) return english;

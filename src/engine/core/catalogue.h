@@ -84,7 +84,7 @@ class Catalogue final : public Texts {
     void Rebuild();
     void AddCharacters(std::string_view text);
 
-    Book source_;             // English, from the template
+    Book source_;              // English, from the template
     std::vector<Book> books_;  // every language, English first (books_[0] is empty)
     std::vector<Language> names_;
     std::vector<char32_t> characters_;

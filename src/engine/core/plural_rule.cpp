@@ -78,44 +78,62 @@ class PluralParser {
     int Equality() {
         int a = Relation();
         for (;;) {
-            if (Eat("==")) a = Add(Op::Equal, a, Relation());
-            else if (Eat("!=")) a = Add(Op::NotEqual, a, Relation());
-            else return a;
+            if (Eat("=="))
+                a = Add(Op::Equal, a, Relation());
+            else if (Eat("!="))
+                a = Add(Op::NotEqual, a, Relation());
+            else
+                return a;
         }
     }
     int Relation() {
         int a = Sum();
         for (;;) {
-            if (Eat("<=")) a = Add(Op::LessEq, a, Sum());
-            else if (Eat(">=")) a = Add(Op::GreaterEq, a, Sum());
-            else if (EatAlone('<', '=')) a = Add(Op::Less, a, Sum());
-            else if (EatAlone('>', '=')) a = Add(Op::Greater, a, Sum());
-            else return a;
+            if (Eat("<="))
+                a = Add(Op::LessEq, a, Sum());
+            else if (Eat(">="))
+                a = Add(Op::GreaterEq, a, Sum());
+            else if (EatAlone('<', '='))
+                a = Add(Op::Less, a, Sum());
+            else if (EatAlone('>', '='))
+                a = Add(Op::Greater, a, Sum());
+            else
+                return a;
         }
     }
     int Sum() {
         int a = Product();
         for (;;) {
-            if (Eat("+")) a = Add(Op::Add, a, Product());
-            else if (Eat("-")) a = Add(Op::Sub, a, Product());
-            else return a;
+            if (Eat("+"))
+                a = Add(Op::Add, a, Product());
+            else if (Eat("-"))
+                a = Add(Op::Sub, a, Product());
+            else
+                return a;
         }
     }
     int Product() {
         int a = Unary();
         for (;;) {
-            if (Eat("*")) a = Add(Op::Mul, a, Unary());
-            else if (Eat("/")) a = Add(Op::Div, a, Unary());
-            else if (Eat("%")) a = Add(Op::Mod, a, Unary());
-            else return a;
+            if (Eat("*"))
+                a = Add(Op::Mul, a, Unary());
+            else if (Eat("/"))
+                a = Add(Op::Div, a, Unary());
+            else if (Eat("%"))
+                a = Add(Op::Mod, a, Unary());
+            else
+                return a;
         }
     }
     int Unary() {
         if (++depth_ > kDepth) return Fail("the rule nests too deeply");
         int r;
-        if (EatAlone('!', '=')) r = Add(Op::Not, Unary());
-        else if (Eat("-")) r = Add(Op::Negate, Unary());
-        else r = Primary();
+        if (EatAlone('!', '='))
+            r = Add(Op::Not, Unary());
+        else if (Eat("-"))
+            r = Add(Op::Negate, Unary());
+        else
+            r = Primary();
         --depth_;
         return r;
     }
@@ -209,8 +227,8 @@ bool PluralRule::Parse(std::string_view pluralForms, std::string* error) {
 int PluralRule::Form(long long n) const {
     // A count's size is what matters; beyond any real count the forms repeat anyway.
     constexpr unsigned long long kMost = 1000000000000000ull;
-    unsigned long long size = n < 0 ? 0ull - static_cast<unsigned long long>(n)
-                                    : static_cast<unsigned long long>(n);
+    unsigned long long size =
+        n < 0 ? 0ull - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
     if (size > kMost) size = kMost;
     const long long form = Eval(root_, static_cast<long long>(size));
     return form < 0 || form >= count_ ? 0 : static_cast<int>(form);
@@ -219,8 +237,12 @@ int PluralRule::Form(long long n) const {
 namespace {
 
 // Arithmetic that wraps instead of overflowing, whatever a rule computes.
-long long Wrap(unsigned long long v) { return static_cast<long long>(v); }
-unsigned long long U(long long v) { return static_cast<unsigned long long>(v); }
+long long Wrap(unsigned long long v) {
+    return static_cast<long long>(v);
+}
+unsigned long long U(long long v) {
+    return static_cast<unsigned long long>(v);
+}
 
 }  // namespace
 
@@ -229,11 +251,16 @@ long long PluralRule::Eval(int i, long long n) const {
     auto a = [&] { return Eval(d.a, n); };
     auto b = [&] { return Eval(d.b, n); };
     switch (d.op) {
-        case Op::N: return n;
-        case Op::Number: return d.value;
-        case Op::Not: return !a();
-        case Op::Negate: return Wrap(0ull - U(a()));
-        case Op::Mul: return Wrap(U(a()) * U(b()));
+        case Op::N:
+            return n;
+        case Op::Number:
+            return d.value;
+        case Op::Not:
+            return !a();
+        case Op::Negate:
+            return Wrap(0ull - U(a()));
+        case Op::Mul:
+            return Wrap(U(a()) * U(b()));
         case Op::Div:
         case Op::Mod: {
             const long long x = a(), y = b();
@@ -241,17 +268,28 @@ long long PluralRule::Eval(int i, long long n) const {
             if (y == -1) return d.op == Op::Div ? Wrap(0ull - U(x)) : 0;
             return d.op == Op::Div ? x / y : x % y;
         }
-        case Op::Add: return Wrap(U(a()) + U(b()));
-        case Op::Sub: return Wrap(U(a()) - U(b()));
-        case Op::Less: return a() < b();
-        case Op::LessEq: return a() <= b();
-        case Op::Greater: return a() > b();
-        case Op::GreaterEq: return a() >= b();
-        case Op::Equal: return a() == b();
-        case Op::NotEqual: return a() != b();
-        case Op::And: return a() && b();
-        case Op::Or: return a() || b();
-        case Op::Choose: return a() ? b() : Eval(d.c, n);
+        case Op::Add:
+            return Wrap(U(a()) + U(b()));
+        case Op::Sub:
+            return Wrap(U(a()) - U(b()));
+        case Op::Less:
+            return a() < b();
+        case Op::LessEq:
+            return a() <= b();
+        case Op::Greater:
+            return a() > b();
+        case Op::GreaterEq:
+            return a() >= b();
+        case Op::Equal:
+            return a() == b();
+        case Op::NotEqual:
+            return a() != b();
+        case Op::And:
+            return a() && b();
+        case Op::Or:
+            return a() || b();
+        case Op::Choose:
+            return a() ? b() : Eval(d.c, n);
     }
     return 0;
 }

@@ -26,8 +26,24 @@ class PluralRule {
 
   private:
     enum class Op : std::uint8_t {
-        N, Number, Not, Negate, Mul, Div, Mod, Add, Sub, Less, LessEq, Greater, GreaterEq,
-        Equal, NotEqual, And, Or, Choose
+        N,
+        Number,
+        Not,
+        Negate,
+        Mul,
+        Div,
+        Mod,
+        Add,
+        Sub,
+        Less,
+        LessEq,
+        Greater,
+        GreaterEq,
+        Equal,
+        NotEqual,
+        And,
+        Or,
+        Choose
     };
     struct Node {
         Op op = Op::Number;

@@ -63,11 +63,21 @@ bool Unquote(std::string_view s, std::string& out, std::string& why) {
             return false;
         }
         switch (s[i]) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
             default:
                 why = std::string("unknown escape \\") + s[i];
                 return false;
@@ -155,11 +165,16 @@ bool ParsePo(std::string_view text, PoFile& out, std::string* error) {
         const std::string_view keyword = line.substr(0, space);
         const std::string_view rest = line.substr(space + 1);
         Field next = Field::None;
-        if (keyword == "msgctxt") next = Field::Context;
-        else if (keyword == "msgid") next = Field::Id;
-        else if (keyword == "msgid_plural") next = Field::IdPlural;
-        else if (keyword.substr(0, 6) == "msgstr") next = Field::Str;
-        else return fail(n, "unknown keyword \"" + std::string(keyword) + "\"");
+        if (keyword == "msgctxt")
+            next = Field::Context;
+        else if (keyword == "msgid")
+            next = Field::Id;
+        else if (keyword == "msgid_plural")
+            next = Field::IdPlural;
+        else if (keyword.substr(0, 6) == "msgstr")
+            next = Field::Str;
+        else
+            return fail(n, "unknown keyword \"" + std::string(keyword) + "\"");
 
         // msgctxt or msgid after a msgstr begins a new entry.
         if ((next == Field::Context || next == Field::Id) && open && field == Field::Str &&
@@ -230,8 +245,11 @@ std::uint32_t PlaceholdersOf(std::string_view phrase) {
 bool DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2
-                                  : (lead >> 3) == 0x1E ? 3 : -1;
+        int extra = lead < 0x80           ? 0
+                    : (lead >> 5) == 0x6  ? 1
+                    : (lead >> 4) == 0xE  ? 2
+                    : (lead >> 3) == 0x1E ? 3
+                                          : -1;
         if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return false;
         char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
         for (int k = 1; k <= extra; ++k) {

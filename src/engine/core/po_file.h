@@ -13,8 +13,8 @@ namespace lf {
 
 struct PoEntry {
     std::string context;
-    std::string id;        // the English phrase; empty for the header
-    std::string idPlural;  // the English plural phrase, for a phrase led by a number
+    std::string id;                  // the English phrase; empty for the header
+    std::string idPlural;            // the English plural phrase, for a phrase led by a number
     std::vector<std::string> forms;  // msgstr, or msgstr[0..]: empty strings are untranslated
     bool fuzzy = false;              // marked "#, fuzzy": not yet checked, so not used
     int line = 0;                    // where the entry starts, for messages

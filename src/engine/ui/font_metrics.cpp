@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "platform/texts.h"
 
@@ -28,8 +28,7 @@ std::string InterfaceFontDir(const std::string& resourceDir) {
     if (resourceDir.empty()) return kFontDir;
     const std::string shipped = resourceDir + "/fonts";
     std::error_code ec;
-    return std::filesystem::is_regular_file(shipped + "/" + kRegularFont, ec) ? shipped
-                                                                               : kFontDir;
+    return std::filesystem::is_regular_file(shipped + "/" + kRegularFont, ec) ? shipped : kFontDir;
 }
 
 std::vector<char32_t> InterfaceGlyphs(const Texts& texts) {
@@ -148,8 +147,11 @@ float FontMetrics::Width(std::string_view text, bool bold) const {
 
 char32_t NextCodePoint(std::string_view text, std::size_t& at) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2
-                                    : (lead >> 3) == 0x1E ? 3 : -1;
+    const int extra = lead < 0x80           ? 0
+                      : (lead >> 5) == 0x6  ? 1
+                      : (lead >> 4) == 0xE  ? 2
+                      : (lead >> 3) == 0x1E ? 3
+                                            : -1;
     if (extra < 0 || at + static_cast<std::size_t>(extra) >= text.size()) {
         ++at;
         return extra == 0 ? lead : U'?';

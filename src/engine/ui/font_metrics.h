@@ -45,8 +45,8 @@ class FontFace {
     bool Has(char32_t c) const;
 
   private:
-    static constexpr char32_t kDirect = 0x500;  // Latin and Cyrillic: a straight table
-    std::vector<float> direct_;                 // per code point below kDirect; < 0: none
+    static constexpr char32_t kDirect = 0x500;      // Latin and Cyrillic: a straight table
+    std::vector<float> direct_;                     // per code point below kDirect; < 0: none
     std::vector<std::pair<char32_t, float>> more_;  // the rest, sorted
     float fallback_ = 0.55f;                        // '?'
 };

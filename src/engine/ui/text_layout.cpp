@@ -16,8 +16,12 @@ class Breaker {
   public:
     Breaker(const FontMetrics& fonts, std::string_view text, const TextRule& rule, float width,
             float height, std::vector<TextLine>& lines)
-        : face_(fonts.face(rule.bold)), text_(text), rule_(rule), width_(width),
-          height_(height), lines_(lines) {}
+        : face_(fonts.face(rule.bold)),
+          text_(text),
+          rule_(rule),
+          width_(width),
+          height_(height),
+          lines_(lines) {}
 
     // Lays out at `size`; with `breakWords`, a word wider than the box is split between
     // letters. Returns whether everything fits.
@@ -52,7 +56,8 @@ class Breaker {
         return w * size_;
     }
     void Push(std::size_t b, std::size_t e) {
-        lines_.push_back({static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e), Width(b, e)});
+        lines_.push_back(
+            {static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(e), Width(b, e)});
     }
 
     bool Paragraph(std::size_t b, std::size_t e, float room, bool breakWords) {
@@ -128,8 +133,8 @@ TextFit Result(const Breaker& b, float size, const std::vector<TextLine>& lines,
 
 }  // namespace
 
-TextFit LayOutText(const FontMetrics& fonts, std::string_view text, float boxWidth,
-                   float boxHeight, const TextRule& rule, std::vector<TextLine>& lines) {
+TextFit LayOutText(const FontMetrics& fonts, std::string_view text, float boxWidth, float boxHeight,
+                   const TextRule& rule, std::vector<TextLine>& lines) {
     Breaker b(fonts, text, rule, boxWidth, boxHeight, lines);
     const float top = std::max(rule.size, 0.0f);
     const float floor = std::min(std::max(rule.minSize, 0.0f), top);

@@ -34,8 +34,8 @@ struct TextRule {
 
 // Lays out `text` in a box of the same units as the rule's sizes; the lines go to `lines`
 // (their capacity kept from call to call).
-TextFit LayOutText(const FontMetrics& fonts, std::string_view text, float boxWidth,
-                   float boxHeight, const TextRule& rule, std::vector<TextLine>& lines);
+TextFit LayOutText(const FontMetrics& fonts, std::string_view text, float boxWidth, float boxHeight,
+                   const TextRule& rule, std::vector<TextLine>& lines);
 
 // Draws laid-out lines in their box (pixels), the block placed by alignX and alignY (0 left or
 // top, 0.5 centre, 1 right or bottom) with room kept for the outline.

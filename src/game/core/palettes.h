@@ -19,9 +19,9 @@ inline constexpr std::array<std::string_view, kPaletteCount> kPaletteNames{
     "Standard", "Protanopia", "Deuteranopia", "Tritanopia"};
 
 struct CuePalette {
-    Color playerLine;   // at the muzzle; it fades a little towards its end
-    Color banditLine;   // the bandits' and the boss's, at the muzzle
-    Color banditMarker; // over a bandit car
+    Color playerLine;    // at the muzzle; it fades a little towards its end
+    Color banditLine;    // the bandits' and the boss's, at the muzzle
+    Color banditMarker;  // over a bandit car
 };
 
 // The palette stored under index, the standard one for an index out of range.

@@ -37,7 +37,8 @@ void Fill(Dropdown& d, const std::array<std::string_view, N>& phrases, int value
 
 void ApplyViewSettings(Engine& engine) {
     Prefs& prefs = engine.prefs();
-    engine.ui().SetTextScale(ViewSettings::kTextScales[static_cast<std::size_t>(TextSizeOf(prefs))]);
+    engine.ui().SetTextScale(
+        ViewSettings::kTextScales[static_cast<std::size_t>(TextSizeOf(prefs))]);
     engine.graphics().setPalette(Stored(prefs, SavedKeys::Palette, kPaletteCount));
     engine.graphics().setReduceMotion(prefs.GetInt(SavedKeys::ReduceMotion, 0) == 1);
 }

@@ -86,13 +86,13 @@ TEST(PoFile, SaysWhereAFileIsBroken) {
         const char* text;
         const char* where;
     } cases[] = {
-        {"msgid \"A\"\nmsgstr \"B\n", "line 2"},                           // unclosed string
+        {"msgid \"A\"\nmsgstr \"B\n", "line 2"},                         // unclosed string
         {"msgid \"A\"\n", "line 1"},                                     // no msgstr
         {"msgstr \"B\"\n", "line 1"},                                    // msgstr first
-        {"msgid \"A\"\nmsgstr \"\\q\"\n", "line 2"},                      // unknown escape
+        {"msgid \"A\"\nmsgstr \"\\q\"\n", "line 2"},                     // unknown escape
         {"msgid \"A\"\nmsgid_plural \"As\"\nmsgstr \"B\"\n", "line 3"},  // plural needs [N]
         {"msgid \"A\"\nmsgstr[0] \"B\"\n", "line 2"},                    // [N] without plural
-        {"msgid \"A\"\nmsgstr \"B\"\nwhat \"C\"\n", "line 3"},            // unknown keyword
+        {"msgid \"A\"\nmsgstr \"B\"\nwhat \"C\"\n", "line 3"},           // unknown keyword
         {"\"stray\"\n", "line 1"},
     };
     for (const auto& c : cases) {
@@ -143,9 +143,8 @@ TEST(PluralRule, RefusesWhatIsNoRuleAndKeepsItsOwn) {
     }
     PluralRule deep;
     std::string error;
-    EXPECT_FALSE(deep.Parse("nplurals=2; plural=" + std::string(500, '(') + "n" +
-                                std::string(500, ')') + ";",
-                            &error));
+    EXPECT_FALSE(deep.Parse(
+        "nplurals=2; plural=" + std::string(500, '(') + "n" + std::string(500, ')') + ";", &error));
 }
 
 TEST(Catalogue, LooksPhrasesUpAndFallsBackToEnglish) {
@@ -165,9 +164,9 @@ TEST(Catalogue, LooksPhrasesUpAndFallsBackToEnglish) {
     EXPECT_NE(c.generation(), before);
     EXPECT_EQ(c.Get("PLAY"), "LOS");
     EXPECT_EQ(c.Get("settings tab", "GAME"), "SPIEL");
-    EXPECT_EQ(c.Get("GAME"), "GAME");          // another context
-    EXPECT_EQ(c.Get("NOT NOW"), "NOT NOW");    // fuzzy: not used
-    EXPECT_EQ(c.Get("DONE"), "DONE");          // untranslated
+    EXPECT_EQ(c.Get("GAME"), "GAME");        // another context
+    EXPECT_EQ(c.Get("NOT NOW"), "NOT NOW");  // fuzzy: not used
+    EXPECT_EQ(c.Get("DONE"), "DONE");        // untranslated
     EXPECT_EQ(c.Get("NEVER SEEN"), "NEVER SEEN");
     EXPECT_EQ(c.Plural("{0} COIN", "{0} COINS", 1), "{0} MÜNZE");
     EXPECT_EQ(c.Plural("{0} COIN", "{0} COINS", 5), "{0} MÜNZEN");
@@ -190,11 +189,10 @@ TEST(Catalogue, FindsLanguagesByLocaleNamesAndTags) {
         const char* tag;
         int index;
     } cases[] = {
-        {"de_DE.UTF-8", 1}, {"de", 1},     {"de-AT", 1},          {"DE_ch", 1},
-        {"pt_BR.UTF-8", 2}, {"pt-BR", 2},  {"pt_PT", 2},          {"pt", 2},
-        {"fr_CA@euro", 3},  {"en_GB", 0},  {"en", 0},             {"C", -1},
-        {"POSIX", -1},      {"C.UTF-8", -1}, {"zh_CN.UTF-8", -1}, {"", -1},
-        {"klingon", -1},
+        {"de_DE.UTF-8", 1}, {"de", 1},       {"de-AT", 1},  {"DE_ch", 1},      {"pt_BR.UTF-8", 2},
+        {"pt-BR", 2},       {"pt_PT", 2},    {"pt", 2},     {"fr_CA@euro", 3}, {"en_GB", 0},
+        {"en", 0},          {"C", -1},       {"POSIX", -1}, {"C.UTF-8", -1},   {"zh_CN.UTF-8", -1},
+        {"", -1},           {"klingon", -1},
     };
     for (const auto& k : cases) EXPECT_EQ(c.Find(k.tag), k.index) << k.tag;
     EXPECT_EQ(c.Choose(std::vector<std::string>{"zh_CN", "fr-FR", "de"}), 3);
@@ -235,7 +233,7 @@ TEST(Catalogue, AFolderWithABrokenLanguageKeepsItsPlaceAndShowsEnglish) {
     };
     write("LINGUAS", "# comment\nde xx\nfr\n");
     write("lanefire.pot", "msgid \"PLAY\"\nmsgstr \"\"\n\nmsgid \"É\"\nmsgstr \"\"\n");
-    write("de.po", kGerman);                 // its "BAD {0}" is left out, the rest shows
+    write("de.po", kGerman);  // its "BAD {0}" is left out, the rest shows
     write("fr.po", "msgid \"PLAY\"\nmsgstr \"JOUER\n");  // broken: French shows English
     struct Lines final : Log {
         void Write(LogLevel, std::string_view m) override { text += std::string(m) + "\n"; }

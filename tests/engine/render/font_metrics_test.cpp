@@ -34,9 +34,14 @@ TEST(FontMetrics, AgreeWithTheRenderersAtlasInEveryLanguage) {
         ImFont* font = atlas.AddFontFromFileTTF(path.c_str(), 40.0f, &config, ranges.data());
         ASSERT_NE(font, nullptr);
         ASSERT_TRUE(atlas.Build());
-        const std::vector<std::string> samples = {
-            "PLAY", "Données personnalisées?", "ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "ŞİMDİ DEĞİL ığüşöç",
-            "НАСТРОЙКИ Ёжик съел щи", "¡Jugar ahora! ÑANDÚ", "Olá, ação", "中?"};
+        const std::vector<std::string> samples = {"PLAY",
+                                                  "Données personnalisées?",
+                                                  "ZAŻÓŁĆ GĘŚLĄ JAŹŃ",
+                                                  "ŞİMDİ DEĞİL ığüşöç",
+                                                  "НАСТРОЙКИ Ёжик съел щи",
+                                                  "¡Jugar ahora! ÑANDÚ",
+                                                  "Olá, ação",
+                                                  "中?"};
         for (const std::string& s : samples)
             for (float size : {20.0f, 46.0f, 80.0f}) {
                 const float drawn =

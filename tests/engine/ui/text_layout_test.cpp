@@ -137,8 +137,8 @@ TEST_F(TextWidget, TheTextSizeSettingGrowsTextsWithinTheirRectangles) {
     GameObject& canvas = MakeCanvas();
     ui().SetFonts(FontMetrics::Load(kFontDir, InterfaceGlyphs(rt().texts()), nullptr));
     auto make = [&](std::string_view name, Vector2 size) -> Text& {
-        Text& t = MakeRect(canvas.transform(), name, {0.5f, 0.5f}, {0, 0}, size)
-                      .AddComponent<Text>();
+        Text& t =
+            MakeRect(canvas.transform(), name, {0.5f, 0.5f}, {0, 0}, size).AddComponent<Text>();
         t.setText("OK");
         t.fontSize = 60;
         return t;
@@ -160,14 +160,15 @@ TEST_F(TextWidget, TheTextSizeSettingGrowsTextsWithinTheirRectangles) {
 TEST_F(TextWidget, APhraseFollowsTheLanguageOnScreenAndWhenShownAgain) {
     Catalogue texts;
     std::string error;
-    ASSERT_TRUE(texts.AddLanguage("fr",
-                                  "msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n\n"
-                                  "msgid \"PLAY\"\nmsgstr \"JOUER\"\n\n"
-                                  "msgctxt \"tab\"\nmsgid \"GAME\"\nmsgstr \"JEU\"\n\n"
-                                  "msgid \"{1}: LEVEL {0}\"\nmsgstr \"NIVEAU {0} ({1})\"\n\n"
-                                  "msgid \"{0} COIN\"\nmsgid_plural \"{0} COINS\"\n"
-                                  "msgstr[0] \"{0} PIÈCE\"\nmsgstr[1] \"{0} PIÈCES\"\n",
-                                  &error))
+    ASSERT_TRUE(
+        texts.AddLanguage("fr",
+                          "msgid \"\"\nmsgstr \"Plural-Forms: nplurals=2; plural=(n > 1);\\n\"\n\n"
+                          "msgid \"PLAY\"\nmsgstr \"JOUER\"\n\n"
+                          "msgctxt \"tab\"\nmsgid \"GAME\"\nmsgstr \"JEU\"\n\n"
+                          "msgid \"{1}: LEVEL {0}\"\nmsgstr \"NIVEAU {0} ({1})\"\n\n"
+                          "msgid \"{0} COIN\"\nmsgid_plural \"{0} COINS\"\n"
+                          "msgstr[0] \"{0} PIÈCE\"\nmsgstr[1] \"{0} PIÈCES\"\n",
+                          &error))
         << error;
     rt().SetTexts(&texts);
     GameObject& canvas = MakeCanvas();

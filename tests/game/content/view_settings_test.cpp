@@ -26,7 +26,8 @@ class ViewSettingsTest : public ContentTest {
     ViewSettings& Start() {
         EXPECT_TRUE(rt().StartScene(std::string(content::kGarageScene)));
         Frames(3);
-        if (GameObject* window = test::FindPath(rt(), "Canvas/Settings Window")) window->SetActive(true);
+        if (GameObject* window = test::FindPath(rt(), "Canvas/Settings Window"))
+            window->SetActive(true);
         Frames(2);
         ViewSettings* v = nullptr;
         for (GameObject* o : rt().objects())
