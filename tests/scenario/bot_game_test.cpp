@@ -1,6 +1,7 @@
 // The bot around the runs, headless with the shipped game: it answers the privacy question as
-// told, watches a rewarded video in the garage, spends its coins on the next car or on
-// upgrades, plays, comes back from the end of a run and plays again; it closes interstitials.
+// told, watches a rewarded video in the garage, spends its coins on the next car (confirming the
+// purchase) or on upgrades, plays, comes back from the end of a run and plays again; it closes
+// interstitials.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,14 +70,15 @@ TEST_F(BotGame, ItBuysTheNextCarAsSoonAsItCanAndComesBackFromALostRun) {
     prefs.SetInt(SavedKeys::PP, 1);
     prefs.SetInt(SavedKeys::GDPR, 1);
     prefs.SetInt(StaticParams::TotalCoins, 1600);
+    prefs.SetInt(StaticParams::CurrentLevel, 2);  // two levels won: interstitials may come
     ASSERT_TRUE(rt().StartScene(0));
     ASSERT_TRUE(RunUntil("Level", 60));
     EXPECT_EQ(prefs.GetInt(CarKey(1)), SavedKeys::kYes3) << "car 1 costs 1400";
     EXPECT_EQ(prefs.GetInt(StaticParams::CarID), 1);
 
     // An interstitial is due now. The run ends (the bot's car is wrecked, or else the run is
-    // called off as lost): the lost run's panel asks for the interstitial, the bot closes it
-    // and leaves for the garage, and from there plays again.
+    // called off as lost): the bot leaves the lost run's panel for the garage, the interstitial
+    // shows on the way out, the bot closes it, and from the garage plays again.
     AdsManager* manager = AdsManager::Instance(engine());
     ASSERT_NE(manager, nullptr);
     manager->timeToShowAdsDelay = 0;

@@ -5,6 +5,7 @@
 #include "game/combat/traffic_health.h"
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
+#include "game/core/garage_values.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/pause_menu.h"
 #include "game/run/score_manager.h"
@@ -51,6 +52,22 @@ std::string_view DeathName(FrontCrash::DeathFrom cause) {
     return {};
 }
 
+std::string_view DeathCauseText(FrontCrash::DeathFrom cause) {
+    using D = FrontCrash::DeathFrom;
+    switch (cause) {
+        case D::TrafficCar: return "Wrecked by crashes into traffic";
+        case D::Truck: return "Wrecked by scrapes along a truck";
+        case D::Truck_InstaKill: return "Smashed into a truck's front or back";
+        case D::Wall: return "Wrecked by scrapes along the walls";
+        case D::Wall_InstaKill: return "Crashed into the roadside wall";
+        case D::Bandit: return "Shot down by bandits";
+        case D::Boss_Bullet: return "Shot down by the boss";
+        case D::Boss_Bomb: return "Blown up by the boss's bombs";
+        case D::Stopping: return "The car came to a standstill";
+    }
+    return {};
+}
+
 // ------------------------------------------------------------------------------- the run
 
 void FrontCrash::Start() {
@@ -61,9 +78,11 @@ Routine FrontCrash::StartRun() {
     Prefs& prefs = engine().prefs();
     const int car = prefs.GetInt(StaticParams::CarID, 0);
     const int step = prefs.GetInt(HealthUpgradeKey(car), 0);
-    const auto& table = BanditParams::Instante(engine())->healthUpgrade;
-    if (step >= 0 && step < static_cast<int>(table.size()))
-        totalHealth = table[static_cast<std::size_t>(step)];
+    // The car's own health plus the table's entry at its step.
+    const int health = CarHealth(*BanditParams::Instante(engine()),
+                                 GarageValues::Instance(engine()), car, step);
+    if (health >= 0)
+        totalHealth = health;
     else
         engine().log().Warning("FrontCrash: no health for upgrade step " + std::to_string(step));
     // The garage shows the car as a model, without play logic.
@@ -208,6 +227,8 @@ void FrontCrash::FinishRun() {
 void FrontCrash::WallInstantDeath() {
     dead_ = true;
     Report(DeathFrom::Wall_InstaKill);
+    if (auto* score = engine().FindObjectOfType<ScoreManager>())
+        score->RecordDeath(DeathFrom::Wall_InstaKill);
     totalHealth = 0;
     ShowHealth();
     const Transform& t = transform();
@@ -231,6 +252,8 @@ void FrontCrash::PlayerDead(DeathFrom deathFrom) {
     dead_ = true;
     // The wall's instant death reports itself; through here it would send nothing.
     if (deathFrom != DeathFrom::Wall_InstaKill) Report(deathFrom);
+    // The loss panel names the cause, whichever way the car went.
+    if (auto* score = engine().FindObjectOfType<ScoreManager>()) score->RecordDeath(deathFrom);
     totalHealth = 0;
     ShowHealth();
     Silence();

@@ -298,7 +298,10 @@ void LevelManager::CarDistance() {
 void LevelManager::CheckScore(bool bandit) {
     Stats& stats = engine().stats();
     stats.Add("destroyed");
-    if (bandit) stats.Add("kills");
+    if (bandit) {
+        stats.Add("kills");
+        if (auto* score = engine().FindObjectOfType<ScoreManager>()) score->AddBanditKill();
+    }
     if (stop) return;
     if (bandit) ++counterDestroy;
     if (Slider* bar = valueToBoss.get()) bar->setValue(static_cast<float>(counterDestroy));
