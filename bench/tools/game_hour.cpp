@@ -38,6 +38,11 @@ void Print(std::uint64_t seed, const test::HourResult& r) {
         "developer %.0f (play %.0f%%); spent %.0f\n",
         r.rewardedVideos, r.earned[0], r.earned[1], r.earned[2], r.earned[3], r.earned[4],
         100 * r.PlayShare(), r.spent);
+    if (r.freeRideMinute >= 0)
+        std::printf(
+            "  FREE RIDE from minute %.1f; until then play %.0f, rewarded %.0f (play %.0f%%)\n",
+            r.freeRideMinute, r.earnedBeforeFreeRide[1], r.earnedBeforeFreeRide[2],
+            100 * test::HourResult::Share(r.earnedBeforeFreeRide));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // each from a fresh store, until that first run has ended (or the frame limit), and prints one
 // line per level with the wins, the losses by cause and the runs still going.
 //
-// The bot drives the first car without upgrades, unless --hour-garage is given: then it drives
-// the car with the upgrades it owned when it first started that level in its whole-game hour on
-// the same seed (or, for a level that hour never reached, the garage of the last level it did).
+// The bot drives the first car without upgrades, unless told otherwise: with --hour-garage it
+// drives the car with the upgrades it owned when it first started that level in its whole-game
+// hour on the same seed (or, for a level that hour never reached, the garage of the last level
+// it did); with --garage CAR,HEALTH,DAMAGE that car (owned) with those steps bought.
 //
-//   lanefire_win_rate [--hour-garage] SEEDS LEVEL...    for instance: lanefire_win_rate 20 2 9 14
+//   lanefire_win_rate [--hour-garage | --garage C,H,D] SEEDS LEVEL...
+//   for instance: lanefire_win_rate 20 2 9 14
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,9 +66,27 @@ test::Garage GarageFor(const test::HourResult& hour, int level, bool* reached) {
 int main(int argc, char** argv) {
     int a = 1;
     const bool hourGarage = argc > 1 && std::strcmp(argv[1], "--hour-garage") == 0;
-    if (hourGarage) ++a;
+    std::optional<test::Garage> chosen;
+    if (hourGarage) {
+        ++a;
+    } else if (argc > 2 && std::strcmp(argv[1], "--garage") == 0) {
+        int car = 0, health = 0, damage = 0;
+        if (std::sscanf(argv[2], "%d,%d,%d", &car, &health, &damage) != 3 || car < 0 ||
+            car >= static_cast<int>(content::kPlayerCars.size())) {
+            std::fprintf(stderr, "lanefire_win_rate: --garage takes CAR,HEALTH,DAMAGE\n");
+            return 2;
+        }
+        test::Garage g;
+        g.car = car;
+        g.owned[0] = g.owned[static_cast<std::size_t>(car)] = 3;
+        g.health[static_cast<std::size_t>(car)] = health;
+        g.damage[static_cast<std::size_t>(car)] = damage;
+        chosen = g;
+        a += 2;
+    }
     if (argc - a < 2) {
-        std::fprintf(stderr, "usage: lanefire_win_rate [--hour-garage] SEEDS LEVEL...\n");
+        std::fprintf(stderr,
+                     "usage: lanefire_win_rate [--hour-garage | --garage C,H,D] SEEDS LEVEL...\n");
         return 2;
     }
     const int seeds = std::atoi(argv[a++]);
@@ -81,7 +101,7 @@ int main(int argc, char** argv) {
         std::map<std::string, int> results;
         int unreached = 0;
         for (int seed = 1; seed <= seeds; ++seed) {
-            std::optional<test::Garage> garage;
+            std::optional<test::Garage> garage = chosen;
             if (hourGarage) {
                 bool reached = false;
                 garage = GarageFor(hours[static_cast<std::size_t>(seed - 1)], level, &reached);

@@ -49,15 +49,17 @@ TEST_F(BotGame, FromTheFirstStartItRefusesPlaysThenWatchesAndUpgrades) {
     EXPECT_EQ(prefs.GetInt(SavedKeys::PP), 1);
     EXPECT_EQ(prefs.GetInt(SavedKeys::GDPR, -1), 0);
     // The first visit goes straight to the road: 300 coins buy nothing while half the next
-    // car's price (1400) is kept.
+    // car's price (3000) is kept.
     ASSERT_TRUE(RunUntil("Level", 5));
     EXPECT_EQ(prefs.GetInt(HealthUpgradeKey(0)) + prefs.GetInt(DamageUpgradeKey(0)), 0);
 
     ScoreManager* score = rt().FindObjectOfType<ScoreManager>();
     ASSERT_NE(score, nullptr);
+    prefs.SetInt(StaticParams::TotalCoins, 1500);  // as if the run had paid well
     score->Finish(false);
     ASSERT_TRUE(RunUntil("Garage", 40));
-    // Back from the run: one video for free coins, then the cheaper upgrade steps.
+    // Back from the run: one video for free coins (2500 then), then the cheaper upgrade steps
+    // while 1500 stay saved.
     ASSERT_TRUE(RunUntil("Level", 40));
     EXPECT_EQ(ads().shownCount(AdService::Vendor, AdKind::Rewarded) +
                   ads().shownCount(AdService::SecondNetwork, AdKind::Rewarded),
@@ -69,11 +71,11 @@ TEST_F(BotGame, FromTheFirstStartItRefusesPlaysThenWatchesAndUpgrades) {
 TEST_F(BotGame, ItBuysTheNextCarAsSoonAsItCanAndComesBackFromALostRun) {
     prefs.SetInt(SavedKeys::PP, 1);
     prefs.SetInt(SavedKeys::GDPR, 1);
-    prefs.SetInt(StaticParams::TotalCoins, 1600);
+    prefs.SetInt(StaticParams::TotalCoins, 3200);
     prefs.SetInt(StaticParams::CurrentLevel, 2);  // two levels won: interstitials may come
     ASSERT_TRUE(rt().StartScene(0));
     ASSERT_TRUE(RunUntil("Level", 60));
-    EXPECT_EQ(prefs.GetInt(CarKey(1)), SavedKeys::kYes3) << "car 1 costs 1400";
+    EXPECT_EQ(prefs.GetInt(CarKey(1)), SavedKeys::kYes3) << "car 1 costs 3000";
     EXPECT_EQ(prefs.GetInt(StaticParams::CarID), 1);
 
     // An interstitial is due now. The run ends (the bot's car is wrecked, or else the run is

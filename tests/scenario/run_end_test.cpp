@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBosslessLevel = 2;  // the shipped table's third row has no boss
-constexpr std::uint64_t kSeed = 3;
+constexpr std::uint64_t kSeed = 4;
 constexpr int kFrames = 60 * 120;  // two minutes of real time: the win, then the frozen panel
 
 std::string ReadFile(const fs::path& file) {

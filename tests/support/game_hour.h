@@ -85,7 +85,9 @@ struct HourResult {
     int levelsWon = 0;
     std::vector<Interstitial> interstitials;
     int rewardedVideos = 0;
-    double earned[5] = {};  // start, play, rewarded, shop, developer
+    double earned[5] = {};                // start, play, rewarded, shop, developer
+    double earnedBeforeFreeRide[5] = {};  // the same when FREE RIDE first started (or the end)
+    double freeRideMinute = -1;
     double spent = 0;
     int balance = 0;
     int rewardsPaid = 0;    // rewarded videos that paid
@@ -96,7 +98,11 @@ struct HourResult {
         for (double e : earned) t += e;
         return t;
     }
-    double PlayShare() const { return EarnedTotal() > 0 ? earned[1] / EarnedTotal() : 0; }
+    double PlayShare() const { return Share(earned); }
+    static double Share(const double* e) {
+        const double total = e[0] + e[1] + e[2] + e[3] + e[4];
+        return total > 0 ? e[1] / total : 0;
+    }
     int MostStarts() const {
         int most = 0;
         for (const HourLevel& l : levels) most = std::max(most, l.starts);
@@ -116,6 +122,12 @@ inline int NumberIn(std::string_view name, std::string_view prefix, std::string_
         n = n * 10 + (c - '0');
     }
     return n;
+}
+
+inline void ReadEarned(const Stats& stats, double* earned) {
+    const char* sources[5] = {"earned.start", "earned.play", "earned.rewarded", "earned.shop",
+                              "earned.developer"};
+    for (int s = 0; s < 5; ++s) earned[s] = stats.Number(sources[s]);
 }
 
 inline HourResult PlayGameHour(std::uint64_t seed, int frames = kHourFrames) {
@@ -139,7 +151,10 @@ inline HourResult PlayGameHour(std::uint64_t seed, int frames = kHourFrames) {
         const auto& events = game.analytics.events;
         for (; seenEvents < events.size(); ++seenEvents) {
             const std::string& e = events[seenEvents];
-            if (e == "Level_Free_Ride_Start") ++r.freeRideStarts;
+            if (e == "Level_Free_Ride_Start" && r.freeRideStarts++ == 0) {
+                r.freeRideMinute = minute;
+                ReadEarned(rt.stats(), r.earnedBeforeFreeRide);
+            }
             const int started = NumberIn(e, "Level_", "_Start");
             if (started >= 1 && started <= rows) {
                 HourLevel& l = r.levels[static_cast<std::size_t>(started - 1)];
@@ -173,9 +188,8 @@ inline HourResult PlayGameHour(std::uint64_t seed, int frames = kHourFrames) {
     r.rewardedVideos = static_cast<int>(rewardedBefore);
     const Stats& stats = rt.stats();
     r.levelsWon = static_cast<int>(stats.Number("levels_won"));
-    const char* sources[5] = {"earned.start", "earned.play", "earned.rewarded", "earned.shop",
-                              "earned.developer"};
-    for (int s = 0; s < 5; ++s) r.earned[s] = stats.Number(sources[s]);
+    ReadEarned(stats, r.earned);
+    if (r.freeRideStarts == 0) ReadEarned(stats, r.earnedBeforeFreeRide);
     r.spent = stats.Number("spent.cars") + stats.Number("spent.upgrades");
     r.balance = game.prefs.GetInt(StaticParams::TotalCoins);
     r.rewardsPaid = static_cast<int>(stats.Number("ads.rewards"));
