@@ -442,7 +442,7 @@ GameObject& BuildCarConfirmation(Engine& e, Transform& canvas, MainMenu& menu) {
     Text& q = Label(question, "Buy this car for", 44, kMuted);
     q.outlineWidth = 0;
     CoinBadge(e, *card, {0.5f, 1}, {-230, -290}, 100);
-    GameObject& price = Pinned(e, *card, "Price", {0.5f, 1}, {60, -290}, {500, 110});
+    GameObject& price = Pinned(e, *card, "Price", {0.5f, 1}, {90, -290}, {500, 110});
     Text& p = Label(price, "", 72, kYellow);
     p.alignment = TextAnchor::MiddleLeft;
     p.text.reserve(24);
