@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/back_key.h"
+#include "content/desktop_settings.h"
 #include "content/button_effects.h"
 #include "content/content.h"
 #include "content/interface_parts.h"
@@ -699,6 +700,7 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
     back.Add(confirmation, "Card/Cancel Purchase");
     back.Add(carConfirmation, "Card/Cancel Car");
     back.Add(settings, "Card/Close Settings");
+    AddBindingsToBackKey(back, settings);
     if (options.developer) {
         Button& dev = IconButton(e, root.transform(), "Open Developer", {186, -36});
         GameObject& label = Stretched(e, dev.transform(), "Text");
