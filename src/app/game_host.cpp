@@ -15,6 +15,7 @@
 #include "game/core/saved_keys.h"
 #include "game/menus/full_screen_setting.h"
 #include "game/menus/settings.h"
+#include "platform/format.h"
 #include "platform/prefs.h"
 
 namespace lf::app {
@@ -87,6 +88,9 @@ bool GameHost::RegisterGame(std::string* error) {
     if (options_.quality) runtime_->prefs().SetInt(SavedKeys::Quality, *options_.quality);
     if (options_.fullScreen) StoreFullScreen(runtime_->prefs(), true);
     ApplyStoredSettings(*runtime_);
+    // The decimal separator is read from the locale at its first use: now, not at the first
+    // distance shown in FREE RIDE, where loading the locale would take memory in play.
+    DecimalSeparator();
     return true;
 }
 

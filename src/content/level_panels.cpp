@@ -5,10 +5,11 @@
 
 #include "content/button_effects.h"
 #include "content/interface_parts.h"
+#include "game/menus/music_duck.h"
 #include "game/menus/pause_menu.h"
 #include "game/run/coin_flight.h"
-#include "platform/audio.h"
 #include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/resources.h"
 #include "platform/ui.h"
@@ -26,7 +27,6 @@ constexpr Color kSteel{0.30f, 0.40f, 0.58f, 1};
 constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
 constexpr Color kWinTitle{0.45f, 0.95f, 0.55f, 1};
 constexpr Color kLossTitle{1.0f, 0.36f, 0.3f, 1};
-constexpr Color kLossCause{1.0f, 0.62f, 0.55f, 1};
 constexpr Color kSoft{0.85f, 0.88f, 0.95f, 1};
 constexpr Color kViolet{0.55f, 0.32f, 0.92f, 1};
 constexpr int kFlyingCoins = 8;
@@ -86,14 +86,8 @@ Text& FigureRow(Engine& e, Transform& card, int row, std::string_view name,
 }
 
 // The figures, the balance under them and the coins that fly from one to the other.
-void AddFigures(Engine& e, Transform& card, GameObject& panel, bool win,
-                ScoreManager::RunFigures& figures, Ref<Text>& balance) {
-    if (!win) {
-        GameObject& cause = Pinned(e, card, "Cause", {0.5f, 1}, {0, -185}, {820, 80});
-        Text& t = Label(cause, "", 46, kLossCause);
-        t.text.reserve(64);
-        figures.cause = t;
-    }
+void AddFigures(Engine& e, Transform& card, GameObject& panel, ScoreManager::RunFigures& figures,
+                Ref<Text>& balance) {
     Text& coins = FigureRow(e, card, 0, "Run Coins", "COINS EARNED", kGold);
     figures.coins = coins;
     figures.bandits = FigureRow(e, card, 1, "Bandits", "BANDITS DESTROYED", Color::white());
@@ -121,7 +115,7 @@ void AddFigures(Engine& e, Transform& card, GameObject& panel, bool win,
         c.gameObject().SetActive(false);
         flight.coins.emplace_back(c.GetComponent<RectTransform>());
     }
-    auto& chink = panel.AddComponent<AudioSource>();
+    auto& chink = amount.AddComponent<AudioSource>();  // the panel has its sting
     chink.clip = e.resources().Load<AudioClip>("coin");
     chink.setVolume(0.5f);
     flight.landing = chink;
@@ -170,6 +164,23 @@ void AddPause(Engine& e, Transform& holder, PauseMenu& menu, LevelPanels& out) {
     out.pauseButtons = col;
 }
 
+// What wrecked the car, under the loss panel's title; the score manager fills it in.
+Text& CauseLine(Engine& e, Transform& card) {
+    GameObject& line = Pinned(e, card, "Cause", {0.5f, 1}, {0, -185}, {820, 80});
+    Text& text = Label(line, "", 46, {1.0f, 0.82f, 0.78f, 1});
+    text.text.reserve(64);  // filled in at the end of a run: no allocation then
+    return text;
+}
+
+// The sting that plays as the panel shows, over the ducked music.
+void Sting(GameObject& panel, std::string_view clip) {
+    auto& sting = panel.AddComponent<AudioSource>();
+    sting.clip = panel.engine().resources().Load<AudioClip>(clip);
+    sting.playOnAwake = true;
+    sting.setVolume(0.9f);
+    panel.AddComponent<MusicDuck>();
+}
+
 // The end panels: a title, the run's figures (and on a loss its cause), the coin balance, on
 // a win the offer to double the run's coins, and the two ways on.
 GameObject& AddEnd(Engine& e, Transform& holder, PauseMenu& menu, bool win, LevelPanels& out) {
@@ -177,8 +188,10 @@ GameObject& AddEnd(Engine& e, Transform& holder, PauseMenu& menu, bool win, Leve
     GameObject& panel = Card(e, holder, win ? "Win Panel" : "Lose Panel",
                              {900, win ? 1290.0f : 1140.0f}, win ? -70.0f : -20.0f, card);
     Title(e, *card, win ? "LEVEL CLEARED" : "WRECKED", win ? kWinTitle : kLossTitle);
-    AddFigures(e, *card, panel, win, win ? out.winFigures : out.loseFigures,
+    if (!win) out.loseCause = CauseLine(e, *card);
+    AddFigures(e, *card, panel, win ? out.winFigures : out.loseFigures,
                win ? out.winCoins : out.loseCoins);
+    Sting(panel, win ? "win_sting" : "loss_sting");
     if (win) out.doubleCoins = AddDoubleCoins(e, *card);
     // After a win the stored level has moved on, so the level scene plays the next one. An
     // interstitial that is due shows on the way out, never before the panel.

@@ -1,8 +1,9 @@
 #pragma once
 // The level's panels over the run: pause (resume, retry, exit, and room for a settings button),
-// win and loss with the run's figures and the coin balance (and on a win the offer to double
-// the run's coins), the FREE RIDE record and the loading screen. Their buttons call the scene's
-// PauseMenu; the offer calls its ScoreManager.
+// win and loss with the run's figures and the coin balance (on a loss what wrecked the car, on a
+// win the offer to double the run's coins), each with its sting while the music ducks under it,
+// the FREE RIDE record and the loading screen. Their buttons call the scene's PauseMenu; the
+// offer calls its ScoreManager.
 
 #include <string_view>
 
@@ -30,6 +31,7 @@ struct LevelPanels {
     Ref<GameObject> lose;
     Ref<Text> loseCoins;
     ScoreManager::RunFigures loseFigures;
+    Ref<Text> loseCause;  // what wrecked the car
     Ref<GameObject> best;
     Ref<Text> bestRecord;
     Ref<GameObject> loading;

@@ -171,6 +171,7 @@ void AddScoreManager(Engine& e, const LevelInterface& ui) {
     score.bestPanel = ui.panels.best;
     score.bestRecord = ui.panels.bestRecord;
     score.avoid = ui.hint;
+    score.deathCause = ui.panels.loseCause;
     // Play in this scene is what spaces the interstitials.
     score.gameObject().AddComponent<AdsPlayClock>();
 }

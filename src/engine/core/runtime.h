@@ -10,6 +10,7 @@
 
 #include "engine/core/subsystem.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/stats.h"
@@ -83,6 +84,13 @@ public:
     // How often the app has gone to the background so far.
     std::uint64_t backgroundVisits() const { return backgroundVisits_; }
 
+    // The window layer stops the frames while nothing of the game can be seen (a minimised
+    // window, a hidden browser tab, the page's turn screen over a phone held sideways) and says
+    // so here; the backends hear it at once, between frames (the sound device is held, since
+    // the sources' clocks stand still too). Headless runs never stop.
+    void SetFramesStopped(bool stopped);
+    bool framesStopped() const { return framesStopped_; }
+
     // ---- running ----
     // Builds the scene of the build list at once (before the first frame).
     bool StartScene(std::string_view name);
@@ -125,6 +133,7 @@ public:
     Log& log() override;
     Random& random() override;
     Input& input() override { return input_; }
+    Haptics& haptics() override { return haptics_; }
     Physics& physics() override;
     Audio& audio() override;
     Graphics& graphics() override;
@@ -163,6 +172,7 @@ private:
     RuntimeServices services_;
     Time time_;
     Input input_;
+    Haptics haptics_;
     Stats stats_;
     Physics* physics_ = nullptr;
     Audio* audio_ = nullptr;
@@ -177,6 +187,7 @@ private:
     bool backgroundHeard_ = false;  // what components last heard
     bool leftSinceHeard_ = false;   // went to the background since they last heard
     std::uint64_t backgroundVisits_ = 0;
+    bool framesStopped_ = false;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     bool profiling_ = false;
     std::vector<double> fixedStepSeconds_;  // per subsystem, while profiling

@@ -6,6 +6,7 @@
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
 #include "game/core/garage_values.h"
+#include "game/core/haptic_pulses.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/pause_menu.h"
 #include "game/run/score_manager.h"
@@ -16,6 +17,7 @@
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -48,22 +50,6 @@ std::string_view DeathName(FrontCrash::DeathFrom cause) {
         case D::Boss_Bullet: return AnalyticsDeath::bossBullet;
         case D::Boss_Bomb: return AnalyticsDeath::bossBomb;
         case D::Stopping: return AnalyticsDeath::stopping;
-    }
-    return {};
-}
-
-std::string_view DeathCauseText(FrontCrash::DeathFrom cause) {
-    using D = FrontCrash::DeathFrom;
-    switch (cause) {
-        case D::TrafficCar: return "Wrecked by crashes into traffic";
-        case D::Truck: return "Wrecked by scrapes along a truck";
-        case D::Truck_InstaKill: return "Smashed into a truck's front or back";
-        case D::Wall: return "Wrecked by scrapes along the walls";
-        case D::Wall_InstaKill: return "Crashed into the roadside wall";
-        case D::Bandit: return "Shot down by bandits";
-        case D::Boss_Bullet: return "Shot down by the boss";
-        case D::Boss_Bomb: return "Blown up by the boss's bombs";
-        case D::Stopping: return "The car came to a standstill";
     }
     return {};
 }
@@ -124,6 +110,8 @@ void FrontCrash::Lose(int amount, DeathFrom cause) {
 
 void FrontCrash::Hit(int amount, DeathFrom df) {
     if (dead_) return;
+    engine().haptics().Vibrate(df == DeathFrom::Boss_Bomb ? HapticPulses::Bomb
+                                                          : HapticPulses::HitTaken);
     Lose(amount, df);
 }
 
@@ -148,6 +136,7 @@ void FrontCrash::OnCollisionEnter(const Collision& c) {
 void FrontCrash::HitCar(const Collision& c) {
     PlayCrashSound();
     if (!(c.relativeVelocity.magnitude() > collisionVelocity)) return;
+    engine().haptics().Vibrate(HapticPulses::Crash);
     if (Rigidbody* other = c.rigidbody)
         other->AddForce(other->velocity().normalized() * (force * 3));
     CrashEffects(c);
@@ -160,6 +149,7 @@ void FrontCrash::HitCar(const Collision& c) {
 }
 
 void FrontCrash::HitTruck(const Collision& c) {
+    engine().haptics().Vibrate(HapticPulses::Crash);
     const float d = Vector3::Dot(c.transform->forward(), c.GetContact(0).normal);
     if (std::fabs(d) > kAlong) {
         PlayerDead(DeathFrom::Truck_InstaKill);
@@ -176,6 +166,7 @@ void FrontCrash::HitWall(const Collision& c) {
         if (c.relativeVelocity.magnitude() + own < deadVelocity) WallInstantDeath();
         return;
     }
+    engine().haptics().Vibrate(HapticPulses::Crash);
     CrashEffects(c);
     const float push = Vector3::Dot(Vector3::right(), c.GetContact(0).normal) > 0 ? kWallPush
                                                                                  : -kWallPush;
@@ -208,6 +199,13 @@ void FrontCrash::Shake(float roll, float lift) {
 
 // ------------------------------------------------------------------------------- the end
 
+// What the player learns of the end at once: the buzz of the wreck, and the loss panel's words.
+void FrontCrash::Tell(DeathFrom cause) {
+    engine().haptics().Vibrate(HapticPulses::Wrecked);
+    ScoreManager* score = manager ? manager.get() : engine().FindObjectOfType<ScoreManager>();
+    if (score) score->ShowDeathCause(cause);
+}
+
 void FrontCrash::Report(DeathFrom cause) {
     engine().stats().SetText("death", DeathName(cause));
     const BanditParams* params = BanditParams::Instante(engine());
@@ -226,9 +224,8 @@ void FrontCrash::FinishRun() {
 // The slow contact with a wall on a level with wall deaths: its own path, and its own event.
 void FrontCrash::WallInstantDeath() {
     dead_ = true;
+    Tell(DeathFrom::Wall_InstaKill);
     Report(DeathFrom::Wall_InstaKill);
-    if (auto* score = engine().FindObjectOfType<ScoreManager>())
-        score->RecordDeath(DeathFrom::Wall_InstaKill);
     totalHealth = 0;
     ShowHealth();
     const Transform& t = transform();
@@ -250,10 +247,9 @@ void FrontCrash::WallInstantDeath() {
 void FrontCrash::PlayerDead(DeathFrom deathFrom) {
     if (dead_) return;
     dead_ = true;
+    Tell(deathFrom);
     // The wall's instant death reports itself; through here it would send nothing.
     if (deathFrom != DeathFrom::Wall_InstaKill) Report(deathFrom);
-    // The loss panel names the cause, whichever way the car went.
-    if (auto* score = engine().FindObjectOfType<ScoreManager>()) score->RecordDeath(deathFrom);
     totalHealth = 0;
     ShowHealth();
     Silence();

@@ -83,14 +83,13 @@ class FrontCrash : public Component {
     void Silence();
     void FinishRun();
     void Report(DeathFrom cause);
+    void Tell(DeathFrom cause);
 
     // Wrecked: later hits, contacts and heals do nothing and the run ends only once.
     bool dead_ = false;
 };
 
 std::string_view DeathName(FrontCrash::DeathFrom cause);
-// The cause of a death as the player reads it on the loss panel, one whole phrase per cause.
-std::string_view DeathCauseText(FrontCrash::DeathFrom cause);
 
 // A health pick-up on the road: about half of them stay, and none while a boss is out (outside
 // FREE RIDE); the player's car driving through heals once.

@@ -12,6 +12,7 @@
 #include "game/core/saved_keys.h"
 #include "game/menus/pause_menu.h"
 #include "game/run/coin_flight.h"
+#include "game/run/death_cause.h"
 #include "game/world/level_manager.h"
 #include "platform/analytics.h"
 #include "platform/animation.h"
@@ -105,6 +106,7 @@ void ScoreManager::AvoidOff() {
     if (Text* hint = avoid.get()) hint->gameObject().SetActive(false);
 }
 
+
 void ScoreManager::Finish(bool win) {
     const BanditParams* params = BanditParams::Instante(engine());
     Prefs& prefs = engine().prefs();
@@ -144,10 +146,12 @@ Routine ScoreManager::Finished(bool win) {
     ShowPanel(win);
 }
 
-void ScoreManager::RecordDeath(FrontCrash::DeathFrom cause) {
+// The first death of the run is the one told.
+void ScoreManager::ShowDeathCause(FrontCrash::DeathFrom cause) {
     if (lost) return;
     lost = true;
-    deathCause = cause;
+    lossCause = cause;
+    if (Text* text = deathCause.get()) text->setText(DeathCauseText(cause));
 }
 
 // With a zero before the point, unlike the FREE RIDE readout's "##.00": the panel's figures
@@ -171,7 +175,7 @@ void ScoreManager::ShowPanel(bool win) {
     GameObject* panel = (win ? winPanel : losePanel).get();
     const int balance = Balance(engine());
     if (total) total->setText(std::to_string(balance));
-    ShowFigures(figures, win);
+    ShowFigures(figures);
     // The run's coins are in the balance already; the panel shows them arrive.
     if (CoinFlight* flight = figures.flight.get(); flight && currentCoins > 0)
         flight->Play(std::max(0, balance - currentCoins), balance);
@@ -179,16 +183,12 @@ void ScoreManager::ShowPanel(bool win) {
     panelShown_ = true;
 }
 
-void ScoreManager::ShowFigures(const RunFigures& figures, bool win) {
+void ScoreManager::ShowFigures(const RunFigures& figures) {
     if (Text* t = figures.coins.get())
         t->setText(FillPlaceholder("+{0}", std::to_string(currentCoins)));
     if (Text* t = figures.bandits.get()) t->setText(std::to_string(bandits));
     if (Text* t = figures.distance.get()) t->setText(DistanceLabel(runKm));
     if (Text* t = figures.time.get()) t->setText(TimeLabel(playSeconds));
-    if (Text* t = figures.cause.get()) {
-        t->setText(!win && lost ? DeathCauseText(deathCause) : std::string_view{});
-        t->gameObject().SetActive(!win && lost);
-    }
 }
 
 // ------------------------------------------------------------------------ x2 COINS

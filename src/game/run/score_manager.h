@@ -37,6 +37,7 @@ class ScoreManager : public Component {
     float current = 0;  // kilometres driven in this run
     int currentCoins = 0;
     Ref<Text> avoid;  // the hint; its object carries the pop-in animation
+    Ref<Text> deathCause;  // the loss panel's line that says what wrecked the car
     bool fin = false;
     bool secondBoss = false;
 
@@ -46,7 +47,6 @@ class ScoreManager : public Component {
         Ref<Text> bandits;
         Ref<Text> distance;  // "{0} KM"
         Ref<Text> time;      // minutes and seconds
-        Ref<Text> cause;     // the loss panel's cause of the wreck
         Ref<CoinFlight> flight;  // the coins into the balance
     };
     RunFigures winFigures;
@@ -57,8 +57,8 @@ class ScoreManager : public Component {
     int bandits = 0;       // bandits destroyed
     float runKm = 0;       // distance driven, whole units as kilometres (FREE RIDE or not)
     float playSeconds = 0;  // real time of play, pauses left out, until the run ended
-    bool lost = false;     // the car was wrecked; deathCause says how
-    FrontCrash::DeathFrom deathCause = FrontCrash::DeathFrom::TrafficCar;
+    bool lost = false;     // the car was wrecked; lossCause says how
+    FrontCrash::DeathFrom lossCause = FrontCrash::DeathFrom::TrafficCar;
 
     ScoreManager();
 
@@ -72,9 +72,10 @@ class ScoreManager : public Component {
     void AvoidOff();
     // The end of a fight (win) or of the car (loss).
     void Finish(bool win);
-    // The level progress counts each bandit destroyed; the crash handler names the death.
+    // The level progress counts each bandit destroyed.
     void AddBanditKill() { ++bandits; }
-    void RecordDeath(FrontCrash::DeathFrom cause);
+    // What wrecked the car, in words, for the loss panel (the first death of the run is told).
+    void ShowDeathCause(FrontCrash::DeathFrom cause);
 
     // ---- doubling the run's coins ("x2 COINS") ----
     // The offer's button: asks for a rewarded video, if the offer stands and one is ready.
@@ -101,7 +102,7 @@ class ScoreManager : public Component {
     Routine Finished(bool win);
     void ManageRecords();
     void ShowPanel(bool win);
-    void ShowFigures(const RunFigures& figures, bool win);
+    void ShowFigures(const RunFigures& figures);
 
     bool panelShown_ = false;  // the end panel is up
     bool won_ = false;         // the run ended in a win (its panel is the win panel)

@@ -33,7 +33,6 @@ class EndPanelTest : public RunFixture {
             f.bandits = &Child(e, panel, "Bandits").AddComponent<Text>();
             f.distance = &Child(e, panel, "Distance").AddComponent<Text>();
             f.time = &Child(e, panel, "Time").AddComponent<Text>();
-            if (!win) f.cause = &Child(e, panel, "Cause").AddComponent<Text>();
             auto& flight = panel.AddComponent<CoinFlight>();
             flight.from = f.coins->GetComponent<RectTransform>();
             flight.to = Child(e, panel, "Coin Icon").GetComponent<RectTransform>();
@@ -45,6 +44,7 @@ class EndPanelTest : public RunFixture {
             }
             f.flight = flight;
         }
+        score->deathCause = &Child(e, *score->losePanel, "Cause").AddComponent<Text>();
         GameObject& offer = Child(e, *score->winPanel, "Double Coins");
         offer.SetActive(false);
         score->doubleCoinsButton = offer;
@@ -113,17 +113,17 @@ TEST_F(EndPanelTest, TheFiguresAreThoseOfTheRun) {
     };
     const Case cases[] = {
         {"a win", false, true, DeathFrom::Bandit, nullptr},
-        {"traffic", false, false, DeathFrom::TrafficCar, "Wrecked by crashes into traffic"},
-        {"a truck's side", false, false, DeathFrom::Truck, "Wrecked by scrapes along a truck"},
-        {"a truck's end", false, false, DeathFrom::Truck_InstaKill,
-         "Smashed into a truck's front or back"},
-        {"the walls", false, false, DeathFrom::Wall, "Wrecked by scrapes along the walls"},
-        {"a slow wall", false, false, DeathFrom::Wall_InstaKill, "Crashed into the roadside wall"},
-        {"bandits", false, false, DeathFrom::Bandit, "Shot down by bandits"},
-        {"the boss's gun", false, false, DeathFrom::Boss_Bullet, "Shot down by the boss"},
-        {"bombs", false, false, DeathFrom::Boss_Bomb, "Blown up by the boss's bombs"},
-        {"a standstill", false, false, DeathFrom::Stopping, "The car came to a standstill"},
-        {"a FREE RIDE record", true, false, DeathFrom::Boss_Bomb, "Blown up by the boss's bombs"},
+        {"traffic", false, false, DeathFrom::TrafficCar, "CRASHED INTO TRAFFIC"},
+        {"the boss truck's side", false, false, DeathFrom::Truck, "SIDESWIPED BY THE BOSS TRUCK"},
+        {"the boss truck's end", false, false, DeathFrom::Truck_InstaKill,
+         "HIT THE BOSS TRUCK HEAD-ON"},
+        {"the walls", false, false, DeathFrom::Wall, "SCRAPED APART ON THE WALLS"},
+        {"a slow wall", false, false, DeathFrom::Wall_InstaKill, "STALLED AGAINST THE WALL"},
+        {"bandits", false, false, DeathFrom::Bandit, "SHOT DOWN BY A BANDIT"},
+        {"the boss's gun", false, false, DeathFrom::Boss_Bullet, "SHOT DOWN BY THE BOSS"},
+        {"bombs", false, false, DeathFrom::Boss_Bomb, "BLOWN UP BY A BOMB"},
+        {"a standstill", false, false, DeathFrom::Stopping, "YOUR CAR STOPPED MOVING"},
+        {"a FREE RIDE record", true, false, DeathFrom::Boss_Bomb, "BLOWN UP BY A BOMB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,10 +143,7 @@ TEST_F(EndPanelTest, TheFiguresAreThoseOfTheRun) {
         EXPECT_EQ(Says(f.bandits), "3");
         EXPECT_EQ(Says(f.distance), "1.23 KM");
         EXPECT_EQ(Says(f.time), "1:15");
-        if (c.causeText) {
-            EXPECT_TRUE(Shown(f.cause->gameObject()));
-            EXPECT_EQ(Says(f.cause), c.causeText);
-        }
+        EXPECT_EQ(Says(score->deathCause), c.causeText ? c.causeText : "");
         EXPECT_EQ(Shown(score->bestPanel), c.freeRide);
         if (c.freeRide) {
             EXPECT_EQ(Says(score->bestRecord), "1.234");
