@@ -29,6 +29,7 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/pause_menu.h"
 #include "game/menus/tab_group.h"
+#include "game/menus/video_offer.h"
 #include "game/run/front_crash.h"
 #include "game/run/score_manager.h"
 #include "game/world/level_manager.h"
@@ -330,14 +331,20 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
     menu.LoadUpgrade();
     Frames(2);
     Check("garage, an upgrade complete");
-    menu.NextCar(true);
-    Frames(2);
-    Check("garage, a car for sale");
-    for (std::size_t car = 2; car < content::kPlayerCars.size(); ++car) {
+    // Each car for sale, and the confirmation that names it and its price.
+    prefs.SetInt(StaticParams::TotalCoins, 1000000);
+    for (std::size_t car = 1; car < content::kPlayerCars.size(); ++car) {
         menu.NextCar(true);
         Frames(2);
-        Check("garage, car " + std::to_string(car + 1));
+        const std::string which = car == 1 ? "a car for sale" : "car " + std::to_string(car + 1);
+        Check("garage, " + which);
+        menu.BuyCar();
+        Frames(30);
+        ASSERT_NE(Shown("Canvas/Car Confirmation"), nullptr) << which;
+        Check("buying " + which);
+        menu.CancelBuyCar();
     }
+    prefs.SetInt(StaticParams::TotalCoins, 0);
     SetShown("Links/More Games/Amazon Caption", true);
     SetShown("Links/More Games/Store Caption", false);
     Check("garage of the Amazon build");
@@ -351,8 +358,18 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
     Check("purchase confirmation");
     store.CancelPurchase();
     SetShown("Canvas/Coin Shop", false);
+    // With a video ready, the window offers free coins beside the coin shop; without, it
+    // sends the player to the shop (put up by hand: the garage's services have a video ready).
+    rt().secondNetwork().CacheRewardedVideo("Default");
+    Frames(60);
     SetShown("Canvas/Offer Window", true);
     Frames(30);
+    ASSERT_NE(Shown("Canvas/Offer Window/Card/Offer Video"), nullptr);
+    Check("not enough coins, a video on offer");
+    VideoOffer& offer = *Shown("Canvas/Offer Window")->GetComponent<VideoOffer>();
+    offer.body->SetPhrase(offer.withoutVideo);
+    offer.videoButton->SetActive(false);
+    offer.card->sizeDelta.y = offer.cardHeightWithout;
     Check("not enough coins");
     SetShown("Canvas/Offer Window", false);
 
@@ -444,6 +461,8 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
     score.Finish(true);
     for (int i = 0; i < 60 * 4; ++i) Frames(1);
     Check("win");
+    if (GameObject* offer = score.doubleCoinsButton.get()) offer->SetActive(true);
+    Check("win, x2 COINS on offer");
     SetShown("Panels/Loading Panel", true);
     Frames(2);
     Check("level loading");
@@ -456,6 +475,7 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
     Check("loss");
     // Every cause of a loss in its words (and one that is none of them).
     for (int cause = 0; cause <= 9; ++cause) {
+        lost.lost = false;  // the first death of a run is the one told
         lost.ShowDeathCause(static_cast<FrontCrash::DeathFrom>(cause));
         Check("loss by cause " + std::to_string(cause));
     }

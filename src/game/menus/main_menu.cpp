@@ -3,7 +3,9 @@
 #include "game/ads/ads_manager.h"
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
+#include "game/core/coins.h"
 #include "game/core/saved_keys.h"
+#include "game/menus/price_button_look.h"
 #include "game/menus/settings.h"
 #include "game/run/score_manager.h"
 #include "platform/analytics.h"
@@ -15,6 +17,7 @@
 #include "platform/prefs.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/stats.h"
 #include "platform/ui.h"
 
 namespace lf {
@@ -65,7 +68,9 @@ struct MainMenu::UpgradeKind {
 };
 
 
+
 void MainMenu::Start() {
+    PrepareCoinFigures(engine().stats());
     ShowLevel();
     Prefs& prefs = engine().prefs();
     carID = prefs.GetInt(StaticParams::CarID, 0);
@@ -96,7 +101,7 @@ void MainMenu::WriteFirstRunDefaults() {
     prefs.SetInt(SavedKeys::Effect, SavedKeys::kYes3);
     prefs.SetFloat(SavedKeys::MusicVolume, 1.0f);
     prefs.SetFloat(SavedKeys::TimeScale, 2.0f);
-    Credit(startingScore);
+    Credit(startingScore, CoinSource::Start);
 }
 
 void MainMenu::LoadUpgrade() {
@@ -109,6 +114,7 @@ void MainMenu::LoadUpgrade() {
         else
             SetPhrase(this->*kind->priceText, kCompleted);
     }
+    RefreshPriceLooks();
 }
 
 void MainMenu::UpgradeHealth() { Upgrade(HealthKind()); }
@@ -122,11 +128,10 @@ void MainMenu::Upgrade(const UpgradeKind& kind) {
     const std::vector<int>& prices = this->*kind.prices;
     if (step < 0 || step >= static_cast<int>(prices.size())) return;
     const int price = prices[static_cast<std::size_t>(step)];
-    if (Balance() < price) {
+    if (!SpendCoins(engine(), price, CoinUse::Upgrades)) {
         SetShown(shopOfferWindow, true);
         return;
     }
-    prefs.SetInt(StaticParams::TotalCoins, Balance() - price);
     prefs.SetInt(key, step + 1);
     engine().analytics().CustomEvent(FormatEventName(kind.event, step + 1));
     if (AudioSource* sound = GetComponent<AudioSource>()) sound->Play();
@@ -150,6 +155,7 @@ void MainMenu::NextCar(bool next) {
         ShowOwnedControls(false);
     }
     SetPhrase(vehiclePrice, kPrice, {PriceAt(carPrices, carID)});
+    RefreshPriceLooks();
 }
 
 void MainMenu::BuyCar() {
@@ -158,9 +164,37 @@ void MainMenu::BuyCar() {
         SetShown(shopOfferWindow, true);
         return;
     }
+    pendingCar_ = carID;
+    const std::size_t car = static_cast<std::size_t>(carID);
+    if (Text* t = confirmCarName.get()) {
+        if (car < carNames.size())
+            t->SetPhraseIn("car name", carNames[car]);
+        else
+            t->setText({});
+    }
+    if (Text* t = confirmCarPrice.get()) t->SetPlural("{0} COIN", "{0} COINS", price);
+    SetShown(carConfirmation, true);
+}
+
+void MainMenu::CancelBuyCar() { CloseConfirmation(); }
+
+void MainMenu::CloseConfirmation() {
+    pendingCar_ = -1;
+    SetShown(carConfirmation, false);
+}
+
+// Buys the car the confirmation named, if it is still the one shown and still affordable.
+void MainMenu::ConfirmBuyCar() {
+    const int car = pendingCar_;
+    CloseConfirmation();
+    if (car < 0 || car != carID) return;
+    const int price = PriceAt(carPrices, carID);
+    if (!SpendCoins(engine(), price, CoinUse::Cars)) {
+        SetShown(shopOfferWindow, true);
+        return;
+    }
     Prefs& prefs = engine().prefs();
     prefs.SetInt(CarKey(carID), SavedKeys::kYes3);
-    prefs.SetInt(StaticParams::TotalCoins, Balance() - price);
     prefs.SetInt(StaticParams::CarID, carID);
     SetShown(lockIcon, false);
     ShowOwnedControls(true);
@@ -183,12 +217,12 @@ void MainMenu::ShowAds() {
 }
 
 void MainMenu::RewardPlayer() {
-    Credit(kRewardCoins);
+    Credit(kRewardCoins, CoinSource::Rewarded);
     ShowBalance();
 }
 
 void MainMenu::AddCoins(int amount) {
-    Credit(amount);
+    Credit(amount, CoinSource::Shop);
     ShowBalance();
     StartRoutine(CloseShopIE());
 }
@@ -202,7 +236,7 @@ Routine MainMenu::CloseShopIE() {
 }
 
 void MainMenu::GiveMoney() {
-    Credit(kDeveloperCoins);
+    Credit(kDeveloperCoins, CoinSource::Developer);
     ShowBalance();
 }
 
@@ -248,7 +282,27 @@ void MainMenu::ShowOwnedControls(bool owned) {
     SetShown(damageProgress, owned);
 }
 
-void MainMenu::ShowBalance() { SetText(totalCoins, std::to_string(Balance())); }
+void MainMenu::ShowBalance() {
+    SetText(totalCoins, std::to_string(Balance()));
+    RefreshPriceLooks();
+}
+
+void MainMenu::RefreshPriceLooks() {
+    using State = PriceButtonLook::State;
+    const int balance = Balance();
+    auto look = [balance](const Ref<PriceButtonLook>& button, const std::vector<int>& prices,
+                          int step) {
+        PriceButtonLook* l = button.get();
+        if (!l) return;
+        if (step < 0 || step >= static_cast<int>(prices.size())) return l->Show(State::Done);
+        l->Show(balance >= prices[static_cast<std::size_t>(step)] ? State::Affordable
+                                                                  : State::Short);
+    };
+    Prefs& prefs = engine().prefs();
+    look(healthLook, healthPrice, prefs.GetInt(HealthUpgradeKey(carID), 0));
+    look(damageLook, damagePrice, prefs.GetInt(DamageUpgradeKey(carID), 0));
+    look(buyLook, carPrices, Owned(carID) ? -1 : carID);
+}
 
 void MainMenu::ShowLevel() {
     const BanditParams* params = BanditParams::Instante(engine());
@@ -259,13 +313,11 @@ void MainMenu::ShowLevel() {
         SetPhrase(levelText, "LEVEL {0}", {(params ? params->StoredLevel(prefs) : 0) + 1});
 }
 
-void MainMenu::Credit(int amount) {
-    engine().prefs().SetInt(StaticParams::TotalCoins, SaturatingAdd(Balance(), amount));
-}
+void MainMenu::Credit(int amount, CoinSource source) { EarnCoins(engine(), amount, source); }
 
 bool MainMenu::Owned(int car) { return engine().prefs().GetInt(CarKey(car), 0) == SavedKeys::kYes3; }
 
-int MainMenu::Balance() { return engine().prefs().GetInt(StaticParams::TotalCoins, 0); }
+int MainMenu::Balance() { return lf::Balance(engine()); }
 
 const MainMenu::UpgradeKind& MainMenu::HealthKind() {
     static const UpgradeKind kind{&HealthUpgradeKey, &MainMenu::healthPrice,
