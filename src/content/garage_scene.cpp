@@ -411,10 +411,7 @@ GameObject& BuildOfferWindow(Engine& e, Transform& canvas, const Ref<GameObject>
     offer.cardHeightWithout = 760;
     Button& video = MenuButton(e, *card, "Offer Video", "FREE 1000 COINS", kYellow, {0.5f, 0},
                                {0, 240}, {800, 150}, 52);
-    GameObject& mark = Pinned(e, video.transform(), "Video Mark", {0, 0.5f}, {60, 7}, {50, 56});
-    Image& play = Fill(mark, Color::white());
-    play.shape = ImageShape::ArrowRight;
-    play.raycastTarget = false;
+    VideoMark(e, video.transform(), 60, {50, 56}, kEdge);
     offer.videoButton = video.gameObject();
     Ref<VideoOffer> o(offer);
     video.onClick.AddListener([o] {

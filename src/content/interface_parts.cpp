@@ -44,4 +44,17 @@ Transform& NewCanvas(Engine& e, std::string_view name) {
     return go.transform();
 }
 
+GameObject& VideoMark(Engine& e, Transform& button, float left, Vector2 size, float bottomEdge) {
+    constexpr float kGap = 14;    // between the mark and the words
+    constexpr float kRight = 24;  // the words' margin on the right
+    GameObject& mark = Pinned(e, button, "Video Mark", {0, 0.5f}, {left, bottomEdge / 2}, size);
+    Image& play = Fill(mark, Color::white());
+    play.shape = ImageShape::ArrowRight;
+    play.raycastTarget = false;
+    if (Transform* label = button.Find("Text"))
+        if (auto* r = label->gameObject().GetComponent<RectTransform>())
+            r->Stretch(left + size.x + kGap, bottomEdge, kRight, 0);
+    return mark;
+}
+
 }  // namespace lf::content

@@ -33,5 +33,8 @@ Text& Label(GameObject& go, std::string_view text, float size, Color color = Col
 Image& Fill(GameObject& go, Color color, float radius = 0);
 // A root canvas object.
 Transform& NewCanvas(Engine& e, std::string_view name);
+// A white play mark at the left of a button (`left` units in, `size` units), a video's sign;
+// the button's label ("Text") keeps to the room right of it, so no language's words run under.
+GameObject& VideoMark(Engine& e, Transform& button, float left, Vector2 size, float bottomEdge);
 
 }  // namespace lf::content

@@ -127,10 +127,7 @@ void AddFigures(Engine& e, Transform& card, GameObject& panel, ScoreManager::Run
 GameObject& AddDoubleCoins(Engine& e, Transform& card) {
     Button& b = AddTextButton(e, card, "Double Coins", "x2 COINS", kViolet, {0.5f, 0},
                               {0, 255}, {600, 140});
-    GameObject& mark = Pinned(e, b.transform(), "Video Mark", {0, 0.5f}, {70, 7}, {54, 60});
-    Image& play = Fill(mark, Color::white());
-    play.shape = ImageShape::ArrowRight;
-    play.raycastTarget = false;
+    VideoMark(e, b.transform(), 70, {54, 60}, 14);
     Engine* engine = &e;
     b.onClick.AddListener([engine] {
         if (auto* score = engine->FindObjectOfType<ScoreManager>()) score->DoubleCoins();

@@ -266,9 +266,16 @@ class TextFitTest : public ::testing::Test {
             return false;
         bool covered = false;
         for (std::size_t j = line + 1; j < commands.size(); ++j) {
-            const UiDrawCommand& c = commands[j];
+            UiDrawCommand c = commands[j];
+            if (c.type == UiDrawType::Triangle) {  // a play mark, an arrow: its bounding box
+                c.x0 = std::min({c.p0.x, c.p1.x, c.p2.x});
+                c.x1 = std::max({c.p0.x, c.p1.x, c.p2.x});
+                c.y0 = std::min({c.p0.y, c.p1.y, c.p2.y});
+                c.y1 = std::max({c.p0.y, c.p1.y, c.p2.y});
+            }
             const bool shape = c.type == UiDrawType::FilledRect ||
                                c.type == UiDrawType::RoundedRect || c.type == UiDrawType::Image ||
+                               c.type == UiDrawType::Triangle ||
                                (c.type == UiDrawType::Circle && c.thickness == 0);
             if (!shape || c.color.a < 100) continue;
             const float w = std::min(t.x1, c.x1) - std::max(t.x0, c.x0);
