@@ -10,6 +10,7 @@
 #include "engine/physics/ray_query.h"
 #include "engine/physics/records.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/solver.h"
 #include "engine/physics/wheels.h"
 
 namespace lf {
@@ -158,7 +159,7 @@ PhysicsWorld::PhysicsWorld()
     : config_((UseRecyclerForBullet(), std::make_unique<btDefaultCollisionConfiguration>())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<Solver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())),
       pairFilter_(std::make_unique<PairFilter>(*this)),
