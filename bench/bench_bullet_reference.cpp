@@ -79,7 +79,8 @@ class PlainWorld {
     void Step() {
         Wheels();
         world_.stepSimulation(kStep, 1, kStep);
-        for (std::size_t i = 0; i < bodies_.size(); ++i) poses_[i] = bodies_[i]->getWorldTransform();
+        for (std::size_t i = 0; i < bodies_.size(); ++i)
+            poses_[i] = bodies_[i]->getWorldTransform();
     }
 
     int CastRays() {

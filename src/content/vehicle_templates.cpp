@@ -231,7 +231,8 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
     // onto the road: it glides above the road instead of resting on it, and the road holds no
     // contacts for it (most of a busy road's). Sideways it stays free, so a swipe pushes it
     // aside instead of throwing the player's car into a spin.
-    body.setConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+    body.setConstraints(RigidbodyConstraints::FreezeRotation |
+                        RigidbodyConstraints::FreezePositionY);
     // The body is a frictionless box; its wheels are drawn, not simulated.
     Vector3 size = look.bodySize;
     auto& box = root.AddComponent<BoxCollider>();
@@ -275,7 +276,8 @@ void BuildBoss(GameObject& root, std::string_view name, VehicleModel model) {
     auto& body = root.AddComponent<Rigidbody>();
     body.setMass(8000);
     // Upright, gliding at the traffic's ride height for good.
-    body.setConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+    body.setConstraints(RigidbodyConstraints::FreezeRotation |
+                        RigidbodyConstraints::FreezePositionY);
     auto& box = root.AddComponent<BoxCollider>();
     float top = look.bodyCenter.y + look.bodySize.y * 0.5f;
     box.setCenter({0, top * 0.5f, 0});
