@@ -157,9 +157,9 @@ void main() {
 )";
 
 // The lit shader of the Low and Medium levels, where a pixel pays for little: the light is
-// worked out per vertex (our meshes are flat-shaded low-poly models, so per-vertex diffuse light
-// is what the per-pixel shader gives them), and the pixel only multiplies and adds the fog (from
-// the interpolated offset to the camera, exact however large the triangle). Only front faces
+// worked out per vertex and the colour lit there (our meshes are flat-shaded low-poly models, so
+// per-vertex diffuse light is what the per-pixel shader gives them), and the pixel only adds the
+// fog (from the interpolated offset to the camera, exact however large the triangle). Only front faces
 // are ever drawn with it. TEXTURED samples the main texture; SPECULAR adds the per-pixel
 // highlight of glossy materials (Medium).
 const char* const kFastLitVertex = R"(
@@ -177,8 +177,7 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-out vec4 vColor;
-out vec3 vLight;
+out vec4 vShaded;  // the colour in its light, and its opacity
 out vec3 vToCamera;
 #ifdef TEXTURED
 out vec2 vUv;
@@ -196,8 +195,8 @@ void main() {
     vec3 n = normalize(WorldNormal(mat3(aModel), aNormal));
     float ndl = max(dot(n, uToLight), 0.0);
     vec3 light = uLit > 0.5 ? uAmbient * (0.78 + 0.22 * n.y) + uLightColor * ndl : vec3(1.0);
-    vLight = light + vec3(uEmission);
-    vColor = aColor * aTint;
+    vec4 color = aColor * aTint;
+    vShaded = vec4(color.rgb * (light + vec3(uEmission)), color.a);
     vToCamera = uCameraPos - w.xyz;
 #ifdef TEXTURED
     vUv = aUv * uTexScale;
@@ -210,8 +209,7 @@ void main() {
 )";
 
 const char* const kFastLitFragment = R"(
-in vec4 vColor;
-in vec3 vLight;
+in vec4 vShaded;
 in vec3 vToCamera;
 #ifdef TEXTURED
 in vec2 vUv;
@@ -227,11 +225,11 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor;
+    vec4 base = vShaded;
 #ifdef TEXTURED
     base *= texture(uTex, vUv);
 #endif
-    vec3 color = base.rgb * vLight;
+    vec3 color = base.rgb;
 #ifdef SPECULAR
     vec3 n = normalize(vNormal);
     vec3 h = normalize(uToLight + normalize(vToCamera));
