@@ -57,6 +57,8 @@ void Autoplay::SceneLoaded() {
     targetLane_ = -1;
     sceneFrames_ = 0;
     rewardTried_ = false;
+    pausedAway_ = false;
+    backgroundVisits_ = runtime_.backgroundVisits();
     endFrames_ = 0;
     if (runtime_.scenes().activeSceneName() == "Level") ++runsPlayed_;
     // The new scene is looked at afresh, objects that survived the change included.
@@ -148,6 +150,7 @@ void Autoplay::BeginFrame(float) {
     if (scene == "Level") {
         DriveLevel();
         if (!lifted) LeaveEndPanel();
+        if (!lifted) ResumeFromPause();
     } else if (lifted) {
         return;
     } else if (scene == "Garage") {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/build_version.h"
 #include "app/game_host.h"
 #include "platform/format.h"
 
@@ -48,7 +49,7 @@ int Refuse(const std::string& option, const std::string& value, const std::strin
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Lanefire: drive, steer, and shoot your way down an endless road.", "lanefire"};
-    cli.set_version_flag("--version", std::string("lanefire ") + LANEFIRE_VERSION);
+    cli.set_version_flag("--version", std::string("lanefire ") + BuildVersion());
     cli.add_flag("--headless", out.headless, "Run without window, GL or audio device");
     cli.add_option("--frames", out.frames, "Run N frames, then exit (headless: frames of 1/60 s)")
         ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}));
@@ -64,7 +65,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_flag("--autoplay", out.autoplay, "Let the built-in bot play");
     cli.add_option("--width", out.width, "Window width in pixels")->check(CLI::Range(160, 8192));
     cli.add_option("--height", out.height, "Window height in pixels")->check(CLI::Range(160, 8192));
-    cli.add_flag("--fullscreen", out.fullscreen, "Open full screen");
+    cli.add_flag("--fullscreen", out.fullscreen, "Open full screen (and keep it as the stored choice)");
     cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file");
     cli.add_flag("--dev", out.developer, "Show the developer panel in the garage");
     std::string safeArea;
@@ -81,6 +82,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                    "Store and use this graphics quality: low, medium or high (default: as stored, "
                    "low at the first start)")
         ->transform(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
+    cli.add_option("--record", out.record,
+                   "Record this run (its seed, settings and every frame's input) to FILE");
+    cli.add_option("--replay", out.replay,
+                   "Play the run recorded in FILE back (in a window, or with --headless)");
     std::string ads;
     cli.add_option("--ads", ads,
                    "Simulated ads: fill=SHARE,latency=SECONDS,fail=SHARE (also interstitial= "
@@ -114,6 +119,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     if (!ads.empty()) {
         if (auto error = ParseAdSettings(ads, out.ads)) return Refuse("--ads", ads, *error);
     }
+    if (!out.replay.empty()) {
+        // The recording holds the run's seed, settings and store; these would only disagree.
+        for (const char* name : {"--frames", "--scene", "--level", "--seed", "--data-dir",
+                                 "--autoplay", "--width", "--height", "--dev", "--safe-area",
+                                 "--market", "--consent", "--quality", "--ads", "--record"})
+            if (cli.count(name) > 0)
+                return Refuse("--replay", out.replay,
+                              std::string("plays the recorded run as it was; leave out ") + name +
+                                  " (--replay goes with --headless, --fullscreen and "
+                                  "--screenshot only)");
+    }
     return std::nullopt;
 }
 
@@ -127,6 +143,7 @@ HostOptions HostOptionsFrom(const Options& options) {
     host.safeBottom = options.safeBottom;
     host.developer = options.developer;
     host.quality = options.quality;
+    host.fullScreen = options.fullscreen;
     host.market = options.market;
     host.consent = options.consent;
     host.ads = options.ads;

@@ -30,6 +30,8 @@ struct Options {
     Market market = Market::GooglePlay;  // the store this build stands for
     bool consent = true;                 // the bot's answer to the privacy question
     AdSettings ads;                      // fill, latency and failures of the simulated ads
+    std::string record;  // --record: write this run's recording here
+    std::string replay;  // --replay: play this recording back (its seed, options and store)
 };
 
 struct HostOptions;

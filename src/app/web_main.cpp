@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/build_version.h"
 #include "app/game_host.h"
 #include "app/options.h"
 #include "app/summary.h"
@@ -42,7 +43,7 @@ public:
     // Returns 0 once the frames have started, or the status of a failed start.
     int Start() {
         log_ = std::make_unique<ConsoleLog>();
-        log_->Info("lanefire " LANEFIRE_VERSION " in the browser");
+        log_->Info(std::string("lanefire ") + BuildVersion() + " in the browser");
         random_ = std::make_unique<XoshiroRandom>(options_.seed);
         prefs_ = std::make_unique<StoragePrefs>(OpenBrowserStorage(), *log_);
         if (!prefs_->HasKey(SavedKeys::Quality)) prefs_->SetInt(SavedKeys::Quality, kDefaultQuality);

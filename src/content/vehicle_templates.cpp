@@ -119,6 +119,10 @@ void ArmPlayerGun(GameObject& gunner) {
     auto& fire = aim.AddComponent<FireLine>();
     fire.fireLine = line;
     fire.ps = gun;
+    auto& confirm = aim.AddComponent<AudioSource>();
+    confirm.clip = gunner.engine().resources().Load<AudioClip>("hit");
+    confirm.setVolume(0.55f);
+    gun.hitAudio = confirm;
 }
 
 // Health, crashes and death of a player car.
@@ -183,6 +187,20 @@ void BuildPlayerCar(GameObject& root, int car) {
     }
     ArmPlayerGun(AddGunner(root, look.gunnerSeat, false));
     AddCrashHandler(root, kPlayerCars[static_cast<std::size_t>(car)]);
+}
+
+// The FREE RIDE ghost of a player car: its shell, trim and wheels in one pale translucent
+// material, nothing else (no body, collider, lamps or gunner).
+void BuildGhostCar(GameObject& root, int car) {
+    static const std::shared_ptr<Material> ghost = Material::Create(
+        "Ghost", {0.55f, 0.88f, 1.0f, 0.38f}, MaterialKind::Lit, BlendMode::Transparent);
+    const VehicleLook& look = Look(kPlayerModels[static_cast<std::size_t>(car)]);
+    for (const auto& [name, mesh] : {std::pair{"Body", look.paint}, std::pair{"Trim", look.trim}})
+        Child(root, name).AddComponent<MeshRenderer>(mesh, ghost).castShadows = false;
+    for (std::size_t i = 0; i < 4; ++i)
+        Child(root, "Wheel", look.wheelHubs[i])
+            .AddComponent<MeshRenderer>(look.wheel, ghost)
+            .castShadows = false;
 }
 
 // ------------------------------------------------------------------------ traffic
@@ -250,7 +268,7 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
                                                      : Materials().paintTraffic);
     TrafficHealth& health = AddVehicleHealth(root, {0, top + 0.9f, 0},
                                              {0, top - 0.2f, size.z * 0.3f},
-                                             {0, top * 0.75f, -size.z * 0.5f});
+                                             {0, top * 0.75f, -size.z * 0.5f}, look.paint, bandit);
     health.totalHealth = kind.health;
     health.deadModel = WreckName(kind.name);
     health.bandit = bandit;
@@ -270,6 +288,9 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
 
 void BuildBoss(GameObject& root, std::string_view name, VehicleModel model) {
     const VehicleLook& look = Look(model);
+    // Bigger than any bus, so the truck reads as the boss from the haze on; everything on it
+    // (its colliders, gunner, bar and held bomb) grows with it.
+    root.transform().setLocalScale(Vector3::one() * kBossScale);
     // The body collider on the root carries "Car" for the gun; a slightly larger hull on a
     // child, on a layer no ray looks at, carries "Truck" so the crash handler meets it first.
     SetLayerTag(root, road::kVehicleLayer, kCarTag);
@@ -309,9 +330,12 @@ void RegisterVehicleTemplates(Resources& resources) {
     for (const TrafficKind& kind : kTraffic) RegisterWreck(resources, kind.name, kind.model, true);
     RegisterEffectTemplates(resources);
     RegisterBossParts(resources);
-    for (int car = 0; car < static_cast<int>(kPlayerCars.size()); ++car)
-        resources.RegisterPrefab(std::string(kPlayerCars[static_cast<std::size_t>(car)]),
-                                 [car](GameObject& root) { BuildPlayerCar(root, car); });
+    for (int car = 0; car < static_cast<int>(kPlayerCars.size()); ++car) {
+        const std::string name(kPlayerCars[static_cast<std::size_t>(car)]);
+        resources.RegisterPrefab(name, [car](GameObject& root) { BuildPlayerCar(root, car); });
+        resources.RegisterPrefab(std::string(kGhostPrefix) + name,
+                                 [car](GameObject& root) { BuildGhostCar(root, car); });
+    }
     for (const TrafficKind& kind : kTraffic)
         resources.RegisterPrefab(std::string(kind.name),
                                  [&kind](GameObject& root) { BuildTraffic(root, kind); });

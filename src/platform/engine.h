@@ -13,6 +13,7 @@ class Analytics;
 class App;
 class Audio;
 class Graphics;
+class Haptics;
 class Input;
 class Log;
 class Physics;
@@ -20,12 +21,14 @@ class Prefs;
 class Random;
 class Resources;
 class SceneManager;
+class Screen;
 class Stats;
 class Time;
 class Ui;
 class VendorAds;
 class SecondNetwork;
 struct Prefab;
+class GameFiles;
 
 class Engine {
 public:
@@ -35,15 +38,21 @@ public:
     virtual SceneManager& scenes() = 0;
     virtual Resources& resources() = 0;
     virtual Prefs& prefs() = 0;
+    // Files of the game's own in the data folder (platform/files.h).
+    virtual GameFiles& files() = 0;
     virtual Analytics& analytics() = 0;
     virtual App& app() = 0;
     virtual Log& log() = 0;
     virtual Random& random() = 0;
     virtual Input& input() = 0;
+    // Vibration: the phone's motor or a game controller's rumble (platform/haptics.h).
+    virtual Haptics& haptics() = 0;
     virtual Physics& physics() = 0;
     virtual Audio& audio() = 0;
     virtual Graphics& graphics() = 0;
     virtual Ui& ui() = 0;
+    // The window: full screen or not (platform/screen.h).
+    virtual Screen& screen() = 0;
     // The two ad services (platform/ads.h).
     virtual VendorAds& vendorAds() = 0;
     virtual SecondNetwork& secondNetwork() = 0;
@@ -51,6 +60,9 @@ public:
     virtual Stats& stats() = 0;
     // No window, no GL, no audio device; every game system still runs.
     virtual bool headless() const = 0;
+    // Whether the app is in the background now: its window lost the focus or was minimised, a
+    // phone switched to another app. Components hear each change in OnAppBackground.
+    virtual bool inBackground() const = 0;
 
     // A new empty object in the active scene (under parent when given). Inside a scene build or
     // a template's builder its creation callbacks wait until the whole hierarchy exists;

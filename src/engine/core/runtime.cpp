@@ -10,6 +10,7 @@
 #include "engine/core/recycler.h"
 #include "engine/core/runtime_access.h"
 #include "engine/core/runtime_impl.h"
+#include "engine/services/game_files.h"
 #include "platform/app.h"
 #include "platform/log.h"
 
@@ -36,6 +37,11 @@ Resources& Runtime::resources() { return impl_->resources; }
 Prefs& Runtime::prefs() {
     if (!services_.prefs) MissingService("preference store");
     return *services_.prefs;
+}
+GameFiles& Runtime::files() {
+    if (services_.files) return *services_.files;
+    if (!memoryFiles_) memoryFiles_ = std::make_unique<MemoryFiles>();
+    return *memoryFiles_;
 }
 Analytics& Runtime::analytics() {
     if (!services_.analytics) MissingService("analytics");
@@ -91,6 +97,20 @@ std::size_t Runtime::objectCount() const {
     return impl_->objects.size();
 }
 
+void InputDelivery::Background(bool inBackground) {
+    if (replaying_) return;
+    runtime_.SetAppBackground(inBackground);
+    if (witness_) witness_->Background(inBackground);
+}
+
+void Runtime::SetAppBackground(bool inBackground) {
+    if (inBackground && !inBackground_) {
+        leftSinceHeard_ = true;
+        ++backgroundVisits_;
+    }
+    inBackground_ = inBackground;
+}
+
 bool Runtime::quitRequested() const { return services_.app && services_.app->quitRequested(); }
 
 bool Runtime::StartScene(std::string_view name) {
@@ -112,6 +132,12 @@ bool Runtime::StartScene(int buildIndex) {
 }
 
 void Runtime::Tick(double realDelta) { impl_->Tick(realDelta); }
+
+void Runtime::SetFramesStopped(bool stopped) {
+    if (stopped == framesStopped_) return;
+    framesStopped_ = stopped;
+    for (auto& s : subsystems_) s->FramesStopped(stopped);
+}
 
 void Runtime::RunFrames(std::uint64_t frames, double delta) {
     for (std::uint64_t i = 0; i < frames && !quitRequested(); ++i) Tick(delta);
@@ -194,6 +220,7 @@ void RuntimeCore::ReserveScratch() {
     for (auto* list : {&destroyQueue, &destroyBatch}) list->reserve(kRoom);
     for (auto* list : {&componentDestroyQueue, &componentBatch}) list->reserve(kRoom);
     markStack.reserve(kRoom);
+    pruneParents.reserve(kRoom);
     cloneName.reserve(63);
 }
 
@@ -579,6 +606,7 @@ void RuntimeCore::Tick(double realDelta) {
     for (auto& s : rt.subsystems_) s->BeginFrame(unscaled);
     const bool game = !rt.suspended_;
     if (game) {
+        TellAppBackground();
         StartPhase();
         FixedSteps(gameDelta);
         for (std::size_t i = 0; i < updateList.size(); ++i) {
@@ -606,6 +634,30 @@ void RuntimeCore::Tick(double realDelta) {
     TopUpAfterLoad();
     for (auto& s : rt.subsystems_) s->EndFrame();
     rt.input_.BeginFrame();
+}
+
+void RuntimeCore::TellAppBackground() {
+    if (rt.leftSinceHeard_ && !rt.backgroundHeard_) BroadcastAppBackground(true);
+    rt.leftSinceHeard_ = false;
+    if (rt.inBackground_ != rt.backgroundHeard_) BroadcastAppBackground(rt.inBackground_);
+}
+
+// Rare (a few times an hour at most): every component of every active object is asked. Objects
+// and components made by a listener join next time.
+void RuntimeCore::BroadcastAppBackground(bool inBackground) {
+    rt.backgroundHeard_ = inBackground;
+    const std::size_t count = objects.size();
+    for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
+        GameObject* go = objects[i];
+        if (go->destroyed_ || !go->activeInHierarchy()) continue;
+        const std::size_t components = go->components_.size();
+        for (std::size_t j = 0; j < components && j < go->components_.size(); ++j) {
+            Component* c = go->components_[j];
+            if (RuntimeAccess::wants(*c, kCbAppBackground) && RuntimeAccess::awoken(*c) &&
+                RuntimeAccess::receivesEvents(*c))
+                c->OnAppBackground(inBackground);
+        }
+    }
 }
 
 void RuntimeCore::StartPhase() {
@@ -716,10 +768,15 @@ void RuntimeCore::ApplySceneLoad() {
 }
 
 // Once the old scene's memory is back on the free lists.
+// A loaded scene has its pools and its first road made; what play adds beyond them (road pieces,
+// a boss and its wreck, a busier stretch) finds room in the per-frame lists too: a quarter more
+// than the load made, as the recycler keeps for its memory.
 void RuntimeCore::TopUpAfterLoad() {
     if (!headroomDue) return;
     headroomDue = false;
     recycler::KeepHeadroom();
+    for (auto* list : {&fixedList, &updateList, &lateList})
+        list->reserve(list->size() + list->size() / 4 + 64);
 }
 
 void RuntimeCore::BuildScene(int index) {

@@ -8,9 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/input_delivery.h"
 #include "engine/core/subsystem.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/input.h"
+#include "platform/screen.h"
 #include "platform/stats.h"
 #include "platform/time.h"
 
@@ -21,6 +24,7 @@ class Analytics;
 class App;
 class Log;
 class Prefs;
+class GameFiles;
 class Random;
 
 // The services a runtime is given; it does not own them unless handed unique_ptrs through
@@ -29,6 +33,7 @@ struct RuntimeServices {
     Log* log = nullptr;
     Random* random = nullptr;
     Prefs* prefs = nullptr;
+    GameFiles* files = nullptr;  // none: the runtime keeps them in memory
     Analytics* analytics = nullptr;
     App* app = nullptr;
     std::string resourceDir;  // shipped data folder (data/)
@@ -60,6 +65,8 @@ public:
     void SetAudio(Audio* a) { audio_ = a; }
     void SetGraphics(Graphics* g) { graphics_ = g; }
     void SetUi(Ui* u) { ui_ = u; }
+    // The window's screen (null: back to the headless one, which never goes full screen).
+    void SetScreen(Screen* s) { screen_ = s ? s : &headlessScreen_; }
     void SetAds(VendorAds* vendor, SecondNetwork* network) {
         vendorAds_ = vendor;
         secondNetwork_ = network;
@@ -72,6 +79,20 @@ public:
     // effect from the frame's first backend hook on.
     void SetSuspended(bool on) { suspended_ = on; }
     bool suspended() const { return suspended_; }
+
+    // The window layer reports the app going to the background and coming back. Components
+    // hear it in OnAppBackground at the start of the next frame the game runs; a stay in the
+    // background that began and ended in between is still heard, as a loss and a return.
+    void SetAppBackground(bool inBackground);
+    // How often the app has gone to the background so far.
+    std::uint64_t backgroundVisits() const { return backgroundVisits_; }
+
+    // The window layer stops the frames while nothing of the game can be seen (a minimised
+    // window, a hidden browser tab, the page's turn screen over a phone held sideways) and says
+    // so here; the backends hear it at once, between frames (the sound device is held, since
+    // the sources' clocks stand still too). Headless runs never stop.
+    void SetFramesStopped(bool stopped);
+    bool framesStopped() const { return framesStopped_; }
 
     // ---- running ----
     // Builds the scene of the build list at once (before the first frame).
@@ -110,19 +131,25 @@ public:
     SceneManager& scenes() override;
     Resources& resources() override;
     Prefs& prefs() override;
+    GameFiles& files() override;
     Analytics& analytics() override;
     App& app() override;
     Log& log() override;
     Random& random() override;
     Input& input() override { return input_; }
+    Haptics& haptics() override { return haptics_; }
+    // How the window layer hands input in (and a recorder sees it).
+    InputDelivery& inputDelivery() { return inputDelivery_; }
     Physics& physics() override;
     Audio& audio() override;
     Graphics& graphics() override;
     Ui& ui() override;
+    Screen& screen() override { return *screen_; }
     VendorAds& vendorAds() override;
     SecondNetwork& secondNetwork() override;
     Stats& stats() override { return stats_; }
     bool headless() const override { return services_.headless; }
+    bool inBackground() const override { return inBackground_; }
 
     GameObject& CreateObject(std::string_view name, Transform* parent = nullptr) override;
     GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr) override;
@@ -149,8 +176,11 @@ private:
     friend struct RuntimeCore;
 
     RuntimeServices services_;
+    std::unique_ptr<GameFiles> memoryFiles_;  // when the services bring no files
     Time time_;
     Input input_;
+    Haptics haptics_;
+    InputDelivery inputDelivery_{*this, input_};
     Stats stats_;
     Physics* physics_ = nullptr;
     Audio* audio_ = nullptr;
@@ -159,6 +189,13 @@ private:
     VendorAds* vendorAds_ = nullptr;
     SecondNetwork* secondNetwork_ = nullptr;
     bool suspended_ = false;
+    Screen headlessScreen_;
+    Screen* screen_ = &headlessScreen_;
+    bool inBackground_ = false;
+    bool backgroundHeard_ = false;  // what components last heard
+    bool leftSinceHeard_ = false;   // went to the background since they last heard
+    std::uint64_t backgroundVisits_ = 0;
+    bool framesStopped_ = false;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     bool profiling_ = false;
     std::vector<double> fixedStepSeconds_;  // per subsystem, while profiling

@@ -71,6 +71,10 @@ class SqlitePrefs : public Prefs {
     // next set after a second, and at Flush).
     std::size_t unsavedChanges() const;
 
+    // Every value the game would read now, unsaved changes included, into `out` (emptied
+    // first): what a recording of a run keeps of the store.
+    void CopyTo(MemoryPrefs& out);
+
     const std::filesystem::path& file() const { return file_; }
     // True when the file could not be used and this run keeps its values in memory.
     bool inMemory() const { return db_ == nullptr; }
@@ -94,7 +98,7 @@ class SqlitePrefs : public Prefs {
     void RemoveCreatedStore();
     int CopyIntoMemory();
     int CopyIntoMemory(const char* parameters);
-    void CopyRow(sqlite3_stmt* row);
+    static void CopyRow(sqlite3_stmt* row, MemoryPrefs& into);
 
     // Steps the get statement for a key of a type; a found row stays current until Done.
     bool Lookup(std::string_view key, std::string_view type);

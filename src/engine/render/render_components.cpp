@@ -85,7 +85,7 @@ Matrix4x4 Camera::ViewMatrix() const {
 Matrix4x4 Camera::ProjectionMatrix(float aspect) const {
     float n = std::max(1e-3f, nearClipPlane);
     float f = std::max(n + 1e-3f, farClipPlane);
-    float fy = 1.0f / std::tan(Mathf::Clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+    float fy = 1.0f / Mathf::Tan(Mathf::Clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
     Matrix4x4 p;
     p.m[0][0] = fy / std::max(1e-4f, aspect);
     p.m[1][1] = fy;
@@ -112,10 +112,12 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
 
 // --------------------------------------------------------------------------------- Graphics
 
+// Room for the busiest stretch of a level, so that showing a renderer in play never grows a
+// list: a dozen and more wrecks burning at once, each with its blast's half-dozen effects.
 Graphics::Graphics(const App* app) : app_(app) {
     meshes_.reserve(1024);
     lines_.reserve(64);
-    particles_.reserve(128);
+    particles_.reserve(512);
     texts_.reserve(128);
     cameras_.reserve(4);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The game window of windowed runs: the OpenGL context, the renderer, and the event pump that
 // feeds Input (keys, mouse, fingers, game controllers), follows resizes and high-DPI drawables,
-// and pauses the game while the window is minimised or the app is in the background.
+// tells the runtime when the app goes to the background (the focus lost, minimised), and stops
+// the frames while the window is minimised (telling the runtime too: the sound is held). On
+// desktops it is the Screen service too: F11 and Alt+Enter switch full screen, whatever scene
+// runs.
 //
 // Two backends implement it, chosen by the build: SDL2 on desktops (sdl_window.cpp) and the
 // page's canvas in a browser (web_window.cpp, emscripten's HTML5 API and WebGL 2). In the
@@ -21,8 +24,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/subsystem.h"
+#include "platform/math.h"
 
 namespace lf {
 
@@ -37,6 +42,12 @@ struct WindowOptions {
     int height = 960;
     bool fullscreen = false;
     std::string title = "Lanefire";
+    // The name the desktop knows the game by (its desktop entry's, X11's window class,
+    // Wayland's app id); empty leaves the system's choice.
+    std::string appId;
+    // The window's icon: iconSize x iconSize pixels, rows from the top (empty: none).
+    std::vector<Color32> icon;
+    int iconSize = 0;
     std::string screenshotPath;  // --screenshot: PNG of the last frame, written by the app
 };
 
@@ -64,10 +75,11 @@ class WindowSystem final : public Subsystem {
     bool quitRequested() const { return quit_; }
 
     // The whole main loop: frames at real time until quit, or `maxFrames` frames (0: no limit)
-    // of `fixedDelta` seconds each when it is above 0; then `finished` is called. On desktops
-    // Run returns after that; in a browser it returns at once and the frames follow.
+    // of `fixedDelta` seconds each when it is above 0, or of what `nextDelta` says (a replay's
+    // recorded deltas); then `finished` is called. On desktops Run returns after that; in a
+    // browser it returns at once and the frames follow.
     void Run(std::uint64_t maxFrames = 0, double fixedDelta = 0,
-             std::function<void()> finished = {});
+             std::function<void()> finished = {}, std::function<double()> nextDelta = {});
     // Draws the current frame again and writes it as a PNG.
     bool SaveScreenshot(const std::string& path, std::string* error);
 
@@ -110,6 +122,7 @@ class WindowSystem final : public Subsystem {
     std::uint64_t maxFrames_ = 0;
     std::uint64_t frames_ = 0;
     double fixedDelta_ = 0;
+    std::function<double()> nextDelta_;
     std::function<void()> finished_;
 };
 

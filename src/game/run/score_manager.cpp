@@ -8,6 +8,8 @@
 #include "game/core/bandit_params.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/pause_menu.h"
+#include "game/run/death_cause.h"
+#include "game/run/ghost.h"
 #include "game/world/level_manager.h"
 #include "platform/analytics.h"
 #include "platform/animation.h"
@@ -78,6 +80,10 @@ void ScoreManager::AvoidOff() {
     if (Text* hint = avoid.get()) hint->gameObject().SetActive(false);
 }
 
+void ScoreManager::ShowDeathCause(FrontCrash::DeathFrom cause) {
+    if (Text* text = deathCause.get()) text->setText(DeathCauseText(cause));
+}
+
 void ScoreManager::Finish(bool win) {
     const BanditParams* params = BanditParams::Instante(engine());
     Prefs& prefs = engine().prefs();
@@ -136,6 +142,7 @@ void ScoreManager::ManageRecords() {
     // the metres, it reads as the player drove it.
     if (bestRecord) bestRecord->setText(FormatGeneral(std::round(current * 1000.0) / 1000.0));
     prefs.SetFloat(StaticParams::BestKM, current);
+    if (GhostTrail* trail = GhostTrail::Instance(engine())) trail->KeepWithRecord();
 }
 
 }  // namespace lf

@@ -1,6 +1,7 @@
 // Audio sources under the engine's clock: how long they play, looping, stopping, deactivation
 // and destruction, pause, the player's switches and volumes, and channel handling. Every case
-// runs with SDL's dummy device and with no device at all, and must behave the same.
+// runs with SDL's dummy device and with no device at all, and must behave the same. The
+// device's own cases follow: its driver, its opening, what it mixes, the frames stopped.
 
 #include <gtest/gtest.h>
 
@@ -416,8 +417,10 @@ class DiskDevice {
         std::filesystem::remove(path_);
     }
     // Plays the clip with the given settings until the device has written a fifth of a
-    // second (or a generous time has passed), and returns the loudest sample it wrote.
-    int PeakHeard(const AudioClip& clip, bool effectsOn, float volume) {
+    // second (or a generous time has passed), and returns the loudest sample it wrote. `away`:
+    // the window stopped the frames before the play; `back`: it runs them again after it.
+    int PeakHeard(const AudioClip& clip, bool effectsOn, float volume, bool away = false,
+                  bool back = false) {
         {
             Runtime rt{Headless()};
             AudioOptions options;  // not headless: the driver named in the environment
@@ -429,7 +432,9 @@ class DiskDevice {
             s.clip = const_cast<AudioClip*>(&clip);
             s.setVolume(volume);
             s.loop = true;
+            rt.SetFramesStopped(away);
             s.Play();
+            if (back) rt.SetFramesStopped(false);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             std::error_code ec;
             while (std::filesystem::file_size(path_, ec) < 32 * 1024 &&
@@ -462,6 +467,15 @@ TEST(AudioDevice, TheSwitchesAndVolumeActOnWhatTheDeviceMixes) {
     EXPECT_EQ(disk.PeakHeard(*clip, false, 1.0f), 0);
 }
 
+// While the window stops the frames the device is held, so nothing sounds (a clip started
+// meanwhile neither); with the frames back, it sounds again.
+TEST(AudioDevice, StoppedFramesHoldTheDeviceAndTheirReturnLetsItGoOn) {
+    DiskDevice disk;
+    const auto clip = Tone(1.0);
+    EXPECT_EQ(disk.PeakHeard(*clip, true, 1.0f, true), 0);
+    EXPECT_NEAR(disk.PeakHeard(*clip, true, 1.0f, true, true), 1980, 20);
+}
+
 TEST(AudioDevice, ASecondRuntimeWhileTheDeviceIsTakenRunsWithoutOne) {
     Runtime first{Headless()}, second{Headless()};
     AudioOptions options;
@@ -490,7 +504,9 @@ TEST(AudioDevice, InstallRegistersEveryClipUnderItsName) {
     options.openDevice = false;
     AudioSystem::Install(rt, options);
     for (const char* name : {"gunshot", "crash", "coin", "explosion", "bomb_tick", "engine_hum",
-                             "purchase", "button", "music_city", "music_desert", "music_jungle"}) {
+                             "purchase", "button", "hit", "blast", "low_health", "boss_warning",
+                             "win_sting", "loss_sting", "music_city", "music_desert",
+                             "music_jungle"}) {
         EXPECT_NE(rt.resources().Load<AudioClip>(name), nullptr) << name;
     }
     EXPECT_EQ(rt.resources().Load<AudioClip>("music_space"), nullptr);

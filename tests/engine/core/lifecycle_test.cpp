@@ -1,11 +1,14 @@
 // The engine's lifecycle contract: creation callbacks, Start, the frame phases, activation,
-// deferred destruction, handles and finding objects.
+// deferred destruction, handles and finding objects, the app going to the background and the
+// window stopping the frames.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/subsystem.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "support/test_runtime.h"
@@ -254,6 +257,92 @@ TEST_F(LifecycleTest, TemplatesAreNamedCloneAndPlaced) {
     Vector3 p = lid->position();
     EXPECT_NEAR(p.x, 10, 1e-5);
     EXPECT_NEAR(p.y, 1, 1e-5);
+}
+
+// Writes what it hears of the app going to the background and coming back.
+class BackgroundListener : public Component {
+public:
+    explicit BackgroundListener(Events* log) : log_(log) {}
+    void OnAppBackground(bool inBackground) override {
+        log_->push_back(name() + (inBackground ? ".away" : ".back"));
+        if (onHeard) onHeard(*this);
+    }
+    std::function<void(BackgroundListener&)> onHeard;
+
+private:
+    Events* log_;
+};
+
+TEST_F(LifecycleTest, TheAppGoingToTheBackgroundIsHeardAtTheNextFrameTheGameRuns) {
+    auto& a = rt->CreateObject("a").AddComponent<BackgroundListener>(&events);
+    rt->CreateObject("b").AddComponent<BackgroundListener>(&events).setEnabled(false);
+    GameObject& hidden = rt->CreateObject("c");
+    hidden.AddComponent<BackgroundListener>(&events);
+    hidden.SetActive(false);
+    rt.Frames(1);
+
+    rt->SetAppBackground(true);
+    EXPECT_TRUE(rt->inBackground());
+    EXPECT_EQ(Take(), Events{});  // nothing until the frame
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.away"});  // disabled and hidden components hear nothing
+    rt.Frames(2);
+    EXPECT_EQ(Take(), Events{});  // once per change
+
+    rt->SetAppBackground(false);
+    rt->SetAppBackground(true);  // back and away again between two frames: no change heard
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{});
+    rt->SetAppBackground(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.back"});
+
+    // Away and back between two frames (a quick switch to another window) is still heard.
+    rt->SetAppBackground(true);
+    rt->SetAppBackground(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), (Events{"a.away", "a.back"}));
+
+    // While an ad covers the game nothing is heard; the game hears once it runs again.
+    rt->SetSuspended(true);
+    rt->SetAppBackground(true);
+    rt.Frames(3);
+    EXPECT_EQ(Take(), Events{});
+    rt->SetSuspended(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.away"});
+
+    // A listener may make objects: they hear the next change.
+    a.onHeard = [this](BackgroundListener& l) {
+        if (!l.engine().Find("late"))
+            l.engine().CreateObject("late").AddComponent<BackgroundListener>(&events);
+    };
+    rt->SetAppBackground(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.back"});
+    rt->SetAppBackground(true);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), (Events{"a.away", "late.away"}));
+}
+
+// What the backends hear of the window stopping the frames.
+class FramesHearer final : public Subsystem {
+public:
+    void FramesStopped(bool stopped) override { heard.push_back(stopped); }
+    std::vector<bool> heard;
+};
+
+// A hidden browser tab draws no frame until it is shown: the backends (the sound) hear of it
+// at once, once per change.
+TEST_F(LifecycleTest, StoppedFramesReachTheBackendsAtOnce) {
+    auto& hearer = rt->AddSubsystem(std::make_unique<FramesHearer>());
+    rt.Frames(1);
+    rt->SetFramesStopped(true);
+    rt->SetFramesStopped(true);
+    EXPECT_TRUE(rt->framesStopped());
+    EXPECT_EQ(hearer.heard, std::vector<bool>{true});
+    rt->SetFramesStopped(false);
+    EXPECT_EQ(hearer.heard, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
