@@ -89,8 +89,9 @@ bool GameHost::StoreLevel(int level, std::string* error) {
     const int rows = BanditParams::Instante(*runtime_)->levelCount();
     if (level < 0 || level > rows) {
         if (error)
-            *error = "--level " + std::to_string(level) + ": levels go from 0 to " +
-                     std::to_string(rows) + " (" + std::to_string(rows) + " is FREE RIDE)";
+            *error = "--level " + std::to_string(level) + ": choose 0 (the first level) to " +
+                     std::to_string(rows - 1) + " (the last), or " + std::to_string(rows) +
+                     " for FREE RIDE, the endless road after them";
         return false;
     }
     runtime_->prefs().SetInt(StaticParams::CurrentLevel, level);

@@ -104,6 +104,7 @@ TEST_F(Program, BadValuesExitTwoWithAMessageAndRunNothing) {
         std::string mentions;
     };
     const Case cases[] = {
+        {{"--frames", "0"}, "--frames"},  // "N frames, then exit": 0 would never end
         {{"--frames", "-1"}, "--frames"},
         {{"--frames", "abc"}, "--frames"},
         {{"--frames", "1.5"}, "--frames"},
@@ -124,8 +125,15 @@ TEST_F(Program, BadValuesExitTwoWithAMessageAndRunNothing) {
         {{"--safe-area", "a,b"}, "--safe-area"},
         {{"--safe-area", "2000,0"}, "--safe-area"},
         {{"--safe-area", "-1,0"}, "--safe-area"},
+        {{"--safe-area", ""}, "--safe-area"},
+        {{"--safe-area", "300,200"}, "--safe-area"},  // more than half of 960 pixels
+        {{"--safe-area", "100,100", "--height", "300"}, "--safe-area"},
+        {{"--scene", ""}, "--scene"},
         {{"--quality", "ultra"}, "--quality"},
         {{"--quality", ""}, "--quality"},
+        {{"--quality", "LOW"}, "--quality"},  // spelt as the help spells it, as every choice
+        {{"--market", "googleplay"}, "--market"},
+        {{"--consent", "YES"}, "--consent"},
         {{"--bogus"}, "--bogus"},
         // Refused before the 100 million frames, not after them.
         {{"--screenshot", (fs::temp_directory_path() / "lf_never.png").string(), "--frames",
@@ -246,7 +254,7 @@ TEST_F(Program, TheSummaryHoldsItsKeysWithTheirTypes) {
 
 // --quality is stored as the player's choice would be, so a later run without it keeps it.
 TEST_F(Program, TheQualityAskedForIsStoredAndUsed) {
-    const char* const asked[][2] = {{"MEDIUM", "Medium"}, {"high", "High"}, {"low", "Low"}};
+    const char* const asked[][2] = {{"medium", "Medium"}, {"high", "High"}, {"low", "Low"}};
     for (const auto& [option, name] : asked) {
         SCOPED_TRACE(option);
         const Finished f = Run({"--headless", "--frames", "2", "--quality", option});
@@ -260,22 +268,27 @@ TEST_F(Program, TheQualityAskedForIsStoredAndUsed) {
 TEST_F(Program, StopSignalsEndAHeadlessRunWithTheSummary) {
     struct Case {
         int signal;
-        int status;
+        const char* name;
         std::vector<std::string> args;
         const char* readyFile;  // running once this file of the data folder holds readyText
         const char* readyText;
     };
+    const std::vector<std::string> level = {"--scene", "Level", "--autoplay"};
     const Case cases[] = {
-        {SIGINT, 130, {"--scene", "Level", "--autoplay"}, "analytics.jsonl", "Level_1_Start"},
-        {SIGTERM, 143, {"--scene", "Level", "--autoplay"}, "analytics.jsonl", "Level_1_Start"},
+        {SIGINT, "SIGINT", level, "analytics.jsonl", "Level_1_Start"},
+        {SIGTERM, "SIGTERM", level, "analytics.jsonl", "Level_1_Start"},
+        // A closed terminal, a logout, Ctrl-\ and a user's own signal end it the same way.
+        {SIGHUP, "SIGHUP", level, "analytics.jsonl", "Level_1_Start"},
+        {SIGQUIT, "SIGQUIT", level, "analytics.jsonl", "Level_1_Start"},
+        {SIGUSR1, "SIGUSR1", level, "analytics.jsonl", "Level_1_Start"},
         // The start-up scene, waiting for a player who never comes.
-        {SIGTERM, 143, {}, "lanefire.log", "shipped data"},
+        {SIGTERM, "SIGTERM", {}, "lanefire.log", "shipped data"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(c.name);
         fs::remove_all(dir_ / "data");
-        std::vector<std::string> args = {"--headless", "--frames", "0", "--data-dir",
-                                         (dir_ / "data").string()};
+        // No --frames: the run goes on until it is stopped.
+        std::vector<std::string> args = {"--headless", "--data-dir", (dir_ / "data").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const pid_t pid = Start(args);
         // The handlers are in place before the log is opened, so once the ready text is there
@@ -291,9 +304,9 @@ TEST_F(Program, StopSignalsEndAHeadlessRunWithTheSummary) {
         const fs::path log = dir_ / "data" / "lanefire.log";
         ASSERT_EQ(::kill(pid, c.signal), 0);
         const Finished f = Wait(pid);
-        EXPECT_EQ(f.status, c.status) << f.err;
+        EXPECT_EQ(f.status, 128 + c.signal) << f.err;
         const nlohmann::json s = Summary(f);
-        EXPECT_EQ(s["signal"], c.signal == SIGINT ? "SIGINT" : "SIGTERM");
+        EXPECT_EQ(s["signal"], c.name);
         EXPECT_TRUE(s["frames"].is_number_integer());
         if (!c.args.empty()) {
             // However far the bot got: still driving, or its run already over.
@@ -303,10 +316,38 @@ TEST_F(Program, StopSignalsEndAHeadlessRunWithTheSummary) {
             EXPECT_NE(ReadAll(dir_ / "data" / "analytics.jsonl").find("Level_1_Start"),
                       std::string::npos);
         }
-        EXPECT_NE(
-            ReadAll(log).find(c.signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"),
-            std::string::npos);
+        EXPECT_NE(ReadAll(log).find(std::string("stopped by ") + c.name), std::string::npos);
+        // The store was closed: its write-ahead files went with the last connection.
+        EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.db"));
+        EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.db-wal"));
+        EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.db-shm"));
     }
+}
+
+// A summary nobody reads (a pipe closed by `| head -0`, a closed terminal) is no reason to die
+// of SIGPIPE: the run ends as it would and the store still closes.
+TEST_F(Program, AClosedStandardOutputEndsTheRunAsUsual) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    std::vector<std::string> args = {LANEFIRE_BINARY, "--headless", "--frames", "30",
+                                     "--data-dir", (dir_ / "data").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, (dir_ / "err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(ends[1]);
+    const Finished f = Wait(pid);
+    EXPECT_EQ(f.status, 0) << f.err;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.db"));
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.db-wal"));
 }
 
 }  // namespace
