@@ -13,8 +13,10 @@
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/services/analytics.h"
 #include "engine/services/app_services.h"
+#include "engine/services/folder_lock.h"
 #include "engine/services/log.h"
 #include "engine/services/paths.h"
+#include "engine/services/private_files.h"
 #include "engine/services/random.h"
 #include "engine/window/window_system.h"
 #include "platform/scene.h"
@@ -31,14 +33,25 @@ public:
         InstallStopSignals();
         paths_ = ResolvePaths(OptionalPath(options_.dataDir), OptionalPath(options_.resourceDir),
                               ExecutablePath(argv0));
+        MakeFoldersPrivate();
         log_ = std::make_unique<SpdLog>(paths_.stateDir / "lanefire.log");
         log_->Info("lanefire " LANEFIRE_VERSION);
         log_->Info("saved data: " + paths_.dataDir.string());
         log_->Info("log: " + (paths_.stateDir / "lanefire.log").string());
         log_->Info("shipped data: " + paths_.resourceDir.string());
 
+        lock_ = std::make_unique<FolderLock>(paths_.dataDir);
+        const bool taken = lock_->state() == FolderLock::State::TakenByAnother;
+        if (taken && options_.headless) return RefuseTakenFolder();
+        if (taken) log_->Warning(TakenFolderText() + "; this one plays without saving");
+        if (lock_->state() == FolderLock::State::Unavailable)
+            log_->Warning("no lock on the data folder (" + lock_->problem() +
+                          "); a second game on it would not be noticed");
+
         random_ = std::make_unique<XoshiroRandom>(options_.seed);
-        prefs_ = std::make_unique<SqlitePrefs>(paths_.dataDir / "prefs.db", *log_);
+        prefs_ = std::make_unique<SqlitePrefs>(
+            paths_.dataDir / "prefs.db", *log_,
+            taken ? SqlitePrefs::Access::ReadOnly : SqlitePrefs::Access::ReadWrite);
         app_ = std::make_unique<AppServices>(
             *log_, options_.headless ? AppServices::UrlMode::Record : AppServices::UrlMode::Open);
         app_->QuitWhenSet(StopSignalFlag());
@@ -108,6 +121,35 @@ private:
         return std::filesystem::path(s);
     }
 
+    // The folders the game makes are the player's alone; the default ones are the game's own,
+    // so they lose the wider rights an older version gave them (a folder named with --data-dir
+    // is the player's choice and keeps its mode).
+    void MakeFoldersPrivate() {
+        for (const auto& dir : {paths_.dataDir, paths_.stateDir}) {
+            MakePrivateFolder(dir);
+            if (options_.dataDir.empty()) KeepPrivate(dir);
+        }
+    }
+
+    std::string TakenFolderText() const {
+        const std::string who =
+            lock_->holder() > 0 ? " (process " + std::to_string(lock_->holder()) + ")" : "";
+        return "another Lanefire" + who + " is playing on the data folder " +
+               paths_.dataDir.string();
+    }
+
+    // Two games on one folder would overwrite each other's progress: a run nobody watches
+    // stops rather than play a game it cannot keep.
+    int RefuseTakenFolder() {
+        const std::string text = TakenFolderText();
+        log_->Error(text + "; stopped without playing");
+        std::fprintf(stderr,
+                     "lanefire: %s; close it, or give this run a folder of its own with "
+                     "--data-dir\n",
+                     text.c_str());
+        return 2;
+    }
+
     double RealSeconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
@@ -117,6 +159,7 @@ private:
         host_.reset();
         analytics_.reset();
         prefs_.reset();
+        lock_.reset();
     }
 
     int SaveScreenshot() {
@@ -143,6 +186,7 @@ private:
     Options options_;
     GamePaths paths_;
     std::unique_ptr<SpdLog> log_;
+    std::unique_ptr<FolderLock> lock_;
     std::unique_ptr<XoshiroRandom> random_;
     std::unique_ptr<SqlitePrefs> prefs_;
     std::unique_ptr<AppServices> app_;

@@ -54,6 +54,11 @@ class Program : public ::testing::Test {
 
     pid_t Start(std::vector<std::string> args) {
         args.insert(args.begin(), LANEFIRE_BINARY);
+        return StartCommand(std::move(args));
+    }
+
+    // Any command, its first word the program's path.
+    pid_t StartCommand(std::vector<std::string> args) {
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -84,6 +89,29 @@ class Program : public ::testing::Test {
     Finished Run(std::vector<std::string> args) {
         args.insert(args.end(), {"--data-dir", (dir_ / "data").string()});
         return Wait(Start(std::move(args)));
+    }
+
+    // Wait, but a run that is not done within the time is killed and reported as 137.
+    Finished WaitAtMost(pid_t pid, int seconds) {
+        int status = 0;
+        for (int i = 0; i < seconds * 20 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            return Wait(pid);
+        }
+        Finished f;
+        f.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        f.out = ReadAll(dir_ / "out");
+        f.err = ReadAll(dir_ / "err");
+        return f;
+    }
+
+    // Waits until the file holds the text; false after a minute.
+    static bool WaitForText(const fs::path& file, const std::string& text) {
+        for (int i = 0; i < 1200 && ReadAll(file).find(text) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ReadAll(file).find(text) != std::string::npos;
     }
 
     static nlohmann::json Summary(const Finished& f) {
@@ -348,6 +376,93 @@ TEST_F(Program, AClosedStandardOutputEndsTheRunAsUsual) {
     EXPECT_EQ(f.status, 0) << f.err;
     EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.db"));
     EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.db-wal"));
+}
+
+// The saves, the log and the analytics are the player's alone: the folders the game makes are
+// 0700 and its files 0600, and files an older version left readable by everyone lose that.
+TEST_F(Program, TheSavedDataIsThePlayersAlone) {
+    const fs::path fresh = dir_ / "home" / "lanefire";
+    const mode_t saved = ::umask(022);
+    const Finished f = Wait(Start({"--headless", "--frames", "5", "--data-dir", fresh.string()}));
+    ASSERT_EQ(f.status, 0) << f.err;
+    auto mode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000u;
+    };
+    EXPECT_EQ(mode(dir_ / "home"), 0700u);
+    EXPECT_EQ(mode(fresh), 0700u);
+    const char* files[] = {"prefs.db", "analytics.jsonl", "lanefire.log", "lanefire.lock"};
+    for (const char* name : files) EXPECT_EQ(mode(fresh / name), 0600u) << name;
+    for (const char* name : files) ::chmod((fresh / name).c_str(), 0644);
+    const Finished again = Wait(Start({"--headless", "--frames", "5", "--data-dir", fresh.string()}));
+    ASSERT_EQ(again.status, 0) << again.err;
+    for (const char* name : files) EXPECT_EQ(mode(fresh / name), 0600u) << name;
+    ::umask(saved);
+}
+
+// Two games on one data folder would overwrite each other's progress: the second one is told
+// at start (headless: it stops with status 2), and the lock goes with the first one however it
+// ends.
+TEST_F(Program, ASecondGameOnTheSameFolderIsRefused) {
+    const fs::path data = dir_ / "data";
+    for (int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        const pid_t first = Start({"--headless", "--data-dir", data.string()});
+        ASSERT_TRUE(WaitForText(data / "lanefire.log", "shipped data"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const pid_t second = Start({"--headless", "--frames", "5", "--data-dir", data.string()});
+        const Finished refused = WaitAtMost(second, 60);
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_NE(refused.err.find("another Lanefire (process " + std::to_string(first) +
+                                   ") is playing on the data folder"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_TRUE(refused.out.empty());
+        ::kill(first, signal);
+        Wait(first);
+        const Finished later = Run({"--headless", "--frames", "5"});
+        EXPECT_EQ(later.status, 0) << later.err;
+    }
+}
+
+// Names of the game's files that are no file do not hold up the start, and a file-size limit is
+// a full disk, not a reason to die of SIGXFSZ.
+TEST_F(Program, StartsWhatNoFileOrLimitHoldsUp) {
+    struct Case {
+        const char* what;
+        const char* pipe;  // a named pipe under this name of the data folder
+        const char* limit;  // ulimit -f (blocks of 1 KiB), or null
+    };
+    const Case cases[] = {
+        {"the store a named pipe", "prefs.db", nullptr},
+        {"the log a named pipe", "lanefire.log", nullptr},
+        {"the analytics a named pipe", "analytics.jsonl", nullptr},
+        {"the lock a named pipe", "lanefire.lock", nullptr},
+        {"files of at most 4 KiB", nullptr, "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo((dir_ / "data" / c.pipe).c_str(), 0600), 0);
+        }
+        std::vector<std::string> args = {"--headless", "--frames",   "600",
+                                         "--autoplay", "--scene",    "Level",
+                                         "--data-dir", (dir_ / "data").string()};
+        pid_t pid = -1;
+        if (c.limit) {
+            args.insert(args.begin(),
+                        {"/bin/sh", "-c", std::string("ulimit -f ") + c.limit + "; exec \"$0\" \"$@\"",
+                         LANEFIRE_BINARY});
+            pid = StartCommand(args);
+        } else {
+            pid = Start(args);
+        }
+        const Finished f = WaitAtMost(pid, 120);
+        EXPECT_EQ(f.status, 0) << f.err;
+        EXPECT_EQ(Summary(f)["frames"], 600);
+    }
 }
 
 }  // namespace
