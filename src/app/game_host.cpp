@@ -13,6 +13,7 @@
 #include "game/core/bandit_params.h"
 #include "game/core/garage_values.h"
 #include "game/core/saved_keys.h"
+#include "game/core/saved_progress.h"
 #include "game/menus/settings.h"
 #include "platform/prefs.h"
 
@@ -80,6 +81,7 @@ bool GameHost::RegisterGame(std::string* error) {
     content.developer = options_.developer;
     content.startup.market = options_.market;
     content::RegisterContent(*runtime_, content);
+    ClampSavedProgress(*runtime_, playerCars);
     if (options_.quality) runtime_->prefs().SetInt(SavedKeys::Quality, *options_.quality);
     ApplyStoredSettings(*runtime_);
     return true;

@@ -34,7 +34,9 @@ public:
     virtual bool HasKey(std::string_view key) = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
-    virtual PrefsNotice notice() const { return PrefsNotice::None; }
+    // What the store met at its open that the player must be told: the first call gives it,
+    // every later call None, so the game says it once.
+    virtual PrefsNotice TakeNotice() { return PrefsNotice::None; }
 };
 
 }  // namespace lf

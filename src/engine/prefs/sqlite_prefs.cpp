@@ -16,6 +16,7 @@
 #include <fstream>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "engine/services/private_files.h"
 
@@ -778,7 +779,8 @@ bool SqlitePrefs::RetryOpen(bool now) {
     return SaveUnsaved(true);
 }
 
-PrefsNotice SqlitePrefs::notice() const {
+PrefsNotice SqlitePrefs::TakeNotice() {
+    if (std::exchange(noticeTaken_, true)) return PrefsNotice::None;
     if (readOnly_) return PrefsNotice::NotSaved;
     if (movedAside_ || emptyFile_) return PrefsNotice::NewGame;
     return PrefsNotice::None;

@@ -75,7 +75,7 @@ class SqlitePrefs : public Prefs {
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
-    PrefsNotice notice() const override;
+    PrefsNotice TakeNotice() override;
 
     // Writes the changes that an earlier failure left in memory. True when every change the
     // game made is in the file; the destructor tries once more and logs what it could not save.
@@ -152,6 +152,7 @@ class SqlitePrefs : public Prefs {
     bool outOfRoom_ = false;   // the last open failed for want of room
     bool retryOpen_ = false;   // in memory, trying the disk again
     bool saidNarrowed_ = false;
+    bool noticeTaken_ = false;
 };
 
 // The first free name <file>.corrupt-<stamp>, then <file>.corrupt-<stamp>-1, -2, ...: a name

@@ -127,8 +127,8 @@ TEST_P(CorruptFile, IsANewGameThePlayerIsToldOf) {
     const fs::path file = dir_ / "prefs.db";
     WriteAll(file, GetParam().make(dir_ / "scratch.db"));
     MemoryLog log;
-    EXPECT_EQ(SqlitePrefs(file, log).notice(), PrefsNotice::NewGame);
-    EXPECT_EQ(SqlitePrefs(file, log).notice(), PrefsNotice::None);  // once: the next start is fine
+    EXPECT_EQ(SqlitePrefs(file, log).TakeNotice(), PrefsNotice::NewGame);
+    EXPECT_EQ(SqlitePrefs(file, log).TakeNotice(), PrefsNotice::None);  // the next start is fine
 }
 
 TEST_F(TempFolder, AnEmptyFileIsANewGameWithNothingToMoveAside) {
@@ -141,14 +141,15 @@ TEST_F(TempFolder, AnEmptyFileIsANewGameWithNothingToMoveAside) {
         SqlitePrefs prefs(file, log);
         EXPECT_FALSE(prefs.inMemory());
         EXPECT_FALSE(prefs.movedAside());
-        EXPECT_EQ(prefs.notice(), PrefsNotice::NewGame);
+        EXPECT_EQ(prefs.TakeNotice(), PrefsNotice::NewGame);
+        EXPECT_EQ(prefs.TakeNotice(), PrefsNotice::None);  // said once
         prefs.SetInt("TotalCoins", 3);
     }
     EXPECT_EQ(log.Count("was an empty file", LogLevel::Warning), 1);
     EXPECT_EQ(log.lines().size(), 1u);
     SqlitePrefs again(file, log);
     EXPECT_EQ(again.GetInt("TotalCoins"), 3);
-    EXPECT_EQ(again.notice(), PrefsNotice::None);
+    EXPECT_EQ(again.TakeNotice(), PrefsNotice::None);
 }
 
 // Names of the store that are there but no file. Each open runs in a child process that must
@@ -189,7 +190,7 @@ TEST_F(TempFolder, WhatIsNoFileIsSetAsideWithoutBlocking) {
             {
                 SqlitePrefs prefs(file, log);
                 problems += prefs.inMemory() || !prefs.movedAside();
-                problems += prefs.notice() != PrefsNotice::NewGame;
+                problems += prefs.TakeNotice() != PrefsNotice::NewGame;
                 prefs.SetInt("TotalCoins", 4);
             }
             problems += SqlitePrefs(file, log).GetInt("TotalCoins") != 4;

@@ -251,7 +251,7 @@ TEST_F(SqlitePrefsTest, AReadOnlyStoreShowsTheSavedGameAndWritesNothing) {
     {
         SqlitePrefs second(file, log_, SqlitePrefs::Access::ReadOnly);
         EXPECT_TRUE(second.inMemory());
-        EXPECT_EQ(second.notice(), PrefsNotice::NotSaved);
+        EXPECT_EQ(second.TakeNotice(), PrefsNotice::NotSaved);
         EXPECT_EQ(second.GetInt("TotalCoins"), 52612);
         second.SetInt("TotalCoins", 52766);
         EXPECT_EQ(second.GetInt("TotalCoins"), 52766);

@@ -15,6 +15,7 @@
 #include "content_test.h"
 #include "game/core/garage_values.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/save_notice.h"
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -119,6 +120,26 @@ TEST_F(GarageTest, FreshInstallWritesTheDefaultsOnceAndShowsCarZeroReadyToPlay) 
 
     EnterGarage();  // the starting amount is granted once
     EXPECT_EQ(Balance(), "1000");
+}
+
+// A save the store could not read, or another copy of the game holding it, is the player's
+// business: the garage says so over everything, once a run, and OK closes it.
+TEST_F(GarageTest, TheSaveNoticeSaysOnceWhatTheStoreMet) {
+    EnterGarage();
+    EXPECT_FALSE(Shown("Save Notice"));
+    for (PrefsNotice notice : {PrefsNotice::NewGame, PrefsNotice::NotSaved}) {
+        SCOPED_TRACE(static_cast<int>(notice));
+        prefs.SetNotice(notice);
+        EnterGarage();
+        ASSERT_TRUE(Shown("Save Notice"));
+        const Text* message = Object("Save Notice/Card/Message")->GetComponent<Text>();
+        EXPECT_EQ(message->text, SaveNotice::Words(notice));
+        EXPECT_FALSE(message->text.empty());
+        Tap("Save Notice/Card/Close Notice");
+        EXPECT_FALSE(Shown("Save Notice"));
+        EnterGarage();  // back from a run: said already
+        EXPECT_FALSE(Shown("Save Notice"));
+    }
 }
 
 TEST_F(GarageTest, StartingAmountAddsToCoinsAlreadyStoredWithoutWrapping) {

@@ -134,7 +134,7 @@ TEST_F(GarageValuesTest, BrokenFilesNameTheFileTheEntryAndTheField) {
          {"\"carPrices\"", "3 cars", "4 player cars"}},
         {"more cars than the level scene", Edit(v, "4000, 9000]", "4000, 9000, 20000]"),
          {"\"carPrices\"", "5 cars"}},
-        {"fraction", Edit(v, "1500,", "1500.5,"), {"carPrices[1]", "whole numbers", "fraction"}},
+        {"fraction", Edit(v, "1500,", "1500.5,"), {"carPrices[1]", "whole number", "1500.5"}},
         {"price as text", Edit(v, "1500,", "\"1500\","), {"carPrices[1]", "string"}},
         {"missing field", Edit(v, "\"startingScore\": 300,", ""), {"\"startingScore\"", "missing"}},
         {"misspelt field", Edit(v, "\"damagePrice\"", "\"damadePrice\""),
@@ -146,7 +146,7 @@ TEST_F(GarageValuesTest, BrokenFilesNameTheFileTheEntryAndTheField) {
         {"no packs", Edit(v, v.substr(v.find("[{\"name\""), v.rfind(']') - v.find("[{\"name\"") + 1), "[]"),
          {"\"coinPacks\"", "at least one"}},
         {"not an object", "[1, 2]", {"one object"}},
-        {"price beyond the range", Edit(v, "9000]", "2000000000]"), {"carPrices[3]", "10000000", "found 2e+09"}},
+        {"price beyond the range", Edit(v, "9000]", "2000000000]"), {"carPrices[3]", "10000000", "found 2000000000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
