@@ -2,11 +2,11 @@
 // first start, and the logo that fades in and out before the garage.
 #include "content/startup_scene.h"
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "content/emblem.h"
 #include "content/interface_parts.h"
 #include "content/level_panels.h"
 #include "content/names.h"
@@ -58,61 +58,15 @@ class FollowAlpha final : public Component {
     Color outline_;
 };
 
-// 0..1 coverage of a pixel by an edge at signed distance d (negative inside).
-float Cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
-
-Color32 Over(Color32 under, Color top, float cover) {
-    const float a = top.a * cover;
-    auto mix = [a](std::uint8_t u, float t) {
-        return static_cast<std::uint8_t>(std::lround(u + (t * 255.0f - u) * a));
-    };
-    return {mix(under.r, top.r), mix(under.g, top.g), mix(under.b, top.b),
-            static_cast<std::uint8_t>(std::lround(under.a + (255.0f - under.a) * a))};
-}
-
-// A round badge: a road running into the distance under a flame, painted once per process.
+// The emblem as the splash's texture, painted once per process.
 const Texture* Emblem(Resources& res) {
     if (const Texture* t = res.Load<Texture>(kEmblem)) return t;
     constexpr int kSize = 384;
     auto tex = std::make_shared<Texture>(kSize, kSize, Color32{0, 0, 0, 0});
     tex->setName(kEmblem);
-    const float c = kSize * 0.5f;
-    const float radius = kSize * 0.48f;
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            const float px = x + 0.5f - c;
-            const float py = c - (y + 0.5f);  // up is +y
-            const float r = std::sqrt(px * px + py * py);
-            Color32 p{0, 0, 0, 0};
-            // The badge: deep red at the rim to orange at the heart, with a light ring.
-            const float heat = std::clamp(1.0f - r / radius, 0.0f, 1.0f);
-            p = Over(p, {0.55f + 0.4f * heat, 0.10f + 0.35f * heat, 0.08f, 1}, Cover(r - radius));
-            p = Over(p, {1, 0.93f, 0.8f, 1}, Cover(std::fabs(r - radius + 10) - 5));
-            // The road: a dark band that narrows toward the horizon, with its edge lines and
-            // the dashes of its middle lane.
-            const float horizon = 10;
-            const float bottom = -radius * 0.92f;
-            if (py < horizon && py > bottom) {
-                const float share = (horizon - py) / (horizon - bottom);  // 0 far, 1 near
-                const float half = 8 + share * radius * 0.75f;
-                const float inside = Cover(std::fabs(px) - half) * Cover(r - radius + 16);
-                p = Over(p, {0.13f, 0.13f, 0.16f, 1}, inside);
-                const float edge = std::fabs(std::fabs(px) - half * 0.9f) - (1 + share * 4);
-                p = Over(p, {0.95f, 0.95f, 0.95f, 1}, Cover(edge) * inside);
-                const float dash = std::fmod(std::pow(share, 0.5f) * 7.0f, 1.0f);
-                if (dash < 0.5f)
-                    p = Over(p, {1.0f, 0.8f, 0.2f, 1}, Cover(std::fabs(px) - (1 + share * 5)) * inside);
-            }
-            // The flame over the far end of the road: a teardrop, yellow inside.
-            const float fy = py - 70;
-            // Round below, narrowing fast above into a tip.
-            const float narrow = fy < 0 ? 1.0f : 1.0f + fy * fy * 0.004f;
-            const float body = std::sqrt(px * px * narrow + fy * fy * (fy < 0 ? 1.6f : 0.5f));
-            p = Over(p, {1.0f, 0.45f, 0.1f, 1}, Cover(body - 62));
-            p = Over(p, {1.0f, 0.86f, 0.3f, 1}, Cover(body - 34));
-            tex->SetPixel(x, y, p);
-        }
-    }
+    const std::vector<Color32> pixels = PaintEmblem(kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) tex->SetPixel(x, y, pixels[y * kSize + x]);
     tex->Apply();
     const Texture* raw = tex.get();
     res.Register<Texture>(std::string(kEmblem), std::move(tex));

@@ -385,6 +385,23 @@ TEST_F(GarageTest, SettingsOpenFromThePausePanelAndWorkWhileTimeStandsStill) {
     EXPECT_TRUE(Shown("Pause Panel"));
 }
 
+// The settings open on their first page; a tab shows its own page and hides the others, and the
+// window opens on the first page again next time.
+TEST_F(GarageTest, SettingsTabsShowOnePageAtATime) {
+    EnterGarage();
+    Tap("Open Settings");
+    ASSERT_TRUE(Shown("Settings Window"));
+    EXPECT_TRUE(Shown("Sound Page/Music"));
+    EXPECT_FALSE(Shown("Quality"));
+    Tap("Game Page Tab");
+    EXPECT_TRUE(Shown("Quality"));
+    EXPECT_FALSE(Shown("Sound Page/Music"));
+    Tap("Close Settings");
+    Tap("Open Settings");
+    EXPECT_TRUE(Shown("Sound Page/Music"));
+    EXPECT_FALSE(Shown("Quality"));
+}
+
 }  // namespace
 }  // namespace lf::test
 
