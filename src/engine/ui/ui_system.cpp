@@ -62,6 +62,7 @@ UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
     canvases_.reserve(16);
     roots_.reserve(16);
     nodes_.reserve(512);
+    for (Snapshot& s : snapshots_) s.seen.reserve(128);
 }
 
 UiSystem& UiSystem::Install(Runtime& runtime) {
@@ -87,7 +88,49 @@ void UiSystem::BeginFrame(float) {
 
 void UiSystem::LateFrame(float) {
     UpdateLayout();
+    if (Now() - snapshots_[static_cast<std::size_t>(newestSnapshot_)].time >= kSnapshotEvery)
+        TakeSnapshot();
     if (!runtime_.headless()) FillDrawList();
+}
+
+double UiSystem::Now() const {
+    return runtime_.time().realSeconds();
+}
+
+// What a press would find, as this frame is drawn, in the oldest snapshot's place.
+void UiSystem::TakeSnapshot() {
+    newestSnapshot_ = (newestSnapshot_ + 1) % kSnapshots;
+    Snapshot& s = snapshots_[static_cast<std::size_t>(newestSnapshot_)];
+    s.time = Now();
+    s.seen.clear();
+    for (const Node& n : nodes_) {
+        if (!n.graphic || !n.graphic->raycastTarget) continue;
+        if (!RuntimeAccess::receivesEvents(*n.graphic)) continue;
+        s.seen.push_back({Ref<GameObject>(HandlerFor(n.object)), n.pixel});
+    }
+}
+
+bool UiSystem::WasThere(const GameObject* handler, Vector2 pixel) const {
+    if (settle_ <= 0) return true;
+    // The newest snapshot at least settle_ old; none (a runtime younger than that) is nothing.
+    const double then = Now() - settle_;
+    const Snapshot* old = nullptr;
+    for (int k = 0; k < kSnapshots && !old; ++k) {
+        const auto& s = snapshots_[static_cast<std::size_t>(
+            (newestSnapshot_ - k + kSnapshots) % kSnapshots)];
+        if (s.time >= 0 && s.time <= then) old = &s;
+    }
+    if (!old) return false;
+    for (auto it = old->seen.rbegin(); it != old->seen.rend(); ++it)
+        if (it->pixel.Contains(pixel)) return it->handler.get() == handler;
+    return false;
+}
+
+bool UiSystem::TakesPress(Vector2 pixel) {
+    if (popup_) return settle_ <= 0 || Now() - popupOpenedAt_ >= settle_;
+    const int hit = RaycastNode(pixel);
+    GameObject* handler = hit < 0 ? nullptr : HandlerFor(nodes_[static_cast<std::size_t>(hit)].object);
+    return !handler || WasThere(handler, pixel);
 }
 
 void UiSystem::SceneUnloading() {
@@ -327,6 +370,7 @@ void UiSystem::OpenPopup(Dropdown& dropdown) {
     if (open == &dropdown) return;
     if (open) open->Hide();
     popup_ = &dropdown;
+    popupOpenedAt_ = Now();
     layoutDirty_ = true;
 }
 
@@ -510,6 +554,11 @@ void UiSystem::PointerDown(const PointerInput& p) {
     c->lastPixel = p.position;
     c->scale = scaleFactor();
     if (popup_) {
+        // A list that has just opened takes nothing yet, neither a choice nor a close.
+        if (settle_ > 0 && Now() - popupOpenedAt_ < settle_) {
+            c->overUi = true;
+            return;
+        }
         PressPopup(*c, p.position);
         return;
     }
@@ -520,7 +569,7 @@ void UiSystem::PointerDown(const PointerInput& p) {
     c->scale = roots_[static_cast<std::size_t>(node.canvas)].scale;
     GameObject* hitObject = node.object;
     GameObject* handler = HandlerFor(hitObject);
-    if (!handler) return;
+    if (!handler || !WasThere(handler, p.position)) return;
     c->target = handler;
     Deliver(*handler, Event::Down, MakeEvent(*c, p.position, hitObject));
 }

@@ -15,6 +15,16 @@
 // events. That object captures the pointer: it gets OnPointerDown, OnDrag on every move,
 // OnPointerUp on release, and OnPointerClick when the release is over that same object. Each
 // finger is captured on its own, so one thumb can steer while the other holds the stick.
+//
+// A press counts only on a control that was on screen when the finger came down: the object
+// that takes it must also have been the one under that point as drawn kSettleSeconds before.
+// A control that appears, moves or is uncovered under a finger (the upgrade button that takes
+// BUY's place, the PLAY button under a window just closed, a window that opens by itself) does
+// not take that finger's press, so the second tap of a double tap cannot press what the first
+// one brought up, and a player never presses what they had no time to see. A refused press
+// goes to nothing (it still counts as over the interface). An open dropdown's list takes no
+// press for the same time after it opens. What was drawn is kept as a few snapshots of the
+// press targets, taken as frames are laid out.
 
 #include <array>
 #include <cstdint>
@@ -32,6 +42,9 @@ class Runtime;
 class UiSystem final : public Subsystem, public Ui {
   public:
     static constexpr Vector2 kHeadlessScreen{540, 960};
+    // Longer than the gap of a quick double tap (300 ms), shorter than a player takes to see a
+    // new control and reach for it.
+    static constexpr float kSettleSeconds = 0.4f;
 
     explicit UiSystem(Runtime& runtime);
     // Adds a UiSystem to the runtime and makes it the runtime's interface service.
@@ -68,6 +81,13 @@ class UiSystem final : public Subsystem, public Ui {
     Rect popupItemRect(int index) const;
     // Handles one pointer event at once (BeginFrame does this for the frame's events).
     void HandlePointer(const PointerInput& input);
+    // Whether a finger coming down at the pixel now would reach the control under it: false
+    // while that control is too new there (tests and the bot wait for it, as a player would).
+    // True where nothing answers presses.
+    bool TakesPress(Vector2 pixel);
+    // How long a control must have been under a point to take a press there (kSettleSeconds;
+    // tests of other rules set 0, which takes every press).
+    void SetSettleTime(float seconds) { settle_ = seconds; }
 
   private:
     struct Map;  // local-to-canvas mapping of one rectangle
@@ -95,6 +115,18 @@ class UiSystem final : public Subsystem, public Ui {
         bool dragging = false;
     };
     enum class Event : std::uint8_t { Down, Up, Click, Drag };
+    // A press target as drawn: the object that would take a press there (none for a graphic
+    // that only blocks), and its rectangle.
+    struct Seen {
+        Ref<GameObject> handler;
+        Rect pixel;
+    };
+    struct Snapshot {
+        double time = -1;  // real seconds; -1: not taken yet
+        std::vector<Seen> seen;  // back to front
+    };
+    static constexpr int kSnapshots = 12;
+    static constexpr double kSnapshotEvery = 0.05;  // 12 of them reach 0.6 s back
 
     void SortCanvases();
     bool IsNested(const Canvas& canvas) const;
@@ -118,6 +150,10 @@ class UiSystem final : public Subsystem, public Ui {
     PointerEventData MakeEvent(const Capture& capture, Vector2 pixel, GameObject* current) const;
     void Deliver(GameObject& target, Event event, const PointerEventData& data);
     void ReleaseAll();
+    void TakeSnapshot();
+    // Whether `handler` was the press target under the pixel settle_ seconds ago.
+    bool WasThere(const GameObject* handler, Vector2 pixel) const;
+    double Now() const;
 
     Vector2 PixelToCanvas(Vector2 pixel, float scale) const;
 
@@ -135,6 +171,10 @@ class UiSystem final : public Subsystem, public Ui {
     bool layoutDirty_ = true;
     std::uint64_t layoutBurials_ = 0;  // the runtime's burials() at the last layout
     UiDrawList drawList_;
+    float settle_ = kSettleSeconds;
+    std::array<Snapshot, kSnapshots> snapshots_{};
+    int newestSnapshot_ = 0;
+    double popupOpenedAt_ = 0;
 };
 
 }  // namespace lf

@@ -249,6 +249,44 @@ TEST_F(GarageTest, PlayStartsTheLevelWithTheLastOwnedOrTheJustBoughtCar) {
     EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart - 500);
 }
 
+// A double tap on BUY buys the car and nothing else: the upgrade button that takes BUY's place
+// under the finger does not take the second tap, whatever the gap (the first case has both taps
+// in one frame), and what it shows is pressed as usual once the player has seen it.
+TEST_F(GarageTest, ADoubleTapOnBuyBuysTheCarAndNothingElse) {
+    for (int gapFrames : {0, 1, 6, 12, 18}) {
+        SCOPED_TRACE(gapFrames);
+        prefs.DeleteAll();
+        prefs.SetInt("TotalCoins", 16000);
+        EnterGarage();
+        Tap("Next Car");  // car 1, 500 coins
+        GameObject* buy = Object("Buy Car");
+        ASSERT_NE(buy, nullptr);
+        test::WaitUntilPressable(rt(), *buy, [this] { Frames(1); });
+        const Vector2 at = test::CentreOf(rt(), *buy);
+        auto push = [this, at](PointerInput::Phase phase) {
+            rt().input().PushPointer({1, phase, at});
+        };
+        push(PointerInput::Phase::Down);
+        Frames(1);
+        push(PointerInput::Phase::Up);
+        if (gapFrames > 0) Frames(gapFrames);
+        push(PointerInput::Phase::Down);
+        Frames(1);
+        push(PointerInput::Phase::Up);
+        Frames(2);
+        EXPECT_EQ(prefs.GetInt("Car1"), 3);
+        EXPECT_EQ(prefs.GetInt("TotalCoins"), 16000 + kStart - 500);
+        EXPECT_EQ(prefs.GetInt("HealthUpgrade1"), 0);
+        EXPECT_EQ(prefs.GetInt("DamageUpgrade1"), 0);
+        // The second tap did land on an upgrade button: the fault this case is about.
+        GameObject* under = rt().ui().RaycastTop(at);
+        ASSERT_NE(under, nullptr);
+        EXPECT_NE(under->transform().parent()->gameObject().name().find("Upgrade"),
+                  std::string::npos)
+            << under->name();
+    }
+}
+
 TEST_F(GarageTest, BuyingACarTooDearShowsTheOfferAndKeepsTheLock) {
     EnterGarage();
     Tap("Previous Car");  // car 3, 3000 coins
