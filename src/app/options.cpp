@@ -43,6 +43,26 @@ bool ParseSeed(const std::string& text, std::uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A language code: two or three letters, then parts of letters and digits after hyphens
+// ("en", "pt-BR", "zh-Hant-TW").
+bool IsLanguageCode(const std::string& text) {
+    if (text.size() > 35) return false;
+    std::size_t part = 0;  // characters in the part so far
+    bool first = true;
+    for (char c : text) {
+        if (c == '-') {
+            if (part == 0 || (first && part < 2)) return false;
+            first = false;
+            part = 0;
+            continue;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!(letter || (digit && !first)) || ++part > (first ? 3u : 8u)) return false;
+    }
+    return part > 0 && !(first && part < 2);
+}
+
 int Refuse(const std::string& option, const std::string& value, const std::string& why) {
     std::fprintf(stderr, "lanefire: %s %s: %s\nRun lanefire --help for the options.\n",
                  option.c_str(), QuoteShort(value, 80).c_str(), why.c_str());
@@ -92,6 +112,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                    "Store and use this graphics quality: low, medium or high (default: as stored, "
                    "low at the first start)")
         ->check(CLI::IsMember({"low", "medium", "high"}));
+    CLI::Option* langOption = cli.add_option(
+        "--lang", out.lang,
+        "Language of the texts, a code such as en or pt-BR (the game speaks English for now)");
     std::string ads;
     cli.add_option("--ads", ads,
                    "Simulated ads: fill=SHARE,latency=SECONDS,fail=SHARE (also interstitial= "
@@ -107,6 +130,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     }
     if (seedOption->count() > 0 && !ParseSeed(seed, out.seed))
         return Refuse("--seed", seed, "expected a whole number from 0 to 18446744073709551615");
+    if (langOption->count() > 0 && !IsLanguageCode(out.lang))
+        return Refuse("--lang", out.lang, "expected a language code such as en or pt-BR");
     if (sceneOption->count() > 0 && out.scene.empty())
         return Refuse("--scene", out.scene, "expected the name of a scene, for instance Level");
     if (safeAreaOption->count() > 0) {
@@ -128,6 +153,30 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
         if (auto error = ParseAdSettings(ads, out.ads)) return Refuse("--ads", ads, *error);
     }
     return std::nullopt;
+}
+
+PageQuery FilterPageQuery(const std::vector<std::string>& query) {
+    static constexpr std::string_view kPlayer[] = {"lang", "quality"};
+    static constexpr std::string_view kDemo[] = {"autoplay", "seed", "frames", "level"};
+    auto among = [](std::string_view name, const auto& names) {
+        for (std::string_view n : names)
+            if (n == name) return true;
+        return false;
+    };
+    PageQuery page;
+    for (const std::string& argument : query) {
+        std::string_view name = argument;
+        if (name.substr(0, 2) == "--") name.remove_prefix(2);
+        name = name.substr(0, name.find('='));
+        const bool demo = among(name, kDemo);
+        if (!demo && !among(name, kPlayer)) {
+            page.ignored.emplace_back(name);
+            continue;
+        }
+        page.demo |= demo;
+        page.arguments.push_back(argument);
+    }
+    return page;
 }
 
 HostOptions HostOptionsFrom(const Options& options) {

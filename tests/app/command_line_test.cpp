@@ -162,6 +162,7 @@ TEST_F(Program, BadValuesExitTwoWithAMessageAndRunNothing) {
         {{"--quality", "LOW"}, "--quality"},  // spelt as the help spells it, as every choice
         {{"--market", "googleplay"}, "--market"},
         {{"--consent", "YES"}, "--consent"},
+        {{"--lang", "english"}, "--lang"},
         {{"--bogus"}, "--bogus"},
         // Refused before the 100 million frames, not after them.
         {{"--screenshot", (fs::temp_directory_path() / "lf_never.png").string(), "--frames",
