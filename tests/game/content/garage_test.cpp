@@ -3,6 +3,7 @@
 // actions and the coin shop with its confirmation.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/ads/ads_manager.h"
 #include "content_test.h"
 #include "game/core/garage_values.h"
+#include "game/core/saved_keys.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/save_notice.h"
 #include "platform/audio.h"
@@ -249,41 +251,64 @@ TEST_F(GarageTest, PlayStartsTheLevelWithTheLastOwnedOrTheJustBoughtCar) {
     EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart - 500);
 }
 
-// A double tap on BUY buys the car and nothing else: the upgrade button that takes BUY's place
-// under the finger does not take the second tap, whatever the gap (the first case has both taps
-// in one frame), and what it shows is pressed as usual once the player has seen it.
-TEST_F(GarageTest, ADoubleTapOnBuyBuysTheCarAndNothingElse) {
-    for (int gapFrames : {0, 1, 6, 12, 18}) {
-        SCOPED_TRACE(gapFrames);
-        prefs.DeleteAll();
-        prefs.SetInt("TotalCoins", 16000);
-        EnterGarage();
-        Tap("Next Car");  // car 1, 500 coins
-        GameObject* buy = Object("Buy Car");
-        ASSERT_NE(buy, nullptr);
-        test::WaitUntilPressable(rt(), *buy, [this] { Frames(1); });
-        const Vector2 at = test::CentreOf(rt(), *buy);
-        auto push = [this, at](PointerInput::Phase phase) {
-            rt().input().PushPointer({1, phase, at});
-        };
-        push(PointerInput::Phase::Down);
-        Frames(1);
-        push(PointerInput::Phase::Up);
-        if (gapFrames > 0) Frames(gapFrames);
-        push(PointerInput::Phase::Down);
-        Frames(1);
-        push(PointerInput::Phase::Up);
-        Frames(2);
-        EXPECT_EQ(prefs.GetInt("Car1"), 3);
-        EXPECT_EQ(prefs.GetInt("TotalCoins"), 16000 + kStart - 500);
-        EXPECT_EQ(prefs.GetInt("HealthUpgrade1"), 0);
-        EXPECT_EQ(prefs.GetInt("DamageUpgrade1"), 0);
-        // The second tap did land on an upgrade button: the fault this case is about.
-        GameObject* under = rt().ui().RaycastTop(at);
-        ASSERT_NE(under, nullptr);
-        EXPECT_NE(under->transform().parent()->gameObject().name().find("Upgrade"),
-                  std::string::npos)
-            << under->name();
+// A double tap buys one thing: the second tap of a double tap on BUY, or on a coin pack's
+// CONFIRM, lands on an upgrade button that took BUY's place or that the closing shop uncovered,
+// and that button does not take it, whatever the gap (the first gap has both taps in one
+// frame). The monkey found the second case.
+TEST_F(GarageTest, ADoubleTapBuysOneThingOnly) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* button;
+        int balance;       // after the double tap, from 16000 and the first start's coins
+        const char* owns;  // the car bought, if any
+    };
+    const Case cases[] = {
+        {"BUY", [this] { Tap("Next Car"); }, "Buy Car", 16000 + kStart - 500, "Car1"},
+        {"CONFIRM of a coin pack",
+         [this] {
+             Tap("Open Shop");
+             Tap("Pack 0/Buy Pack");
+         },
+         "Confirm Purchase", 16000 + kStart + 2500, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (int gapFrames : {0, 1, 6, 12, 18}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(gapFrames) + " frames apart");
+            prefs.DeleteAll();
+            prefs.SetInt("TotalCoins", 16000);
+            EnterGarage();
+            c.open();
+            GameObject* button = Object(c.button);
+            ASSERT_NE(button, nullptr);
+            test::WaitUntilPressable(rt(), *button, [this] { Frames(1); });
+            const Vector2 at = test::CentreOf(rt(), *button);
+            auto push = [this, at](PointerInput::Phase phase) {
+                rt().input().PushPointer({1, phase, at});
+            };
+            push(PointerInput::Phase::Down);
+            Frames(1);
+            push(PointerInput::Phase::Up);
+            if (gapFrames > 0) Frames(gapFrames);
+            push(PointerInput::Phase::Down);
+            Frames(1);
+            push(PointerInput::Phase::Up);
+            Frames(2);
+            if (c.owns) {
+                EXPECT_EQ(prefs.GetInt(c.owns), 3);
+            }
+            EXPECT_EQ(prefs.GetInt("TotalCoins"), c.balance);
+            for (int car = 0; car < 2; ++car) {
+                EXPECT_EQ(prefs.GetInt(HealthUpgradeKey(car)), 0) << car;
+                EXPECT_EQ(prefs.GetInt(DamageUpgradeKey(car)), 0) << car;
+            }
+            // The second tap did land on an upgrade button: the fault this case is about.
+            GameObject* under = rt().ui().RaycastTop(at);
+            ASSERT_NE(under, nullptr);
+            EXPECT_NE(under->transform().parent()->gameObject().name().find("Upgrade"),
+                      std::string::npos)
+                << under->name();
+        }
     }
 }
 
