@@ -47,8 +47,8 @@ namespace {
 using namespace lf;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kSeenSeconds = 0.3;      // a button must have been on screen this long
-constexpr double kWayOutSeconds = 20.0;   // longest a screen may go without a control
+constexpr double kSeenSeconds = 0.3;     // a button must have been on screen this long
+constexpr double kWayOutSeconds = 20.0;  // longest a screen may go without a control
 constexpr int kRewardCoins = 1000;
 constexpr int kCars = 4;
 
@@ -152,8 +152,7 @@ class Monkey {
             auto* image = go->GetComponent<Image>();
             if (!rect || !image || !image->raycastTarget) continue;
             const Rect r = rect->pixelRect();
-            if (r.width >= size.x * 0.95f && r.height >= size.y * 0.95f)
-                name += " + " + go->name();
+            if (r.width >= size.x * 0.95f && r.height >= size.y * 0.95f) name += " + " + go->name();
         }
         return name;
     }
@@ -246,80 +245,101 @@ class Monkey {
         Frames(1);
     }
 
+    // One event, chosen at random; returns what it did, for the fault's report.
     std::string Act() {
         const std::vector<Rect> controls = Controls();
         const int roll = Range(0, 99);
-        char text[96];
-        if (roll < 45 && !controls.empty()) {
-            const Vector2 at = Inside(controls[static_cast<std::size_t>(Range(0, int(controls.size()) - 1))]);
-            Tap(at);
-            Frames(Range(1, 20));
-            std::snprintf(text, sizeof text, "tap on a control at %.0f,%.0f", at.x, at.y);
-        } else if (roll < 55 && !controls.empty()) {
-            const Vector2 at = Inside(controls[static_cast<std::size_t>(Range(0, int(controls.size()) - 1))]);
-            const int gap = Range(0, 20);
-            Down(1, at);
-            Frames(1);
-            Up(1, at);
-            Frames(gap);
-            Tap(at);
-            Frames(Range(1, 20));
-            std::snprintf(text, sizeof text, "double tap at %.0f,%.0f, %d frames apart", at.x, at.y,
-                          gap);
-        } else if (roll < 65) {
-            const Vector2 at = Anywhere();
-            Tap(at);
-            Frames(Range(1, 10));
-            std::snprintf(text, sizeof text, "tap anywhere at %.0f,%.0f", at.x, at.y);
-        } else if (roll < 75) {
-            Vector2 at = controls.empty() || Range(0, 1) ? Anywhere()
-                                                         : Inside(controls[static_cast<std::size_t>(
-                                                               Range(0, int(controls.size()) - 1))]);
-            const Vector2 from = at;
-            Down(1, at);
-            const int moves = Range(2, 12);
-            for (int i = 0; i < moves; ++i) {
-                at = at + Vector2{Real(-60, 60), Real(-60, 60)};
-                rt().input().PushPointer({1, PointerInput::Phase::Move, at});
-                Frames(Range(1, 3));
-            }
-            Up(1, at);
-            Frames(1);
-            std::snprintf(text, sizeof text, "drag from %.0f,%.0f to %.0f,%.0f", from.x, from.y,
-                          at.x, at.y);
-        } else if (roll < 80) {
-            const Vector2 a = Anywhere(), b = Anywhere();
-            Down(1, a);
-            Frames(1);
-            Down(2, b);
-            const int hold = Range(2, 40);
-            for (int i = 0; i < hold; ++i) {
-                rt().input().PushPointer(
-                    {2, PointerInput::Phase::Move, b + Vector2{Real(-80, 80), 0}});
-                Frames(1);
-            }
-            Up(1, a);
-            Frames(1);
-            Up(2, b);
-            Frames(1);
-            std::snprintf(text, sizeof text, "two fingers at %.0f,%.0f and %.0f,%.0f", a.x, a.y,
-                          b.x, b.y);
-        } else if (roll < 90) {
-            static constexpr Key kKeys[] = {Key::Escape, Key::Left, Key::Right, Key::A,   Key::D,
-                                            Key::Up,     Key::Down, Key::Space, Key::Enter};
-            const Key key = kKeys[Range(0, static_cast<int>(std::size(kKeys)) - 1)];
-            const int hold = key == Key::Escape ? 1 : Range(1, 60);
-            rt().input().SetKey(key, true);
-            Frames(hold);
-            rt().input().SetKey(key, false);
-            Frames(Range(1, 10));
-            std::snprintf(text, sizeof text, "key %d held %d frames", static_cast<int>(key), hold);
-        } else {
-            const int wait = Range(10, 300);
-            Frames(wait);
-            std::snprintf(text, sizeof text, "wait %d frames", wait);
+        const bool any = !controls.empty();
+        if (roll < 45 && any) return TapControl(Inside(AnyOf(controls)));
+        if (roll < 55 && any) return DoubleTap(Inside(AnyOf(controls)), Range(0, 20));
+        if (roll < 65) return TapAnywhere(Anywhere());
+        if (roll < 75) return Drag(any && Range(0, 1) ? Inside(AnyOf(controls)) : Anywhere());
+        if (roll < 80) {
+            const Vector2 resting = Anywhere();  // drawn in this order on every compiler
+            return TwoFingers(resting, Anywhere());
         }
+        if (roll < 90) return PressKey();
+        return Wait(Range(10, 300));
+    }
+
+    const Rect& AnyOf(const std::vector<Rect>& controls) {
+        return controls[static_cast<std::size_t>(Range(0, static_cast<int>(controls.size()) - 1))];
+    }
+
+    static std::string Describe(const char* what, Vector2 at) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%s at %.0f,%.0f", what, at.x, at.y);
         return text;
+    }
+
+    std::string TapControl(Vector2 at) {
+        Tap(at);
+        Frames(Range(1, 20));
+        return Describe("tap on a control", at);
+    }
+
+    // The second tap comes `gap` frames after the first one's release (0: in the same frame).
+    std::string DoubleTap(Vector2 at, int gap) {
+        Down(1, at);
+        Frames(1);
+        Up(1, at);
+        Frames(gap);
+        Tap(at);
+        Frames(Range(1, 20));
+        return Describe("double tap", at) + ", " + std::to_string(gap) + " frames apart";
+    }
+
+    std::string TapAnywhere(Vector2 at) {
+        Tap(at);
+        Frames(Range(1, 10));
+        return Describe("tap anywhere", at);
+    }
+
+    std::string Drag(Vector2 at) {
+        const Vector2 from = at;
+        Down(1, at);
+        for (int i = Range(2, 12); i > 0; --i) {
+            at = at + Vector2{Real(-60, 60), Real(-60, 60)};
+            rt().input().PushPointer({1, PointerInput::Phase::Move, at});
+            Frames(Range(1, 3));
+        }
+        Up(1, at);
+        Frames(1);
+        return Describe("drag from", from) + Describe(" to", at);
+    }
+
+    // One finger rests (a thumb on a steering button) while the other slides (on the stick).
+    std::string TwoFingers(Vector2 a, Vector2 b) {
+        Down(1, a);
+        Frames(1);
+        Down(2, b);
+        for (int i = Range(2, 40); i > 0; --i) {
+            rt().input().PushPointer({2, PointerInput::Phase::Move, b + Vector2{Real(-80, 80), 0}});
+            Frames(1);
+        }
+        Up(1, a);
+        Frames(1);
+        Up(2, b);
+        Frames(1);
+        return Describe("two fingers", a) + Describe(" and", b);
+    }
+
+    std::string PressKey() {
+        static constexpr Key kKeys[] = {Key::Escape, Key::Left, Key::Right, Key::A,    Key::D,
+                                        Key::Up,     Key::Down, Key::Space, Key::Enter};
+        const Key key = kKeys[Range(0, static_cast<int>(std::size(kKeys)) - 1)];
+        const int hold = key == Key::Escape ? 1 : Range(1, 60);
+        rt().input().SetKey(key, true);
+        Frames(hold);
+        rt().input().SetKey(key, false);
+        Frames(Range(1, 10));
+        return "key " + std::to_string(static_cast<int>(key)) + " held " + std::to_string(hold) +
+               " frames";
+    }
+
+    std::string Wait(int frames) {
+        Frames(frames);
+        return "wait " + std::to_string(frames) + " frames";
     }
 
     // ------------------------------------------------------------------ checking
@@ -371,8 +391,7 @@ class Monkey {
         const long long change = static_cast<long long>(after.coins) - before.coins;
         const bool inRun = rt().scenes().activeSceneName() == "Level" || runScene_;
         runScene_ = rt().scenes().activeSceneName() == "Level";
-        long long earned =
-            kRewardCoins * static_cast<long long>(after.rewards - before.rewards);
+        long long earned = kRewardCoins * static_cast<long long>(after.rewards - before.rewards);
         if (!before.firstRun && after.firstRun && garage) earned += garage->startingScore;
         // Each pack confirmed may or may not have paid: any of them, none, or all.
         bool explained = false;
@@ -385,8 +404,8 @@ class Monkey {
         }
         const bool saturated = after.coins == std::numeric_limits<int>::max();
         if (!explained && !saturated)
-            Fault("the balance changed by " + std::to_string(change) +
-                  (inRun ? " in a run" : "") + " where purchases cost " + std::to_string(cost) +
+            Fault("the balance changed by " + std::to_string(change) + (inRun ? " in a run" : "") +
+                  " where purchases cost " + std::to_string(cost) +
                   ", rewards and the first start gave " + std::to_string(earned) + " and " +
                   std::to_string(packCredits_.size()) + " packs were confirmed");
 
@@ -427,8 +446,8 @@ class Monkey {
     }
 
     struct Finger {
-        int kind = -1;              // the buy button it came down on, once seen long enough
-        Ref<GameObject> confirm;    // the coin pack's confirm button it came down on
+        int kind = -1;            // the buy button it came down on, once seen long enough
+        Ref<GameObject> confirm;  // the coin pack's confirm button it came down on
         int packCoins = 0;
         Vector2 at;
     };

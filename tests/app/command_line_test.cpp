@@ -395,7 +395,8 @@ TEST_F(Program, TheSavedDataIsThePlayersAlone) {
     const char* files[] = {"prefs.db", "analytics.jsonl", "lanefire.log", "lanefire.lock"};
     for (const char* name : files) EXPECT_EQ(mode(fresh / name), 0600u) << name;
     for (const char* name : files) ::chmod((fresh / name).c_str(), 0644);
-    const Finished again = Wait(Start({"--headless", "--frames", "5", "--data-dir", fresh.string()}));
+    const Finished again =
+        Wait(Start({"--headless", "--frames", "5", "--data-dir", fresh.string()}));
     ASSERT_EQ(again.status, 0) << again.err;
     for (const char* name : files) EXPECT_EQ(mode(fresh / name), 0600u) << name;
     ::umask(saved);
@@ -453,9 +454,9 @@ TEST_F(Program, StartsWhatNoFileOrLimitHoldsUp) {
                                          "--data-dir", (dir_ / "data").string()};
         pid_t pid = -1;
         if (c.limit) {
-            args.insert(args.begin(),
-                        {"/bin/sh", "-c", std::string("ulimit -f ") + c.limit + "; exec \"$0\" \"$@\"",
-                         LANEFIRE_BINARY});
+            const std::string limited =
+                std::string("ulimit -f ") + c.limit + "; exec \"$0\" \"$@\"";
+            args.insert(args.begin(), {"/bin/sh", "-c", limited, LANEFIRE_BINARY});
             pid = StartCommand(args);
         } else {
             pid = Start(args);

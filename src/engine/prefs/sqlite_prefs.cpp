@@ -222,8 +222,7 @@ SqlitePrefs::SqlitePrefs(const fs::path& file, Log& log, Access access)
     }
     if (emptyFile_)
         log_.Warning("Preference store " + file_.string() +
-                     " was an empty file (a first start cut short, or a disk that lost it); a "
-                     "new game begins");
+                     " was an empty file (what it held was lost); a new game begins");
 }
 
 // What a failed first open leaves (a database without values, its -wal and -shm) goes, so
@@ -251,7 +250,8 @@ SqlitePrefs::OpenResult SqlitePrefs::CreateStore(std::string& reason) {
         sqlite3_extended_result_codes(db, 1);
         rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
     }
-    if (rc != SQLITE_OK) reason = std::string("create: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (rc != SQLITE_OK)
+        reason = std::string("create: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
         rc = SQLITE_IOERR;
         reason = "create: the new file could not be closed";

@@ -23,7 +23,8 @@ bool MakePrivateFolder(const fs::path& dir, std::string* error) {
     }
     for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
         if (::mkdir(it->c_str(), 0700) == 0 || errno == EEXIST) continue;
-        if (error) *error = "cannot create the folder " + it->string() + ": " + std::strerror(errno);
+        if (error)
+            *error = "cannot create the folder " + it->string() + ": " + std::strerror(errno);
         return false;
     }
     if (fs::is_directory(dir, ec)) return true;

@@ -110,26 +110,30 @@ void UiSystem::TakeSnapshot() {
     }
 }
 
+// The handler must be the one under the pixel in every snapshot from the newest back to the
+// first one at least settle_ old: on screen there all along, not just at both ends (a window
+// that opened and shut in between covered it). A runtime younger than that has seen nothing.
 bool UiSystem::WasThere(const GameObject* handler, Vector2 pixel) const {
     if (settle_ <= 0) return true;
-    // The newest snapshot at least settle_ old; none (a runtime younger than that) is nothing.
     const double then = Now() - settle_;
-    const Snapshot* old = nullptr;
-    for (int k = 0; k < kSnapshots && !old; ++k) {
+    for (int k = 0; k < kSnapshots; ++k) {
         const auto& s = snapshots_[static_cast<std::size_t>(
             (newestSnapshot_ - k + kSnapshots) % kSnapshots)];
-        if (s.time >= 0 && s.time <= then) old = &s;
+        if (s.time < 0) return false;
+        const Seen* top = nullptr;
+        for (auto it = s.seen.rbegin(); it != s.seen.rend() && !top; ++it)
+            if (it->pixel.Contains(pixel)) top = &*it;
+        if (!top || top->handler.get() != handler) return false;
+        if (s.time <= then) return true;
     }
-    if (!old) return false;
-    for (auto it = old->seen.rbegin(); it != old->seen.rend(); ++it)
-        if (it->pixel.Contains(pixel)) return it->handler.get() == handler;
     return false;
 }
 
 bool UiSystem::TakesPress(Vector2 pixel) {
     if (popup_) return settle_ <= 0 || Now() - popupOpenedAt_ >= settle_;
     const int hit = RaycastNode(pixel);
-    GameObject* handler = hit < 0 ? nullptr : HandlerFor(nodes_[static_cast<std::size_t>(hit)].object);
+    GameObject* handler =
+        hit < 0 ? nullptr : HandlerFor(nodes_[static_cast<std::size_t>(hit)].object);
     return !handler || WasThere(handler, pixel);
 }
 

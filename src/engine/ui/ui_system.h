@@ -17,7 +17,8 @@
 // finger is captured on its own, so one thumb can steer while the other holds the stick.
 //
 // A press counts only on a control that was on screen when the finger came down: the object
-// that takes it must also have been the one under that point as drawn kSettleSeconds before.
+// that takes it must have been the one under that point in every frame drawn for the last
+// kSettleSeconds.
 // A control that appears, moves or is uncovered under a finger (the upgrade button that takes
 // BUY's place, the PLAY button under a window just closed, a window that opens by itself) does
 // not take that finger's press, so the second tap of a double tap cannot press what the first
@@ -151,7 +152,7 @@ class UiSystem final : public Subsystem, public Ui {
     void Deliver(GameObject& target, Event event, const PointerEventData& data);
     void ReleaseAll();
     void TakeSnapshot();
-    // Whether `handler` was the press target under the pixel settle_ seconds ago.
+    // Whether `handler` has been the press target under the pixel for settle_ seconds.
     bool WasThere(const GameObject* handler, Vector2 pixel) const;
     double Now() const;
 

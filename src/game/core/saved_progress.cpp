@@ -63,8 +63,8 @@ class Clamp {
     void Fix(std::string_view key, const std::string& stored, const std::string& meaning,
              const std::string& value) {
         ++fixed_;
-        log_.Warning("Saved \"" + std::string(key) + "\" holds " + stored + ", outside " +
-                     meaning + "; it reads as " + value);
+        log_.Warning("Saved \"" + std::string(key) + "\" holds " + stored + ", outside " + meaning +
+                     "; it reads as " + value);
     }
 
     Prefs& prefs_;

@@ -56,7 +56,8 @@ void TuningReader::Float(const DataValue& object, std::string_view field, float&
 }
 
 // A whole number however it is written ("3", "3.0", "1e3"); a fraction is named as it stands.
-bool TuningReader::WholeNumber(std::string_view field, const DataValue& v, IntRange range, int& out) {
+bool TuningReader::WholeNumber(std::string_view field, const DataValue& v, IntRange range,
+                               int& out) {
     const bool whole = v.isNumber() && std::isfinite(v.asNumber()) &&
                        std::floor(v.asNumber()) == v.asNumber();
     if (!whole) {

@@ -110,8 +110,8 @@ TEST_F(PointerTest, ThePressGoesToTheTopMostTarget) {
 }
 
 // A press counts only on a control that was on screen when the finger came down: what appears,
-// is uncovered or moves under a finger within the double-tap time takes nothing from it, and
-// takes presses once it has been there a moment. Each case lays out its change a number of
+// is uncovered or moves under a finger within the double-tap time (or was covered a moment in
+// it) takes nothing from it, and takes presses once it has been there a moment. Each case lays out its change a number of
 // frames (of 1/60 s) before the finger comes down; 0 is the same frame.
 TEST_F(PointerTest, APressCountsOnlyOnAControlThatWasThereWhenTheFingerCameDown) {
     ui().SetSettleTime(UiSystem::kSettleSeconds);
@@ -125,14 +125,17 @@ TEST_F(PointerTest, APressCountsOnlyOnAControlThatWasThereWhenTheFingerCameDown)
         {"100 ms before", 6, false},     {"300 ms before", 18, false},
         {"half a second before", 30, true},
     };
-    enum class Change { Appears, Uncovered, MovesUnder };
-    for (Change change : {Change::Appears, Change::Uncovered, Change::MovesUnder}) {
+    // CoveredAMoment: a window over it opens and shuts again within the double-tap time.
+    enum class Change { Appears, Uncovered, MovesUnder, CoveredAMoment };
+    for (Change change :
+         {Change::Appears, Change::Uncovered, Change::MovesUnder, Change::CoveredAMoment}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", change " + std::to_string(int(change)));
             GameObject& root = MakeRect(canvas(), "Screen", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
             Probe& control = MakeProbe(root.transform(), "Control", {0, 0}, {300, 200});
             // A window over the control that only blocks presses, as a window's dimmer does.
-            GameObject& cover = MakeRect(root.transform(), "Cover", {0.5f, 0.5f}, {0, 0}, {600, 600});
+            GameObject& cover =
+                MakeRect(root.transform(), "Cover", {0.5f, 0.5f}, {0, 0}, {600, 600});
             cover.AddComponent<Image>();
             cover.SetActive(change == Change::Uncovered);
             control.gameObject().SetActive(change != Change::Appears);
@@ -143,6 +146,11 @@ TEST_F(PointerTest, APressCountsOnlyOnAControlThatWasThereWhenTheFingerCameDown)
                 case Change::Appears: control.gameObject().SetActive(true); break;
                 case Change::Uncovered: cover.SetActive(false); break;
                 case Change::MovesUnder: rect->Pin({0.5f, 0.5f}, {0, 0}, {300, 200}); break;
+                case Change::CoveredAMoment:
+                    cover.SetActive(true);
+                    Frame(6);
+                    cover.SetActive(false);
+                    break;
             }
             ui().UpdateLayout();
             const Vector2 at = Centre(control);

@@ -312,6 +312,30 @@ TEST_F(GarageTest, ADoubleTapBuysOneThingOnly) {
     }
 }
 
+// The coin shop opened and shut again at once (Back) leaves nothing for the next tap beneath it
+// until the garage has been in sight a moment: the monkey bought a health step so.
+TEST_F(GarageTest, AShopShutAtOnceLeavesNoTapForTheButtonBeneath) {
+    EnterGarage();
+    GameObject* health = Object("Health Upgrade Button");
+    ASSERT_NE(health, nullptr);
+    const Vector2 at = test::CentreOf(rt(), *health);
+    Tap("Open Shop");
+    ASSERT_TRUE(Shown("Coin Shop"));
+    rt().input().SetKey(Key::Escape, true);
+    Frames(1);
+    rt().input().SetKey(Key::Escape, false);
+    Frames(2);
+    ASSERT_FALSE(Shown("Coin Shop"));
+    for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
+        rt().input().PushPointer({1, phase, at});
+        Frames(1);
+    }
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade0"), 0);
+    Frames(30);
+    Tap("Health Upgrade Button");  // in sight long enough now
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade0"), 1);
+}
+
 TEST_F(GarageTest, BuyingACarTooDearShowsTheOfferAndKeepsTheLock) {
     EnterGarage();
     Tap("Previous Car");  // car 3, 3000 coins
