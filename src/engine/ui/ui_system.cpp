@@ -232,8 +232,10 @@ void UiSystem::SortCanvases() {
 
 // ============================================================================ layout
 
+// Also after objects were freed: the last layout may point at them (a hit test between frames,
+// after the end of a frame buried what it destroyed).
 void UiSystem::EnsureLayout() {
-    if (layoutDirty_) UpdateLayout();
+    if (layoutDirty_ || runtime_.burials() != layoutBurials_) UpdateLayout();
 }
 
 void UiSystem::UpdateLayout() {
