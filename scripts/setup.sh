@@ -22,6 +22,9 @@ LANEFIRE_WEB_PACKAGES=(
 )
 # The browser test: Chromium itself, driven headless over its DevTools pipe.
 LANEFIRE_BROWSER_PACKAGES=(chromium)
+# The package test: Debian's package tools (dpkg-shlibdeps and file for CPack's dependencies)
+# and the checkers of packages, desktop entries and AppStream metadata.
+LANEFIRE_PACKAGING_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
 
 # lanefire_install_packages [PACKAGE...]: installs what is missing of the given packages (by
 # default the desktop build's).

@@ -54,6 +54,8 @@ void Autoplay::SceneLoaded() {
     targetLane_ = -1;
     sceneFrames_ = 0;
     rewardTried_ = false;
+    pausedAway_ = false;
+    backgroundVisits_ = runtime_.backgroundVisits();
     endFrames_ = 0;
     if (runtime_.scenes().activeSceneName() == "Level") ++runsPlayed_;
     pickups_.clear();
@@ -83,6 +85,7 @@ void Autoplay::BeginFrame(float) {
     if (scene == "Level") {
         DriveLevel();
         if (!lifted) LeaveEndPanel();
+        if (!lifted) ResumeFromPause();
     } else if (lifted) {
         return;
     } else if (scene == "Garage") {

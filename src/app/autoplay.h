@@ -75,6 +75,8 @@ private:
     bool Shop();
     // Back to the garage from the end-of-run panel.
     void LeaveEndPanel();
+    // Goes on with a run the window paused (its focus was lost).
+    void ResumeFromPause();
 
     Runtime& runtime_;
     bool consent_ = true;
@@ -85,6 +87,8 @@ private:
     Vector2 fingerAt_;
     int tapCooldown_ = 0;      // frames before the next tap
     bool rewardTried_ = false;  // a rewarded video was asked for on this visit of the garage
+    std::uint64_t backgroundVisits_ = 0;  // of the app, as last seen
+    bool pausedAway_ = false;  // the run was paused for the app's going to the background
     int endFrames_ = 0;         // frames the end-of-run panel has been up
     int runsPlayed_ = 0;        // level scenes entered
     bool holding_ = false;

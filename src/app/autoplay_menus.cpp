@@ -115,4 +115,15 @@ void Autoplay::LeaveEndPanel() {
     TapWhenShown(won ? "Win Panel/Card/Exit" : "Lose Panel/Card/Exit");
 }
 
+// A run the window paused when it lost the focus goes on once the focus is back; a pause asked
+// for otherwise (a test's) stays.
+void Autoplay::ResumeFromPause() {
+    if (runtime_.backgroundVisits() != backgroundVisits_) {
+        backgroundVisits_ = runtime_.backgroundVisits();
+        pausedAway_ = true;
+    }
+    if (!pausedAway_ || runtime_.inBackground() || runtime_.time().timeScale() > 0) return;
+    if (TapWhenShown("Pause Panel/Card/Buttons/Resume")) pausedAway_ = false;
+}
+
 }  // namespace lf::app

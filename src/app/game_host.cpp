@@ -14,6 +14,7 @@
 #include "game/core/garage_values.h"
 #include "game/core/saved_keys.h"
 #include "game/core/saved_progress.h"
+#include "game/menus/full_screen_setting.h"
 #include "game/menus/settings.h"
 #include "platform/prefs.h"
 
@@ -32,7 +33,10 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     auto& physics = rt.AddSubsystem(std::make_unique<PhysicsWorld>());
     rt.SetPhysics(&physics);
     if (!options_.headless && window) {
-        window_ = WindowSystem::Open(rt, *window, app, error);
+        // Straight into the stored mode, rather than a window that then fills the screen.
+        WindowOptions opening = *window;
+        opening.fullscreen = opening.fullscreen || StoredFullScreen(rt.prefs());
+        window_ = WindowSystem::Open(rt, opening, app, error);
         if (!window_) return false;
     } else {
         auto& graphics = rt.AddSubsystem(std::make_unique<HeadlessGraphics>(app));
@@ -83,6 +87,7 @@ bool GameHost::RegisterGame(std::string* error) {
     content::RegisterContent(*runtime_, content);
     ClampSavedProgress(*runtime_, playerCars);
     if (options_.quality) runtime_->prefs().SetInt(SavedKeys::Quality, *options_.quality);
+    if (options_.fullScreen) StoreFullScreen(runtime_->prefs(), true);
     ApplyStoredSettings(*runtime_);
     return true;
 }

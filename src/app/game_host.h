@@ -39,6 +39,7 @@ struct HostOptions {
     std::uint64_t adSeed = 1;
     bool developer = false;   // the garage's developer panel
     std::optional<int> quality;  // stored as the player's quality level before the first scene
+    bool fullScreen = false;     // --fullscreen: stored as the player's choice too
     Market market = Market::GooglePlay;  // the store this build stands for
     bool consent = true;                 // the bot's answer to the privacy question
 };
@@ -50,7 +51,8 @@ public:
     ~GameHost();
 
     // Adds physics, graphics (a window when `window` is given and the run is not headless),
-    // the interface and audio. Returns false and sets *error when no window could be opened.
+    // the interface and audio. The window opens full screen when asked or when the player
+    // chose it last time. Returns false and sets *error when no window could be opened.
     bool AddBackends(const WindowOptions* window, App* app, std::string* error);
     // Registers the tuning data and the content and applies the player's stored settings
     // (after storing the quality level asked for, if any).

@@ -6,10 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "app/build_version.h"
 #include "app/game_host.h"
 #include "app/options.h"
 #include "app/stop_signals.h"
 #include "app/summary.h"
+#include "content/emblem.h"
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/services/analytics.h"
 #include "engine/services/app_services.h"
@@ -25,6 +27,9 @@
 namespace lf::app {
 namespace {
 
+// The window's icon, painted from the emblem as the desktop's icons are.
+constexpr int kWindowIcon = 128;
+
 class Game {
 public:
     explicit Game(const Options& options) : options_(options) {}
@@ -35,7 +40,7 @@ public:
                               ExecutablePath(argv0));
         MakeFoldersPrivate();
         log_ = std::make_unique<SpdLog>(paths_.stateDir / "lanefire.log");
-        log_->Info("lanefire " LANEFIRE_VERSION);
+        log_->Info(std::string("lanefire ") + BuildVersion());
         log_->Info("saved data: " + paths_.dataDir.string());
         log_->Info("log: " + (paths_.stateDir / "lanefire.log").string());
         log_->Info("shipped data: " + paths_.resourceDir.string());
@@ -78,6 +83,11 @@ public:
         window.height = options_.height;
         window.fullscreen = options_.fullscreen;
         window.screenshotPath = options_.screenshot;
+        window.appId = std::string(app_->identifier());
+        if (!options_.headless) {
+            window.iconSize = kWindowIcon;
+            window.icon = content::PaintEmblem(kWindowIcon, 4);
+        }
         std::string error;
         if (!host_->AddBackends(&window, app_.get(), &error)) {
             std::fprintf(stderr, "lanefire: no window (%s); try --headless\n", error.c_str());

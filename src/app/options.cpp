@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "app/build_version.h"
 #include "app/game_host.h"
 #include "platform/format.h"
 
@@ -73,7 +74,7 @@ int Refuse(const std::string& option, const std::string& value, const std::strin
 
 std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Lanefire: drive, steer, and shoot your way down an endless road.", "lanefire"};
-    cli.set_version_flag("--version", std::string("lanefire ") + LANEFIRE_VERSION);
+    cli.set_version_flag("--version", std::string("lanefire ") + BuildVersion());
     cli.add_flag("--headless", out.headless, "Run without window, GL or audio device");
     cli.add_option("--frames", out.frames,
                    "Run N frames (1 to 100000000), then exit (headless: frames of 1/60 s); "
@@ -93,7 +94,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_flag("--autoplay", out.autoplay, "Let the built-in bot play");
     cli.add_option("--width", out.width, "Window width in pixels")->check(CLI::Range(160, 8192));
     cli.add_option("--height", out.height, "Window height in pixels")->check(CLI::Range(160, 8192));
-    cli.add_flag("--fullscreen", out.fullscreen, "Open full screen");
+    cli.add_flag("--fullscreen", out.fullscreen, "Open full screen (and keep it as the stored choice)");
     cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file");
     cli.add_flag("--dev", out.developer, "Show the developer panel in the garage");
     std::string safeArea;
@@ -189,6 +190,7 @@ HostOptions HostOptionsFrom(const Options& options) {
     host.safeBottom = options.safeBottom;
     host.developer = options.developer;
     host.quality = options.quality;
+    host.fullScreen = options.fullscreen;
     host.market = options.market;
     host.consent = options.consent;
     host.ads = options.ads;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/build_version.h"
 #include "app/game_host.h"
 #include "app/options.h"
 #include "app/summary.h"
@@ -55,7 +56,7 @@ public:
     // Returns 0 once the frames have started, or the status of a failed start.
     int Start() {
         log_ = std::make_unique<ConsoleLog>();
-        log_->Info("lanefire " LANEFIRE_VERSION " in the browser");
+        log_->Info(std::string("lanefire ") + BuildVersion() + " in the browser");
         for (const std::string& name : query_.ignored)
             log_->Warning("the page's address asks for \"" + name +
                           "\", which a page does not take; ignored");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/back_key.h"
+#include "content/desktop_settings.h"
 #include "content/button_effects.h"
 #include "content/content.h"
 #include "content/interface_parts.h"
@@ -578,6 +579,7 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
     back.Add(offer, "Card/Close Offer");
     back.Add(confirmation, "Card/Cancel Purchase");
     back.Add(settings, "Card/Close Settings");
+    AddBindingsToBackKey(back, settings);
     if (options.developer) {
         Button& dev = IconButton(e, root.transform(), "Open Developer", {186, -36});
         GameObject& label = Stretched(e, dev.transform(), "Text");

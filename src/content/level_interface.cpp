@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "content/back_key.h"
+#include "content/desktop_settings.h"
 #include "content/interface_parts.h"
 #include "content/settings_screen.h"
 #include "game/menus/click_counter.h"
@@ -29,8 +30,9 @@ constexpr Color kBossGold{1.0f, 0.74f, 0.16f, 1};
 constexpr Color kHealthGreen{0.30f, 0.86f, 0.36f, 1};
 constexpr Color kCoinGold{1.0f, 0.80f, 0.22f, 1};
 
-// The arrows switch the car to the on-screen controls; a steering key switches back to the
-// keyboard, so both work in the same run (and the autoplay bot's keyboard axis from the start).
+// The arrows switch the car to the on-screen controls; a steering key or button switches back to
+// the keyboard, so both work in the same run (and the autoplay bot's keyboard axis from the
+// start).
 class SteeringModeSwitch final : public Component {
 public:
     Ref<InputSystem> input;
@@ -38,7 +40,7 @@ public:
         InputSystem* in = input.get();
         if (!in || in->controllType == ControllType::Keyboard) return;
         Input& keys = engine().input();
-        for (Key k : {Key::Left, Key::Right, Key::A, Key::D})
+        for (Key k : {Key::Left, Key::Right})
             if (keys.GetKeyDown(k)) in->controllType = ControllType::Keyboard;
     }
 };
@@ -226,6 +228,7 @@ void AddBackKey(GameObject& canvas, GameObject& pausePanel, GameObject& settings
     auto& back = canvas.AddComponent<BackKey>();
     back.Add(pausePanel, "Card/Buttons/Resume");
     back.Add(settings, "Card/Close Settings");
+    AddBindingsToBackKey(back, settings);
     Ref<PauseMenu> m = menu;
     back.whenClear = [m] {
         if (PauseMenu* p = m.get()) p->Pause();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/desktop_settings.h"
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
 #include "game/menus/settings.h"
@@ -150,9 +151,9 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     SettingsPage& sound = AddPage(e, *card, pages, "Sound Page", "SOUND");
     SettingsPage& game = AddPage(e, *card, pages, "Game Page", "GAME");
     // How the car is driven and aimed (schemes, vibration, keys).
-    AddPage(e, *card, pages, "Controls Page", "CONTROLS");
+    SettingsPage& controls = AddPage(e, *card, pages, "Controls Page", "CONTROLS");
     // How the game looks and reads (text, colours, motion, the window).
-    AddPage(e, *card, pages, "View Page", "VIEW");
+    SettingsPage& view = AddPage(e, *card, pages, "View Page", "VIEW");
 
     settings.Music = sound.Switch("Music", "MUSIC");
     settings.Effect = sound.Switch("Effects", "EFFECTS");
@@ -161,6 +162,8 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     std::vector<std::string> qualities;
     for (const std::string& n : e.app().qualityNames()) qualities.push_back(n);
     settings.qualityDrop = game.Choice("Quality", "QUALITY", qualities);
+
+    AddDesktopSettings(e, window, controls, view);
 
     MakeTabs(e, *card, pages);
 

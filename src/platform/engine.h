@@ -20,6 +20,7 @@ class Prefs;
 class Random;
 class Resources;
 class SceneManager;
+class Screen;
 class Stats;
 class Time;
 class Ui;
@@ -44,6 +45,8 @@ public:
     virtual Audio& audio() = 0;
     virtual Graphics& graphics() = 0;
     virtual Ui& ui() = 0;
+    // The window: full screen or not (platform/screen.h).
+    virtual Screen& screen() = 0;
     // The two ad services (platform/ads.h).
     virtual VendorAds& vendorAds() = 0;
     virtual SecondNetwork& secondNetwork() = 0;
@@ -51,6 +54,9 @@ public:
     virtual Stats& stats() = 0;
     // No window, no GL, no audio device; every game system still runs.
     virtual bool headless() const = 0;
+    // Whether the app is in the background now: its window lost the focus or was minimised, a
+    // phone switched to another app. Components hear each change in OnAppBackground.
+    virtual bool inBackground() const = 0;
 
     // A new empty object in the active scene (under parent when given). Inside a scene build or
     // a template's builder its creation callbacks wait until the whole hierarchy exists;

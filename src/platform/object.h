@@ -157,6 +157,7 @@ enum Callback : std::uint32_t {
     kCbCollision = 1u << 4,
     kCbTrigger = 1u << 5,
     kCbPointer = 1u << 6,
+    kCbAppBackground = 1u << 7,
 };
 
 enum class Space { World, Self };
@@ -333,6 +334,11 @@ public:
     virtual void OnPointerUp(const PointerEventData&) {}
     virtual void OnPointerClick(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
+    // The app went to the background (true: the window lost the focus or was minimised, a
+    // phone switched apps, a browser tab was hidden) or came back (false). Heard by active,
+    // enabled components at the start of the next frame in which the game runs (not while an
+    // ad covers it), a loss before a return when both happened since.
+    virtual void OnAppBackground(bool /*inBackground*/) {}
 
     // Routines: runs `r` at once up to its first wait; it stops when this component is
     // destroyed or its object deactivated.
@@ -422,6 +428,8 @@ constexpr std::uint32_t CallbacksOf() {
                   !std::is_same_v<decltype(&T::OnPointerClick), PointerFn> ||
                   !std::is_same_v<decltype(&T::OnDrag), PointerFn>)
         m |= kCbPointer;
+    if constexpr (!std::is_same_v<decltype(&T::OnAppBackground), void (Component::*)(bool)>)
+        m |= kCbAppBackground;
     return m;
 }
 }  // namespace detail

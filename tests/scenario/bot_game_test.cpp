@@ -95,5 +95,19 @@ TEST_F(BotGame, ItBuysTheNextCarAsSoonAsItCanAndComesBackFromALostRun) {
               1);
 }
 
+// A windowed demo whose window lost the focus: the run waits on its pause panel while the app
+// is away, and the bot plays on once it is back.
+TEST_F(BotGame, ARunPausedWhileTheAppWasAwayGoesOnOnceItIsBack) {
+    prefs.SetInt(SavedKeys::Tutorial, 1);
+    ASSERT_TRUE(rt().StartScene("Level"));
+    Frames(120);
+    rt().SetAppBackground(true);
+    Frames(60);
+    EXPECT_EQ(rt().time().timeScale(), 0);
+    rt().SetAppBackground(false);
+    Frames(60);
+    EXPECT_EQ(rt().time().timeScale(), 2);
+}
+
 }  // namespace
 }  // namespace lf

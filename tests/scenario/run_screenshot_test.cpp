@@ -2,6 +2,7 @@
 // wreck with its coin), the pause panel, and the win, loss and record panels, saved as PNGs
 // with a few pixels checked. Needs a display: scripts/screenshot-test.sh runs it under
 // xvfb-run with LANEFIRE_SCREENSHOT_DIR set.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "platform/screen.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -166,6 +168,44 @@ TEST_F(RunScreenshot, TheRecordPanelEndsAFreeRide) {
     Frames(30);
     Shot("record", "Best Panel");
     EXPECT_GT(services_->prefs.GetFloat("BestKM"), 0);
+}
+
+// The window loses the focus in the middle of a run: the player comes back to the pause panel.
+// F11 then fills the screen with it, and the choice is stored.
+TEST_F(RunScreenshot, LosingTheFocusPausesTheRunAndF11FillsTheScreen) {
+    Start(0, false);
+    Frames(90);
+    ASSERT_GT(rt().time().timeScale(), 0);
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    Frames(1);
+    EXPECT_EQ(rt().time().timeScale(), 0);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    push(focus);
+    Frames(5);
+    EXPECT_EQ(rt().time().timeScale(), 0);
+    ASSERT_NE(test::FindShown(rt(), "Pause Panel"), nullptr);
+    const Color32 resume =
+        Shot("pause_after_focus", "Pause Panel/Card/Buttons/Resume", {-0.42f, 0});
+    EXPECT_GT(resume.g, resume.r + 60);  // the green RESUME button
+
+    // Without a window manager (Xvfb here) the X window keeps its size, so no picture of it.
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = SDL_SCANCODE_F11;
+    push(key);
+    key.type = SDL_KEYUP;
+    push(key);
+    Frames(3);
+    EXPECT_TRUE(rt().screen().fullScreen());
+    EXPECT_EQ(services_->prefs.GetInt("FullScreen"), 1);
+    EXPECT_GT(host_->window()->drawableWidth(), 540);
+    rt().screen().SetFullScreen(false);
+    EXPECT_EQ(services_->prefs.GetInt("FullScreen"), 0);
 }
 
 }  // namespace

@@ -91,6 +91,14 @@ std::size_t Runtime::objectCount() const {
     return impl_->objects.size();
 }
 
+void Runtime::SetAppBackground(bool inBackground) {
+    if (inBackground && !inBackground_) {
+        leftSinceHeard_ = true;
+        ++backgroundVisits_;
+    }
+    inBackground_ = inBackground;
+}
+
 bool Runtime::quitRequested() const { return services_.app && services_.app->quitRequested(); }
 
 bool Runtime::StartScene(std::string_view name) {
@@ -579,6 +587,7 @@ void RuntimeCore::Tick(double realDelta) {
     for (auto& s : rt.subsystems_) s->BeginFrame(unscaled);
     const bool game = !rt.suspended_;
     if (game) {
+        TellAppBackground();
         StartPhase();
         FixedSteps(gameDelta);
         for (std::size_t i = 0; i < updateList.size(); ++i) {
@@ -606,6 +615,30 @@ void RuntimeCore::Tick(double realDelta) {
     TopUpAfterLoad();
     for (auto& s : rt.subsystems_) s->EndFrame();
     rt.input_.BeginFrame();
+}
+
+void RuntimeCore::TellAppBackground() {
+    if (rt.leftSinceHeard_ && !rt.backgroundHeard_) BroadcastAppBackground(true);
+    rt.leftSinceHeard_ = false;
+    if (rt.inBackground_ != rt.backgroundHeard_) BroadcastAppBackground(rt.inBackground_);
+}
+
+// Rare (a few times an hour at most): every component of every active object is asked. Objects
+// and components made by a listener join next time.
+void RuntimeCore::BroadcastAppBackground(bool inBackground) {
+    rt.backgroundHeard_ = inBackground;
+    const std::size_t count = objects.size();
+    for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
+        GameObject* go = objects[i];
+        if (go->destroyed_ || !go->activeInHierarchy()) continue;
+        const std::size_t components = go->components_.size();
+        for (std::size_t j = 0; j < components && j < go->components_.size(); ++j) {
+            Component* c = go->components_[j];
+            if (RuntimeAccess::wants(*c, kCbAppBackground) && RuntimeAccess::awoken(*c) &&
+                RuntimeAccess::receivesEvents(*c))
+                c->OnAppBackground(inBackground);
+        }
+    }
 }
 
 void RuntimeCore::StartPhase() {

@@ -11,6 +11,7 @@
 #include "engine/core/subsystem.h"
 #include "platform/engine.h"
 #include "platform/input.h"
+#include "platform/screen.h"
 #include "platform/stats.h"
 #include "platform/time.h"
 
@@ -60,6 +61,8 @@ public:
     void SetAudio(Audio* a) { audio_ = a; }
     void SetGraphics(Graphics* g) { graphics_ = g; }
     void SetUi(Ui* u) { ui_ = u; }
+    // The window's screen (null: back to the headless one, which never goes full screen).
+    void SetScreen(Screen* s) { screen_ = s ? s : &headlessScreen_; }
     void SetAds(VendorAds* vendor, SecondNetwork* network) {
         vendorAds_ = vendor;
         secondNetwork_ = network;
@@ -72,6 +75,13 @@ public:
     // effect from the frame's first backend hook on.
     void SetSuspended(bool on) { suspended_ = on; }
     bool suspended() const { return suspended_; }
+
+    // The window layer reports the app going to the background and coming back. Components
+    // hear it in OnAppBackground at the start of the next frame the game runs; a stay in the
+    // background that began and ended in between is still heard, as a loss and a return.
+    void SetAppBackground(bool inBackground);
+    // How often the app has gone to the background so far.
+    std::uint64_t backgroundVisits() const { return backgroundVisits_; }
 
     // ---- running ----
     // Builds the scene of the build list at once (before the first frame).
@@ -119,10 +129,12 @@ public:
     Audio& audio() override;
     Graphics& graphics() override;
     Ui& ui() override;
+    Screen& screen() override { return *screen_; }
     VendorAds& vendorAds() override;
     SecondNetwork& secondNetwork() override;
     Stats& stats() override { return stats_; }
     bool headless() const override { return services_.headless; }
+    bool inBackground() const override { return inBackground_; }
 
     GameObject& CreateObject(std::string_view name, Transform* parent = nullptr) override;
     GameObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr) override;
@@ -159,6 +171,12 @@ private:
     VendorAds* vendorAds_ = nullptr;
     SecondNetwork* secondNetwork_ = nullptr;
     bool suspended_ = false;
+    Screen headlessScreen_;
+    Screen* screen_ = &headlessScreen_;
+    bool inBackground_ = false;
+    bool backgroundHeard_ = false;  // what components last heard
+    bool leftSinceHeard_ = false;   // went to the background since they last heard
+    std::uint64_t backgroundVisits_ = 0;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     bool profiling_ = false;
     std::vector<double> fixedStepSeconds_;  // per subsystem, while profiling

@@ -143,6 +143,8 @@ struct RuntimeCore final : RoutineClock {
     // ---- frame ----
     void Tick(double realDelta);
     void StartPhase();
+    void TellAppBackground();
+    void BroadcastAppBackground(bool inBackground);
     void FixedSteps(float gameDelta);
     void ProfiledFixedStep(float step);
     void ResumeRoutines(bool endOfFrame);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 #include <vector>
 
@@ -22,7 +23,15 @@ namespace lf {
 
 namespace {
 
-constexpr const char* kFontDir = "/usr/share/fonts/truetype/dejavu";
+constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu";
+
+std::string FontDir(const std::string& resourceDir) {
+    if (resourceDir.empty()) return kSystemFontDir;
+    const std::string shipped = resourceDir + "/fonts";
+    std::error_code ec;
+    return std::filesystem::is_regular_file(shipped + "/DejaVuSans.ttf", ec) ? shipped
+                                                                             : kSystemFontDir;
+}
 // GPU copies unused for this many frames are freed (their mesh or texture is gone).
 constexpr std::uint64_t kEvictAfterFrames = 240;
 
@@ -179,7 +188,7 @@ struct Renderer::Impl final : TextureSource {
     explicit Impl(Renderer& r) : owner(r) {}
     ~Impl() override;
 
-    bool Init(std::string* error);
+    bool Init(const std::string& fontDir, std::string* error);
     std::uint32_t GlTexture(const Texture& t) override;
 
     GpuMesh& MeshFor(const Mesh& m);
@@ -334,7 +343,7 @@ GLuint MakeTexture(int w, int h, const void* rgba, bool smooth, bool repeat, boo
 
 }  // namespace
 
-bool Renderer::Impl::Init(std::string* error) {
+bool Renderer::Impl::Init(const std::string& fontDir, std::string* error) {
     struct ProgramSource {
         gl::Program* out;
         const char* vs;
@@ -416,7 +425,7 @@ bool Renderer::Impl::Init(std::string* error) {
     sprites.reserve(8192);
     EnsureInstanceCapacity(4096);
     EnsureSpriteCapacity(8192);
-    if (!painter.Init(kFontDir, error)) return false;
+    if (!painter.Init(fontDir, error)) return false;
     ready = true;
     return true;
 }
@@ -961,10 +970,15 @@ void Renderer::Impl::Present(int width, int height) {
 
 // ================================================================================= Renderer
 
-Renderer::Renderer(Engine& engine, const App* app, std::string* error)
+Renderer::Renderer(Engine& engine, const App* app, std::string* error,
+                   const std::string& resourceDir)
     : Graphics(app), engine_(engine), impl_(std::make_unique<Impl>(*this)) {
     std::string why;
-    if (!impl_->Init(&why) && error) *error = "renderer: " + why;
+    const std::string fonts = FontDir(resourceDir);
+    if (impl_->Init(fonts, &why))
+        engine.log().Info("interface fonts: " + fonts);
+    else if (error)
+        *error = "renderer: " + why;
 }
 
 Renderer::~Renderer() = default;

@@ -31,8 +31,11 @@ struct RenderStats {
 class Renderer final : public Graphics {
   public:
     // The GL context must be current. On failure (shaders, fonts) ok() is false and *error says
-    // why; the window module then gives up cleanly.
-    Renderer(Engine& engine, const App* app, std::string* error);
+    // why; the window module then gives up cleanly. The interface's fonts come from the
+    // "fonts" folder of the shipped data when it has them (a game installed with its own
+    // copies), else from the system's DejaVu fonts.
+    Renderer(Engine& engine, const App* app, std::string* error,
+             const std::string& resourceDir = {});
     ~Renderer() override;
     bool ok() const;
 

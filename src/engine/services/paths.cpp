@@ -7,8 +7,8 @@
 #include <system_error>
 #include <vector>
 
-#ifndef LANEFIRE_SOURCE_DATA_DIR
-#define LANEFIRE_SOURCE_DATA_DIR "data"
+#ifndef LANEFIRE_DATA_FROM_BIN
+#define LANEFIRE_DATA_FROM_BIN "../share/lanefire"
 #endif
 
 namespace lf {
@@ -49,16 +49,23 @@ fs::path Clean(const fs::path& p) {
     return out;
 }
 
+// The installed layout first (bin/lanefire and share/lanefire/ under one prefix), then a "data"
+// folder beside the executable or up to three levels above it (the build tree links one beside
+// the program). Nothing points back into a source or build tree from elsewhere, so a copied or
+// installed game uses its own data or says that it has none. When nothing is found, the
+// installed place is returned, for the message that names what is missing.
 fs::path FindResourceDir(const fs::path& executablePath) {
     std::error_code ec;
     fs::path dir = fs::absolute(executablePath, ec).parent_path();
+    const fs::path installed = (dir / LANEFIRE_DATA_FROM_BIN).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed;
     for (int level = 0; level <= 3 && !dir.empty(); ++level) {
         fs::path candidate = dir / "data";
         if (fs::is_directory(candidate, ec)) return candidate.lexically_normal();
         if (dir == dir.root_path()) break;
         dir = dir.parent_path();
     }
-    return fs::path(LANEFIRE_SOURCE_DATA_DIR);
+    return installed;
 }
 
 bool IsInside(const fs::path& root, const fs::path& candidate) {

@@ -24,9 +24,10 @@ struct PathEnvironment {
 
 // dataDir: $XDG_DATA_HOME/lanefire (else ~/.local/share/lanefire); stateDir:
 // $XDG_STATE_HOME/lanefire (else ~/.local/state/lanefire); a given dataDir replaces both.
-// resourceDir: the given one, else a "data" folder beside the executable or up to three
-// levels above it, else the source tree's data folder. Relative XDG values are ignored, as
-// the XDG rules ask. Nothing is created here.
+// resourceDir: the given one, else the installed data folder relative to the executable's
+// (../share/lanefire beside bin/), else a "data" folder beside the executable or up to three
+// levels above it, else the installed place, where the loader then reports what is missing.
+// Relative XDG values are ignored, as the XDG rules ask. Nothing is created here.
 GamePaths ResolvePaths(const std::optional<std::filesystem::path>& dataDir,
                        const std::optional<std::filesystem::path>& resourceDir,
                        const std::filesystem::path& executablePath,

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/runtime.h"
 #include "engine/render/renderer.h"
@@ -12,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/screen.h"
 
 namespace lf {
 
@@ -20,47 +23,39 @@ namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS;
 constexpr float kStickDeadZone = 0.22f;
 
-bool MapKey(SDL_Keycode k, Key& out) {
-    switch (k) {
-        case SDLK_LEFT:
-            out = Key::Left;
-            return true;
-        case SDLK_RIGHT:
-            out = Key::Right;
-            return true;
-        case SDLK_UP:
-            out = Key::Up;
-            return true;
-        case SDLK_DOWN:
-            out = Key::Down;
-            return true;
-        case SDLK_a:
-            out = Key::A;
-            return true;
-        case SDLK_d:
-            out = Key::D;
-            return true;
-        case SDLK_w:
-            out = Key::W;
-            return true;
-        case SDLK_s:
-            out = Key::S;
-            return true;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            out = Key::Escape;
-            return true;  // Android's back button
-        case SDLK_SPACE:
-            out = Key::Space;
-            return true;
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            out = Key::Enter;
-            return true;
-        default:
-            return false;
-    }
+// SDL's scancodes are USB HID usages, as the game's key codes are.
+KeyCode CodeOf(const SDL_Keysym& k) {
+    const int code = static_cast<int>(k.scancode);
+    return code > 0 && code < KeyCodes::Count ? static_cast<KeyCode>(code) : KeyCodes::None;
 }
+
+std::string SdlKeyName(KeyCode code) {
+    const char* name = SDL_GetKeyName(SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(code)));
+    return name ? name : "";
+}
+
+// The controller's buttons in the game's order (the triggers are read from their axes).
+constexpr struct {
+    SDL_GameControllerButton sdl;
+    PadButton pad;
+} kPadButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, PadButton::A},
+    {SDL_CONTROLLER_BUTTON_B, PadButton::B},
+    {SDL_CONTROLLER_BUTTON_X, PadButton::X},
+    {SDL_CONTROLLER_BUTTON_Y, PadButton::Y},
+    {SDL_CONTROLLER_BUTTON_BACK, PadButton::Back},
+    {SDL_CONTROLLER_BUTTON_GUIDE, PadButton::Guide},
+    {SDL_CONTROLLER_BUTTON_START, PadButton::Start},
+    {SDL_CONTROLLER_BUTTON_LEFTSTICK, PadButton::LeftStick},
+    {SDL_CONTROLLER_BUTTON_RIGHTSTICK, PadButton::RightStick},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, PadButton::LeftShoulder},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, PadButton::RightShoulder},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, PadButton::DpadUp},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, PadButton::DpadDown},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, PadButton::DpadLeft},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, PadButton::DpadRight},
+};
+constexpr Sint16 kTriggerPulled = 16384;  // half way
 
 float StickAxis(SDL_GameController* c, SDL_GameControllerAxis axis) {
     float v = static_cast<float>(SDL_GameControllerGetAxis(c, axis)) / 32767.0f;
@@ -72,22 +67,35 @@ float StickAxis(SDL_GameController* c, SDL_GameControllerAxis axis) {
 
 }  // namespace
 
-struct WindowSystem::Backend {
+// The backend is the Screen service too: the window goes full screen and back.
+struct WindowSystem::Backend final : Screen {
     explicit Backend(WindowSystem& w) : owner(w) {}
     void Handle(const SDL_Event& e);
+    void HandleKey(const SDL_KeyboardEvent& e);
     void HandleWindowEvent(const SDL_WindowEvent& e);
     void HandleController(const SDL_Event& e);
     void PushFinger(const SDL_TouchFingerEvent& f, Uint32 type);
     void PollControllers();
     void UpdateDrawableSize();
+    void SetIcon(const WindowOptions& o);
+    // Tells the game when the window's full-screen state differs from what it last heard.
+    void NoticeFullScreen();
+
+    bool canFullScreen() const override { return window != nullptr; }
+    bool fullScreen() const override {
+        return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+    void SetFullScreen(bool on) override;
 
     WindowSystem& owner;
     bool sdlStarted = false;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::uint64_t lastCounter = 0;
+    bool fullScreenHeard = false;
     static constexpr int kControllers = 4;
     SDL_GameController* controllers[kControllers] = {};
+    bool padHeld[static_cast<int>(PadButton::Count)] = {};
 };
 
 WindowSystem::WindowSystem(Runtime& runtime, App* app)
@@ -99,6 +107,13 @@ bool WindowSystem::Create(const WindowOptions& o, std::string* error) {
         if (error) *error = what + ": " + SDL_GetError();
         return false;
     };
+    // The desktop matches the window to the game's desktop entry (and its icon) by this name;
+    // a name the player's environment already sets stays.
+    if (!o.appId.empty()) {
+        setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
+    }
+    SDL_SetHint(SDL_HINT_APP_NAME, o.title.c_str());
     if (SDL_InitSubSystem(kSubsystems) != 0) return fail("could not start SDL video");
     b.sdlStarted = true;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // fingers arrive as fingers only
@@ -123,6 +138,8 @@ bool WindowSystem::Create(const WindowOptions& o, std::string* error) {
                                     SDL_WINDOWPOS_CENTERED, width, height, flags);
     }
     if (!b.window) return fail("could not open the window");
+    b.SetIcon(o);
+    b.fullScreenHeard = b.fullScreen();
     b.context = SDL_GL_CreateContext(b.window);
     if (!b.context) return fail("could not create an OpenGL 3.3 core context");
     SDL_GL_MakeCurrent(b.window, b.context);
@@ -136,19 +153,53 @@ bool WindowSystem::Create(const WindowOptions& o, std::string* error) {
         }
     }
     std::string why;
-    renderer_ = std::make_unique<Renderer>(runtime_, app_, &why);
+    renderer_ = std::make_unique<Renderer>(runtime_, app_, &why, runtime_.resourceDir());
     if (!renderer_->ok()) {
         if (error) *error = why;
         return false;
     }
     b.UpdateDrawableSize();
     runtime_.log().Info("window " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) +
-                        " pixels, " + vsync + ", " + renderer_->deviceName());
+                        " pixels, " + vsync + ", " + renderer_->deviceName() +
+                        (b.fullScreen() ? ", full screen" : ""));
     b.lastCounter = SDL_GetPerformanceCounter();
+    runtime_.SetScreen(&b);
+    runtime_.input().SetKeyNamer(&SdlKeyName);
+    runtime_.input().SetKeyboardPresent(true);
     return true;
 }
 
+void WindowSystem::Backend::SetIcon(const WindowOptions& o) {
+    const int size = o.iconSize;
+    if (size <= 0 || o.icon.size() != static_cast<std::size_t>(size) * size) return;
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Color32*>(o.icon.data()), size, size, 32, size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void WindowSystem::Backend::SetFullScreen(bool on) {
+    if (!window || on == fullScreen()) return;
+    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        owner.runtime_.log().Warning(std::string("full screen: ") + SDL_GetError());
+        return;
+    }
+    UpdateDrawableSize();
+    NoticeFullScreen();
+}
+
+void WindowSystem::Backend::NoticeFullScreen() {
+    const bool now = fullScreen();
+    if (now == fullScreenHeard) return;
+    fullScreenHeard = now;
+    if (fullScreenChanged) fullScreenChanged(now);
+}
+
 WindowSystem::~WindowSystem() {
+    runtime_.SetScreen(nullptr);
+    runtime_.input().SetKeyNamer(nullptr);
     // The renderer's GL objects go while the context is still current.
     runtime_.SetGraphics(nullptr);
     renderer_.reset();
@@ -180,6 +231,7 @@ void WindowSystem::Backend::Handle(const SDL_Event& e) {
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             owner.background_ = true;
+            owner.runtime_.SetAppBackground(true);
             break;
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND:
@@ -189,12 +241,9 @@ void WindowSystem::Backend::Handle(const SDL_Event& e) {
             HandleWindowEvent(e.window);
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            Key k;
-            if (!e.key.repeat && MapKey(e.key.keysym.sym, k))
-                input.SetKey(k, e.type == SDL_KEYDOWN);
+        case SDL_KEYUP:
+            HandleKey(e.key);
             break;
-        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -225,20 +274,41 @@ void WindowSystem::Backend::Handle(const SDL_Event& e) {
     }
 }
 
+// F11 and Alt+Enter switch full screen, whatever the game does with keys; every other key goes
+// to Input by its place on the keyboard, and the bindings make buttons of them.
+void WindowSystem::Backend::HandleKey(const SDL_KeyboardEvent& e) {
+    const KeyCode code = CodeOf(e.keysym);
+    const bool down = e.type == SDL_KEYDOWN;
+    const bool enter = code == KeyCodes::Return || code == KeyCodes::KeypadEnter;
+    if (code == KeyCodes::F11 || (enter && (e.keysym.mod & KMOD_ALT) != 0)) {
+        if (down && !e.repeat) SetFullScreen(!fullScreen());
+        return;
+    }
+    if (!e.repeat) owner.runtime_.input().SetPhysicalKey(code, down);
+}
+
 void WindowSystem::Backend::HandleWindowEvent(const SDL_WindowEvent& e) {
     switch (e.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             owner.minimised_ = true;
+            owner.runtime_.SetAppBackground(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
             owner.minimised_ = false;
             break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            owner.runtime_.SetAppBackground(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            owner.runtime_.SetAppBackground(false);
+            break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             UpdateDrawableSize();
+            NoticeFullScreen();  // the window manager's own full-screen button
             break;
         default:
             break;
@@ -260,7 +330,6 @@ void WindowSystem::Backend::PushFinger(const SDL_TouchFingerEvent& f, Uint32 typ
 }
 
 void WindowSystem::Backend::HandleController(const SDL_Event& e) {
-    Input& input = owner.runtime_.input();
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             for (SDL_GameController*& c : controllers) {
@@ -279,33 +348,26 @@ void WindowSystem::Backend::HandleController(const SDL_Event& e) {
                 }
             }
             break;
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START ||
-                e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK ||
-                e.cbutton.button == SDL_CONTROLLER_BUTTON_B)
-                input.SetKey(Key::Escape, down);
-            else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A)
-                input.SetKey(Key::Enter, down);
-            break;
-        }
         default:
             break;
     }
 }
 
+// The sticks of every controller (the strongest deflection wins) and its buttons (held on any
+// controller), once a frame. The d-pad and the other buttons press what is bound to them.
 void WindowSystem::Backend::PollControllers() {
     float lx = 0, ly = 0, rx = 0, ry = 0;
+    bool held[static_cast<int>(PadButton::Count)] = {};
     for (SDL_GameController* gc : controllers) {
         if (!gc) continue;
+        for (const auto& b : kPadButtons)
+            if (SDL_GameControllerGetButton(gc, b.sdl)) held[static_cast<int>(b.pad)] = true;
+        if (SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERLEFT) > kTriggerPulled)
+            held[static_cast<int>(PadButton::LeftTrigger)] = true;
+        if (SDL_GameControllerGetAxis(gc, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > kTriggerPulled)
+            held[static_cast<int>(PadButton::RightTrigger)] = true;
         float sx = StickAxis(gc, SDL_CONTROLLER_AXIS_LEFTX);
         float sy = -StickAxis(gc, SDL_CONTROLLER_AXIS_LEFTY);  // SDL's y grows downwards
-        // The d-pad steers at full lock.
-        if (SDL_GameControllerGetButton(gc, SDL_CONTROLLER_BUTTON_DPAD_LEFT)) sx = -1;
-        if (SDL_GameControllerGetButton(gc, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)) sx = 1;
-        if (SDL_GameControllerGetButton(gc, SDL_CONTROLLER_BUTTON_DPAD_UP)) sy = 1;
-        if (SDL_GameControllerGetButton(gc, SDL_CONTROLLER_BUTTON_DPAD_DOWN)) sy = -1;
         if (std::fabs(sx) > std::fabs(lx)) lx = sx;
         if (std::fabs(sy) > std::fabs(ly)) ly = sy;
         float ax = StickAxis(gc, SDL_CONTROLLER_AXIS_RIGHTX);
@@ -313,8 +375,14 @@ void WindowSystem::Backend::PollControllers() {
         if (std::fabs(ax) > std::fabs(rx)) rx = ax;
         if (std::fabs(ay) > std::fabs(ry)) ry = ay;
     }
-    owner.runtime_.input().SetLeftStick(lx, ly);
-    owner.runtime_.input().SetRightStick(rx, ry);
+    Input& input = owner.runtime_.input();
+    input.SetLeftStick(lx, ly);
+    input.SetRightStick(rx, ry);
+    for (int i = 1; i < static_cast<int>(PadButton::Count); ++i) {
+        if (held[i] == padHeld[i]) continue;
+        padHeld[i] = held[i];
+        input.SetPadButton(static_cast<PadButton>(i), held[i]);
+    }
 }
 
 void WindowSystem::BeginFrame(float) {

@@ -9,8 +9,11 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/runtime.h"
 #include "engine/render/renderer.h"
@@ -53,23 +56,39 @@ EM_JS(void, lf_context_lost, (), {
 });
 // clang-format on
 
-bool MapKey(const char* code, Key& out) {
+// The browser's key codes ("KeyA", "ArrowLeft") as USB HID usages, as the game numbers keys.
+KeyCode MapKey(const char* code) {
+    const std::size_t n = std::strlen(code);
+    if (n == 4 && std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z')
+        return static_cast<KeyCode>(4 + (code[3] - 'A'));
+    if (n == 6 && std::strncmp(code, "Digit", 5) == 0 && code[5] >= '0' && code[5] <= '9')
+        return static_cast<KeyCode>(code[5] == '0' ? 39 : 30 + (code[5] - '1'));
+    if ((n == 2 || n == 3) && code[0] == 'F' && std::isdigit(static_cast<unsigned char>(code[1]))) {
+        const int f = std::atoi(code + 1);
+        if (f >= 1 && f <= 12) return static_cast<KeyCode>(57 + f);
+    }
     static constexpr struct {
         const char* code;
-        Key key;
+        KeyCode key;
     } kKeys[] = {
-        {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right}, {"ArrowUp", Key::Up},
-        {"ArrowDown", Key::Down}, {"KeyA", Key::A},           {"KeyD", Key::D},
-        {"KeyW", Key::W},         {"KeyS", Key::S},           {"Escape", Key::Escape},
-        {"Space", Key::Space},    {"Enter", Key::Enter},      {"NumpadEnter", Key::Enter},
+        {"Enter", 40},       {"Escape", 41},      {"Backspace", 42},    {"Tab", 43},
+        {"Space", 44},       {"Minus", 45},       {"Equal", 46},        {"BracketLeft", 47},
+        {"BracketRight", 48}, {"Backslash", 49},  {"Semicolon", 51},    {"Quote", 52},
+        {"Backquote", 53},   {"Comma", 54},       {"Period", 55},       {"Slash", 56},
+        {"Insert", 73},      {"Home", 74},        {"PageUp", 75},       {"Delete", 76},
+        {"End", 77},         {"PageDown", 78},    {"ArrowRight", 79},   {"ArrowLeft", 80},
+        {"ArrowDown", 81},   {"ArrowUp", 82},     {"NumpadEnter", 88},  {"ControlLeft", 224},
+        {"ShiftLeft", 225},  {"AltLeft", 226},    {"ControlRight", 228}, {"ShiftRight", 229},
+        {"AltRight", 230},
     };
-    for (const auto& k : kKeys) {
-        if (std::strcmp(code, k.code) == 0) {
-            out = k.key;
-            return true;
-        }
-    }
-    return false;
+    for (const auto& k : kKeys)
+        if (std::strcmp(code, k.code) == 0) return k.key;
+    return KeyCodes::None;
+}
+
+// Keys the page would scroll with.
+bool Scrolls(KeyCode code) {
+    return code == KeyCodes::Space || (code >= 74 && code <= 82 && code != 76);
 }
 
 float StickAxis(double raw) {
@@ -79,9 +98,14 @@ float StickAxis(double raw) {
     return Mathf::Sign(v) * (std::fabs(v) - kStickDeadZone) / (1.0f - kStickDeadZone);
 }
 
-// The buttons of the browser's "standard" gamepad layout.
-enum StandardButton { kButtonA = 0, kButtonB = 1, kBack = 8, kStart = 9, kUp = 12, kDown = 13,
-                      kLeft = 14, kRight = 15 };
+// The buttons of the browser's "standard" gamepad layout, in its order.
+constexpr PadButton kStandardButtons[] = {
+    PadButton::A,          PadButton::B,           PadButton::X,           PadButton::Y,
+    PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::LeftTrigger,
+    PadButton::RightTrigger, PadButton::Back,       PadButton::Start,       PadButton::LeftStick,
+    PadButton::RightStick, PadButton::DpadUp,      PadButton::DpadDown,    PadButton::DpadLeft,
+    PadButton::DpadRight,  PadButton::Guide,
+};
 
 }  // namespace
 
@@ -111,12 +135,11 @@ struct WindowSystem::Backend {
     SafeAreaInsets safeArea;
     SafeAreaInsets reported{-1, -1, -1, -1};  // what the log last said
     bool contextLost = false;
-    bool heldKeys[static_cast<int>(Key::Count)] = {};
+    bool heldKeys[KeyCodes::Count] = {};
     bool finishedCalled = false;
     std::function<void()> finished;
-    // Buttons that map to keys, as last seen on each pad.
-    bool padEscape[kGamepads] = {};
-    bool padEnter[kGamepads] = {};
+    // The gamepads' buttons, held on any pad, as Input last heard them.
+    bool padHeld[static_cast<int>(PadButton::Count)] = {};
 };
 
 WindowSystem::WindowSystem(Runtime& runtime, App* app)
@@ -225,14 +248,22 @@ EM_BOOL WindowSystem::Backend::OnResize(int, const EmscriptenUiEvent*, void* sel
 
 EM_BOOL WindowSystem::Backend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
     auto& b = *static_cast<Backend*>(self);
-    Key k;
-    if (!MapKey(e->code, k)) return EM_FALSE;  // the browser keeps its own shortcuts
+    const KeyCode code = MapKey(e->code);
+    if (code == KeyCodes::None) return EM_FALSE;
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    Input& input = b.owner.runtime_.input();
     if (!e->repeat) {
-        b.owner.runtime_.input().SetKey(k, down);
-        b.heldKeys[static_cast<int>(k)] = down;
+        input.SetPhysicalKey(code, down);
+        b.heldKeys[code] = down;
     }
-    return EM_TRUE;  // arrows and space would scroll the page
+    // The browser keeps its own shortcuts; the game takes the keys it plays with, and those
+    // that would scroll the page.
+    if (e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
+    if (Scrolls(code) || code == KeyCodes::Escape) return EM_TRUE;
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        for (KeyCode bound : input.binding(static_cast<Key>(k)).keys)
+            if (bound == code) return EM_TRUE;
+    return EM_FALSE;
 }
 
 void WindowSystem::Backend::PushMouse(PointerInput::Phase phase, long clientX, long clientY) {
@@ -292,8 +323,8 @@ EM_BOOL WindowSystem::Backend::OnTouch(int type, const EmscriptenTouchEvent* e, 
 // Releases that happen while another window has the focus never reach the page.
 void WindowSystem::Backend::LetGo() {
     Input& input = owner.runtime_.input();
-    for (int k = 0; k < static_cast<int>(Key::Count); ++k) {
-        if (heldKeys[k]) input.SetKey(static_cast<Key>(k), false);
+    for (int k = 0; k < KeyCodes::Count; ++k) {
+        if (heldKeys[k]) input.SetPhysicalKey(static_cast<KeyCode>(k), false);
         heldKeys[k] = false;
     }
     if (owner.mouseDown_) {
@@ -316,6 +347,7 @@ EM_BOOL WindowSystem::Backend::OnVisibility(int, const EmscriptenVisibilityChang
                                             void* self) {
     auto& b = *static_cast<Backend*>(self);
     b.owner.background_ = e->hidden != 0;
+    b.owner.runtime_.SetAppBackground(b.owner.background_);
     if (b.owner.background_) b.LetGo();
     return EM_FALSE;
 }
@@ -331,6 +363,7 @@ EM_BOOL WindowSystem::Backend::OnContextLost(int, const void*, void* self) {
 
 void WindowSystem::Backend::PollGamepads() {
     float lx = 0, ly = 0, rx = 0, ry = 0;
+    bool held[static_cast<int>(PadButton::Count)] = {};
     Input& input = owner.runtime_.input();
     if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
         const int pads = std::min(emscripten_get_num_gamepads(), kGamepads);
@@ -339,30 +372,26 @@ void WindowSystem::Backend::PollGamepads() {
             if (emscripten_get_gamepad_status(i, &g) != EMSCRIPTEN_RESULT_SUCCESS || !g.connected ||
                 std::strcmp(g.mapping, "standard") != 0 || g.numAxes < 4 || g.numButtons < 16)
                 continue;
+            const int buttons = std::min<int>(g.numButtons, std::size(kStandardButtons));
+            for (int k = 0; k < buttons; ++k)
+                if (g.digitalButton[k]) held[static_cast<int>(kStandardButtons[k])] = true;
             float sx = StickAxis(g.axis[0]);
             float sy = -StickAxis(g.axis[1]);  // the browser's y grows downwards
-            // The d-pad steers at full lock.
-            if (g.digitalButton[kLeft]) sx = -1;
-            if (g.digitalButton[kRight]) sx = 1;
-            if (g.digitalButton[kUp]) sy = 1;
-            if (g.digitalButton[kDown]) sy = -1;
             if (std::fabs(sx) > std::fabs(lx)) lx = sx;
             if (std::fabs(sy) > std::fabs(ly)) ly = sy;
             float ax = StickAxis(g.axis[2]);
             float ay = -StickAxis(g.axis[3]);
             if (std::fabs(ax) > std::fabs(rx)) rx = ax;
             if (std::fabs(ay) > std::fabs(ry)) ry = ay;
-            const bool escape = g.digitalButton[kStart] || g.digitalButton[kBack] ||
-                                g.digitalButton[kButtonB];
-            const bool enter = g.digitalButton[kButtonA] != 0;
-            if (escape != padEscape[i]) input.SetKey(Key::Escape, escape);
-            if (enter != padEnter[i]) input.SetKey(Key::Enter, enter);
-            padEscape[i] = escape;
-            padEnter[i] = enter;
         }
     }
     input.SetLeftStick(lx, ly);
     input.SetRightStick(rx, ry);
+    for (int k = 1; k < static_cast<int>(PadButton::Count); ++k) {
+        if (held[k] == padHeld[k]) continue;
+        padHeld[k] = held[k];
+        input.SetPadButton(static_cast<PadButton>(k), held[k]);
+    }
 }
 
 void WindowSystem::BeginFrame(float) {

@@ -1,7 +1,9 @@
 #pragma once
 // The game window of windowed runs: the OpenGL context, the renderer, and the event pump that
 // feeds Input (keys, mouse, fingers, game controllers), follows resizes and high-DPI drawables,
-// and pauses the game while the window is minimised or the app is in the background.
+// tells the runtime when the app goes to the background (the focus lost, minimised), and stops
+// the frames while the window is minimised. On desktops it is the Screen service too: F11 and
+// Alt+Enter switch full screen, whatever scene runs.
 //
 // Two backends implement it, chosen by the build: SDL2 on desktops (sdl_window.cpp) and the
 // page's canvas in a browser (web_window.cpp, emscripten's HTML5 API and WebGL 2). In the
@@ -21,8 +23,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/subsystem.h"
+#include "platform/math.h"
 
 namespace lf {
 
@@ -37,6 +41,12 @@ struct WindowOptions {
     int height = 960;
     bool fullscreen = false;
     std::string title = "Lanefire";
+    // The name the desktop knows the game by (its desktop entry's, X11's window class,
+    // Wayland's app id); empty leaves the system's choice.
+    std::string appId;
+    // The window's icon: iconSize x iconSize pixels, rows from the top (empty: none).
+    std::vector<Color32> icon;
+    int iconSize = 0;
     std::string screenshotPath;  // --screenshot: PNG of the last frame, written by the app
 };
 

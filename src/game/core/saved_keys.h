@@ -39,6 +39,26 @@ inline constexpr std::string_view BestRecordPrefix = "BestRecord";
 // "Car" + n, "FirstRun", "Music" and "Effect" mean yes with 3; "Tutorial", "PP", "GDPR" with 1.
 inline constexpr int kYes3 = 3;
 inline constexpr int kYes1 = 1;
+
+// The desktop's settings. "FullScreen": 1 = full screen, else a window. The bindings: one key
+// for each of the two places of a bound button on the keyboard ("Key...") and on a controller
+// ("Pad..."): 0 (or absent) = the place's default, -1 = nothing, else a key's code (its USB HID
+// usage, as platform/input.h numbers keys) or a controller button (PadButton).
+inline constexpr std::string_view FullScreen = "FullScreen";
+inline constexpr std::string_view KeySteerLeft = "KeySteerLeft";
+inline constexpr std::string_view KeySteerLeft2 = "KeySteerLeft2";
+inline constexpr std::string_view KeySteerRight = "KeySteerRight";
+inline constexpr std::string_view KeySteerRight2 = "KeySteerRight2";
+inline constexpr std::string_view KeyPause = "KeyPause";
+inline constexpr std::string_view KeyPause2 = "KeyPause2";
+inline constexpr std::string_view PadSteerLeft = "PadSteerLeft";
+inline constexpr std::string_view PadSteerLeft2 = "PadSteerLeft2";
+inline constexpr std::string_view PadSteerRight = "PadSteerRight";
+inline constexpr std::string_view PadSteerRight2 = "PadSteerRight2";
+inline constexpr std::string_view PadPause = "PadPause";
+inline constexpr std::string_view PadPause2 = "PadPause2";
+inline constexpr int kBindingDefault = 0;
+inline constexpr int kBindingNone = -1;
 }  // namespace SavedKeys
 
 // prefix followed by n in decimal, no padding: ("Car", 10) -> "Car10".

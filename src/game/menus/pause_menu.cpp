@@ -13,6 +13,12 @@ void PauseMenu::Pause() {
     if (pauseMenu) pauseMenu->SetActive(true);
 }
 
+void PauseMenu::OnAppBackground(bool inBackground) {
+    // On the way out of the run (the loading panel is up) there is nothing left to pause.
+    if (!inBackground || (loading && loading->activeInHierarchy())) return;
+    Pause();
+}
+
 void PauseMenu::Resume() {
     if (pauseMenu) pauseMenu->SetActive(false);
     engine().time().setTimeScale(kPlayTimeScale);

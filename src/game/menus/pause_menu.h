@@ -23,6 +23,10 @@ class PauseMenu : public Component {
     void Retry();
     void Exit();
 
+    // A run pauses when the app goes to the background (the window lost the focus, a phone
+    // switched apps), so the player comes back to the pause panel, not to a wreck.
+    void OnAppBackground(bool inBackground) override;
+
     static constexpr float kPlayTimeScale = 2;
     static constexpr float kAdWait = 1;  // real seconds after an interstitial has started
 

@@ -1,6 +1,8 @@
 #include "game/menus/settings.h"
 
 #include "game/core/saved_keys.h"
+#include "game/menus/full_screen_setting.h"
+#include "game/menus/key_bindings.h"
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -30,6 +32,8 @@ void ApplyStoredSettings(Engine& engine) {
     engine.audio().setMusicVolume(prefs.GetFloat(SavedKeys::MusicVolume, 0.0f));
     ApplyEffects(engine, StoredYes(prefs, SavedKeys::Effect));
     engine.app().SetQualityLevel(prefs.GetInt(SavedKeys::Quality, 0), false);
+    ApplyStoredFullScreen(engine);
+    ApplyStoredBindings(engine);
 }
 
 void Settings::Start() {

@@ -33,8 +33,9 @@ class Settings : public Component {
     Routine Effect_Save();
 };
 
-// Hands the stored settings to the mixer, the renderer and the quality level: at start-up, and
-// again once the garage has written the first-run defaults.
+// Hands the stored settings to the mixer, the renderer, the quality level, the window (full
+// screen) and the input (key bindings): at start-up, and again once the garage has written the
+// first-run defaults.
 void ApplyStoredSettings(Engine& engine);
 
 }  // namespace lf

@@ -256,5 +256,71 @@ TEST_F(LifecycleTest, TemplatesAreNamedCloneAndPlaced) {
     EXPECT_NEAR(p.y, 1, 1e-5);
 }
 
+// Writes what it hears of the app going to the background and coming back.
+class BackgroundListener : public Component {
+public:
+    explicit BackgroundListener(Events* log) : log_(log) {}
+    void OnAppBackground(bool inBackground) override {
+        log_->push_back(name() + (inBackground ? ".away" : ".back"));
+        if (onHeard) onHeard(*this);
+    }
+    std::function<void(BackgroundListener&)> onHeard;
+
+private:
+    Events* log_;
+};
+
+TEST_F(LifecycleTest, TheAppGoingToTheBackgroundIsHeardAtTheNextFrameTheGameRuns) {
+    auto& a = rt->CreateObject("a").AddComponent<BackgroundListener>(&events);
+    rt->CreateObject("b").AddComponent<BackgroundListener>(&events).setEnabled(false);
+    GameObject& hidden = rt->CreateObject("c");
+    hidden.AddComponent<BackgroundListener>(&events);
+    hidden.SetActive(false);
+    rt.Frames(1);
+
+    rt->SetAppBackground(true);
+    EXPECT_TRUE(rt->inBackground());
+    EXPECT_EQ(Take(), Events{});  // nothing until the frame
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.away"});  // disabled and hidden components hear nothing
+    rt.Frames(2);
+    EXPECT_EQ(Take(), Events{});  // once per change
+
+    rt->SetAppBackground(false);
+    rt->SetAppBackground(true);  // back and away again between two frames: no change heard
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{});
+    rt->SetAppBackground(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.back"});
+
+    // Away and back between two frames (a quick switch to another window) is still heard.
+    rt->SetAppBackground(true);
+    rt->SetAppBackground(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), (Events{"a.away", "a.back"}));
+
+    // While an ad covers the game nothing is heard; the game hears once it runs again.
+    rt->SetSuspended(true);
+    rt->SetAppBackground(true);
+    rt.Frames(3);
+    EXPECT_EQ(Take(), Events{});
+    rt->SetSuspended(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.away"});
+
+    // A listener may make objects: they hear the next change.
+    a.onHeard = [this](BackgroundListener& l) {
+        if (!l.engine().Find("late"))
+            l.engine().CreateObject("late").AddComponent<BackgroundListener>(&events);
+    };
+    rt->SetAppBackground(false);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), Events{"a.back"});
+    rt->SetAppBackground(true);
+    rt.Frames(1);
+    EXPECT_EQ(Take(), (Events{"a.away", "late.away"}));
+}
+
 }  // namespace
 }  // namespace lf

@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_system.h"
+#include "platform/screen.h"
 #include "render_fixture.h"
 
 namespace lf {
@@ -228,10 +229,13 @@ void Push(SDL_Event e) {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
-SDL_Event Key(Uint32 type, SDL_Keycode k) {
+// A key by its place on the keyboard, as the window reads keys.
+SDL_Event Key(Uint32 type, SDL_Scancode k, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
-    e.key.keysym.sym = k;
+    e.key.keysym.scancode = k;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(k);
+    e.key.keysym.mod = mod;
     return e;
 }
 
@@ -273,14 +277,14 @@ TEST_F(GalleryScreenshot, MeshesThatDifferOnlyInColourShareOneDraw) {
 
 TEST_F(GalleryScreenshot, KeysSteerAndEscapeIsHeld) {
     Input& input = runtime_->input();
-    Push(Key(SDL_KEYDOWN, SDLK_LEFT));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
     runtime_->Tick(1.0 / 60.0);
     EXPECT_EQ(input.GetAxisRaw("Horizontal"), -1.0f);
-    Push(Key(SDL_KEYDOWN, SDLK_d));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
     runtime_->Tick(1.0 / 60.0);
     EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);  // both ways at once cancel out
-    Push(Key(SDL_KEYUP, SDLK_LEFT));
-    Push(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    Push(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
     runtime_->Tick(1.0 / 60.0);
     EXPECT_EQ(input.GetAxisRaw("Horizontal"), 1.0f);
     EXPECT_TRUE(input.GetKey(lf::Key::Escape));
@@ -383,6 +387,62 @@ TEST_F(GalleryScreenshot, GamepadSticksAndDpadSteerAndAim) {
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
+// F11 and Alt+Enter belong to the window: they switch full screen in every scene, tell the game
+// (which stores the choice), and press nothing in the game.
+TEST_F(GalleryScreenshot, F11AndAltEnterSwitchFullScreenAndTellTheGame) {
+    Screen& screen = runtime_->screen();
+    ASSERT_TRUE(screen.canFullScreen());
+    std::vector<bool> heard;
+    screen.fullScreenChanged = [&heard](bool on) { heard.push_back(on); };
+    runtime_->Tick(1.0 / 60.0);
+    ASSERT_FALSE(screen.fullScreen());
+    Input& input = runtime_->input();
+
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_F11));
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_TRUE(screen.fullScreen());
+    EXPECT_EQ(input.keyPressed(), KeyCodes::None);
+    Push(Key(SDL_KEYUP, SDL_SCANCODE_F11));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_LALT, KMOD_LALT));
+    Push(Key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, KMOD_LALT));
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_FALSE(screen.fullScreen());
+    EXPECT_FALSE(input.GetKey(lf::Key::Enter));  // Alt+Enter is no Enter
+    Push(Key(SDL_KEYUP, SDL_SCANCODE_RETURN, KMOD_LALT));
+    Push(Key(SDL_KEYUP, SDL_SCANCODE_LALT));
+    screen.SetFullScreen(true);  // as the settings' switch does
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_TRUE(screen.fullScreen());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true}));
+    Shot("gallery_full_screen");
+    screen.SetFullScreen(false);
+    screen.fullScreenChanged = nullptr;
+}
+
+// Losing the focus (or being minimised) sends the app to the background for the game to hear;
+// the focus coming back brings it back.
+TEST_F(GalleryScreenshot, LosingTheFocusSendsTheAppToTheBackground) {
+    struct Listener final : Component {
+        std::vector<bool> heard;
+        void OnAppBackground(bool away) override { heard.push_back(away); }
+    };
+    auto& listener = runtime_->CreateObject("Listener").AddComponent<Listener>();
+    runtime_->Tick(1.0 / 60.0);
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_TRUE(runtime_->inBackground());
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_FALSE(runtime_->inBackground());
+    Push(WindowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    runtime_->Tick(1.0 / 60.0);
+    Push(WindowEvent(SDL_WINDOWEVENT_RESTORED));
+    Push(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    window_->WaitWhilePaused();
+    runtime_->Tick(1.0 / 60.0);
+    EXPECT_EQ(listener.heard, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(GalleryScreenshot, QuitFromTheWindowReachesTheApp) {

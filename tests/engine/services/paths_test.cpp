@@ -51,9 +51,10 @@ TEST_F(PathsTest, ResourceFolderNearTheExecutable) {
     PathEnvironment env{"/home/p", "", ""};
     fs::create_directories(root_ / "a/b/c/d");
     fs::path exe = root_ / "a/b/c/d/lanefire";
-    // Nothing near: the source tree's folder.
+    // Nothing near: the installed place, which the loader names in its message. Never the
+    // source tree's folder, which a copied or installed game must not depend on.
     EXPECT_EQ(ResolvePaths(std::nullopt, std::nullopt, exe, env).resourceDir,
-              fs::path(LANEFIRE_SOURCE_DATA_DIR));
+              root_ / "a/b/c/share/lanefire");
     fs::create_directories(root_ / "a/data");  // three levels above the executable's folder
     EXPECT_EQ(ResolvePaths(std::nullopt, std::nullopt, exe, env).resourceDir, root_ / "a/data");
     fs::create_directories(root_ / "a/b/c/data");
@@ -67,6 +68,21 @@ TEST_F(PathsTest, ResourceFolderNearTheExecutable) {
     fs::remove_all(root_ / "a/b/c/d/data");
     EXPECT_EQ(ResolvePaths(std::nullopt, std::nullopt, deep, env).resourceDir,
               root_ / "a/b/c/data");
+}
+
+// bin/lanefire finds share/lanefire under the same prefix, wherever the prefix was put, ahead
+// of any data folder nearby.
+TEST_F(PathsTest, AnInstalledGameUsesTheDataOfItsOwnPrefix) {
+    PathEnvironment env{"/home/p", "", ""};
+    for (const char* prefix : {"usr", "opt/games/lanefire", "moved/elsewhere"}) {
+        fs::create_directories(root_ / prefix / "bin/data");
+        fs::create_directories(root_ / prefix / "share/lanefire");
+        const fs::path exe = root_ / prefix / "bin/lanefire";
+        EXPECT_EQ(ResolvePaths(std::nullopt, std::nullopt, exe, env).resourceDir,
+                  root_ / prefix / "share/lanefire");
+        EXPECT_EQ(ResolvePaths(std::nullopt, root_ / "given", exe, env).resourceDir,
+                  root_ / "given");
+    }
 }
 
 TEST_F(PathsTest, AssetNamesStayInsideTheFolder) {

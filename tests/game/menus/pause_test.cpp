@@ -34,6 +34,38 @@ TEST_F(PauseTest, PauseFreezesAndShowsThePanelUntilTheRunHasEnded) {
     EXPECT_FALSE(Shown(menu->pauseMenu));
 }
 
+// The window lost the focus (or the phone switched apps): the player comes back to the pause
+// panel. Not once the run has ended, nor on the way out of it.
+TEST_F(PauseTest, GoingToTheBackgroundPausesTheRunAndTheReturnLeavesItPaused) {
+    Build();
+    Frames(5);
+    rt().SetAppBackground(true);
+    Frames(1);
+    EXPECT_EQ(scale(), 0);
+    EXPECT_TRUE(Shown(menu->pauseMenu));
+    rt().SetAppBackground(false);
+    Frames(3);
+    EXPECT_EQ(scale(), 0);
+    EXPECT_TRUE(Shown(menu->pauseMenu));
+    menu->Resume();
+    EXPECT_EQ(scale(), 2);
+
+    menu->Exit();  // the loading panel is up: nothing left to pause
+    rt().SetAppBackground(true);
+    Frames(1);
+    EXPECT_FALSE(Shown(menu->pauseMenu));
+    rt().SetAppBackground(false);
+    Frames(10);  // in the garage
+
+    Build();
+    score->Finish(false);
+    Frames(200);
+    ASSERT_EQ(scale(), 0);
+    rt().SetAppBackground(true);
+    Frames(1);
+    EXPECT_FALSE(Shown(menu->pauseMenu));  // the end panel stays the only one
+}
+
 TEST_F(PauseTest, ResumeAlwaysPlaysAtTwo) {
     Build();
     for (float before : {0.0f, 1.0f, 0.5f, 3.0f}) {

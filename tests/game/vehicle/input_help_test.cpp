@@ -55,18 +55,20 @@ TEST_F(InputSystemTest, KeyboardSteersFromTheAxisEveryFrame) {
     struct Case {
         float timeScale;
         float steerSpeed;
-        Key key;
+        KeyCode key;  // the keyboard's keys, through their default bindings
         float expected;  // h x dt x steerSpeed x 2, dt in game time
     };
-    const Case cases[] = {
-        {1, 30, Key::Right, 1}, {1, 30, Key::Left, -1}, {1, 15, Key::D, 0.5f}, {2, 30, Key::A, -2}};
+    const Case cases[] = {{1, 30, KeyCodes::Right, 1},
+                          {1, 30, KeyCodes::Left, -1},
+                          {1, 15, KeyCodes::D, 0.5f},
+                          {2, 30, KeyCodes::A, -2}};
     for (const Case& c : cases) {
         rt().time().setTimeScale(c.timeScale);
         car().steerSpeed = c.steerSpeed;
-        rt().input().SetKey(c.key, true);
+        rt().input().SetPhysicalKey(c.key, true);
         Frames(1);
         EXPECT_NEAR(car().steerInput, c.expected, 1e-5f);
-        rt().input().SetKey(c.key, false);
+        rt().input().SetPhysicalKey(c.key, false);
         Frames(1);
         EXPECT_FLOAT_EQ(car().steerInput, 0);  // released: straight on the next frame
     }
