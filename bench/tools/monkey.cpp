@@ -324,17 +324,19 @@ class Monkey {
         return Describe("two fingers", a) + Describe(" and", b);
     }
 
+    // A keyboard key by its place, as the window reports it: whatever the bindings make of it.
     std::string PressKey() {
-        static constexpr Key kKeys[] = {Key::Escape, Key::Left, Key::Right, Key::A,    Key::D,
-                                        Key::Up,     Key::Down, Key::Space, Key::Enter};
-        const Key key = kKeys[Range(0, static_cast<int>(std::size(kKeys)) - 1)];
-        const int hold = key == Key::Escape ? 1 : Range(1, 60);
-        rt().input().SetKey(key, true);
+        namespace K = KeyCodes;
+        static constexpr KeyCode kKeys[] = {K::Escape, K::Left, K::Right, K::Up, K::Down,
+                                            K::A,      K::D,    K::W,     K::S,  K::Space,
+                                            K::Return, K::P,    K::F11};
+        const KeyCode key = kKeys[Range(0, static_cast<int>(std::size(kKeys)) - 1)];
+        const int hold = key == K::Escape ? 1 : Range(1, 60);
+        rt().input().SetPhysicalKey(key, true);
         Frames(hold);
-        rt().input().SetKey(key, false);
+        rt().input().SetPhysicalKey(key, false);
         Frames(Range(1, 10));
-        return "key " + std::to_string(static_cast<int>(key)) + " held " + std::to_string(hold) +
-               " frames";
+        return "key " + rt().input().KeyName(key) + " held " + std::to_string(hold) + " frames";
     }
 
     std::string Wait(int frames) {
