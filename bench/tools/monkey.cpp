@@ -12,12 +12,14 @@
 //   - every screen has a way out: something that takes presses is on screen within 20 s;
 //   - the log has no error.
 //
+// Every 5,000 events the saved game is wiped and the game starts again, as for a new player.
 // The first fault ends the run with its event, what the last events were, and status 1.
 //
 //   lanefire_monkey [--events N] [--seed S]     (defaults: 10000 events, seed 1)
 //
 // Prints one JSON line: the events, the seed, the frames played, the run's seconds, the screens
-// visited with the events spent on each, what was bought, the runs started and the faults.
+// visited with the events spent on each, what was bought, the runs started, the installs played
+// and the faults.
 
 #include <array>
 #include <chrono>
@@ -51,6 +53,8 @@ constexpr double kSeenSeconds = 0.3;     // a button must have been on screen th
 constexpr double kWayOutSeconds = 20.0;  // longest a screen may go without a control
 constexpr int kRewardCoins = 1000;
 constexpr int kCars = 4;
+// A new player every so often, or a long run would have bought everything in its first hour.
+constexpr long kEventsPerInstall = 5000;
 
 // What a tap can buy, by the button that buys it.
 enum Kind { kCar, kHealth, kDamage, kKinds };
@@ -78,6 +82,7 @@ class Monkey {
         const auto start = std::chrono::steady_clock::now();
         long done = 0;
         for (; done < events && fault_.empty(); ++done) {
+            if (done > 0 && done % kEventsPerInstall == 0) FreshInstall();
             const Saved before = Read();
             const std::string screen = Screen();
             const double startedAt = Now();
@@ -344,6 +349,17 @@ class Monkey {
         return "wait " + std::to_string(frames) + " frames";
     }
 
+    // The saved game wiped and the game started again, as a new player would find it: the
+    // shop has everything to sell again.
+    void FreshInstall() {
+        ++installs_;
+        rt().prefs().DeleteAll();
+        rt().scenes().LoadScene(0);
+        Frames(2);
+        runScene_ = false;
+        history_.push_back("a fresh install");
+    }
+
     // ------------------------------------------------------------------ checking
 
     void Fault(const std::string& what) {
@@ -434,7 +450,7 @@ class Monkey {
                     static_cast<unsigned long long>(frames_), seconds);
         std::printf("\"bought\": {\"cars\": %ld, \"health\": %ld, \"damage\": %ld}, ",
                     purchases_[kCar], purchases_[kHealth], purchases_[kDamage]);
-        std::printf("\"runs\": %ld, \"screens\": {", runs_);
+        std::printf("\"runs\": %ld, \"installs\": %ld, \"screens\": {", runs_, installs_);
         bool first = true;
         for (const auto& [screen, n] : screens_) {
             std::printf("%s\"%s\": %ld", first ? "" : ", ", screen.c_str(), n);
@@ -469,6 +485,7 @@ class Monkey {
     bool runScene_ = false;
     bool countedRun_ = false;
     long runs_ = 0;
+    long installs_ = 1;
     std::map<std::string, long> screens_;
     std::deque<std::string> history_;
     std::string fault_;
