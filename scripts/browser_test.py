@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Plays the browser build in headless Chromium and checks what a player would get.
 
-    scripts/browser_test.py [--page DIR] [--shots DIR] [--measure]
+    scripts/browser_test.py [--page DIR] [--shots DIR] [--lighthouse CLI] [--only NAMES]
+                            [--measure]
 
-DIR is the built page (default build-web/page). The page is served on 127.0.0.1 and Chromium
-is driven over its DevTools pipe (no extra packages). The checks:
+DIR is the built page (default build-web/page). The page is served on 127.0.0.1 by
+scripts/web_server.py (what scripts/web --serve runs) and Chromium is driven over its DevTools
+pipe (no extra packages). The checks, by the names --only takes:
 
   autoplay  ?autoplay&seed=7&frames=N&level=2 reaches that level; the run's summary, read from
             the page, has the keys of the desktop build's summary; the screenshot is the game
@@ -19,14 +21,24 @@ is driven over its DevTools pipe (no extra packages). The checks:
             writes nothing.
   layout    a landscape desktop window shows a portrait frame; two fingers at once answer the
             privacy question; a hidden tab pauses the game; a notched phone gets the whole
-            screen at its pixel ratio, with the safe area.
+            screen at the pixels Medium pays for, with the safe area.
+  install   Chromium finds nothing that keeps the page from being installed; its service worker
+            keeps it, so a second visit plays with the server gone; a new build's worker
+            replaces the old cache.
+  hidden    on a phone in a run: sound after the first tap; a hidden tab suspends it and stops
+            the frames; shown again, the run is paused on its panel and the sound is back.
+  turned    a phone held sideways gets the turn screen while the game waits; upright again,
+            the run is paused on its panel.
+  pixels    the canvas's backing store on a phone for each quality level.
+  weight    the bytes over the wire of a first visit, the service worker's own included.
+  lighthouse  Lighthouse's scores (with --lighthouse, its cli/index.js; skipped without).
 
---measure also prints the figures for the notes: time from load to the garage, frames per
-second of the level at 540x960, and the page's weight.
+--measure prints the figures for the notes instead: the page's files and their compressed
+copies, time from load to the garage, frames per second of the level at 540x960.
 """
 
 import argparse
-import gzip
+import contextlib
 import json
 import os
 import shutil
@@ -133,24 +145,37 @@ class Browser:
         self.console.clear()
         self.call('Page.navigate', {'url': url})
 
-    def evaluate(self, expression):
-        result = self.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True})
+    def evaluate(self, expression, wait=False):
+        """The expression's value; `wait`: the value of the promise it gives."""
+        result = self.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True,
+                                                'awaitPromise': wait})
         if 'exceptionDetails' in result:
             raise RuntimeError('page script failed: %s' % result['exceptionDetails'])
         return result['result'].get('value')
 
-    def wait_for(self, expression, timeout, poll=0.25):
+    def wait_for(self, expression, timeout, poll=0.25, wait=False):
         """Waits until the page expression is truthy; returns its value (None on time-out)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             try:
-                value = self.evaluate(expression)
+                value = self.evaluate(expression, wait)
             except RuntimeError:  # a page still loading (no body yet)
                 value = None
             if value:
                 return value
             time.sleep(poll)
         return None
+
+    def phone(self, width=412, height=915, ratio=2.625):
+        """A phone's screen (412x915 CSS pixels at 2.625 by default) with a touch screen."""
+        self.call('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+        self.call('Emulation.setDeviceMetricsOverride',
+                  {'width': width, 'height': height, 'deviceScaleFactor': ratio, 'mobile': True})
+
+    def tap(self, x, y):
+        point = {'x': x, 'y': y, 'id': 1}
+        self.call('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [point]})
+        self.call('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
 
     def screenshot(self):
         import base64
@@ -173,28 +198,47 @@ class Browser:
 
 # ------------------------------------------------------------------------------------ server
 
-SERVER = r"""
-import http.server, sys
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.data': 'application/octet-stream'}
-    def __init__(self, *args, **kwargs):
-        super().__init__(*args, directory=sys.argv[1], **kwargs)
-    def log_message(self, *args):
-        pass
-server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Quiet)
-print(server.server_address[1], flush=True)
-server.serve_forever()
-"""
+WEB_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'web_server.py')
 
 
-def serve(directory):
-    """Serves the page on an ephemeral port of 127.0.0.1 from a process of its own (this one
-    starts browsers, which is safest with a single thread); returns it and the base URL."""
-    server = subprocess.Popen([sys.executable, '-c', SERVER, directory], stdout=subprocess.PIPE,
-                              stdin=subprocess.DEVNULL)
-    port = int(server.stdout.readline())
-    return server, 'http://127.0.0.1:%d/' % port
+class Server:
+    """The page served by scripts/web_server.py (what scripts/web --serve runs) on 127.0.0.1,
+    from a process of its own (this one starts browsers, which is safest with a single thread).
+    Every answer goes to a log of its own, whose bytes the figures add up. Stopped and started
+    again, it keeps its port, so the page keeps its origin (and its service worker)."""
+
+    def __init__(self, directory, port=0):
+        self.directory = directory
+        handle, self.log = tempfile.mkstemp(prefix='lanefire-served-', suffix='.jsonl')
+        os.close(handle)
+        self.port = port
+        self.process = None
+        self.start()
+
+    def start(self):
+        self.process = subprocess.Popen(
+            [sys.executable, WEB_SERVER, '--port', str(self.port), '--log', self.log,
+             self.directory], stdout=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        self.port = int(self.process.stdout.readline())
+        self.base = 'http://127.0.0.1:%d/' % self.port
+
+    def stop(self):
+        if self.process:
+            self.process.terminate()
+            self.process.wait()
+            self.process = None
+
+    def answers(self):
+        """What the server has sent so far: one dict per answer (path, status, bytes, ...)."""
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log) as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def close(self):
+        self.stop()
+        if os.path.exists(self.log):
+            os.remove(self.log)
 
 
 # ------------------------------------------------------------------------------------ pictures
@@ -357,13 +401,6 @@ def green_button_centre(browser):
     return sum(x for x, _ in green) / len(green), sum(y for _, y in green) / len(green)
 
 
-def tap(browser, at, finger=1):
-    point = {'x': at[0], 'y': at[1], 'id': finger}
-    browser.call('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [point]})
-    time.sleep(0.15)
-    browser.call('Input.dispatchTouchEvent', {'type': 'touchEnd', 'touchPoints': []})
-
-
 def answer_privacy(browser):
     """A player's first visit: waits for the privacy question, taps ACCEPT once it has been on
     screen a moment (a control takes a press only then) and waits for the garage."""
@@ -373,7 +410,7 @@ def answer_privacy(browser):
     accept = green_button_centre(browser)
     if accept is None:
         return False
-    tap(browser, accept)
+    browser.tap(*accept)
     return bool(browser.wait_for("document.body.dataset.scene == 'Garage'", 60))
 
 
@@ -587,7 +624,8 @@ def layout_and_pause(report, chromium, base, shots):
                      still == hidden and back > still and hidden >= before,
                      'frames %s, hidden %s then %s, shown %s' % (before, hidden, still, back))
 
-        # A notched phone, held upright: 390x844 CSS pixels at three pixels each.
+        # A notched phone, held upright: 390x844 CSS pixels at three pixels each, drawn at the
+        # 1.5 that Medium (the first visit's quality) pays for.
         browser.call('Emulation.setSafeAreaInsetsOverride',
                      {'insets': {'top': 47, 'bottom': 34, 'left': 0, 'right': 0}})
         browser.call('Emulation.setDeviceMetricsOverride',
@@ -596,12 +634,12 @@ def layout_and_pause(report, chromium, base, shots):
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline and not line:
             browser.evaluate('1')  # lets the console messages in
-            line = next((c for c in browser.console if 'canvas 1170x2532' in c), None)
+            line = next((c for c in browser.console if 'canvas 585x1266' in c), None)
             time.sleep(0.25)
-        report.check('phone: the whole screen at the full pixel ratio', line is not None,
-                     line or 'no canvas of 1170x2532 pixels')
+        report.check('phone: the whole screen at the pixels Medium pays for', line is not None,
+                     line or 'no canvas of 585x1266 pixels')
         report.check('phone: the safe area reaches the game', bool(line) and
-                     line.endswith('safe area 141,102,0,0'), line or '')
+                     line.endswith('safe area 71,51,0,0'), line or '')
         if shots:
             time.sleep(1)
             with open(os.path.join(shots, 'phone.png'), 'wb') as f:
@@ -609,6 +647,315 @@ def layout_and_pause(report, chromium, base, shots):
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
+
+
+# ------------------------------------------------------------------------------------ phone page
+
+PHONE = (412, 915, 2.625)  # CSS pixels and pixel ratio of the phone the page is measured on
+# Drawable pixels per CSS pixel that each quality level pays for, on that phone.
+BACKING_STORE = {'low': 1.0, 'medium': 1.5, 'high': PHONE[2]}
+FIRST_VISIT_BUDGET = 0.8 * 1024 * 1024  # bytes over the wire
+LIGHTHOUSE_BARS = {'best-practices': 100, 'seo': 90, 'accessibility': 90}
+IN_A_RUN = ("document.body && document.body.dataset.scene == 'Level' && "
+            "window.Module && Module.lfTimeScale == 2")
+AUDIO_STATE = "window.Module && Module.lfAudio ? Module.lfAudio.ctx.state : 'none'"
+TURN_SHOWN = "getComputedStyle(document.getElementById('turn')).display != 'none'"
+
+
+@contextlib.contextmanager
+def fresh_browser(chromium):
+    """A browser on a profile of its own, with a page open."""
+    profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
+    browser = Browser(chromium, profile)
+    try:
+        browser.open_page()
+        yield browser
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def save_shot(browser, shots, name):
+    png = browser.screenshot()
+    if shots:
+        with open(os.path.join(shots, name), 'wb') as f:
+            f.write(png)
+    return png
+
+
+def frames_stand_still(browser, seconds=1.0):
+    before = browser.evaluate('Module.lfFrames')
+    time.sleep(seconds)
+    return browser.evaluate('Module.lfFrames') == before
+
+
+def pause_card_shown(png):
+    """The pause panel on a portrait picture: its dark card's left margin beside the buttons,
+    the white PAUSED title and the green RESUME button below it."""
+    _, _, rows = decode_png(png)
+    margin = share(region(rows, 0.135, 0.32, 0.195, 0.68), lambda p: max(p) < 70)
+    title = share(region(rows, 0.3, 0.3, 0.7, 0.345), lambda p: min(p) > 230)
+    resume = share(region(rows, 0.3, 0.375, 0.7, 0.415),
+                   lambda p: p[1] > 150 and p[1] - p[0] > 60 and p[2] < 150)
+    return margin > 0.9 and title > 0.05 and resume > 0.4, (
+        '%.0f%% dark card margin, %.0f%% white title, %.0f%% green RESUME' % (
+            100 * margin, 100 * title, 100 * resume))
+
+
+def green_button(browser, top=0.0):
+    """Where the green button below `top` (a fraction of the height) is, in CSS pixels."""
+    width, height, rows = decode_png(browser.screenshot())
+    ratio = width / browser.evaluate('innerWidth')
+    green = [(x, y) for y in range(int(top * height), height, 4) for x in range(0, width, 4)
+             if rows[y][x][1] > 150 and rows[y][x][1] - rows[y][x][0] > 80 and rows[y][x][2] < 130]
+    if len(green) < 100:
+        return None
+    return (sum(x for x, _ in green) / len(green) / ratio,
+            sum(y for _, y in green) / len(green) / ratio)
+
+
+def start_a_run(browser, base):
+    """A player's way into a run on a fresh profile: ACCEPT on the privacy question, then PLAY
+    in the garage (no bot, which would resume a paused run by itself). Whether a run is on."""
+    browser.navigate(base + 'index.html')
+    for scene, top in (('Startup', 0.0), ('Garage', 0.75)):
+        if not browser.wait_for("document.body && document.body.dataset.scene == '%s'" % scene,
+                                90):
+            return False
+        time.sleep(3)  # the logo's fade, the garage's first frames
+        button = green_button(browser, top)
+        if not button:
+            return False
+        browser.tap(*button)
+    return bool(browser.wait_for(IN_A_RUN, 90))
+
+
+def installable_and_offline(report, chromium, page, shots):
+    """Chromium finds the page installable; its service worker keeps it, so a second visit plays
+    with the server gone; a new build's worker replaces the old cache. On a copy of the page,
+    whose worker the last step changes as a new build would."""
+    copy = tempfile.mkdtemp(prefix='lanefire-page-')
+    shutil.copytree(page, copy, dirs_exist_ok=True)
+    server = Server(copy)
+    try:
+        with fresh_browser(chromium) as browser:
+            browser.phone(*PHONE)
+            browser.navigate(server.base)  # the manifest's start_url
+            report.check('install: the page starts', browser.wait_for(
+                '(window.lanefireScenes || []).length', 90))
+            errors = browser.call('Page.getInstallabilityErrors').get('installabilityErrors')
+            report.check('install: nothing keeps Chromium from installing the page', errors == [],
+                         json.dumps(errors))
+            manifest = browser.call('Page.getAppManifest')
+            parsed = json.loads(manifest.get('data') or '{}')
+            report.check('install: the manifest reads without a fault',
+                         not manifest.get('errors') and parsed.get('display') == 'fullscreen' and
+                         parsed.get('orientation') == 'portrait',
+                         '%s; display %s, orientation %s' % (
+                             manifest.get('errors'), parsed.get('display'),
+                             parsed.get('orientation')))
+            missing = sorted({a['path'] for a in server.answers() if a['status'] >= 400})
+            report.check('install: everything the page and the browser ask for is there',
+                         not missing, 'missing %s' % missing if missing else '%d answers' %
+                         len(server.answers()))
+            controlled = browser.wait_for('!!navigator.serviceWorker.controller', 60)
+            kept = browser.evaluate('caches.keys()', wait=True) or []
+            report.check('offline: the service worker runs and keeps the page', controlled and
+                         len(kept) == 1, 'caches %s' % kept)
+
+            # The second visit: no server at all, and no network either.
+            server.stop()
+            browser.call('Network.enable')
+            browser.call('Network.emulateNetworkConditions', {
+                'offline': True, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+            frames = 480
+            browser.navigate(server.base + 'index.html?autoplay&seed=%d&frames=%d' %
+                             (SEED, frames))
+            summary = summary_of(browser, timeout=frames * 0.3 + 60) or {}
+            report.check('offline: the second visit plays with the network off',
+                         summary.get('scene') == 'Level' and
+                         browser.evaluate('!!navigator.serviceWorker.controller'),
+                         'scene %s, frames %s' % (summary.get('scene'), summary.get('frames')))
+            browser.call('Network.emulateNetworkConditions', {
+                'offline': False, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+
+            # A new build: its worker (another version) is fetched on the next visit, takes over
+            # once that visit's game runs, and leaves only its own cache.
+            worker = os.path.join(copy, 'sw.js')
+            with open(worker) as f:
+                text = f.read()
+            old = text.split("const VERSION = '", 1)[1].split("'", 1)[0]
+            with open(worker, 'w') as f:
+                f.write(text.replace(old, 'next' + old))
+            for suffix in ('.br', '.gz'):
+                if os.path.exists(worker + suffix):
+                    os.remove(worker + suffix)
+            server.start()
+            browser.navigate(server.base + 'index.html')
+            browser.wait_for('(window.lanefireScenes || []).length', 60)
+            # Chromium looks for a new worker when it has a moment: on software WebGL the
+            # game's frames leave it none for up to a minute, a hidden page at once.
+            browser.evaluate(HIDE % ('true', 'hidden'))
+            wanted = json.dumps(['lanefire-next' + old])
+            replaced = browser.wait_for('caches.keys().then(k => JSON.stringify(k) == %s)' %
+                                        json.dumps(wanted), 60, wait=True)
+            report.check("offline: a new build's worker replaces the old cache", replaced,
+                         'caches %s' % browser.evaluate('caches.keys()', wait=True))
+    finally:
+        server.close()
+        shutil.rmtree(copy, ignore_errors=True)
+
+
+def hidden_tab(report, chromium, base, shots):
+    """On a phone, in a run a player started: sound comes with the first tap; a hidden tab
+    suspends it and stops the frames; shown again, the run is paused with its panel up and the
+    sound goes on."""
+    with fresh_browser(chromium) as browser:
+        browser.phone(*PHONE)
+        browser.navigate(base + 'index.html')
+        browser.wait_for("document.body && document.body.dataset.scene == 'Startup'", 90)
+        time.sleep(1)
+        silent = browser.evaluate(AUDIO_STATE)
+        if not report.check('hidden: a run is on', start_a_run(browser, base),
+                            'scene %s' % browser.evaluate('document.body.dataset.scene')):
+            return
+        sounding = browser.evaluate(AUDIO_STATE)
+        report.check('sound: silent until the first tap, on after it',
+                     silent == 'suspended' and sounding == 'running',
+                     'before %s, after %s' % (silent, sounding))
+        time.sleep(2)
+        save_shot(browser, shots, 'phone.png')
+
+        browser.evaluate(HIDE % ('true', 'hidden'))
+        held = browser.wait_for(AUDIO_STATE + " == 'suspended'", 5)
+        report.check('hidden: the sound is suspended and the frames stop',
+                     held and frames_stand_still(browser), 'sound %s' %
+                     browser.evaluate(AUDIO_STATE))
+        browser.evaluate(HIDE % ('false', 'visible'))
+        paused = browser.wait_for('Module.lfTimeScale === 0', 5)
+        back = browser.wait_for(AUDIO_STATE + " == 'running'", 5)
+        time.sleep(1)
+        shown, detail = pause_card_shown(save_shot(browser, shots, 'pause.png'))
+        report.check('shown again: the run is paused with its panel up, the sound back',
+                     paused and back and shown and not frames_stand_still(browser, 0.5),
+                     'time scale %s, sound %s, %s' % (browser.evaluate('Module.lfTimeScale'),
+                                                     browser.evaluate(AUDIO_STATE), detail))
+
+
+def turned_phone(report, chromium, base, shots):
+    """A phone held sideways gets the turn screen and the game waits; upright again, the run is
+    paused with its panel up."""
+    with fresh_browser(chromium) as browser:
+        browser.phone(*PHONE)
+        if not report.check('sideways: a run is on', start_a_run(browser, base)):
+            return
+        browser.phone(PHONE[1], PHONE[0], PHONE[2])
+        turned = browser.wait_for(TURN_SHOWN, 5)
+        _, _, rows = decode_png(save_shot(browser, shots, 'landscape.png'))
+        # The turn screen covers the whole page: the background colour nearly everywhere, the
+        # amber title and the white words and phone on it.
+        background = share([p for row in rows for p in row[::3]],
+                           lambda p: abs(p[0] - 0x10) + abs(p[1] - 0x14) + abs(p[2] - 0x18) < 12)
+        report.check('sideways: the turn screen covers the page and the game waits',
+                     turned and background > 0.9 and frames_stand_still(browser),
+                     '%.0f%% background' % (100 * background))
+        browser.phone(*PHONE)
+        gone = browser.wait_for('!(%s)' % TURN_SHOWN, 5)
+        paused = browser.wait_for('Module.lfTimeScale === 0', 5)
+        time.sleep(1)
+        shown, detail = pause_card_shown(browser.screenshot())
+        report.check('upright again: the run is paused with its panel up',
+                     gone and paused and shown, detail)
+
+
+def backing_store(report, chromium, base, shots):
+    """The canvas's drawable on the phone follows the quality level."""
+    with fresh_browser(chromium) as browser:
+        browser.phone(*PHONE)
+        for quality, ratio in BACKING_STORE.items():
+            browser.navigate(base + 'index.html?quality=%s' % quality)
+            browser.wait_for('(window.lanefireScenes || []).length', 60)
+            size = browser.evaluate('[canvas.width, canvas.height]')
+            # The game rounds halves up.
+            wanted = [int(PHONE[0] * ratio + 0.5), int(PHONE[1] * ratio + 0.5)]
+            report.check('backing store: %s draws %.3g pixels per CSS pixel' % (quality, ratio),
+                         size == wanted, '%dx%d, %dx%d wanted' % (*size, *wanted))
+
+
+def first_visit_bytes(report, chromium, page):
+    """What a first visit costs over the wire, as scripts/web --serve sends it: the page, the
+    game, the icons, the manifest and what the browser fetches to offer the install, the
+    service worker and its own fetches."""
+    server = Server(page)
+    try:
+        with fresh_browser(chromium) as browser:
+            browser.phone(*PHONE)
+            browser.navigate(server.base)
+            browser.wait_for('(window.lanefireScenes || []).length', 90)
+            browser.wait_for('!!navigator.serviceWorker.controller', 60)
+            browser.call('Page.getInstallabilityErrors')  # the manifest and its icon
+            time.sleep(2)
+        answers = server.answers()
+    finally:
+        server.close()
+    total = sum(a['bytes'] for a in answers)
+    for a in answers:
+        print('figure  first visit: %-44s %3d %-5s %8d bytes' % (
+            a['path'], a['status'], a['encoding'] or '-', a['bytes']))
+    report.check('weight: a first visit is at most 0.8 MiB over the wire',
+                 total <= FIRST_VISIT_BUDGET, '%.1f KiB in %d answers' % (total / 1024,
+                                                                          len(answers)))
+
+
+def lighthouse(report, chromium, base, cli):
+    """Lighthouse's scores of the page on a phone (Debian's Chromium, software WebGL)."""
+    if not cli:
+        print('note  Lighthouse skipped: not installed (scripts/web-test.sh installs it from the '
+              'npm registry, which could not be reached)')
+        return
+    out = tempfile.mkdtemp(prefix='lanefire-lighthouse-')
+    try:
+        flags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+                 '--disable-background-networking', '--disable-component-update',
+                 '--no-first-run', '--no-default-browser-check', '--mute-audio']
+        if os.geteuid() == 0:
+            flags.append('--no-sandbox')
+        result = os.path.join(out, 'lighthouse.json')
+        run = subprocess.run(
+            ['node', cli, base + 'index.html', '--output=json', '--output-path=' + result,
+             '--quiet', '--only-categories=performance,accessibility,best-practices,seo',
+             '--max-wait-for-load=60000', '--chrome-flags=' + ' '.join(flags)],
+            env=dict(os.environ, CHROME_PATH=chromium), capture_output=True, text=True,
+            timeout=600)
+        if not report.check('lighthouse: it runs', run.returncode == 0 and
+                            os.path.exists(result), run.stderr.strip()[-300:]):
+            return
+        with open(result) as f:
+            found = json.load(f)
+    finally:
+        shutil.rmtree(out, ignore_errors=True)
+    for key, category in found['categories'].items():
+        score = round(100 * (category['score'] or 0))
+        lost = [ref['id'] for ref in category['auditRefs'] if ref['weight'] > 0 and
+                (found['audits'][ref['id']].get('score') is not None) and
+                found['audits'][ref['id']]['score'] < 1]
+        if key in LIGHTHOUSE_BARS:
+            bar = LIGHTHOUSE_BARS[key]
+            report.check('lighthouse: %s %s%d' % (category['title'], 'at least ' if bar < 100 else '',
+                                                  bar),
+                         score >= bar, '%d%s' % (
+                             score, ', short of full marks: ' + ', '.join(lost) if lost else ''))
+        else:
+            # The game loop on software WebGL, not a phone's: reported, never judged.
+            metrics = [found['audits'][a] for a in ('first-contentful-paint',
+                                                    'largest-contentful-paint',
+                                                    'total-blocking-time', 'speed-index')
+                       if a in found['audits']]
+            print('figure  lighthouse: %s %s (%s)' % (
+                category['title'], score if category['score'] is not None else 'not measured',
+                ', '.join('%s %s' % (m['id'], m.get('displayValue') or
+                                     'not measured: %s' % m.get('errorMessage', '?'))
+                          for m in metrics)))
 
 
 # ------------------------------------------------------------------------------------ figures
@@ -628,11 +975,14 @@ def shown_at(browser, scene, timeout=120):
 
 def measure(chromium, base, page):
     """The figures for the notes (printed, never judged)."""
-    for name in ('lanefire.wasm', 'lanefire.data', 'lanefire.js', 'index.html'):
-        with open(os.path.join(page, name), 'rb') as f:
-            raw = f.read()
-        print('figure  %-14s %8.1f KiB, %8.1f KiB gzipped' %
-              (name, len(raw) / 1024, len(gzip.compress(raw, 9)) / 1024))
+    for name in sorted(os.listdir(page)):
+        if name.endswith(('.br', '.gz')) or not os.path.isfile(os.path.join(page, name)):
+            continue
+        sizes = [os.path.getsize(os.path.join(page, name + suffix))
+                 if os.path.exists(os.path.join(page, name + suffix)) else None
+                 for suffix in ('', '.gz', '.br')]
+        print('figure  %-28s %8.1f KiB, gzip %s, Brotli %s' % (
+            name, sizes[0] / 1024, *('%.1f KiB' % (n / 1024) if n else '-' for n in sizes[1:])))
     profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
     browser = Browser(chromium, profile)
     try:
@@ -667,29 +1017,49 @@ def main():
                         default=os.path.join(root, 'build-release', 'src', 'app', 'lanefire'),
                         help="the desktop program, whose summary keys the page's must match")
     parser.add_argument('--measure', action='store_true')
+    parser.add_argument('--lighthouse', help="Lighthouse's command-line script (cli/index.js)")
+    parser.add_argument('--only', help='the checks to run, by name, comma-separated: ' +
+                        ', '.join(CHECKS))
     options = parser.parse_args()
-    if not os.path.exists(os.path.join(options.page, 'lanefire.wasm')):
+    if not os.path.exists(os.path.join(options.page, 'sw.js')):
         print('lanefire: %s holds no built page (run scripts/web)' % options.page, file=sys.stderr)
         return 2
     if options.shots:
         os.makedirs(options.shots, exist_ok=True)
-    server, base = serve(options.page)
+    only = options.only.split(',') if options.only else list(CHECKS)
+    unknown = [name for name in only if name not in CHECKS]
+    if unknown:
+        print('lanefire: no check named %s' % ', '.join(unknown), file=sys.stderr)
+        return 2
+    server = Server(options.page)
     report = Report()
     try:
         if options.measure:
-            measure(options.chromium, base, options.page)
+            measure(options.chromium, server.base, options.page)
             return 0
-        autoplay_demo(report, options.chromium, base, options.shots, options.frames,
-                      options.lanefire)
-        play_and_reload(report, options.chromium, base)
-        query_limits(report, options.chromium, base, options.shots)
-        second_tab(report, options.chromium, base, options.shots)
-        layout_and_pause(report, options.chromium, base, options.shots)
+        for name in only:
+            CHECKS[name](report, options, server.base)
     finally:
-        server.terminate()
-        server.wait()
+        server.close()
     print('browser: %d passed, %d failed' % (report.passed, report.failed))
     return 0 if report.failed == 0 else 1
+
+
+# Every check by name, in the order they run.
+CHECKS = {
+    'autoplay': lambda r, o, base: autoplay_demo(r, o.chromium, base, o.shots, o.frames,
+                                                 o.lanefire),
+    'reload': lambda r, o, base: play_and_reload(r, o.chromium, base),
+    'query': lambda r, o, base: query_limits(r, o.chromium, base, o.shots),
+    'tabs': lambda r, o, base: second_tab(r, o.chromium, base, o.shots),
+    'layout': lambda r, o, base: layout_and_pause(r, o.chromium, base, o.shots),
+    'install': lambda r, o, base: installable_and_offline(r, o.chromium, o.page, o.shots),
+    'hidden': lambda r, o, base: hidden_tab(r, o.chromium, base, o.shots),
+    'turned': lambda r, o, base: turned_phone(r, o.chromium, base, o.shots),
+    'pixels': lambda r, o, base: backing_store(r, o.chromium, base, o.shots),
+    'weight': lambda r, o, base: first_visit_bytes(r, o.chromium, o.page),
+    'lighthouse': lambda r, o, base: lighthouse(r, o.chromium, base, o.lighthouse),
+}
 
 
 if __name__ == '__main__':

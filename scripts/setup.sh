@@ -15,13 +15,16 @@ LANEFIRE_PACKAGES=(
   fonts-dejavu-core libgl1-mesa-dri libgl1 libegl1 xvfb xauth
 )
 # The browser build (scripts/web): emscripten, dpkg-source for the source packages it compiles,
-# the header-only libraries and the fonts it packs.
+# the header-only libraries, the fonts it packs, fontTools to cut them and Brotli to compress
+# the page.
 LANEFIRE_WEB_PACKAGES=(
   emscripten cmake ninja-build dpkg-dev python3
-  libstb-dev nlohmann-json3-dev libcli11-dev fonts-dejavu-core
+  libstb-dev nlohmann-json3-dev libcli11-dev fonts-dejavu-core python3-fonttools python3-brotli
 )
-# The browser test: Chromium itself, driven headless over its DevTools pipe.
+# The browser test: Chromium itself, driven headless over its DevTools pipe; npm, where no npm
+# is at hand, to fetch Lighthouse into the build tree.
 LANEFIRE_BROWSER_PACKAGES=(chromium)
+LANEFIRE_LIGHTHOUSE_PACKAGES=(npm)
 # The package test: Debian's package tools (dpkg-shlibdeps and file for CPack's dependencies)
 # and the checkers of packages, desktop entries and AppStream metadata.
 LANEFIRE_PACKAGING_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)

@@ -6,6 +6,7 @@
 
 #include "engine/core/runtime.h"
 #include "platform/scene.h"
+#include "platform/time.h"
 
 namespace lf::app {
 
@@ -20,8 +21,9 @@ EM_JS(void, lf_page_scene, (const char* name, double frames), {
     window.dispatchEvent(new CustomEvent('lanefire:scene', {detail: detail}));
 });
 
-EM_JS(void, lf_page_frames, (double frames), {
+EM_JS(void, lf_page_frames, (double frames, float timeScale), {
     Module.lfFrames = frames;
+    Module.lfTimeScale = timeScale;
 });
 
 EM_JS(void, lf_page_summary, (const char* json, int size), {
@@ -52,7 +54,7 @@ void PageReporter::SceneLoaded() {
 void PageReporter::EndFrame() {
     const std::uint64_t frame = runtime_.time().frameCount();
     if (sceneShown_ || frame == loadedAt_) {
-        lf_page_frames(static_cast<double>(frame));
+        lf_page_frames(static_cast<double>(frame), runtime_.time().timeScale());
         return;
     }
     sceneShown_ = true;

@@ -2,8 +2,9 @@
 // What the page learns of the game in the browser build: each scene once its first frame has
 // been drawn (the body's data-scene attribute, and a "lanefire:scene" event, also kept in
 // window.lanefireScenes, with the frame and the time since the page began to load), the frames
-// drawn so far (Module.lfFrames), the run's summary at the end of a run of a set number of
-// frames, and errors that stop the game. The page's own script and the browser tests read them.
+// drawn so far (Module.lfFrames) and the time scale (Module.lfTimeScale: 0 while paused), the
+// run's summary at the end of a run of a set number of frames, and errors that stop the game.
+// The page's own script and the browser tests read them.
 
 #include <cstdint>
 #include <string>

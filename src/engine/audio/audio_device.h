@@ -28,6 +28,9 @@ class AudioDevice {
     virtual void SetGain(int channel, float gain) = 0;
     // Whether the device itself is still mixing something on the channel.
     virtual bool IsPlaying(int channel) const = 0;
+    // Holds every channel where it is, what starts meanwhile included (the window stopped the
+    // frames), or lets them all go on.
+    virtual void SetSuspended(bool suspended) = 0;
 };
 
 // Opens the platform's device with `channels` channels, or returns null (after saying why in

@@ -32,9 +32,12 @@ void AudioSystem::RegisterClips(Resources& resources) {
 }
 
 AudioSystem::AudioSystem(Runtime& runtime, const AudioOptions& options)
-    : runtime_(runtime), log_(options.log), headless_(options.headless) {
-    if (options.openDevice && !options.openAfterFirstFrame)
+    : runtime_(runtime), log_(options.log), headless_(options.headless),
+      deviceHeld_(runtime.framesStopped()) {  // a page may start out of sight
+    if (options.openDevice && !options.openAfterFirstFrame) {
         device_ = OpenAudioDevice(kChannels, options.headless, log_);
+        if (device_ && deviceHeld_) device_->SetSuspended(true);
+    }
     deviceDue_ = options.openDevice && options.openAfterFirstFrame;
 }
 
@@ -43,6 +46,7 @@ void AudioSystem::OpenDeviceNow() {
     deviceDue_ = false;
     device_ = OpenAudioDevice(kChannels, headless_, log_);
     if (!device_) return;
+    if (deviceHeld_) device_->SetSuspended(true);
     for (int c = 0; c < kChannels; ++c) {
         AudioSource* s = channels_[c].source;
         if (!s) continue;
@@ -201,6 +205,11 @@ void AudioSystem::BeginFrame(float unscaledDelta) {
         if (device_ && channels_[c].deviceLoops) device_->Halt(c);
         Free(c);
     }
+}
+
+void AudioSystem::FramesStopped(bool stopped) {
+    deviceHeld_ = stopped;
+    if (device_) device_->SetSuspended(stopped);
 }
 
 void AudioSystem::EndFrame() {

@@ -56,6 +56,9 @@ class AudioSystem final : public Subsystem, public Audio {
     // yet (it reaches the device once made).
     void BeginFrame(float unscaledDelta) override;
     void EndFrame() override;
+    // While the window stops the frames the device is held (nothing sounds, as the sources'
+    // clocks stand still), then it goes on.
+    void FramesStopped(bool stopped) override;
 
     // ---- Audio
     bool effectsOn() const override { return effectsOn_; }
@@ -105,6 +108,7 @@ class AudioSystem final : public Subsystem, public Audio {
     Runtime& runtime_;
     Log* log_;
     bool headless_;
+    bool deviceHeld_;         // the window stopped the frames
     bool deviceDue_ = false;  // to be opened at the end of the frame
     std::array<Channel, kChannels> channels_{};
     int nextMusic_ = 0;

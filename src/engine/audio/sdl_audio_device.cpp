@@ -36,11 +36,17 @@ class SdlAudioDevice final : public AudioDevice {
 
     const std::string& driverName() const override { return driver_; }
     void Play(int channel, const AudioClip& clip, bool loop, double from) override;
-    void Halt(int channel) override { Mix_HaltChannel(channel); }
+    void Halt(int channel) override {
+        Mix_HaltChannel(channel);
+        held_[static_cast<std::size_t>(channel)] = {};
+    }
     void SetGain(int channel, float gain) override {
         Mix_Volume(channel, static_cast<int>(std::lround(gain * MIX_MAX_VOLUME)));
     }
-    bool IsPlaying(int channel) const override { return Mix_Playing(channel) != 0; }
+    bool IsPlaying(int channel) const override {
+        return Mix_Playing(channel) != 0 || held_[static_cast<std::size_t>(channel)].chunk;
+    }
+    void SetSuspended(bool suspended) override;
 
   private:
     // A clip as the device wants it, made on first play and kept while the device is open.
@@ -63,6 +69,14 @@ class SdlAudioDevice final : public AudioDevice {
     std::map<std::uint64_t, Chunk> chunks_;  // by clip id
     std::map<int, Mix_Chunk*> tails_;         // by channel; they point into chunks_' samples
     std::string driver_;
+    // While suspended the channels are paused, and a play asked for meanwhile waits here for the
+    // return (started and then paused, it would sound for a moment): by channel.
+    struct Held {
+        Mix_Chunk* chunk = nullptr;
+        bool loop = false;
+    };
+    std::vector<Held> held_;
+    bool suspended_ = false;
     int frequency_ = 0;
     std::uint16_t format_ = 0;
     int channels_ = 0;
@@ -99,6 +113,7 @@ bool SdlAudioDevice::Open(int channels, bool headless) {
         return false;
     }
     Mix_AllocateChannels(channels);
+    held_.assign(static_cast<std::size_t>(channels), Held{});
     Mix_QuerySpec(&frequency_, &format_, &channels_);
     const char* name = SDL_GetCurrentAudioDriver();
     driver_ = name ? name : "";
@@ -124,7 +139,28 @@ SdlAudioDevice::~SdlAudioDevice() {
 void SdlAudioDevice::Play(int channel, const AudioClip& clip, bool loop, double from) {
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk && from > 0.0) chunk = TailOf(channel, chunk, from);
-    if (chunk) Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    if (!chunk) return;
+    if (suspended_) {
+        Mix_HaltChannel(channel);
+        held_[static_cast<std::size_t>(channel)] = {chunk, loop};
+        return;
+    }
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+void SdlAudioDevice::SetSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    if (suspended) {
+        Mix_Pause(-1);
+        return;
+    }
+    Mix_Resume(-1);
+    for (std::size_t c = 0; c < held_.size(); ++c) {
+        if (held_[c].chunk)
+            Mix_PlayChannel(static_cast<int>(c), held_[c].chunk, held_[c].loop ? -1 : 0);
+        held_[c] = {};
+    }
 }
 
 Mix_Chunk* SdlAudioDevice::TailOf(int channel, Mix_Chunk* whole, double from) {

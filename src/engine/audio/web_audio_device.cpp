@@ -2,7 +2,9 @@
 // context's output; a clip becomes an AudioBuffer the first time it plays (the browser
 // resamples it to the output's rate) and each play is a buffer source on the channel's node.
 // Browsers keep a page silent until the player first touches, clicks or presses a key, so the
-// context is resumed on the first such gesture.
+// context is resumed on the first such gesture. While the frames stop (a hidden tab, the turn
+// screen over a phone held sideways) the context is suspended; then it runs again if it ran
+// before or a gesture came meanwhile.
 
 #include <emscripten/emscripten.h>
 
@@ -22,7 +24,8 @@ EM_JS(int, lf_audio_open, (int channels), {
     if (!Context) return 0;
     var ctx;
     try { ctx = new Context(); } catch (e) { return 0; }
-    var audio = {ctx: ctx, gains: [], sources: [], buffers: new Map()};
+    var audio = {ctx: ctx, gains: [], sources: [], buffers: new Map(), held: false,
+                 runOnReturn: false};
     for (var i = 0; i < channels; ++i) {
         var gain = ctx.createGain();
         gain.connect(ctx.destination);
@@ -31,6 +34,10 @@ EM_JS(int, lf_audio_open, (int channels), {
     }
     var events = ['pointerdown', 'touchend', 'mousedown', 'keydown'];
     var resume = function() {
+        if (audio.held) {
+            audio.runOnReturn = true;
+            return;
+        }
         if (ctx.state === 'running') {
             events.forEach(function(name) { document.removeEventListener(name, resume, true); });
             return;
@@ -40,6 +47,18 @@ EM_JS(int, lf_audio_open, (int channels), {
     events.forEach(function(name) { document.addEventListener(name, resume, true); });
     Module.lfAudio = audio;
     return 1;
+});
+
+EM_JS(void, lf_audio_hold, (int held), {
+    var audio = Module.lfAudio;
+    if (!audio || audio.held === (held !== 0)) return;
+    audio.held = held !== 0;
+    if (audio.held) {
+        audio.runOnReturn = audio.ctx.state === 'running';
+        audio.ctx.suspend();
+    } else if (audio.runOnReturn) {
+        audio.ctx.resume();
+    }
 });
 
 EM_JS(void, lf_audio_close, (), {
@@ -117,6 +136,7 @@ class WebAudioDevice final : public AudioDevice {
     void Halt(int channel) override { lf_audio_halt(channel); }
     void SetGain(int channel, float gain) override { lf_audio_gain(channel, gain); }
     bool IsPlaying(int channel) const override { return lf_audio_playing(channel) != 0; }
+    void SetSuspended(bool suspended) override { lf_audio_hold(suspended ? 1 : 0); }
 
   private:
     // A clip the browser cannot take is remembered too, so it stays silent without being

@@ -121,6 +121,12 @@ bool Runtime::StartScene(int buildIndex) {
 
 void Runtime::Tick(double realDelta) { impl_->Tick(realDelta); }
 
+void Runtime::SetFramesStopped(bool stopped) {
+    if (stopped == framesStopped_) return;
+    framesStopped_ = stopped;
+    for (auto& s : subsystems_) s->FramesStopped(stopped);
+}
+
 void Runtime::RunFrames(std::uint64_t frames, double delta) {
     for (std::uint64_t i = 0; i < frames && !quitRequested(); ++i) Tick(delta);
 }

@@ -83,6 +83,13 @@ public:
     // How often the app has gone to the background so far.
     std::uint64_t backgroundVisits() const { return backgroundVisits_; }
 
+    // The window layer stops the frames while nothing of the game can be seen (a minimised
+    // window, a hidden browser tab, the page's turn screen over a phone held sideways) and says
+    // so here; the backends hear it at once, between frames (the sound device is held, since
+    // the sources' clocks stand still too). Headless runs never stop.
+    void SetFramesStopped(bool stopped);
+    bool framesStopped() const { return framesStopped_; }
+
     // ---- running ----
     // Builds the scene of the build list at once (before the first frame).
     bool StartScene(std::string_view name);
@@ -177,6 +184,7 @@ private:
     bool backgroundHeard_ = false;  // what components last heard
     bool leftSinceHeard_ = false;   // went to the background since they last heard
     std::uint64_t backgroundVisits_ = 0;
+    bool framesStopped_ = false;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     bool profiling_ = false;
     std::vector<double> fixedStepSeconds_;  // per subsystem, while profiling

@@ -25,6 +25,9 @@ public:
     virtual void SceneUnloading() {}
     // A new scene has been built (its creation callbacks have run).
     virtual void SceneLoaded() {}
+    // The window stopped the frames or runs them again (Runtime::SetFramesStopped), told at
+    // once, between frames or within one.
+    virtual void FramesStopped(bool /*stopped*/) {}
 };
 
 }  // namespace lf

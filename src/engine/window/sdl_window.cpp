@@ -232,10 +232,12 @@ void WindowSystem::Backend::Handle(const SDL_Event& e) {
         case SDL_APP_DIDENTERBACKGROUND:
             owner.background_ = true;
             owner.runtime_.SetAppBackground(true);
+            owner.runtime_.SetFramesStopped(true);
             break;
         case SDL_APP_WILLENTERFOREGROUND:
         case SDL_APP_DIDENTERFOREGROUND:
             owner.background_ = false;
+            owner.runtime_.SetFramesStopped(owner.minimised_);
             break;
         case SDL_WINDOWEVENT:
             HandleWindowEvent(e.window);
@@ -293,11 +295,13 @@ void WindowSystem::Backend::HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_HIDDEN:
             owner.minimised_ = true;
             owner.runtime_.SetAppBackground(true);
+            owner.runtime_.SetFramesStopped(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_MAXIMIZED:
             owner.minimised_ = false;
+            owner.runtime_.SetFramesStopped(owner.background_);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             owner.runtime_.SetAppBackground(true);

@@ -1,9 +1,11 @@
 // The browser backend of the game window: the page's canvas with a WebGL 2 context, and the
 // page's events through emscripten's HTML5 API. The page lays the canvas out (a portrait phone
 // screen, or a portrait frame on a landscape desktop); the drawable follows its CSS size times
-// the device pixel ratio, so the picture stays sharp. Frames come from the page's animation
-// callbacks. A hidden tab pauses the game; a window that loses the focus lets go of every key,
-// button and finger, since their releases go elsewhere.
+// the device pixel ratio, up to what the quality level pays for. Frames come from the page's
+// animation callbacks. A hidden tab, or the page's "turn your phone" screen over a phone held
+// sideways, sends the app to the background: the frames stop, the sound stops, a run pauses.
+// A window that loses the focus lets go of every key, button and finger, since their releases
+// go elsewhere.
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -29,6 +31,11 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr float kStickDeadZone = 0.22f;
+// Drawable pixels per CSS pixel that each quality level pays for at most (0: the screen's own
+// ratio). A phone at 2.625 draws 7 times the pixels of one per CSS pixel; Low keeps to one,
+// Medium to 1.5, High draws them all. The browser scales the canvas to the screen at no cost to
+// the game, and the interface is drawn at the drawable's resolution, never below a CSS pixel's.
+constexpr double kMaxPixelRatio[] = {1.0, 1.5, 0.0};
 constexpr int kGamepads = 4;
 
 // The insets of the screen's safe area (env(safe-area-inset-*)) that fall on the canvas, in
@@ -49,6 +56,11 @@ EM_JS(void, lf_safe_area, (double* out), {
     HEAPF64[(out >> 3) + 3] = Math.max(0, right - (window.innerWidth - r.right));
     HEAPF64[(out >> 3) + 4] = r.left;
     HEAPF64[(out >> 3) + 5] = r.top;
+});
+
+// Whether the page shows its "turn your phone" screen (window.lanefireTurned, the page's).
+EM_JS(int, lf_page_turned, (), {
+    return window.lanefireTurned && window.lanefireTurned() ? 1 : 0;
 });
 
 EM_JS(void, lf_context_lost, (), {
@@ -114,6 +126,8 @@ struct WindowSystem::Backend {
 
     bool Listen();
     void UpdateDrawableSize();
+    // Hidden or turned: out of sight, in the background.
+    void UpdateCovered();
     void PushMouse(PointerInput::Phase phase, long clientX, long clientY);
     void PushTouches(int type, const EmscriptenTouchEvent& e);
     void LetGo();
@@ -135,6 +149,9 @@ struct WindowSystem::Backend {
     SafeAreaInsets safeArea;
     SafeAreaInsets reported{-1, -1, -1, -1};  // what the log last said
     bool contextLost = false;
+    bool hidden = false;
+    bool turned = false;
+    int quality = -1;  // the quality level the drawable was sized for
     bool heldKeys[KeyCodes::Count] = {};
     bool finishedCalled = false;
     std::function<void()> finished;
@@ -176,6 +193,8 @@ bool WindowSystem::Create(const WindowOptions&, std::string* error) {
         if (error) *error = "the page's events could not be connected";
         return false;
     }
+    b.turned = lf_page_turned() != 0;
+    b.UpdateCovered();
     runtime_.log().Info("WebGL 2: " + renderer_->deviceName());
     b.lastNow = emscripten_get_now();
     return true;
@@ -216,7 +235,10 @@ bool WindowSystem::Backend::Listen() {
 void WindowSystem::Backend::UpdateDrawableSize() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(kCanvas, &cssW, &cssH);
-    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+    quality = owner.app_ ? std::clamp(owner.app_->qualityLevel(), 0, 2) : 2;
+    const double screen = std::max(emscripten_get_device_pixel_ratio(), 0.25);
+    const double cap = kMaxPixelRatio[quality];
+    const double ratio = cap > 0 ? std::min(screen, cap) : screen;
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     emscripten_set_canvas_element_size(kCanvas, w, h);
@@ -236,14 +258,32 @@ void WindowSystem::Backend::UpdateDrawableSize() {
     reported = safeArea;
     const auto whole = [](float v) { return std::to_string(static_cast<int>(v)); };
     owner.runtime_.log().Info("canvas " + std::to_string(w) + "x" + std::to_string(h) +
-                              " pixels at " + std::to_string(ratio) + " per CSS pixel, safe area " +
-                              whole(safeArea.top) + "," + whole(safeArea.bottom) + "," +
-                              whole(safeArea.left) + "," + whole(safeArea.right));
+                              " pixels at " + std::to_string(ratio) +
+                              " per CSS pixel (the screen " + std::to_string(screen) +
+                              "), safe area " + whole(safeArea.top) + "," +
+                              whole(safeArea.bottom) + "," + whole(safeArea.left) + "," +
+                              whole(safeArea.right));
 }
 
+// A phone turned sideways or upright resizes the page too.
 EM_BOOL WindowSystem::Backend::OnResize(int, const EmscriptenUiEvent*, void* self) {
-    static_cast<Backend*>(self)->UpdateDrawableSize();
+    auto& b = *static_cast<Backend*>(self);
+    b.UpdateDrawableSize();
+    b.turned = lf_page_turned() != 0;
+    b.UpdateCovered();
     return EM_FALSE;
+}
+
+void WindowSystem::Backend::UpdateCovered() {
+    const bool covered = hidden || turned;
+    if (covered == owner.background_) return;
+    owner.background_ = covered;
+    if (covered) LetGo();
+    owner.runtime_.SetAppBackground(covered);
+    owner.runtime_.SetFramesStopped(covered);
+    owner.runtime_.log().Info(covered ? (hidden ? "the page is hidden: the game waits"
+                                                : "the phone is held sideways: the game waits")
+                                      : "the page is back: the game goes on");
 }
 
 EM_BOOL WindowSystem::Backend::OnKey(int type, const EmscriptenKeyboardEvent* e, void* self) {
@@ -346,9 +386,8 @@ EM_BOOL WindowSystem::Backend::OnBlur(int, const EmscriptenFocusEvent*, void* se
 EM_BOOL WindowSystem::Backend::OnVisibility(int, const EmscriptenVisibilityChangeEvent* e,
                                             void* self) {
     auto& b = *static_cast<Backend*>(self);
-    b.owner.background_ = e->hidden != 0;
-    b.owner.runtime_.SetAppBackground(b.owner.background_);
-    if (b.owner.background_) b.LetGo();
+    b.hidden = e->hidden != 0;
+    b.UpdateCovered();
     return EM_FALSE;
 }
 
@@ -398,6 +437,9 @@ void WindowSystem::BeginFrame(float) {
     const bool first = !uiLooked_;
     ConnectUi();
     if (first && ui_) ui_->SetSafeArea(backend_->safeArea);
+    // The settings screen may have changed the quality level, and with it the pixels paid for.
+    if (app_ && std::clamp(app_->qualityLevel(), 0, 2) != backend_->quality)
+        backend_->UpdateDrawableSize();
     // The page's events arrived between frames, straight into Input.
     backend_->PollGamepads();
 }

@@ -2,8 +2,9 @@
 // The game window of windowed runs: the OpenGL context, the renderer, and the event pump that
 // feeds Input (keys, mouse, fingers, game controllers), follows resizes and high-DPI drawables,
 // tells the runtime when the app goes to the background (the focus lost, minimised), and stops
-// the frames while the window is minimised. On desktops it is the Screen service too: F11 and
-// Alt+Enter switch full screen, whatever scene runs.
+// the frames while the window is minimised (telling the runtime too: the sound is held). On
+// desktops it is the Screen service too: F11 and Alt+Enter switch full screen, whatever scene
+// runs.
 //
 // Two backends implement it, chosen by the build: SDL2 on desktops (sdl_window.cpp) and the
 // page's canvas in a browser (web_window.cpp, emscripten's HTML5 API and WebGL 2). In the

@@ -1,6 +1,7 @@
 // Audio sources under the engine's clock: how long they play, looping, stopping, deactivation
 // and destruction, pause, the player's switches and volumes, and channel handling. Every case
-// runs with SDL's dummy device and with no device at all, and must behave the same.
+// runs with SDL's dummy device and with no device at all, and must behave the same. The
+// device's own cases follow: its driver, its opening, what it mixes, the frames stopped.
 
 #include <gtest/gtest.h>
 
@@ -416,8 +417,10 @@ class DiskDevice {
         std::filesystem::remove(path_);
     }
     // Plays the clip with the given settings until the device has written a fifth of a
-    // second (or a generous time has passed), and returns the loudest sample it wrote.
-    int PeakHeard(const AudioClip& clip, bool effectsOn, float volume) {
+    // second (or a generous time has passed), and returns the loudest sample it wrote. `away`:
+    // the window stopped the frames before the play; `back`: it runs them again after it.
+    int PeakHeard(const AudioClip& clip, bool effectsOn, float volume, bool away = false,
+                  bool back = false) {
         {
             Runtime rt{Headless()};
             AudioOptions options;  // not headless: the driver named in the environment
@@ -429,7 +432,9 @@ class DiskDevice {
             s.clip = const_cast<AudioClip*>(&clip);
             s.setVolume(volume);
             s.loop = true;
+            rt.SetFramesStopped(away);
             s.Play();
+            if (back) rt.SetFramesStopped(false);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             std::error_code ec;
             while (std::filesystem::file_size(path_, ec) < 32 * 1024 &&
@@ -460,6 +465,15 @@ TEST(AudioDevice, TheSwitchesAndVolumeActOnWhatTheDeviceMixes) {
     EXPECT_NEAR(full, 1980, 20);
     EXPECT_NEAR(disk.PeakHeard(*clip, true, 0.25f), full / 4, 20);
     EXPECT_EQ(disk.PeakHeard(*clip, false, 1.0f), 0);
+}
+
+// While the window stops the frames the device is held, so nothing sounds (a clip started
+// meanwhile neither); with the frames back, it sounds again.
+TEST(AudioDevice, StoppedFramesHoldTheDeviceAndTheirReturnLetsItGoOn) {
+    DiskDevice disk;
+    const auto clip = Tone(1.0);
+    EXPECT_EQ(disk.PeakHeard(*clip, true, 1.0f, true), 0);
+    EXPECT_NEAR(disk.PeakHeard(*clip, true, 1.0f, true, true), 1980, 20);
 }
 
 TEST(AudioDevice, ASecondRuntimeWhileTheDeviceIsTakenRunsWithoutOne) {

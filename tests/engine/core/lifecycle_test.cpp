@@ -1,11 +1,14 @@
 // The engine's lifecycle contract: creation callbacks, Start, the frame phases, activation,
-// deferred destruction, handles and finding objects.
+// deferred destruction, handles and finding objects, the app going to the background and the
+// window stopping the frames.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/subsystem.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "support/test_runtime.h"
@@ -320,6 +323,26 @@ TEST_F(LifecycleTest, TheAppGoingToTheBackgroundIsHeardAtTheNextFrameTheGameRuns
     rt->SetAppBackground(true);
     rt.Frames(1);
     EXPECT_EQ(Take(), (Events{"a.away", "late.away"}));
+}
+
+// What the backends hear of the window stopping the frames.
+class FramesHearer final : public Subsystem {
+public:
+    void FramesStopped(bool stopped) override { heard.push_back(stopped); }
+    std::vector<bool> heard;
+};
+
+// A hidden browser tab draws no frame until it is shown: the backends (the sound) hear of it
+// at once, once per change.
+TEST_F(LifecycleTest, StoppedFramesReachTheBackendsAtOnce) {
+    auto& hearer = rt->AddSubsystem(std::make_unique<FramesHearer>());
+    rt.Frames(1);
+    rt->SetFramesStopped(true);
+    rt->SetFramesStopped(true);
+    EXPECT_TRUE(rt->framesStopped());
+    EXPECT_EQ(hearer.heard, std::vector<bool>{true});
+    rt->SetFramesStopped(false);
+    EXPECT_EQ(hearer.heard, (std::vector<bool>{true, false}));
 }
 
 }  // namespace
