@@ -12,7 +12,7 @@
 //   - every screen has a way out: something that takes presses is on screen within 20 s;
 //   - the log has no error.
 //
-// Every 5,000 events the saved game is wiped and the game starts again, as for a new player.
+// Every 5,000 events a new player starts: a new game on an empty store, from its first scene.
 // The first fault ends the run with its event, what the last events were, and status 1.
 //
 //   lanefire_monkey [--events N] [--seed S]     (defaults: 10000 events, seed 1)
@@ -30,6 +30,7 @@
 #include <iterator>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,7 @@ struct Saved {
 
 class Monkey {
   public:
-    Monkey(std::uint64_t seed) : seed_(seed), game_(seed, Options()), rng_(seed * 7919 + 17) {
-        game_.rt().StartScene(0);
-    }
+    explicit Monkey(std::uint64_t seed) : seed_(seed), rng_(seed * 7919 + 17) { Install(); }
 
     int Run(long events) {
         const auto start = std::chrono::steady_clock::now();
@@ -93,7 +92,7 @@ class Monkey {
             history_.push_back(std::to_string(done) + " " + screen + ": " + what);
             if (history_.size() > 12) history_.pop_front();
             Check(before, Now() - startedAt);
-            if (game_.rt().quitRequested()) break;  // nothing of the game asks to, yet
+            if (rt().quitRequested()) break;  // nothing of the game asks to, yet
         }
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -108,7 +107,7 @@ class Monkey {
         return o;
     }
 
-    Runtime& rt() { return game_.rt(); }
+    Runtime& rt() { return game_->rt(); }
     double Now() const { return static_cast<double>(frames_) * kFrame; }
     int Range(int least, int most) { return rng_.Range(least, most + 1); }
     float Real(float least, float most) { return rng_.Range(least, most); }
@@ -192,7 +191,7 @@ class Monkey {
 
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
-            game_.Frames(1);
+            game_->Frames(1);
             ++frames_;
             Watch();
         }
@@ -349,14 +348,22 @@ class Monkey {
         return "wait " + std::to_string(frames) + " frames";
     }
 
-    // The saved game wiped and the game started again, as a new player would find it: the
-    // shop has everything to sell again.
-    void FreshInstall() {
+    // The game as a new player starts it: a program of its own on an empty store, at its first
+    // scene (each install its own seed), so the shop has everything to sell again.
+    void Install() {
+        game_.reset();
+        game_ = std::make_unique<test::HeadlessGame<>>(seed_ + 1000003 * installs_, Options());
         ++installs_;
-        rt().prefs().DeleteAll();
-        rt().scenes().LoadScene(0);
-        Frames(2);
-        runScene_ = false;
+        for (auto& w : watched_) w = nullptr;
+        for (double& t : seenSince_) t = -1;
+        for (Finger& f : fingers_) f = Finger{};
+        runScene_ = countedRun_ = false;
+        errorsSeen_ = 0;
+        rt().StartScene(0);
+    }
+
+    void FreshInstall() {
+        Install();
         history_.push_back("a fresh install");
     }
 
@@ -437,7 +444,7 @@ class Monkey {
             noWayOut_ = 0;
         }
 
-        const std::vector<std::string> errors = game_.ErrorLines();
+        const std::vector<std::string> errors = game_->ErrorLines();
         if (errors.size() > errorsSeen_) Fault("the log says: " + errors[errorsSeen_]);
         errorsSeen_ = errors.size();
         if (rt().scenes().activeSceneName() == "Level" && !countedRun_) ++runs_;
@@ -471,7 +478,7 @@ class Monkey {
     };
 
     std::uint64_t seed_;
-    test::HeadlessGame<> game_;
+    std::unique_ptr<test::HeadlessGame<>> game_;
     XoshiroRandom rng_;
     std::uint64_t frames_ = 0;
     Ref<GameObject> watched_[kKinds];
@@ -485,7 +492,7 @@ class Monkey {
     bool runScene_ = false;
     bool countedRun_ = false;
     long runs_ = 0;
-    long installs_ = 1;
+    long installs_ = 0;
     std::map<std::string, long> screens_;
     std::deque<std::string> history_;
     std::string fault_;
