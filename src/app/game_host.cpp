@@ -16,6 +16,7 @@
 #include "game/core/saved_progress.h"
 #include "game/menus/full_screen_setting.h"
 #include "game/menus/settings.h"
+#include "platform/format.h"
 #include "platform/prefs.h"
 
 namespace lf::app {
@@ -89,6 +90,9 @@ bool GameHost::RegisterGame(std::string* error) {
     if (options_.quality) runtime_->prefs().SetInt(SavedKeys::Quality, *options_.quality);
     if (options_.fullScreen) StoreFullScreen(runtime_->prefs(), true);
     ApplyStoredSettings(*runtime_);
+    // The decimal separator is read from the locale at its first use: now, not at the first
+    // distance shown in FREE RIDE, where loading the locale would take memory in play.
+    DecimalSeparator();
     return true;
 }
 

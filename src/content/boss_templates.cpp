@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/blast_effects.h"
 #include "content/boss_textures.h"
 #include "content/combat_templates.h"
 #include "content/materials.h"
@@ -128,6 +129,7 @@ void BuildBossWreck(GameObject& root, VehicleModel model) {
     const VehicleLook& look = Look(model);
     const WorldMaterials& m = Materials();
     root.setLayer(road::kDebrisLayer);
+    root.transform().setLocalScale(Vector3::one() * kBossScale);  // as big as the truck was
     const Vector3 size = look.bodySize;
     const float top = look.bodyCenter.y + size.y * 0.5f;
     auto piece = [&](std::string_view name, Vector3 at, Vector3 box, float mass,
@@ -165,6 +167,7 @@ void BuildBossWreck(GameObject& root, VehicleModel model) {
     text.color = {1.0f, 0.86f, 0.25f, 1};
     reward.AddComponent<ScoreAnimation>().value = kRewardRise;
     root.AddComponent<TimedRemoval>().seconds = kWreckSeconds;
+    AddBlast(root, kBossBlast);  // the level's biggest
 }
 
 // Each truck wears its own three paint jobs.
@@ -213,6 +216,7 @@ void ArmBoss(GameObject& root, std::string_view name, const VehicleLook& look, M
         AddHealthBar(root, {0, top + 1.4f, 0}, {0, top - 0.3f, look.bodySize.z * 0.3f}, 1.7f);
     boss.healthColor = bar.fill;
     boss.damageParticle = bar.smoke;
+    AddHitFeedback(root, nullptr, &boss, {0, top * 0.8f, -look.bodySize.z * 0.5f}, look.paint);
     FixedText<63> wreck(kWreckPrefix);  // a boss is made in play: its wreck's name is built in place
     wreck.Append(name);
     boss.deadModel = res.LoadPrefab(wreck);

@@ -18,6 +18,8 @@ enum class VehicleModel;
 struct VehicleLook;
 
 inline constexpr std::string_view kBombTemplate = "Bomb";
+// The trucks and their wrecks are drawn and collide at this size.
+inline constexpr float kBossScale = 1.3f;
 
 // The bomb and the wrecks of the three trucks (the bosses' templates look them up by name).
 void RegisterBossParts(Resources& res);

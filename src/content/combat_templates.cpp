@@ -3,11 +3,13 @@
 
 #include <vector>
 
+#include "content/blast_effects.h"
 #include "content/materials.h"
 #include "content/names.h"
 #include "content/road_layout.h"
 #include "content/timed_removal.h"
 #include "content/vehicle_models.h"
+#include "game/combat/boss.h"
 #include "game/combat/money.h"
 #include "game/combat/player_shooting.h"
 #include "game/combat/traffic_health.h"
@@ -44,26 +46,53 @@ class Spin final : public Component {
     }
 };
 
-// A spray of hot bits off a vehicle each time its health drops (a shot landing, a ram), so a
-// hit shows where the health bar alone is too small to read at a distance. A rise in health is
-// the copy re-armed from its pool.
-class HitSparks final : public Component {
+// A hit shows on the vehicle it lands on: a spray of hot bits off its tail and a white flash
+// over its body, each time its health drops (a shot landing, a ram), so a hit reads where the
+// health bar alone is too small to see at a distance. A rise in health is the copy re-armed
+// from its pool.
+class HitFeedback final : public Component {
   public:
-    Ref<TrafficHealth> health;
+    Ref<TrafficHealth> health;  // one of the two
+    Ref<Boss> boss;
     Ref<ParticleSystem> sparks;
+    Ref<GameObject> flash;
     int perHit = 8;
+    float flashSeconds = 0.07f;  // game time
+
+    void OnEnable() override {
+        seen_ = Current();
+        flashLeft_ = 0;
+        if (GameObject* f = flash.get()) f->SetActive(false);
+    }
 
     void LateUpdate() override {
-        const TrafficHealth* h = health.get();
-        if (!h) return;
+        const int now = Current();
         // A copy armed for its level starts at its full health, never below it after a hit.
-        if (h->totalHealth < seen_ && h->totalHealth < h->offHP)
+        if (now < seen_ && now < Full()) {
             if (ParticleSystem* s = sparks.get()) s->Emit(perHit);
-        seen_ = h->totalHealth;
+            flashLeft_ = flashSeconds;
+            if (GameObject* f = flash.get()) f->SetActive(true);
+        } else if (flashLeft_ > 0) {
+            flashLeft_ -= engine().time().deltaTime();
+            if (flashLeft_ <= 0)
+                if (GameObject* f = flash.get()) f->SetActive(false);
+        }
+        seen_ = now;
     }
 
   private:
+    int Current() const {
+        if (const TrafficHealth* h = health.get()) return h->totalHealth;
+        if (const Boss* b = boss.get()) return b->totalHealth;
+        return 0;
+    }
+    int Full() const {
+        if (const TrafficHealth* h = health.get()) return h->offHP;
+        if (const Boss* b = boss.get()) return b->offHP;
+        return 0;
+    }
     int seen_ = 0;
+    float flashLeft_ = 0;
 };
 
 GameObject& Child(GameObject& parent, std::string_view name, Vector3 local = {}, int layer = 0) {
@@ -126,6 +155,34 @@ GameObject& AddCoin(GameObject& wreck) {
     return coin;
 }
 
+// Flames licking off a fresh wreck, dying down over a few seconds: a wreck reads as burning
+// metal, not as a dark car.
+void AddFlames(GameObject& at, float size) {
+    auto& fire = at.AddComponent<ParticleSystem>(ParticlePreset::Smoke);
+    fire.looping = false;
+    fire.duration = 4.0f;
+    fire.emission().rateOverTime = 22;
+    fire.startLifetime = {0.35f, 0.7f};
+    fire.startSpeed = {1.5f, 3.0f};
+    fire.startSize = {0.45f * size, 0.8f * size};
+    fire.startColor = {1.0f, 0.6f, 0.15f, 0.95f};
+    fire.endColor = {0.9f, 0.2f, 0.05f, 0.0f};
+    fire.endSizeScale = 0.4f;
+    fire.gravity = -3;
+    fire.shapeRadius = 0.45f * size;
+    fire.blend = BlendMode::Additive;
+    fire.maxParticles = 30;
+}
+
+// The blast of a traffic car's, bus's or bandit's destruction; a player car's wreck has none
+// (its explosion is a template of its own).
+const BlastSize* BlastFor(VehicleModel model, bool coin) {
+    if (!coin) return nullptr;
+    if (model == VehicleModel::Bandit) return &kBanditBlast;
+    if (model == VehicleModel::CityBus || model == VehicleModel::Coach) return &kBusBlast;
+    return &kCarBlast;
+}
+
 void BuildWreck(GameObject& root, VehicleModel model, bool coin, std::string_view pool) {
     const VehicleLook& look = Look(model);
     const WorldMaterials& m = Materials();
@@ -140,6 +197,12 @@ void BuildWreck(GameObject& root, VehicleModel model, bool coin, std::string_vie
     GameObject& smoke = Child(body, "Smoke", {0, top, 0}, kDebrisLayer);
     smoke.transform().setLocalRotation(Quaternion::Euler(-90, 0, 0));
     smoke.AddComponent<ParticleSystem>(ParticlePreset::Smoke);
+    const BlastSize* blast = BlastFor(model, coin);
+    if (blast) {
+        GameObject& flames = Child(body, "Flames", {0, top * 0.8f, 0}, kDebrisLayer);
+        flames.transform().setLocalRotation(Quaternion::Euler(-90, 0, 0));
+        AddFlames(flames, blast->radius * 0.5f);
+    }
     // Loose chunks that the blast throws onwards, made clear above the roof.
     const Vector3 chunks[] = {{-0.4f, top + 0.25f, size.z * 0.25f},
                               {0.4f, top + 0.25f, -size.z * 0.2f},
@@ -155,6 +218,7 @@ void BuildWreck(GameObject& root, VehicleModel model, bool coin, std::string_vie
     auto& back = root.AddComponent<ReturnInPool>();
     back.timer = kWreckSeconds;
     back.tagName = pool;
+    if (blast) AddBlast(root, *blast);
 }
 
 void BuildSparks(GameObject& root) {
@@ -189,6 +253,7 @@ void RegisterWreck(Resources& res, std::string_view vehicle, VehicleModel model,
 }
 
 void RegisterEffectTemplates(Resources& res) {
+    RegisterBlastMeshes();
     res.RegisterPrefab(std::string(kSparks), BuildSparks);
     res.RegisterPrefab(std::string(kExplosion), BuildExplosion);
 }
@@ -209,15 +274,19 @@ HealthBar AddHealthBar(GameObject& root, Vector3 barAt, Vector3 smokeAt, float s
     GameObject& smoke = Child(root, "Damage Smoke", smokeAt, root.layer());
     smoke.transform().setLocalRotation(Quaternion::Euler(-90, 0, 0));
     auto& plume = smoke.AddComponent<ParticleSystem>(ParticlePreset::Smoke);
-    return {&shown, &plume};
+    return {&shown, &plume, &holder};
 }
 
-TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt,
-                                Vector3 hitAt) {
-    const HealthBar bar = AddHealthBar(root, barAt, smokeAt);
-    auto& health = root.AddComponent<TrafficHealth>();
-    health.healthColor = bar.fill;
-    health.damageParticle = bar.smoke;
+GameObject& AddHitFlash(GameObject& root, std::shared_ptr<const Mesh> body) {
+    GameObject& flash = Child(root, "Hit Flash", {}, root.layer());
+    flash.transform().setLocalScale({1.05f, 1.04f, 1.03f});
+    flash.AddComponent<MeshRenderer>(std::move(body), Materials().hitFlash).castShadows = false;
+    flash.SetActive(false);
+    return flash;
+}
+
+void AddHitFeedback(GameObject& root, TrafficHealth* health, Boss* boss, Vector3 hitAt,
+                    std::shared_ptr<const Mesh> body) {
     // Backwards and up from the tail, towards the player's gun behind.
     GameObject& at = Child(root, "Hit Sparks", hitAt, root.layer());
     at.transform().setLocalRotation(Quaternion::Euler(-35, 180, 0));
@@ -229,9 +298,22 @@ TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt
     spray.startLifetime = {0.15f, 0.3f};
     spray.startSpeed = {3.0f, 6.0f};
     spray.maxParticles = 24;
-    auto& show = root.AddComponent<HitSparks>();
+    auto& show = root.AddComponent<HitFeedback>();
     show.health = health;
+    show.boss = boss;
     show.sparks = spray;
+    show.flash = AddHitFlash(root, std::move(body));
+}
+
+TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt, Vector3 hitAt,
+                                std::shared_ptr<const Mesh> body, bool bandit) {
+    const HealthBar bar = AddHealthBar(root, barAt, smokeAt);
+    auto& health = root.AddComponent<TrafficHealth>();
+    health.healthColor = bar.fill;
+    health.damageParticle = bar.smoke;
+    health.healthBar = bar.holder;
+    health.barAfterFirstHit = !bandit;
+    AddHitFeedback(root, &health, nullptr, hitAt, std::move(body));
     return health;
 }
 

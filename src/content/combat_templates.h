@@ -4,6 +4,7 @@
 // wrecked player car; and the parts the vehicle and road templates share: health bars with
 // smoke, the gunner's gun and the health pick-up.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,9 @@
 namespace lf {
 class Animator;
 class AudioSource;
+class Boss;
 class GameObject;
+class Mesh;
 class MeshRenderer;
 class ParticleSystem;
 class LineRenderer;
@@ -36,11 +39,17 @@ void RegisterEffectTemplates(Resources& res);
 struct HealthBar {
     MeshRenderer* fill;
     ParticleSystem* smoke;
+    GameObject* holder;  // the whole bar
 };
 HealthBar AddHealthBar(GameObject& root, Vector3 barAt, Vector3 smokeAt, float size = 1);
-// A health bar and smoke linked to a new TrafficHealth on root, and the sparks of its hits at
-// hitAt (its tail).
-TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt, Vector3 hitAt);
+// A health bar and smoke linked to a new TrafficHealth on root (a traffic car's bar shows from
+// its first hit on, a bandit's always), and what shows a hit: sparks at hitAt (its tail) and a
+// flash over `body`, the vehicle's painted shell.
+TrafficHealth& AddVehicleHealth(GameObject& root, Vector3 barAt, Vector3 smokeAt, Vector3 hitAt,
+                                std::shared_ptr<const Mesh> body, bool bandit);
+// The same sparks and flash for a vehicle whose health is its Boss.
+void AddHitFeedback(GameObject& root, TrafficHealth* health, Boss* boss, Vector3 hitAt,
+                    std::shared_ptr<const Mesh> body);
 // Muzzle flash, shot sound and the rifleman's "shoot" recoil on a gunner built by the vehicle
 // templates (the "Gunner" object with its "Rifle/Muzzle").
 struct GunParts {

@@ -1,18 +1,17 @@
 // Builds the level's interface canvas and binds the on-screen steering to the InputSystem.
 #include "content/level_interface.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "content/back_key.h"
 #include "content/desktop_settings.h"
 #include "content/interface_parts.h"
+#include "content/level_controls.h"
+#include "content/level_feedback.h"
 #include "content/settings_screen.h"
-#include "game/menus/click_counter.h"
 #include "game/menus/pause_menu.h"
+#include "game/run/damage_feedback.h"
 #include "game/vehicle/input_system.h"
-#include "game/vehicle/starting_help.h"
-#include "game/vehicle/tutorial.h"
 #include "platform/engine.h"
 #include "platform/animation.h"
 #include "platform/input.h"
@@ -29,94 +28,6 @@ constexpr Color kBanditRed{0.93f, 0.26f, 0.22f, 1};
 constexpr Color kBossGold{1.0f, 0.74f, 0.16f, 1};
 constexpr Color kHealthGreen{0.30f, 0.86f, 0.36f, 1};
 constexpr Color kCoinGold{1.0f, 0.80f, 0.22f, 1};
-
-// The arrows switch the car to the on-screen controls; a steering key or button switches back to
-// the keyboard, so both work in the same run (and the autoplay bot's keyboard axis from the
-// start).
-class SteeringModeSwitch final : public Component {
-public:
-    Ref<InputSystem> input;
-    void Update() override {
-        InputSystem* in = input.get();
-        if (!in || in->controllType == ControllType::Keyboard) return;
-        Input& keys = engine().input();
-        for (Key k : {Key::Left, Key::Right})
-            if (keys.GetKeyDown(k)) in->controllType = ControllType::Keyboard;
-    }
-};
-
-void AddSteerArrow(Engine& e, Transform& root, InputSystem& input, bool right) {
-    GameObject& go = Pinned(e, root, right ? "Steer Right" : "Steer Left", {right ? 1.0f : 0.0f, 0},
-                          {right ? -36.0f : 36.0f, 56}, {270, 270});
-    Image& face = Fill(go, kFace, 64);
-    face.outlineColor = kFaceOutline;
-    face.outlineWidth = 6;
-    face.bottomEdge = 12;
-    auto& hold = go.AddComponent<HoldButton>();
-    hold.colors.pressedColor = {1.6f, 1.6f, 1.6f, 1.8f};
-    GameObject& icon = Pinned(e, go.transform(), "Arrow", {0.5f, 0.5f}, {0, 6}, {110, 130});
-    Image& arrow = Fill(icon, Color::white());
-    arrow.shape = right ? ImageShape::ArrowRight : ImageShape::ArrowLeft;
-    arrow.raycastTarget = false;
-    float value = right ? 1.0f : -1.0f;
-    Ref<InputSystem> target = input;
-    hold.onPress.AddListener([target, value] {
-        if (InputSystem* in = target.get()) {
-            in->controllType = ControllType::Mobile;
-            in->HoldSteer(value);
-        }
-    });
-    hold.onRelease.AddListener([target, value] {
-        if (InputSystem* in = target.get()) in->ReleaseSteer(value);
-    });
-    // The first-run help counts a press on each arrow.
-    go.AddComponent<ClickCounter>();
-}
-
-// The fingertip of the first-run help: from the middle to one end of the rail and across to the
-// other, easing at the ends.
-void SlideAlongRail(GameObject& tip, float t) {
-    constexpr float kReach = 110;
-    if (auto* rect = tip.GetComponent<RectTransform>())
-        rect->setAnchoredPosition({kReach * std::sin(2 * Mathf::PI * t), -40});
-}
-
-// The aim stick; its object also carries the first-run drag help with its finger hint.
-Tutorial& AddAimStick(Engine& e, Transform& root) {
-    GameObject& stick = Pinned(e, root, "Aim Stick", {0.5f, 0}, {0, 48}, {400, 290});
-    Image& base = Fill(stick, {1, 1, 1, 0.1f}, 145);
-    base.outlineColor = {1, 1, 1, 0.5f};
-    base.outlineWidth = 5;
-    auto& ts = stick.AddComponent<TouchStick>();
-    ts.axisName = "Horizontal";
-    ts.movementRange = 130;
-    GameObject& rail = Pinned(e, stick.transform(), "Rail", {0.5f, 0.5f}, {0, 0}, {300, 22});
-    Fill(rail, {1, 1, 1, 0.3f}, 11).raycastTarget = false;
-    GameObject& knob = Pinned(e, stick.transform(), "Knob", {0.5f, 0.5f}, {0, 0}, {150, 150});
-    Image& k = Fill(knob, {1.0f, 0.36f, 0.28f, 0.95f});
-    k.shape = ImageShape::Circle;
-    k.bottomEdge = 10;
-    k.raycastTarget = false;
-    ts.handle = knob.GetComponent<RectTransform>();
-    GameObject& label = Pinned(e, stick.transform(), "Label", {0.5f, 1}, {0, 44}, {400, 60});
-    Label(label, "AIM", 40, {1, 1, 1, 0.85f});
-
-    auto& tutorial = stick.AddComponent<Tutorial>();
-    // The help's object holds a fingertip that slides along the rail, as a drag would, and the
-    // words above the stick's caption, where the moving tip and the knob leave them readable.
-    GameObject& finger = Stretched(e, stick.transform(), "Finger");
-    GameObject& tipOfFinger =
-        Pinned(e, finger.transform(), "Fingertip", {0.5f, 0.5f}, {0, -40}, {90, 120});
-    Image& hint = Fill(tipOfFinger, {1, 1, 1, 0.9f}, 40);
-    hint.raycastTarget = false;
-    auto& slide = tipOfFinger.AddComponent<Animation>();
-    slide.AddClip({"Drag", 1.6f, SlideAlongRail, true, true});
-    slide.playAutomatically = true;
-    GameObject& tip = Pinned(e, finger.transform(), "Hint", {0.5f, 1}, {0, 150}, {600, 70});
-    Label(tip, "DRAG TO AIM", 48, {1, 0.9f, 0.4f, 1});
-    tutorial.finger = finger;
-    return tutorial;
-}
 
 // The two bars sit side by side: bandit kills first, then the boss's health taken.
 Slider& AddProgressBar(Engine& e, Transform& root, std::string_view name, Color fill,
@@ -244,6 +155,7 @@ LevelInterface BuildLevelInterface(Engine& e, InputSystem& input) {
     canvasObject.AddComponent<Canvas>();
     ui.canvas = canvasObject;
     Transform& root = canvasObject.transform();
+    DamageFeedback& damage = BuildFightOverlay(e, *canvasObject.GetComponent<Canvas>());
 
     GameObject& title = Pinned(e, root, "Level Title", {0.5f, 1}, {0, -36}, {560, 90});
     ui.levelText = &Label(title, "Level 1", 64);
@@ -259,17 +171,13 @@ LevelInterface BuildLevelInterface(Engine& e, InputSystem& input) {
     Label(unit, "KM", 40, {0.9f, 0.95f, 1, 0.8f}).alignment = TextAnchor::MiddleLeft;
     ui.kilometers = km;
     ui.health = &AddHealthBar(e, root);
+    WatchHealthBar(damage, *ui.health);
     ui.coins = &AddCoins(e, root);
     auto& menu = canvasObject.AddComponent<PauseMenu>();
     AddPauseButton(e, root, menu);
     ui.hint = &AddHint(e, root);
-
-    AddSteerArrow(e, root, input, false);
-    AddSteerArrow(e, root, input, true);
-    Tutorial& tutorial = AddAimStick(e, root);
-    GameObject& help = e.CreateObject("Starting Help", &root);
-    help.AddComponent<StartingHelp>().tutorial = tutorial;
-    canvasObject.AddComponent<SteeringModeSwitch>().input = input;
+    BuildBossBanner(e, root);
+    BuildLevelControls(e, root, input);
     // Over everything else, so a panel takes every press.
     GameObject& panels = Stretched(e, root, "Panels");
     ui.panels = BuildLevelPanels(e, panels.transform(), menu);

@@ -1,7 +1,8 @@
 #pragma once
-// The level's interface: the steering arrows in the bottom corners, the aim stick between them,
-// the level title, the health bar and the two progress bars at the top, the run's coins, the
-// pause button, the kilometre display, the hint and the panels over the run.
+// The level's interface: the controls at the bottom (level_controls.h), the level title, the
+// health bar and the two progress bars at the top, the run's coins, the pause button, the
+// kilometre display, the hint, what shows of the fight (level_feedback.h) and the panels over
+// the run.
 
 #include "content/level_panels.h"
 #include "platform/object.h"

@@ -6,9 +6,12 @@
 #include "content/button_effects.h"
 #include "content/interface_parts.h"
 #include "game/ads/ads_run_at_start.h"
+#include "game/menus/music_duck.h"
 #include "game/menus/pause_menu.h"
 #include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/resources.h"
 #include "platform/ui.h"
 
 namespace lf::content {
@@ -48,17 +51,17 @@ Text& Title(Engine& e, Transform& card, std::string_view text, Color color) {
     return Label(t, text, 96, color);
 }
 
-// "COINS" and the balance under the title; returns the balance text.
-Text& CoinRow(Engine& e, Transform& card) {
-    GameObject& caption = Pinned(e, card, "Coins Caption", {0.5f, 1}, {0, -210}, {700, 60});
+// "COINS" and the balance under the title, `y` lower down; returns the balance text.
+Text& CoinRow(Engine& e, Transform& card, float y = 0) {
+    GameObject& caption = Pinned(e, card, "Coins Caption", {0.5f, 1}, {0, -210 - y}, {700, 60});
     Label(caption, "TOTAL COINS", 44, {0.85f, 0.88f, 0.95f, 1});
-    GameObject& icon = Pinned(e, card, "Coin Icon", {0.5f, 1}, {-120, -290}, {80, 80});
+    GameObject& icon = Pinned(e, card, "Coin Icon", {0.5f, 1}, {-120, -290 - y}, {80, 80});
     Image& coin = Fill(icon, kGold);
     coin.shape = ImageShape::Circle;
     coin.outlineColor = {0.7f, 0.45f, 0.05f, 1};
     coin.outlineWidth = 6;
     coin.raycastTarget = false;
-    GameObject& amount = Pinned(e, card, "Coins", {0.5f, 1}, {150, -280}, {420, 100});
+    GameObject& amount = Pinned(e, card, "Coins", {0.5f, 1}, {150, -280 - y}, {420, 100});
     Text& text = Label(amount, "0", 84, kGold);
     text.alignment = TextAnchor::MiddleLeft;
     return text;
@@ -88,12 +91,34 @@ void AddPause(Engine& e, Transform& holder, PauseMenu& menu, LevelPanels& out) {
     out.pauseButtons = col;
 }
 
-// The end panels: a title, the coin balance and the two ways on.
-GameObject& AddEnd(Engine& e, Transform& holder, PauseMenu& menu, bool win, Ref<Text>& coins) {
+// What wrecked the car, under the loss panel's title; the score manager fills it in.
+Text& CauseLine(Engine& e, Transform& card) {
+    GameObject& line = Pinned(e, card, "Cause", {0.5f, 1}, {0, -180}, {780, 80});
+    Text& text = Label(line, "", 50, {1.0f, 0.82f, 0.78f, 1});
+    text.text.reserve(64);  // filled in at the end of a run: no allocation then
+    return text;
+}
+
+// The sting that plays as the panel shows, over the ducked music.
+void Sting(GameObject& panel, std::string_view clip) {
+    auto& sting = panel.AddComponent<AudioSource>();
+    sting.clip = panel.engine().resources().Load<AudioClip>(clip);
+    sting.playOnAwake = true;
+    sting.setVolume(0.9f);
+    panel.AddComponent<MusicDuck>();
+}
+
+// The end panels: a title, on a loss what wrecked the car, the coin balance and the two ways on.
+GameObject& AddEnd(Engine& e, Transform& holder, PauseMenu& menu, bool win, Ref<Text>& coins,
+                   Ref<Text>* cause) {
+    constexpr float kCauseRoom = 80;
     Transform* card = nullptr;
-    GameObject& panel = Card(e, holder, win ? "Win Panel" : "Lose Panel", {860, 760}, -60, card);
+    GameObject& panel = Card(e, holder, win ? "Win Panel" : "Lose Panel",
+                             {860, win ? 760 : 760 + kCauseRoom}, -60, card);
     Title(e, *card, win ? "LEVEL CLEARED" : "WRECKED", win ? kWinTitle : kLossTitle);
-    coins = &CoinRow(e, *card);
+    if (cause) *cause = &CauseLine(e, *card);
+    coins = &CoinRow(e, *card, cause ? kCauseRoom : 0);
+    Sting(panel, win ? "win_sting" : "loss_sting");
     // After a win the stored level has moved on, so the level scene plays the next one.
     Button& onward = AddTextButton(e, *card, "Retry", win ? "NEXT" : "RETRY",
                                    win ? kGreen : kOrange, {0.5f, 0}, {-200, 70}, {330, 150});
@@ -150,8 +175,8 @@ Button& AddTextButton(Engine& e, Transform& parent, std::string_view name, std::
 LevelPanels BuildLevelPanels(Engine& e, Transform& holder, PauseMenu& menu) {
     LevelPanels out;
     AddPause(e, holder, menu, out);
-    out.win = AddEnd(e, holder, menu, true, out.winCoins);
-    out.lose = AddEnd(e, holder, menu, false, out.loseCoins);
+    out.win = AddEnd(e, holder, menu, true, out.winCoins, nullptr);
+    out.lose = AddEnd(e, holder, menu, false, out.loseCoins, &out.loseCause);
     AddBest(e, holder, out);
     AddLoading(e, holder, out);
     return out;

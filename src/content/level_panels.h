@@ -1,6 +1,7 @@
 #pragma once
 // The level's panels over the run: pause (resume, retry, exit, and room for a settings button),
-// win and loss with the coin balance, the FREE RIDE record and the loading screen. Their buttons
+// win and loss with the coin balance (and, on a loss, what wrecked the car), each with its
+// sting while the music ducks under it, the FREE RIDE record and the loading screen. Their buttons
 // call the scene's PauseMenu.
 
 #include <string_view>
@@ -25,6 +26,7 @@ struct LevelPanels {
     Ref<Text> winCoins;
     Ref<GameObject> lose;
     Ref<Text> loseCoins;
+    Ref<Text> loseCause;  // what wrecked the car
     Ref<GameObject> best;
     Ref<Text> bestRecord;
     Ref<GameObject> loading;

@@ -167,6 +167,7 @@ void AddScoreManager(Engine& e, const LevelInterface& ui) {
     score.bestPanel = ui.panels.best;
     score.bestRecord = ui.panels.bestRecord;
     score.avoid = ui.hint;
+    score.deathCause = ui.panels.loseCause;
 }
 
 }  // namespace

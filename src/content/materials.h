@@ -33,6 +33,9 @@ struct WorldMaterials {
     std::shared_ptr<Material> barBacking;
     std::shared_ptr<Material> pickup;
     std::shared_ptr<Material> aimMarker;
+    // The white flash over a vehicle that a shot lands on, and the blast's shock ring.
+    std::shared_ptr<Material> hitFlash;
+    std::shared_ptr<Material> shockRing;
     // What a traffic car wears until TrafficMaterial gives it one of the tuning asset's paints.
     std::shared_ptr<Material> paintTraffic;
 };

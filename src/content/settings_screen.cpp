@@ -8,6 +8,7 @@
 #include "content/desktop_settings.h"
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
+#include "game/menus/control_settings.h"
 #include "game/menus/settings.h"
 #include "game/menus/tab_group.h"
 #include "platform/app.h"
@@ -163,6 +164,11 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     for (const std::string& n : e.app().qualityNames()) qualities.push_back(n);
     settings.qualityDrop = game.Choice("Quality", "QUALITY", qualities);
 
+    auto& hands = window.AddComponent<ControlSettings>();
+    std::vector<std::string> schemes(ControlSettings::kSchemeNames.begin(),
+                                     ControlSettings::kSchemeNames.end());
+    hands.scheme = controls.Choice("Control Scheme", "TOUCH", schemes);
+    hands.vibration = controls.Switch("Vibration", "VIBRATION");
     AddDesktopSettings(e, window, controls, view);
 
     MakeTabs(e, *card, pages);

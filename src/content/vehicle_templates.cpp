@@ -119,6 +119,10 @@ void ArmPlayerGun(GameObject& gunner) {
     auto& fire = aim.AddComponent<FireLine>();
     fire.fireLine = line;
     fire.ps = gun;
+    auto& confirm = aim.AddComponent<AudioSource>();
+    confirm.clip = gunner.engine().resources().Load<AudioClip>("hit");
+    confirm.setVolume(0.55f);
+    gun.hitAudio = confirm;
 }
 
 // Health, crashes and death of a player car.
@@ -247,7 +251,7 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
                                                      : Materials().paintTraffic);
     TrafficHealth& health = AddVehicleHealth(root, {0, top + 0.9f, 0},
                                              {0, top - 0.2f, size.z * 0.3f},
-                                             {0, top * 0.75f, -size.z * 0.5f});
+                                             {0, top * 0.75f, -size.z * 0.5f}, look.paint, bandit);
     health.totalHealth = kind.health;
     health.deadModel = WreckName(kind.name);
     health.bandit = bandit;
@@ -267,6 +271,9 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
 
 void BuildBoss(GameObject& root, std::string_view name, VehicleModel model) {
     const VehicleLook& look = Look(model);
+    // Bigger than any bus, so the truck reads as the boss from the haze on; everything on it
+    // (its colliders, gunner, bar and held bomb) grows with it.
+    root.transform().setLocalScale(Vector3::one() * kBossScale);
     // The body collider on the root carries "Car" for the gun; a slightly larger hull on a
     // child, on a layer no ray looks at, carries "Truck" so the crash handler meets it first.
     SetLayerTag(root, road::kVehicleLayer, kCarTag);

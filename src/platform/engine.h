@@ -13,6 +13,7 @@ class Analytics;
 class App;
 class Audio;
 class Graphics;
+class Haptics;
 class Input;
 class Log;
 class Physics;
@@ -41,6 +42,8 @@ public:
     virtual Log& log() = 0;
     virtual Random& random() = 0;
     virtual Input& input() = 0;
+    // Vibration: the phone's motor or a game controller's rumble (platform/haptics.h).
+    virtual Haptics& haptics() = 0;
     virtual Physics& physics() = 0;
     virtual Audio& audio() = 0;
     virtual Graphics& graphics() = 0;

@@ -106,11 +106,13 @@ public:
     }
     float GetAxis(std::string_view name) const { return GetAxisRaw(name); }
 
-    // Virtual (touch stick) axis; 0 while nothing holds it.
+    // Virtual (touch stick) axis: the finger's value while one holds it; otherwise the
+    // gamepad's right stick when it is off centre, else the value left resting (0 after a
+    // touch stick lets go).
     float VirtualAxis(std::string_view name) const {
         int i = AxisIndex(name);
         if (i < 0) return 0.0f;
-        if (virtualHeld_[i]) return virtual_[i];
+        if (virtualHeld_[i] || rightStick_[i] == 0.0f) return virtual_[i];
         return rightStick_[i];
     }
     void SetVirtualAxis(std::string_view name, float value, bool held = true) {
@@ -118,6 +120,14 @@ public:
         if (i < 0) return;
         virtual_[i] = held ? Mathf::Clamp(value, -1.0f, 1.0f) : 0.0f;
         virtualHeld_[i] = held;
+    }
+    // Lets go of the virtual axis but leaves it at value, as an aim left where the thumb let
+    // go of it; the gamepad's right stick still takes over while it is off centre.
+    void RestVirtualAxis(std::string_view name, float value) {
+        int i = AxisIndex(name);
+        if (i < 0) return;
+        virtual_[i] = Mathf::Clamp(value, -1.0f, 1.0f);
+        virtualHeld_[i] = false;
     }
 
     bool GetKey(Key k) const { return Held(k); }

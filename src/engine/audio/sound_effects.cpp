@@ -1,7 +1,9 @@
 #include "engine/audio/sound_effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace lf::synth {
 
@@ -231,6 +233,133 @@ Signal ButtonClick() {
     return s;
 }
 
+Signal Hit() {
+    Signal s(Frames(0.11));
+    Noise noise(0x417);
+    StateVariable snap;
+    snap.Set(3800.0f, 0.6f);
+    Oscillator knock(Wave::Triangle);
+    Sweep knockPitch{900.0f, 420.0f, 0.012f};
+    Decay snapEnv(0.012f), knockEnv(0.028f), pingEnv(0.035f);
+    for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+        const float t = i * kSampleTime;
+        const float snapped = snap.Process(noise.Next()).band * snapEnv.Next() * 1.4f;
+        const float body = knock.Next(knockPitch.Next()) * knockEnv.Next() * 0.7f;
+        // A metallic glint on top, so a hit reads over the gun's own report.
+        const float ping = (SineTurns(2650.0f * t) + 0.5f * SineTurns(4120.0f * t)) *
+                           pingEnv.Next() * 0.35f;
+        s[i] = (snapped + body + ping) * Ramp(i, 22);
+    }
+    FadeEdges(s, 0, kTailFade);
+    return s;
+}
+
+Signal Blast() {
+    Signal s(Frames(1.1));
+    Noise noise(0xB1A57);
+    StateVariable roar;
+    OnePole crackHigh(1800.0f);
+    Oscillator sub(Wave::Sine);
+    Sweep subPitch{120.0f, 38.0f, 0.09f};
+    Decay roarEnv(0.22f), subEnv(0.2f), crackEnv(0.02f);
+    for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+        const float t = i * kSampleTime;
+        if (i % 32 == 0) roar.Set(180.0f + 3200.0f * std::exp2(-t / 0.06f), 0.3f);
+        const float n = noise.Next();
+        const float body = roar.Process(n).low * roarEnv.Next() * 1.6f * Ramp(i, 60);
+        const float boom = sub.Next(subPitch.Next()) * subEnv.Next() * Ramp(i, 80);
+        const float crack = crackHigh.HighPass(n) * crackEnv.Next() * 0.9f;
+        s[i] = SoftClip(1.4f * (body + boom + crack));
+    }
+    FadeEdges(s, 0, kTailFade * 8);
+    return s;
+}
+
+Signal LowHealth() {
+    // Beeps at the start, a rest after: looping it paces a warning about once a second.
+    Signal s(Frames(0.95));
+    Oscillator tone(Wave::Square);
+    OnePole soften(2400.0f);
+    constexpr float kBeeps[] = {0.0f, 0.16f};
+    constexpr float kBeepLength = 0.1f;
+    for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+        const float t = i * kSampleTime;
+        float level = 0.0f;
+        for (float start : kBeeps) {
+            const float u = t - start;
+            if (u < 0.0f || u > kBeepLength) continue;
+            // A soft rise and fall for each beep: a square wave cut short would click.
+            level = std::min({u / 0.008f, (kBeepLength - u) / 0.02f, 1.0f});
+        }
+        s[i] = soften.LowPass(tone.Next(NoteFrequency(76), 0.35f)) * level;  // E5
+    }
+    FadeEdges(s, 0, kTailFade);
+    return s;
+}
+
+Signal BossWarning() {
+    Signal s(Frames(1.9));
+    Oscillator horn(Wave::Saw), under(Wave::Square);
+    StateVariable throat;
+    throat.Set(1400.0f, 0.45f);
+    constexpr float kWhoop = 0.55f;  // each whoop rises, then the next starts low again
+    for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+        const float t = i * kSampleTime;
+        const float u = std::fmod(t, kWhoop) / kWhoop;
+        const float f = 330.0f + 420.0f * u * (2.0f - u);  // a rise that slows near its top
+        const float env = std::min({u / 0.05f, (1.0f - u) / 0.12f, 1.0f});
+        const float v = horn.Next(f) + 0.5f * under.Next(f * 0.5f, 0.4f);
+        s[i] = throat.Process(v).low * env;
+    }
+    FadeEdges(s, 0, kTailFade * 2);
+    return s;
+}
+
+namespace {
+
+// Notes of a sting: MIDI note, start and length in seconds.
+struct StingNote {
+    float note, start, length;
+};
+
+// A plucked-and-held tone per note: a bright pulse wave mellowed by a closing filter.
+Signal PlayNotes(std::span<const StingNote> notes, double seconds, float bend, float cutoff) {
+    Signal s(Frames(seconds));
+    for (const StingNote& n : notes) {
+        Oscillator osc(Wave::Saw), sub(Wave::Square);
+        OnePole tone(cutoff);
+        const int first = Frames(n.start);
+        const int count = std::min(Frames(n.length), static_cast<int>(s.size()) - first);
+        for (int k = 0; k < count; ++k) {
+            const float u = k * kSampleTime;
+            const float f = NoteFrequency(n.note) * Cents(bend * u / n.length);
+            const float env = std::min(u / 0.01f, 1.0f) * std::exp(-u / (n.length * 0.6f)) *
+                              std::min((n.length - u) / 0.05f, 1.0f);
+            const float v = osc.Next(f) + 0.6f * sub.Next(f * 0.5f, 0.5f);
+            s[static_cast<std::size_t>(first + k)] += tone.LowPass(v) * env * 0.4f;
+        }
+    }
+    FadeEdges(s, 0, kTailFade * 4);
+    return s;
+}
+
+}  // namespace
+
+Signal WinSting() {
+    // C5 E5 G5 up to C6, then the chord held under the top note.
+    constexpr StingNote kNotes[] = {{72, 0.0f, 0.2f},  {76, 0.1f, 0.2f},  {79, 0.2f, 0.2f},
+                                    {84, 0.3f, 1.2f},  {72, 0.3f, 1.2f},  {76, 0.3f, 1.2f},
+                                    {79, 0.3f, 1.2f},  {60, 0.3f, 1.2f}};
+    return PlayNotes(kNotes, 1.6, 0.0f, 4200.0f);
+}
+
+Signal LossSting() {
+    // G4, F#4, F4, then a long E4 that sags: the classic let-down, low and dark.
+    constexpr StingNote kNotes[] = {{67, 0.0f, 0.3f}, {66, 0.3f, 0.3f}, {65, 0.6f, 0.3f},
+                                    {64, 0.9f, 0.8f}, {52, 0.9f, 0.8f}};
+    return PlayNotes(kNotes, 1.8, -60.0f, 1600.0f);
+}
+
 std::vector<std::shared_ptr<AudioClip>> SynthesizeEffects() {
     // Peak levels set the effects' loudness relative to each other: a button click should not
     // be as loud as an explosion.
@@ -243,6 +372,12 @@ std::vector<std::shared_ptr<AudioClip>> SynthesizeEffects() {
     clips.push_back(MakeClip("engine_hum", EngineHum(), 0.3f));  // always on: under the rest
     clips.push_back(MakeClip("purchase", Purchase(), 0.7f));
     clips.push_back(MakeClip("button", ButtonClick(), 0.4f));
+    clips.push_back(MakeClip("hit", Hit(), 0.5f));
+    clips.push_back(MakeClip("blast", Blast(), 0.85f));
+    clips.push_back(MakeClip("low_health", LowHealth(), 0.45f));
+    clips.push_back(MakeClip("boss_warning", BossWarning(), 0.7f));
+    clips.push_back(MakeClip("win_sting", WinSting(), 0.7f));
+    clips.push_back(MakeClip("loss_sting", LossSting(), 0.65f));
     return clips;
 }
 

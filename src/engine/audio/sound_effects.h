@@ -9,6 +9,12 @@
 //   "engine_hum" two-second low hum that loops without a seam
 //   "purchase"   cash-register "ka-ching"
 //   "button"     soft click
+//   "hit"        a bright, dry tick: a shot of the player's that landed
+//   "blast"      a short, punchy explosion: a vehicle destroyed
+//   "low_health" two quick low beeps and a rest; loops while the car's health is low
+//   "boss_warning" three rising klaxon whoops
+//   "win_sting"  a bright rising arpeggio onto a held major chord
+//   "loss_sting" a falling, sagging minor phrase
 
 #include <memory>
 #include <string_view>
@@ -28,6 +34,12 @@ Signal BombTick();
 Signal EngineHum();
 Signal Purchase();
 Signal ButtonClick();
+Signal Hit();
+Signal Blast();
+Signal LowHealth();
+Signal BossWarning();
+Signal WinSting();
+Signal LossSting();
 
 // Every effect as a finished clip, in the order listed above.
 std::vector<std::shared_ptr<AudioClip>> SynthesizeEffects();

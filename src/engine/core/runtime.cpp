@@ -208,6 +208,7 @@ void RuntimeCore::ReserveScratch() {
     for (auto* list : {&destroyQueue, &destroyBatch}) list->reserve(kRoom);
     for (auto* list : {&componentDestroyQueue, &componentBatch}) list->reserve(kRoom);
     markStack.reserve(kRoom);
+    pruneParents.reserve(kRoom);
     cloneName.reserve(63);
 }
 
@@ -755,10 +756,15 @@ void RuntimeCore::ApplySceneLoad() {
 }
 
 // Once the old scene's memory is back on the free lists.
+// A loaded scene has its pools and its first road made; what play adds beyond them (road pieces,
+// a boss and its wreck, a busier stretch) finds room in the per-frame lists too: a quarter more
+// than the load made, as the recycler keeps for its memory.
 void RuntimeCore::TopUpAfterLoad() {
     if (!headroomDue) return;
     headroomDue = false;
     recycler::KeepHeadroom();
+    for (auto* list : {&fixedList, &updateList, &lateList})
+        list->reserve(list->size() + list->size() / 4 + 64);
 }
 
 void RuntimeCore::BuildScene(int index) {

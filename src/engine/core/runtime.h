@@ -10,6 +10,7 @@
 
 #include "engine/core/subsystem.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/stats.h"
@@ -132,6 +133,7 @@ public:
     Log& log() override;
     Random& random() override;
     Input& input() override { return input_; }
+    Haptics& haptics() override { return haptics_; }
     Physics& physics() override;
     Audio& audio() override;
     Graphics& graphics() override;
@@ -170,6 +172,7 @@ private:
     RuntimeServices services_;
     Time time_;
     Input input_;
+    Haptics haptics_;
     Stats stats_;
     Physics* physics_ = nullptr;
     Audio* audio_ = nullptr;

@@ -112,10 +112,12 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
 
 // --------------------------------------------------------------------------------- Graphics
 
+// Room for the busiest stretch of a level, so that showing a renderer in play never grows a
+// list: a dozen and more wrecks burning at once, each with its blast's half-dozen effects.
 Graphics::Graphics(const App* app) : app_(app) {
     meshes_.reserve(1024);
     lines_.reserve(64);
-    particles_.reserve(128);
+    particles_.reserve(512);
     texts_.reserve(128);
     cameras_.reserve(4);
 }

@@ -67,9 +67,11 @@ float StickAxis(SDL_GameController* c, SDL_GameControllerAxis axis) {
 
 }  // namespace
 
-// The backend is the Screen service too: the window goes full screen and back.
-struct WindowSystem::Backend final : Screen {
+// The backend is the Screen service too: the window goes full screen and back. And the motor of
+// the game's vibration: its pulses become rumble on every open game controller.
+struct WindowSystem::Backend final : Screen, HapticDevice {
     explicit Backend(WindowSystem& w) : owner(w) {}
+    void Rumble(const HapticPulse& pulse) override;
     void Handle(const SDL_Event& e);
     void HandleKey(const SDL_KeyboardEvent& e);
     void HandleWindowEvent(const SDL_WindowEvent& e);
@@ -166,6 +168,7 @@ bool WindowSystem::Create(const WindowOptions& o, std::string* error) {
     runtime_.SetScreen(&b);
     runtime_.input().SetKeyNamer(&SdlKeyName);
     runtime_.input().SetKeyboardPresent(true);
+    runtime_.haptics().SetDevice(&b);
     return true;
 }
 
@@ -200,6 +203,7 @@ void WindowSystem::Backend::NoticeFullScreen() {
 WindowSystem::~WindowSystem() {
     runtime_.SetScreen(nullptr);
     runtime_.input().SetKeyNamer(nullptr);
+    if (runtime_.haptics().device() == backend_.get()) runtime_.haptics().SetDevice(nullptr);
     // The renderer's GL objects go while the context is still current.
     runtime_.SetGraphics(nullptr);
     renderer_.reset();
@@ -355,6 +359,16 @@ void WindowSystem::Backend::HandleController(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+// The low-frequency motor carries the weight of a pulse, the high one a little of its bite.
+void WindowSystem::Backend::Rumble(const HapticPulse& pulse) {
+    const auto level = [&](float share) {
+        return static_cast<Uint16>(std::clamp(pulse.strength * share, 0.0f, 1.0f) * 65535.0f);
+    };
+    const auto ms = static_cast<Uint32>(pulse.seconds * 1000.0f + 0.5f);
+    for (SDL_GameController* gc : controllers)
+        if (gc) SDL_GameControllerRumble(gc, level(1.0f), level(0.6f), ms);
 }
 
 // The sticks of every controller (the strongest deflection wins) and its buttons (held on any

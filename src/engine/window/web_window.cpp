@@ -63,6 +63,19 @@ EM_JS(int, lf_page_turned, (), {
     return window.lanefireTurned && window.lanefireTurned() ? 1 : 0;
 });
 
+// A pulse on the phone's motor where the browser has one (it vibrates on or off, so the length
+// carries the strength), and on every pad that can rumble.
+EM_JS(void, lf_vibrate, (int ms, double strength), {
+    if (navigator.vibrate) navigator.vibrate(ms);
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (var i = 0; i < pads.length; ++i) {
+        var actuator = pads[i] && pads[i].vibrationActuator;
+        if (actuator && actuator.playEffect)
+            actuator.playEffect('dual-rumble', {duration: ms, strongMagnitude: strength,
+                                                weakMagnitude: strength * 0.6}).catch(function() {});
+    }
+});
+
 EM_JS(void, lf_context_lost, (), {
     if (Module.onContextLost) Module.onContextLost();
 });
@@ -121,8 +134,13 @@ constexpr PadButton kStandardButtons[] = {
 
 }  // namespace
 
-struct WindowSystem::Backend {
+struct WindowSystem::Backend final : HapticDevice {
     explicit Backend(WindowSystem& w) : owner(w) {}
+    // A weak pulse buzzes shorter: a phone's motor has no strength of its own.
+    void Rumble(const HapticPulse& pulse) override {
+        const float ms = pulse.seconds * 1000.0f * (0.5f + 0.5f * pulse.strength);
+        lf_vibrate(std::max(1, static_cast<int>(ms + 0.5f)), pulse.strength);
+    }
 
     bool Listen();
     void UpdateDrawableSize();
@@ -197,10 +215,12 @@ bool WindowSystem::Create(const WindowOptions&, std::string* error) {
     b.UpdateCovered();
     runtime_.log().Info("WebGL 2: " + renderer_->deviceName());
     b.lastNow = emscripten_get_now();
+    runtime_.haptics().SetDevice(&b);
     return true;
 }
 
 WindowSystem::~WindowSystem() {
+    if (runtime_.haptics().device() == backend_.get()) runtime_.haptics().SetDevice(nullptr);
     emscripten_cancel_main_loop();
     emscripten_html5_remove_all_event_listeners();
     runtime_.SetGraphics(nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/core/bandit_params.h"
+#include "game/core/haptic_pulses.h"
 #include "game/core/saved_keys.h"
 #include "game/run/front_crash.h"
 #include "game/run/score_manager.h"
@@ -15,6 +16,7 @@
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -144,6 +146,7 @@ void Boss::ChangeHealth(int amount) {
 
 void Boss::Wreck() {
     destroyed_ = true;
+    engine().haptics().Vibrate(HapticPulses::BossKill);
     const Transform& t = transform();
     if (deadModel) {
         GameObject& wreck = engine().Instantiate(*deadModel, t.position(), t.rotation());

@@ -80,8 +80,12 @@ void PlayerShooting::Shoot(const RaycastHit& hit, bool check) {
             crash->Hit(damagePerShot, FrontCrash::DeathFrom::Bandit);
         return;
     }
-    if (auto* health = target.GetComponent<TrafficHealth>()) health->ChangeHealth(-damagePerShot);
-    if (auto* boss = target.GetComponent<Boss>()) boss->ChangeHealth(damagePerShot);
+    auto* health = target.GetComponent<TrafficHealth>();
+    auto* boss = target.GetComponent<Boss>();
+    if (health) health->ChangeHealth(-damagePerShot);
+    if (boss) boss->ChangeHealth(damagePerShot);
+    if (health || boss)
+        if (AudioSource* confirm = hitAudio.get()) confirm->Play();
 }
 
 // A fresh aim straight behind the bandit, 2 units lower; the slot report armed again.

@@ -29,6 +29,7 @@ class PlayerShooting : public Component {
     float timer = 0;  // since the last shot
     Ref<ParticleSystem> gunParticles;
     Ref<AudioSource> gunAudio;
+    Ref<AudioSource> hitAudio;  // the player's gun: a shot that lands on a vehicle confirms itself
     int cacheShoot = 0;
     Ref<LineRenderer> banditLine;
     Vector3 banditTarget;

@@ -5,9 +5,11 @@
 #include "game/combat/money.h"
 #include "game/combat/player_shooting.h"
 #include "game/core/bandit_params.h"
+#include "game/core/haptic_pulses.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_pooler.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 
@@ -49,6 +51,7 @@ void TrafficHealth::Init(int level) {
     if (MeshRenderer* bar = healthColor.get()) bar->material().setColor(Color::green());
     if (dpModule) dpModule->setEnabled(false);
     SetBarLength(kBarFull);
+    ShowBar(!barAfterFirstHit);
     if (PlayerShooting* gun = shooter.get()) gun->InitBandit();
 }
 
@@ -59,9 +62,15 @@ void TrafficHealth::SetBarLength(float z) {
     bar->transform().setLocalScale({s.x, s.y, z});
 }
 
+void TrafficHealth::ShowBar(bool shown) {
+    GameObject* bar = healthBar.get();
+    if (bar && bar->activeSelf() != shown) bar->SetActive(shown);
+}
+
 void TrafficHealth::ChangeHealth(int amount) {
     if (destroyed_) return;
     if (Rigidbody* body = rb.get()) body->setConstraints(RigidbodyConstraints::None);
+    if (amount < 0) ShowBar(true);
     if (totalHealth >= 1) {
         totalHealth += amount;
         if (totalHealth < kBadlyHit)
@@ -92,6 +101,7 @@ void TrafficHealth::FreeBanditSlot(LevelManager& manager) {
 
 void TrafficHealth::Wreck() {
     destroyed_ = true;
+    if (bandit) engine().haptics().Vibrate(HapticPulses::BanditKill);
     Transform& t = transform();
     const Vector3 up = t.up();
     const Vector3 forward = t.forward();

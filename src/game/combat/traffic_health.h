@@ -30,6 +30,10 @@ class TrafficHealth : public Component {
     std::string tagName;  // pool this vehicle goes back to
     Ref<Rigidbody> rb;
     Ref<PlayerShooting> shooter;  // bandits only
+    // The whole bar (its backing and fill): plain traffic shows it from its first hit on, so
+    // the road is not a crowd of full bars; bandits show theirs always.
+    Ref<GameObject> healthBar;
+    bool barAfterFirstHit = false;
 
     void Awake() override;
     void Start() override;
@@ -51,6 +55,7 @@ class TrafficHealth : public Component {
 
   private:
     void SetBarLength(float z);
+    void ShowBar(bool shown);
     void Wreck();
     void FreeBanditSlot(LevelManager& manager);
 

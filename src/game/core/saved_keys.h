@@ -35,6 +35,12 @@ inline constexpr std::string_view GDPR = "GDPR";
 inline constexpr std::string_view LevelID = "LevelID";
 inline constexpr std::string_view CarPrefix = "Car";
 inline constexpr std::string_view BestRecordPrefix = "BestRecord";
+// Settings and progress beyond the design's keys: how the car is driven and aimed (0 buttons,
+// 1 two thumbs), whether the game vibrates (0 off, anything else on, on when missing), and
+// whether the player has steered once (1), which retires the first-run steering prompt.
+inline constexpr std::string_view ControlScheme = "ControlScheme";
+inline constexpr std::string_view Vibration = "Vibration";
+inline constexpr std::string_view SteerHelp = "SteerHelp";
 
 // "Car" + n, "FirstRun", "Music" and "Effect" mean yes with 3; "Tutorial", "PP", "GDPR" with 1.
 inline constexpr int kYes3 = 3;

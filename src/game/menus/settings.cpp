@@ -1,6 +1,7 @@
 #include "game/menus/settings.h"
 
 #include "game/core/saved_keys.h"
+#include "game/menus/control_settings.h"
 #include "game/menus/full_screen_setting.h"
 #include "game/menus/key_bindings.h"
 #include "platform/app.h"
@@ -34,6 +35,7 @@ void ApplyStoredSettings(Engine& engine) {
     engine.app().SetQualityLevel(prefs.GetInt(SavedKeys::Quality, 0), false);
     ApplyStoredFullScreen(engine);
     ApplyStoredBindings(engine);
+    ApplyStoredControls(engine);
 }
 
 void Settings::Start() {

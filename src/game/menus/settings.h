@@ -34,8 +34,8 @@ class Settings : public Component {
 };
 
 // Hands the stored settings to the mixer, the renderer, the quality level, the window (full
-// screen) and the input (key bindings): at start-up, and again once the garage has written the
-// first-run defaults.
+// screen), the input (key bindings) and the controls (ApplyStoredControls: vibration): at
+// start-up, and again once the garage has written the first-run defaults.
 void ApplyStoredSettings(Engine& engine);
 
 }  // namespace lf

@@ -5,6 +5,7 @@
 #include "game/combat/traffic_health.h"
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
+#include "game/core/haptic_pulses.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/pause_menu.h"
 #include "game/run/score_manager.h"
@@ -15,6 +16,7 @@
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/haptics.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -105,6 +107,8 @@ void FrontCrash::Lose(int amount, DeathFrom cause) {
 
 void FrontCrash::Hit(int amount, DeathFrom df) {
     if (dead_) return;
+    engine().haptics().Vibrate(df == DeathFrom::Boss_Bomb ? HapticPulses::Bomb
+                                                          : HapticPulses::HitTaken);
     Lose(amount, df);
 }
 
@@ -129,6 +133,7 @@ void FrontCrash::OnCollisionEnter(const Collision& c) {
 void FrontCrash::HitCar(const Collision& c) {
     PlayCrashSound();
     if (!(c.relativeVelocity.magnitude() > collisionVelocity)) return;
+    engine().haptics().Vibrate(HapticPulses::Crash);
     if (Rigidbody* other = c.rigidbody)
         other->AddForce(other->velocity().normalized() * (force * 3));
     CrashEffects(c);
@@ -141,6 +146,7 @@ void FrontCrash::HitCar(const Collision& c) {
 }
 
 void FrontCrash::HitTruck(const Collision& c) {
+    engine().haptics().Vibrate(HapticPulses::Crash);
     const float d = Vector3::Dot(c.transform->forward(), c.GetContact(0).normal);
     if (std::fabs(d) > kAlong) {
         PlayerDead(DeathFrom::Truck_InstaKill);
@@ -157,6 +163,7 @@ void FrontCrash::HitWall(const Collision& c) {
         if (c.relativeVelocity.magnitude() + own < deadVelocity) WallInstantDeath();
         return;
     }
+    engine().haptics().Vibrate(HapticPulses::Crash);
     CrashEffects(c);
     const float push = Vector3::Dot(Vector3::right(), c.GetContact(0).normal) > 0 ? kWallPush
                                                                                  : -kWallPush;
@@ -189,6 +196,13 @@ void FrontCrash::Shake(float roll, float lift) {
 
 // ------------------------------------------------------------------------------- the end
 
+// What the player learns of the end at once: the buzz of the wreck, and the loss panel's words.
+void FrontCrash::Tell(DeathFrom cause) {
+    engine().haptics().Vibrate(HapticPulses::Wrecked);
+    ScoreManager* score = manager ? manager.get() : engine().FindObjectOfType<ScoreManager>();
+    if (score) score->ShowDeathCause(cause);
+}
+
 void FrontCrash::Report(DeathFrom cause) {
     engine().stats().SetText("death", DeathName(cause));
     const BanditParams* params = BanditParams::Instante(engine());
@@ -207,6 +221,7 @@ void FrontCrash::FinishRun() {
 // The slow contact with a wall on a level with wall deaths: its own path, and its own event.
 void FrontCrash::WallInstantDeath() {
     dead_ = true;
+    Tell(DeathFrom::Wall_InstaKill);
     Report(DeathFrom::Wall_InstaKill);
     totalHealth = 0;
     ShowHealth();
@@ -229,6 +244,7 @@ void FrontCrash::WallInstantDeath() {
 void FrontCrash::PlayerDead(DeathFrom deathFrom) {
     if (dead_) return;
     dead_ = true;
+    Tell(deathFrom);
     // The wall's instant death reports itself; through here it would send nothing.
     if (deathFrom != DeathFrom::Wall_InstaKill) Report(deathFrom);
     totalHealth = 0;

@@ -83,6 +83,7 @@ class FrontCrash : public Component {
     void Silence();
     void FinishRun();
     void Report(DeathFrom cause);
+    void Tell(DeathFrom cause);
 
     // Wrecked: later hits, contacts and heals do nothing and the run ends only once.
     bool dead_ = false;

@@ -8,6 +8,7 @@
 #include "game/core/bandit_params.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/pause_menu.h"
+#include "game/run/death_cause.h"
 #include "game/world/level_manager.h"
 #include "platform/analytics.h"
 #include "platform/animation.h"
@@ -76,6 +77,10 @@ void ScoreManager::Avoid(std::string_view text) {
 
 void ScoreManager::AvoidOff() {
     if (Text* hint = avoid.get()) hint->gameObject().SetActive(false);
+}
+
+void ScoreManager::ShowDeathCause(FrontCrash::DeathFrom cause) {
+    if (Text* text = deathCause.get()) text->setText(DeathCauseText(cause));
 }
 
 void ScoreManager::Finish(bool win) {

@@ -7,6 +7,7 @@
 
 #include <string_view>
 
+#include "game/run/front_crash.h"
 #include "platform/object.h"
 #include "platform/routine.h"
 
@@ -31,6 +32,7 @@ class ScoreManager : public Component {
     float current = 0;  // kilometres driven in this run
     int currentCoins = 0;
     Ref<Text> avoid;  // the hint; its object carries the pop-in animation
+    Ref<Text> deathCause;  // the loss panel's line that says what wrecked the car
     bool fin = false;
     bool secondBoss = false;
 
@@ -46,6 +48,8 @@ class ScoreManager : public Component {
     void AvoidOff();
     // The end of a fight (win) or of the car (loss).
     void Finish(bool win);
+    // What wrecked the car, in words, for the loss panel.
+    void ShowDeathCause(FrontCrash::DeathFrom cause);
 
     static constexpr float kHintSeconds = 5;
     static constexpr float kFullSpeedSeconds = 2;   // real time, at play speed

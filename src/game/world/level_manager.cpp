@@ -256,7 +256,7 @@ void LevelManager::SpawnBoss(const BanditParams& params) {
     }
     Vector3 at = bossSpawnPos;
     at.z += player->position().z + distanceToSpawn;
-    engine().Instantiate(*bosses[static_cast<std::size_t>(index)], at, Quaternion::identity());
+    boss = engine().Instantiate(*bosses[static_cast<std::size_t>(index)], at, Quaternion::identity());
 }
 
 // A vehicle destroyed in combat goes back to its pool without us; once given back (and maybe

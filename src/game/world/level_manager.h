@@ -65,6 +65,7 @@ class LevelManager : public Component {
     bool bossSpawn = false;
     int counterBoss = 0;
     bool bossCreated = false;
+    Ref<GameObject> boss;  // the boss of the current wave while it lives
     std::vector<CarOnRoad> carsInScene;
 
     // ---- progress, set in the scene ----

@@ -504,7 +504,9 @@ TEST(AudioDevice, InstallRegistersEveryClipUnderItsName) {
     options.openDevice = false;
     AudioSystem::Install(rt, options);
     for (const char* name : {"gunshot", "crash", "coin", "explosion", "bomb_tick", "engine_hum",
-                             "purchase", "button", "music_city", "music_desert", "music_jungle"}) {
+                             "purchase", "button", "hit", "blast", "low_health", "boss_warning",
+                             "win_sting", "loss_sting", "music_city", "music_desert",
+                             "music_jungle"}) {
         EXPECT_NE(rt.resources().Load<AudioClip>(name), nullptr) << name;
     }
     EXPECT_EQ(rt.resources().Load<AudioClip>("music_space"), nullptr);

@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 #include "engine/window/window_system.h"
+#include "platform/haptics.h"
 #include "platform/screen.h"
 #include "render_fixture.h"
 
@@ -387,6 +388,45 @@ TEST_F(GalleryScreenshot, GamepadSticksAndDpadSteerAndAim) {
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
     SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+}
+
+// The game's vibration reaches a game controller as rumble: both motors, the low one the
+// stronger; none once vibration is switched off.
+TEST_F(GalleryScreenshot, VibrationRumblesTheGameController) {
+    struct Felt {
+        int calls = 0;
+        Uint16 low = 0, high = 0;
+    } felt;
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 6;
+    desc.nbuttons = 15;
+    desc.name = "Rumble Pad";
+    desc.userdata = &felt;
+    desc.Rumble = [](void* data, Uint16 low, Uint16 high) {
+        auto* f = static_cast<Felt*>(data);
+        if (low == 0 && high == 0) return 0;  // SDL stops the rumble when its time is up
+        ++f->calls;
+        f->low = low;
+        f->high = high;
+        return 0;
+    };
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+    ASSERT_TRUE(TickUntil([&] { return SDL_GameControllerFromInstanceID(id) != nullptr; }));
+
+    runtime_->haptics().Vibrate({"test", 0.5f, 0.1f});
+    EXPECT_EQ(felt.calls, 1);
+    EXPECT_NEAR(felt.low, 0.5 * 65535, 2);
+    EXPECT_NEAR(felt.high, 0.3 * 65535, 2);
+    runtime_->haptics().setEnabled(false);
+    runtime_->haptics().Vibrate({"test", 1.0f, 0.1f});
+    EXPECT_EQ(felt.calls, 1);
+    runtime_->haptics().setEnabled(true);
+    SDL_JoystickDetachVirtual(index);
+    runtime_->Tick(1.0 / 60.0);
 }
 
 // F11 and Alt+Enter belong to the window: they switch full screen in every scene, tell the game

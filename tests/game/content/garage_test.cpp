@@ -19,6 +19,7 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/save_notice.h"
 #include "platform/audio.h"
+#include "platform/haptics.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 #include "support/ui_finger.h"
@@ -470,6 +471,43 @@ TEST_F(GarageTest, SettingsOpenFromThePausePanelAndWorkWhileTimeStandsStill) {
     Tap("Close Settings");
     EXPECT_FALSE(Shown("Settings Window"));
     EXPECT_TRUE(Shown("Pause Panel"));
+}
+
+// The controls page over a running level: the scheme switches the level's controls at once
+// and is stored, vibration switches off and is stored, and both come back as stored.
+TEST_F(GarageTest, TheControlsPageSwitchesTheSchemeAndVibration) {
+    ASSERT_TRUE(rt().StartScene(content::kLevelScene));
+    Frames(3);
+    EXPECT_TRUE(Shown("Thumb Controls"));
+    EXPECT_FALSE(Shown("Button Controls"));
+    Tap("Pause");
+    Frames(30);
+    Tap("Settings");
+    Tap("Controls Page Tab");
+    ASSERT_TRUE(Shown("Control Scheme"));
+    auto* scheme = Object("Control Scheme")->GetComponent<Dropdown>();
+    EXPECT_EQ(scheme->captionText->text, "DRAG");
+    scheme->setValue(0);
+    Frames(1);
+    EXPECT_EQ(prefs.GetInt("ControlScheme", -1), 0);
+    EXPECT_TRUE(Shown("Button Controls"));
+    EXPECT_FALSE(Shown("Thumb Controls"));
+    EXPECT_TRUE(engine().haptics().enabled());
+    Tap("Vibration");
+    EXPECT_EQ(prefs.GetInt("Vibration", -1), 0);
+    EXPECT_FALSE(engine().haptics().enabled());
+    Tap("Close Settings");
+    Tap("Pause Panel/Card/Buttons/Resume");
+
+    ASSERT_TRUE(rt().StartScene(content::kLevelScene));
+    Frames(3);
+    EXPECT_TRUE(Shown("Button Controls"));
+    Tap("Pause");
+    Frames(30);
+    Tap("Settings");
+    Tap("Controls Page Tab");
+    EXPECT_EQ(Object("Control Scheme")->GetComponent<Dropdown>()->captionText->text, "BUTTONS");
+    EXPECT_FALSE(Object("Vibration")->GetComponent<Toggle>()->isOn());
 }
 
 // The settings open on their first page; a tab shows its own page and hides the others, and the
