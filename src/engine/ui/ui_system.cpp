@@ -134,7 +134,14 @@ bool UiSystem::TakesPress(Vector2 pixel) {
     const int hit = RaycastNode(pixel);
     GameObject* handler =
         hit < 0 ? nullptr : HandlerFor(nodes_[static_cast<std::size_t>(hit)].object);
-    return !handler || WasThere(handler, pixel);
+    return !handler || !TakesTaps(*handler) || WasThere(handler, pixel);
+}
+
+bool UiSystem::TakesTaps(const GameObject& handler) {
+    for (Component* c : handler.components())
+        if (RuntimeAccess::wants(*c, kCbPointerClick) && RuntimeAccess::receivesEvents(*c))
+            return true;
+    return false;
 }
 
 void UiSystem::SceneUnloading() {
@@ -575,7 +582,7 @@ void UiSystem::PointerDown(const PointerInput& p) {
     c->scale = roots_[static_cast<std::size_t>(node.canvas)].scale;
     GameObject* hitObject = node.object;
     GameObject* handler = HandlerFor(hitObject);
-    if (!handler || !WasThere(handler, p.position)) return;
+    if (!handler || (TakesTaps(*handler) && !WasThere(handler, p.position))) return;
     c->target = handler;
     Deliver(*handler, Event::Down, MakeEvent(*c, p.position, hitObject));
 }

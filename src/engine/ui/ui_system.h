@@ -16,16 +16,18 @@
 // OnPointerUp on release, and OnPointerClick when the release is over that same object. Each
 // finger is captured on its own, so one thumb can steer while the other holds the stick.
 //
-// A press counts only on a control that was on screen when the finger came down: the object
-// that takes it must have been the one under that point in every frame drawn for the last
-// kSettleSeconds.
+// A tap counts only on a control that was on screen when the finger came down: an object that
+// acts on taps (a button, a switch, a list: a component with OnPointerClick) takes a press only
+// when it has been the one under that point in every frame drawn for the last kSettleSeconds.
 // A control that appears, moves or is uncovered under a finger (the upgrade button that takes
 // BUY's place, the PLAY button under a window just closed, a window that opens by itself) does
 // not take that finger's press, so the second tap of a double tap cannot press what the first
 // one brought up, and a player never presses what they had no time to see. A refused press
 // goes to nothing (it still counts as over the interface). An open dropdown's list takes no
-// press for the same time after it opens. What was drawn is kept as a few snapshots of the
-// press targets, taken as frames are laid out.
+// press for the same time after it opens. Controls that are held and dragged (the aim stick,
+// the steering arrows and halves, a slider) answer a finger at once: a thumb must steer the
+// moment a run starts or resumes, and no tap on them does what a player could regret. What was
+// drawn is kept as a few snapshots of the press targets, taken as frames are laid out.
 
 #include <array>
 #include <cstdint>
@@ -148,6 +150,8 @@ class UiSystem final : public Subsystem, public Ui {
     void ReleasePopup(Capture& capture, Vector2 pixel);
     int RaycastNode(Vector2 pixel);
     GameObject* HandlerFor(GameObject* hit) const;
+    // Whether the object has a component that acts on taps (the settle rule's concern).
+    static bool TakesTaps(const GameObject& handler);
     PointerEventData MakeEvent(const Capture& capture, Vector2 pixel, GameObject* current) const;
     void Deliver(GameObject& target, Event event, const PointerEventData& data);
     void ReleaseAll();

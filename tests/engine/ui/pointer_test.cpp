@@ -168,6 +168,20 @@ TEST_F(PointerTest, APressCountsOnlyOnAControlThatWasThereWhenTheFingerCameDown)
     }
     // Where nothing answers presses nothing is refused either.
     EXPECT_TRUE(ui().TakesPress({5, 5}));
+    // A control that is held, not tapped, answers at once: a thumb steers the moment a run
+    // starts or resumes.
+    TouchStick& stick = MakeStick();
+    Frame();
+    const Vector2 at = Centre(stick);
+    EXPECT_TRUE(ui().TakesPress(at));
+    Down(4, at);
+    Frame();
+    Move(4, at + Vector2{60, 0});
+    Frame();
+    EXPECT_TRUE(stick.held());
+    EXPECT_GT(stick.value(), 0.5f);
+    Up(4, at);
+    Frame();
 }
 
 // One thumb steers on a hold button while the other moves the aim stick: each finger stays
