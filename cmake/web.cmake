@@ -16,14 +16,9 @@ foreach(dep IN LISTS deps)
   endif()
 endforeach()
 
-# Bullet: its three libraries, each through the source package's one-file form.
-set(bullet ${LANEFIRE_WEB_DEPS}/bullet/src)
-add_library(lf_web_bullet STATIC
-  ${bullet}/btLinearMathAll.cpp ${bullet}/btBulletCollisionAll.cpp
-  ${bullet}/btBulletDynamicsAll.cpp)
-target_include_directories(lf_web_bullet SYSTEM PUBLIC ${bullet})
-target_compile_options(lf_web_bullet PRIVATE -w)
-add_library(PkgConfig::BULLET ALIAS lf_web_bullet)
+# Bullet, compiled from its source package.
+set(LANEFIRE_BULLET_SOURCE ${LANEFIRE_WEB_DEPS}/bullet)
+include(${CMAKE_CURRENT_LIST_DIR}/bullet_source.cmake)
 
 # Dear ImGui with its OpenGL 3 backend in its OpenGL ES 3 (WebGL 2) form.
 set(imgui ${LANEFIRE_WEB_DEPS}/imgui)

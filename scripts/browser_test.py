@@ -9,8 +9,9 @@ scripts/web_server.py (what scripts/web --serve runs) and Chromium is driven ove
 pipe (no extra packages). The checks, by the names --only takes:
 
   autoplay  ?autoplay&seed=7&frames=N&level=2 reaches that level; the run's summary, read from
-            the page, has the keys of the desktop build's summary; the screenshot is the game
-            (road, car and interface), not a blank canvas; the demo stores nothing.
+            the page, has every value of the desktop build's summary (what the run cost aside); the
+            screenshot is the game (road, car and interface), not a blank canvas; the demo
+            stores nothing.
   reload    progress written in a player's visit (the answered privacy question, the first-run
             defaults) is read back in the next, after the browser itself has been restarted on
             the same profile.
@@ -32,6 +33,9 @@ pipe (no extra packages). The checks, by the names --only takes:
   pixels    the canvas's backing store on a phone for each quality level.
   weight    the bytes over the wire of a first visit, the service worker's own included.
   lighthouse  Lighthouse's scores (with --lighthouse, its cli/index.js; skipped without).
+  golden    the golden runs (lanefire_golden, built into --golden DIR) give the hashes of
+            tests/scenario/determinism_golden.txt, which the desktop and arm64 builds give,
+            and each replayed from its recording gives them again.
 
 --measure prints the figures for the notes instead: the page's files and their compressed
 copies, time from load to the garage, frames per second of the level at 540x960.
@@ -383,11 +387,54 @@ def check_summary(report, summary, frames, desktop):
                  'missing %s, extra %s' % (sorted(missing), sorted(extra)) if missing or extra
                  else ', '.join(sorted(summary)))
     if desktop:
-        # A seed repeats its run on each platform; the same numbers on both are a bonus, not a
-        # rule (the two C libraries may round a sine differently).
-        same = [k for k in desktop if k not in ('real_seconds', 'timing') and
-                summary.get(k) == desktop[k]]
-        print("note  %d of %d values equal the desktop run's" % (len(same), len(desktop) - 1))
+        # A seed gives the same run on every platform: the game's own maths functions, not the
+        # C library's, and Bullet's calls routed to them.
+        differ = ['%s: %s here, %s on the desktop' % (k, json.dumps(summary.get(k)),
+                                                      json.dumps(desktop[k]))
+                  for k in desktop if k not in ('real_seconds', 'timing') and
+                  summary.get(k) != desktop[k]]
+        report.check("same run: every summary value is the desktop run's", not differ,
+                     '; '.join(differ) if differ else
+                     '%d values' % (len(desktop) - 2))
+
+
+def golden_runs(report, chromium, golden_dir, golden_file):
+    """The golden runs in WebAssembly give the golden file's hashes, live and replayed."""
+    if not os.path.exists(os.path.join(golden_dir, 'lanefire_golden.wasm')):
+        report.check('same run: the golden runs are built (cmake --build build-web '
+                     '--target lanefire_golden)', False, golden_dir)
+        return
+    with open(golden_file) as f:
+        expected = {line.split()[0]: line.strip() for line in f
+                    if line.strip() and not line.startswith('#')}
+    server = Server(golden_dir)
+    profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
+    try:
+        browser = Browser(chromium, profile)
+        try:
+            browser.open_page()
+            browser.navigate(server.base + 'index.html')
+            done = browser.wait_for('window.goldenDone', timeout=900)
+        finally:
+            browser.close()
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
+        server.close()
+    if not report.check('same run: the golden runs end in the browser', bool(done),
+                        '%d lines' % len(done.get('lines', [])) if done else 'no end after 900 s'):
+        return
+    lines = done.get('lines', [])
+    report.check('same run: the golden runs exit cleanly', done.get('status') == 0,
+                 'status %s %s; %s' % (done.get('status'), done.get('abort', ''),
+                                       '; '.join(l for l in lines if l.startswith('problem'))))
+    got = {line.split()[0]: line for line in lines if line.split()[0] in expected}
+    for name, line in sorted(expected.items()):
+        report.check('same run: the golden %s run has the desktop\'s hashes' % name,
+                     got.get(name) == line,
+                     'here %s' % got.get(name) if got.get(name) != line else line.split()[-1])
+        report.check('same run: the golden %s run replays from its recording' % name,
+                     'replay %s same' % name in lines,
+                     next((l for l in lines if l.startswith('replay %s' % name)), 'no replay'))
 
 
 def green_button_centre(browser):
@@ -1016,6 +1063,10 @@ def main():
     parser.add_argument('--lanefire',
                         default=os.path.join(root, 'build-release', 'src', 'app', 'lanefire'),
                         help="the desktop program, whose summary keys the page's must match")
+    parser.add_argument('--golden', default=os.path.join(root, 'build-web', 'golden'),
+                        help='the built golden runs (lanefire_golden) of the browser build')
+    parser.add_argument('--golden-file',
+                        default=os.path.join(root, 'tests', 'scenario', 'determinism_golden.txt'))
     parser.add_argument('--measure', action='store_true')
     parser.add_argument('--lighthouse', help="Lighthouse's command-line script (cli/index.js)")
     parser.add_argument('--only', help='the checks to run, by name, comma-separated: ' +
@@ -1059,6 +1110,7 @@ CHECKS = {
     'pixels': lambda r, o, base: backing_store(r, o.chromium, base, o.shots),
     'weight': lambda r, o, base: first_visit_bytes(r, o.chromium, o.page),
     'lighthouse': lambda r, o, base: lighthouse(r, o.chromium, base, o.lighthouse),
+    'golden': lambda r, o, base: golden_runs(r, o.chromium, o.golden, o.golden_file),
 }
 
 

@@ -25,5 +25,5 @@ LANEFIRE_SCREENSHOT_DIR="$out" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
   xvfb-run -a -s "-screen 0 1280x1024x24" "$bin"
 LANEFIRE_SCREENSHOT_DIR="$out" LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy \
   xvfb-run -a -s "-screen 0 1280x1280x24" "$build/tests/scenario/test_scenario" \
-  --gtest_filter='*GarageScreenshot*:WholeGameScreenshot*:*RunScreenshot*:BossFightScreenshot*:FeelScreenshot*'
-echo "lanefire: gallery, garage, whole-game, run and boss fight screenshots in $out" >&2
+  --gtest_filter='*GarageScreenshot*:WholeGameScreenshot*:*RunScreenshot*:BossFightScreenshot*:FeelScreenshot*:ReplayScreenshot*'
+echo "lanefire: gallery, garage, whole-game, run, boss fight and feel screenshots in $out; a windowed game replayed" >&2

@@ -25,6 +25,14 @@ LANEFIRE_WEB_PACKAGES=(
 # is at hand, to fetch Lighthouse into the build tree.
 LANEFIRE_BROWSER_PACKAGES=(chromium)
 LANEFIRE_LIGHTHOUSE_PACKAGES=(npm)
+# The arm64 test (scripts/arm64-test.sh): Debian's cross compiler, qemu-user to run what it
+# builds, dpkg-source for Bullet's source package, and the arm64 libraries of a build without a
+# window through multiarch.
+LANEFIRE_ARM64_PACKAGES=(
+  g++-aarch64-linux-gnu qemu-user cmake ninja-build pkg-config dpkg-dev
+  nlohmann-json3-dev libcli11-dev libglm-dev
+  libsqlite3-dev:arm64 libspdlog-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64
+)
 # The package test: Debian's package tools (dpkg-shlibdeps and file for CPack's dependencies)
 # and the checkers of packages, desktop entries and AppStream metadata.
 LANEFIRE_PACKAGING_PACKAGES=(dpkg-dev file lintian desktop-file-utils appstream)
@@ -53,6 +61,59 @@ lanefire_install_packages() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -q >&2 || true
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q --no-install-recommends \
     "${missing[@]}" >&2
+}
+
+# Writes into DIR deb-src entries for every Debian archive in the machine's own apt sources
+# (one-line and deb822 files alike), so that apt-get source works without touching them.
+lanefire_write_source_parts() {
+  local dir=$1 f
+  : >"$dir/web.list"
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$f" >>"$dir/web.list"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk 'BEGIN { RS = ""; ORS = "\n\n" }
+         /(^|\n)Types:[^\n]*deb/ && /(^|\n)Suites:/ {
+           sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" >"$dir/web-$(basename "$f")"
+  done
+}
+
+lanefire_fetch_sources() {
+  local deps=$1; shift
+  local packages=() p
+  for p in "$@"; do [ -d "$deps/$p" ] || packages+=("$p"); done
+  [ ${#packages[@]} -eq 0 ] && return 0
+  echo "lanefire: fetching Debian's source packages of ${packages[*]}" >&2
+  local apt
+  mkdir -p "$deps"
+  apt=$(cd "$deps" && pwd)/apt
+  rm -rf "$apt" "$deps/download"
+  mkdir -p "$apt/parts" "$apt/lists/partial" "$apt/cache/archives/partial" "$deps/download"
+  lanefire_write_source_parts "$apt/parts"
+  local options=(-o "Dir::Etc::SourceList=/dev/null" -o "Dir::Etc::SourceParts=$apt/parts"
+                 -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache"
+                 -o "APT::Sandbox::User=root" -o "Debug::NoLocking=1")
+  # An archive without sources (a third-party one) only warns; the packages come from Debian.
+  apt-get "${options[@]}" -q update >&2 || true
+  (cd "$deps/download" && apt-get "${options[@]}" -q source --download-only "${packages[@]}" >&2)
+  for p in "${packages[@]}"; do
+    local dsc
+    dsc=$(cd "$deps/download" && ls "${p}_"*.dsc | head -n 1)
+    rm -rf "$deps/download/$p"
+    (cd "$deps/download" && dpkg-source --no-check -x "$dsc" "$p" >&2)
+    mv "$deps/download/$p" "$deps/$p"
+  done
+}
+
+# lanefire_add_architecture ARCH: lets dpkg install ARCH's packages beside the machine's own.
+lanefire_add_architecture() {
+  dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "lanefire: adding the $1 architecture to dpkg (multiarch)" >&2
+  "${sudo[@]}" dpkg --add-architecture "$1"
 }
 
 # lanefire_build DIR [cmake args...]: configure (the arguments apply to an existing tree too) and

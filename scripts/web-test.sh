@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The browser test: builds the page (scripts/web) and plays it in headless Chromium
-# (scripts/browser_test.py), comparing its summary with the desktop build's in BUILD_DIR, and
-# has Lighthouse score it. Screenshots stay in build-web/screenshots. Skipped, saying why, where
-# emscripten or Chromium is missing and cannot be installed; LANEFIRE_SKIP_WEB=1 skips it on
-# purpose. Without the npm registry only Lighthouse's scores are skipped.
+# (scripts/browser_test.py), comparing its summary with the desktop build's in BUILD_DIR and
+# its golden runs' hashes with the desktop's, and has Lighthouse score it. Screenshots stay in
+# build-web/screenshots. Skipped, saying why, where emscripten or Chromium is missing and cannot
+# be installed; LANEFIRE_SKIP_WEB=1 skips it on purpose. Without the npm registry only
+# Lighthouse's scores are skipped.
 # Usage: scripts/web-test.sh [BUILD_DIR]   (default: build-release, the tree scripts/test builds)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -45,5 +46,8 @@ fi
 lighthouse=()
 if lighthouse_installed; then lighthouse=(--lighthouse "$lighthouse_cli"); fi
 
-python3 scripts/browser_test.py --page "$web/page" --shots "$web/screenshots" \
-  --lanefire "$desktop/src/app/lanefire" "${lighthouse[@]}"
+# The golden runs as WebAssembly, beside the page (not in it).
+NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} \
+  cmake --build "$web" --parallel "$LANEFIRE_JOBS" --target lanefire_golden >&2
+python3 scripts/browser_test.py --page "$web/page" --golden "$web/golden" \
+  --shots "$web/screenshots" --lanefire "$desktop/src/app/lanefire" "${lighthouse[@]}"

@@ -6,9 +6,13 @@
 // file in a temporary folder, as the program's do.
 //
 //   lanefire_alloc_run [--frames N] [--seed N] [--endless 1] [--trace N] [--trace-from FRAME]
+//                      [--record 1] [--free-ride 1]
 //
 // --endless 1 asks for more bandit kills than the bot makes in a run, so the boss never comes and
-// traffic keeps coming and going on one level all run long.
+// traffic keeps coming and going on one level all run long. --record 1 records the run as
+// --record does (to a file in the temporary folder), with an input event delivered every frame
+// as a window would; --free-ride 1 plays FREE RIDE from the start, with a ghost to drive beside
+// the car (a straight path down the road).
 //
 // Prints, per minute of frames (3600 at 1/60 s), how many frames of play allocated, how many
 // allocations they made and the most in one frame, and apart from those the level loads and
@@ -34,7 +38,12 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
+#include "app/recording.h"
 #include "app/summary.h"
+#include "engine/replay/tape.h"
+#include "game/run/ghost.h"
+#include "platform/files.h"
 #include "game/core/bandit_params.h"
 #include "engine/core/subsystem.h"
 #include "engine/services/analytics.h"
@@ -121,6 +130,8 @@ struct Options {
     int trace = 0;
     std::uint64_t traceFrom = kMinute;
     bool endless = false;
+    bool record = false;
+    bool freeRide = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -135,6 +146,8 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--trace") o.trace = static_cast<int>(v);
         else if (a == "--trace-from") o.traceFrom = v;
         else if (a == "--endless") o.endless = v != 0;
+        else if (a == "--record") o.record = v != 0;
+        else if (a == "--free-ride") o.freeRide = v != 0;
         else return false;
     }
     return o.frames > 0;
@@ -184,6 +197,24 @@ int Run(const Options& o) {
             row.killForWin = BanditParams::LevelData::killForWinRange.most;
     }
     LoadWatch& watch = rt.AddSubsystem(std::make_unique<LoadWatch>());
+    if (o.freeRide) {
+        game.prefs.SetInt("CurrentLevel", BanditParams::Instante(game.engine())->levelCount());
+        GhostPath ghost;
+        ghost.Begin(0);
+        for (int i = 0; i < 20000; ++i)
+            ghost.Sample(i * 0.1f, {{1.5f, 0.3f, 2.0f * static_cast<float>(i)}, {}});
+        rt.files().Write(kGhostFile, ghost.Encode());
+    }
+    TapeWriter tape;
+    if (o.record) {
+        std::string error;
+        if (!tape.AddFile(std::string(folder) + "/run.lfrec", &error)) return 1;
+        app::Options recorded;
+        recorded.seed = o.seed;
+        recorded.headless = true;
+        recorded.autoplay = true;
+        app::BeginRecording(rt, tape, recorded, game.prefs);
+    }
     if (!rt.StartScene(0)) return 1;
 
     std::vector<std::uint32_t> late;  // allocations of each frame of play after the first minute
@@ -197,6 +228,7 @@ int Run(const Options& o) {
         gTraceLeft = tracing ? traceLeft : 0;
         watch.loaded = false;
         const std::uint64_t before = gAllocations.load();
+        if (o.record) rt.inputDelivery().Background(false);  // an event for the recording
         rt.Tick(kFrame);
         const auto n = static_cast<std::uint32_t>(gAllocations.load() - before);
         const bool load = watch.loaded;
@@ -251,6 +283,7 @@ int Run(const Options& o) {
         static_cast<unsigned long long>(lateTotal), static_cast<unsigned long long>(lateAllocating),
         late.empty() ? 0.0 : double(lateTotal) / double(late.size()));
     std::printf("%s\n", app::SummaryLine(rt, 0).c_str());
+    if (o.record) std::printf("recorded %llu frames\n", static_cast<unsigned long long>(tape.frames()));
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return 0;
@@ -263,7 +296,7 @@ int main(int argc, char** argv) {
     lf::Options o;
     if (!lf::Parse(argc, argv, o)) {
         std::fprintf(stderr, "usage: lanefire_alloc_run [--frames N] [--seed N] [--endless 1] [--trace N] "
-                     "[--trace-from FRAME]\n");
+                     "[--trace-from FRAME] [--record 1] [--free-ride 1]\n");
         return 2;
     }
     return lf::Run(o);

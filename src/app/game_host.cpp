@@ -6,6 +6,7 @@
 #include "content/names.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_world.h"
+#include "engine/replay/input_replayer.h"
 #include "engine/render/headless_graphics.h"
 #include "engine/ui/ad_overlay.h"
 #include "engine/ui/ui_system.h"
@@ -34,14 +35,28 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     auto& physics = rt.AddSubsystem(std::make_unique<PhysicsWorld>());
     rt.SetPhysics(&physics);
     if (!options_.headless && window) {
+#if LANEFIRE_HAS_WINDOW
         // Straight into the stored mode, rather than a window that then fills the screen.
         WindowOptions opening = *window;
         opening.fullscreen = opening.fullscreen || StoredFullScreen(rt.prefs());
         window_ = WindowSystem::Open(rt, opening, app, error);
         if (!window_) return false;
+#else
+        if (error) *error = "this build has no window";
+        return false;
+#endif
     } else {
         auto& graphics = rt.AddSubsystem(std::make_unique<HeadlessGraphics>(app));
         rt.SetGraphics(&graphics);
+    }
+    if (playBack_) {
+        // Where the window delivers its input, so the recorded input reaches the frame there.
+        replayer_ = &rt.AddSubsystem(
+            std::make_unique<InputReplayer>(rt, *playBack_, [&rt](int width, int height) {
+                rt.graphics().SetScreenSize(width, height);
+                if (auto* ui = rt.GetSubsystem<UiSystem>())
+                    ui->SetScreenSize({float(width), float(height)});
+            }));
     }
     if (options_.autoplay) Autoplay::Install(rt, options_.consent);  // before the interface: its taps reach it
     UiSystem& ui = UiSystem::Install(rt);
@@ -56,7 +71,7 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
     audio.log = &rt.log();
     AudioSystem::Install(rt, audio);
     AdSettings ads = options_.ads;
-    ads.finishByThemselves = options_.headless;
+    ads.finishByThemselves = options_.adsFinishByThemselves.value_or(options_.headless);
     ads.vendorPlacements = {{std::string(content::kVendorInterstitialZone), AdKind::Interstitial},
                             {std::string(content::kVendorRewardedZone), AdKind::Rewarded}};
     AdOverlay::Install(rt, std::move(ads), options_.adSeed);
@@ -64,17 +79,29 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
 }
 
 void GameHost::Run(std::optional<std::uint64_t> frames, std::function<void()> finished) {
+    if (replayer_) {
+        frames = playBack_->frameCount();
+        if (*frames == 0) {  // a recording without a frame: nothing to play
+            if (timing_) timing_->Finish();
+            if (finished) finished();
+            return;
+        }
+    }
     const std::uint64_t limit = frames.value_or(0);  // 0: until the game quits
     auto done = [this, finished = std::move(finished)] {
         if (timing_) timing_->Finish();
         if (finished) finished();
     };
+#if LANEFIRE_HAS_WINDOW
     if (window_) {
-        window_->Run(limit, frames ? kHeadlessFrame : 0.0, std::move(done));
+        std::function<double()> nextDelta;
+        if (replayer_) nextDelta = [r = replayer_] { return r->NextDelta(); };
+        window_->Run(limit, frames ? kHeadlessFrame : 0.0, std::move(done), std::move(nextDelta));
         return;
     }
+#endif
     for (std::uint64_t i = 0; (limit == 0 || i < limit) && !runtime_->quitRequested(); ++i)
-        runtime_->Tick(kHeadlessFrame);
+        runtime_->Tick(replayer_ ? replayer_->NextDelta() : kHeadlessFrame);
     done();
 }
 

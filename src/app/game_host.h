@@ -15,6 +15,8 @@
 #include "game/ads/ads_manager.h"
 
 namespace lf {
+class InputReplayer;
+class Tape;
 class WindowSystem;
 struct WindowOptions;
 }
@@ -42,6 +44,9 @@ struct HostOptions {
     bool fullScreen = false;     // --fullscreen: stored as the player's choice too
     Market market = Market::GooglePlay;  // the store this build stands for
     bool consent = true;                 // the bot's answer to the privacy question
+    // Whether ads end by themselves, watched to the end; by default when the run is headless
+    // (a replay: when the recorded run was).
+    std::optional<bool> adsFinishByThemselves;
 };
 
 class GameHost {
@@ -49,6 +54,11 @@ public:
     // Builds the runtime on the given services (which must outlive the host).
     GameHost(const RuntimeServices& services, const HostOptions& options);
     ~GameHost();
+
+    // Plays a recording back (before AddBackends): its input in place of the window's, its
+    // interface size, and its frames with their recorded deltas. The tape must outlive the host.
+    void PlayBack(const Tape& tape) { playBack_ = &tape; }
+    InputReplayer* replayer() { return replayer_; }
 
     // Adds physics, graphics (a window when `window` is given and the run is not headless),
     // the interface and audio. The window opens full screen when asked or when the player
@@ -68,6 +78,7 @@ public:
     // Runs the game until it quits or `frames` have run (none or 0: no limit). Headless: frames
     // of kHeadlessFrame as fast as the machine allows. In the window: at the display's pace, or
     // in frames of kHeadlessFrame when a count is given, so that screenshots come out the same.
+    // A recording played back runs its frames, each of its recorded length.
     // `finished` is called after the last frame. In a browser the page drives the frames: Run
     // returns at once and `finished` is called later.
     void Run(std::optional<std::uint64_t> frames, std::function<void()> finished = {});
@@ -82,6 +93,8 @@ private:
     std::unique_ptr<Runtime> runtime_;
     WindowSystem* window_ = nullptr;
     FrameTiming* timing_ = nullptr;
+    const Tape* playBack_ = nullptr;
+    InputReplayer* replayer_ = nullptr;
 };
 
 }  // namespace lf::app

@@ -9,19 +9,26 @@
 #include "app/build_version.h"
 #include "app/game_host.h"
 #include "app/options.h"
+#include "app/recording.h"
 #include "app/stop_signals.h"
 #include "app/summary.h"
 #include "content/emblem.h"
+#include "engine/prefs/memory_prefs.h"
 #include "engine/prefs/sqlite_prefs.h"
+#include "engine/replay/input_replayer.h"
+#include "engine/replay/tape.h"
+#include "engine/ui/ui_system.h"
 #include "engine/services/analytics.h"
 #include "engine/services/app_services.h"
 #include "engine/services/folder_lock.h"
+#include "engine/services/game_files.h"
 #include "engine/services/log.h"
 #include "engine/services/paths.h"
 #include "engine/services/private_files.h"
 #include "engine/services/random.h"
 #include "engine/window/window_system.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/stats.h"
 
 namespace lf::app {
@@ -36,6 +43,7 @@ public:
 
     int Run(const char* argv0) {
         InstallStopSignals();
+        if (!options_.replay.empty()) return Replay(argv0);
         paths_ = ResolvePaths(OptionalPath(options_.dataDir), OptionalPath(options_.resourceDir),
                               ExecutablePath(argv0));
         MakeFoldersPrivate();
@@ -67,10 +75,12 @@ public:
             paths_.dataDir, [this] { return runtime_ ? runtime_->time().realSeconds() : 0.0; },
             *log_);
 
+        files_ = std::make_unique<FolderFiles>(paths_.dataDir, *log_);
         RuntimeServices services;
         services.log = log_.get();
         services.random = random_.get();
         services.prefs = prefs_.get();
+        services.files = files_.get();
         services.analytics = analytics_.get();
         services.app = app_.get();
         services.resourceDir = paths_.resourceDir.string();
@@ -104,6 +114,7 @@ public:
             return 2;
         }
 
+        if (int status = StartRecording(); status != 0) return status;
         bool started = options_.scene.empty() ? runtime_->StartScene(0)
                                               : runtime_->StartScene(options_.scene);
         if (!started) {
@@ -121,6 +132,117 @@ public:
         if (!options_.screenshot.empty() && !signal) status = SaveScreenshot();
         // Windowed runs end with the summary too: benchmarks in a window read its timing.
         PrintSummary();
+        tape_.Finish(EndJson(*runtime_));
+        Close();
+        return signal ? 128 + signal : status;
+    }
+
+    // --replay: the recorded run again, on its own seed, settings and copy of the store, in
+    // memory (the player's data folder is not touched); then whether it ended as recorded.
+    int Replay(const char* argv0) {
+        Tape tape;
+        std::string error;
+        if (!tape.Load(options_.replay, LANEFIRE_VERSION, &error)) {
+            std::fprintf(stderr, "lanefire: --replay: %s\n", error.c_str());
+            return 2;
+        }
+        RecordedRun run;
+        if (!ReadRunJson(tape.runJson(), run, &error)) {
+            std::fprintf(stderr, "lanefire: --replay: %s is damaged: %s\n",
+                         options_.replay.c_str(), error.c_str());
+            return 2;
+        }
+        const bool recordedHeadless = run.options.headless;
+        Options replay = run.options;
+        replay.headless = options_.headless;
+        replay.fullscreen = options_.fullscreen;
+        replay.screenshot = options_.screenshot;
+        replay.resourceDir = options_.resourceDir;
+        options_ = replay;
+
+        paths_ = ResolvePaths(std::nullopt, OptionalPath(options_.resourceDir),
+                              ExecutablePath(argv0));
+        log_ = std::make_unique<SpdLog>(std::filesystem::path());
+        log_->Info("lanefire " LANEFIRE_VERSION ": replaying " + options_.replay + " (" +
+                   std::to_string(tape.frameCount()) + " frames)");
+        random_ = std::make_unique<XoshiroRandom>(options_.seed);
+        replayPrefs_ = std::make_unique<MemoryPrefs>(std::move(run.prefs));
+        app_ = std::make_unique<AppServices>(*log_, AppServices::UrlMode::Record);
+        app_->QuitWhenSet(StopSignalFlag());
+        start_ = std::chrono::steady_clock::now();
+        replayAnalytics_ = std::make_unique<RecordingAnalytics>();
+
+        RuntimeServices services;
+        services.log = log_.get();
+        services.random = random_.get();
+        services.prefs = replayPrefs_.get();
+        services.analytics = replayAnalytics_.get();
+        services.app = app_.get();
+        services.resourceDir = paths_.resourceDir.string();
+        services.headless = options_.headless;
+        HostOptions host = HostOptionsFrom(options_);
+        host.adsFinishByThemselves = recordedHeadless;
+        host.width = run.screenWidth;
+        host.height = run.screenHeight;
+        host_ = std::make_unique<GameHost>(services, host);
+        runtime_ = &host_->runtime();
+        host_->PlayBack(tape);
+        WindowOptions window;
+        window.width = options_.width;
+        window.height = options_.height;
+        window.fullscreen = options_.fullscreen;
+        window.title = "Lanefire (replay)";
+        if (!host_->AddBackends(&window, app_.get(), &error)) {
+            std::fprintf(stderr, "lanefire: no window (%s); try --headless\n", error.c_str());
+            return 1;
+        }
+        window_ = host_->window();
+        if (!window_) {
+            // What the recorded window offered the settings, so that they lay out as they did.
+            runtime_->input().SetKeyboardPresent(run.keyboard);
+            replayScreen_.canSwitch = run.canFullScreen;
+            replayScreen_.on = run.fullScreen;
+            runtime_->SetScreen(&replayScreen_);
+        }
+        if (!host_->RegisterGame(&error)) {
+            std::fprintf(stderr, "lanefire: %s\n", error.c_str());
+            return 2;
+        }
+        // The interface at its recorded size, as the recorded run's first scene found it.
+        runtime_->graphics().SetScreenSize(run.screenWidth, run.screenHeight);
+        if (auto* ui = runtime_->GetSubsystem<UiSystem>())
+            ui->SetScreenSize({float(run.screenWidth), float(run.screenHeight)});
+        const bool started = options_.scene.empty() ? runtime_->StartScene(0)
+                                                    : runtime_->StartScene(options_.scene);
+        if (!started) {
+            std::fprintf(stderr, "lanefire: --replay: %s is damaged: no scene \"%s\"\n",
+                         options_.replay.c_str(), options_.scene.c_str());
+            return 2;
+        }
+        host_->Run(std::nullopt);
+        const int signal = *StopSignalFlag();
+        int status = 0;
+        if (!options_.screenshot.empty() && !signal) status = SaveScreenshot();
+        PrintSummary();
+        const std::size_t played = host_->replayer()->framesPlayed();
+        if (signal || played < tape.frameCount()) {
+            std::fprintf(stderr, "lanefire: replay stopped at frame %zu of %zu\n", played,
+                         tape.frameCount());
+        } else if (tape.endJson().empty()) {
+            std::fprintf(stderr,
+                         "lanefire: replay: the recording stops after frame %zu without its end "
+                         "(the run did not end normally); it played to there\n",
+                         tape.frameCount());
+        } else if (std::string parted = CompareEnd(tape.endJson(), *runtime_); !parted.empty()) {
+            std::fprintf(stderr, "lanefire: replay: the run PARTED from the recording: %s\n",
+                         parted.c_str());
+            status = 1;
+        } else {
+            std::fprintf(stderr,
+                         "lanefire: replay: the run ended as recorded (%zu frames, the same "
+                         "summary and bodies)\n",
+                         tape.frameCount());
+        }
         Close();
         return signal ? 128 + signal : status;
     }
@@ -164,6 +286,37 @@ private:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
 
+    // --record FILE, and a windowed run's own recording among the last three in the data
+    // folder: the run's start (the store as the first scene will find it), then every frame.
+    int StartRecording() {
+        std::string error;
+        if (!options_.record.empty() && !tape_.AddFile(options_.record, &error)) {
+            std::fprintf(stderr, "lanefire: --record: %s\n", error.c_str());
+            return 2;
+        }
+        if (!options_.headless) {
+            const auto recent = NextRecentRecording(paths_.dataDir, &error);
+            if (recent.empty() || !tape_.AddFile(recent.string(), &error)) {
+                log_->Warning("this run is not recorded: " + error);
+            } else {
+                log_->Info("recording this run to " + recent.string());
+                // The developer panel's KEEP RECORDING: a copy of it so far, kept for good.
+                app_->SetRecordingKeeper([this, recent]() -> std::optional<std::string> {
+                    tape_.Flush();
+                    std::string why;
+                    const auto kept = KeepCopy(recent, &why);
+                    if (!kept) log_->Warning("the recording could not be kept: " + why);
+                    return kept;
+                });
+            }
+        }
+        if (!tape_.writing()) return 0;
+        MemoryPrefs store;
+        prefs_->CopyTo(store);
+        BeginRecording(*runtime_, tape_, options_, store);
+        return 0;
+    }
+
     // Scene first (its components may still write), then the services they wrote to.
     void Close() {
         host_.reset();
@@ -177,11 +330,13 @@ private:
             std::fprintf(stderr, "lanefire: --screenshot needs a window (no --headless)\n");
             return 2;
         }
+#if LANEFIRE_HAS_WINDOW  // else there is never a window
         std::string error;
         if (!window_->SaveScreenshot(options_.screenshot, &error)) {
             std::fprintf(stderr, "lanefire: screenshot failed: %s\n", error.c_str());
             return 1;
         }
+#endif
         log_->Info("screenshot written to " + options_.screenshot);
         return 0;
     }
@@ -199,6 +354,21 @@ private:
     std::unique_ptr<FolderLock> lock_;
     std::unique_ptr<XoshiroRandom> random_;
     std::unique_ptr<SqlitePrefs> prefs_;
+    // A headless replay's stand-in for the recorded window's full-screen switch.
+    struct ReplayScreen final : Screen {
+        bool canFullScreen() const override { return canSwitch; }
+        bool fullScreen() const override { return on; }
+        void SetFullScreen(bool full) override {
+            if (!canSwitch) return;
+            on = full;
+            if (fullScreenChanged) fullScreenChanged(on);
+        }
+        bool canSwitch = false, on = false;
+    } replayScreen_;
+    std::unique_ptr<FolderFiles> files_;
+    std::unique_ptr<MemoryPrefs> replayPrefs_;
+    std::unique_ptr<RecordingAnalytics> replayAnalytics_;
+    TapeWriter tape_;  // the run's recording, when it has a file to go to
     std::unique_ptr<AppServices> app_;
     std::unique_ptr<FileAnalytics> analytics_;
     std::unique_ptr<GameHost> host_;

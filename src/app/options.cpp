@@ -116,6 +116,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::Option* langOption = cli.add_option(
         "--lang", out.lang,
         "Language of the texts, a code such as en or pt-BR (the game speaks English for now)");
+    cli.add_option("--record", out.record,
+                   "Record this run (its seed, settings and every frame's input) to FILE");
+    cli.add_option("--replay", out.replay,
+                   "Play the run recorded in FILE back (in a window, or with --headless)");
     std::string ads;
     cli.add_option("--ads", ads,
                    "Simulated ads: fill=SHARE,latency=SECONDS,fail=SHARE (also interstitial= "
@@ -152,6 +156,17 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     }
     if (!ads.empty()) {
         if (auto error = ParseAdSettings(ads, out.ads)) return Refuse("--ads", ads, *error);
+    }
+    if (!out.replay.empty()) {
+        // The recording holds the run's seed, settings and store; these would only disagree.
+        for (const char* name : {"--frames", "--scene", "--level", "--seed", "--data-dir",
+                                 "--autoplay", "--width", "--height", "--dev", "--safe-area",
+                                 "--market", "--consent", "--quality", "--ads", "--record"})
+            if (cli.count(name) > 0)
+                return Refuse("--replay", out.replay,
+                              std::string("plays the recorded run as it was; leave out ") + name +
+                                  " (--replay goes with --headless, --fullscreen and "
+                                  "--screenshot only)");
     }
     return std::nullopt;
 }

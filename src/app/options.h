@@ -33,6 +33,8 @@ struct Options {
     AdSettings ads;                      // fill, latency and failures of the simulated ads
     std::string lang;  // --lang: the language asked for (a code such as en or pt-BR), kept
                        // for the texts' catalogue; the game speaks English for now
+    std::string record;  // --record: write this run's recording here
+    std::string replay;  // --replay: play this recording back (its seed, options and store)
 };
 
 struct HostOptions;

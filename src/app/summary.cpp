@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/frame_timing.h"
+#include "app/run_hash.h"
 #include "content/names.h"
 #include "engine/core/runtime.h"
 #include "game/core/saved_keys.h"
@@ -72,6 +73,8 @@ std::string SummaryLine(Runtime& runtime, double realSeconds) {
     for (std::size_t n = 0; n < content::kPlayerCars.size(); ++n)
         if (prefs.GetInt(CarKey(static_cast<int>(n))) == SavedKeys::kYes3) ++cars;
     j["cars_owned"] = cars;
+    // The state of every body: two runs that end alike end with the same hash.
+    j["bodies"] = BodiesHash(runtime);
     j["timing"] = Timing(runtime);
     return j.dump();
 }

@@ -95,7 +95,7 @@ const std::shared_ptr<const Mesh>& RingMesh() {
         std::vector<std::uint32_t> idx;
         for (int i = 0; i <= kSegments; ++i) {
             const float a = 2 * Mathf::PI * static_cast<float>(i) / kSegments;
-            const float c = std::cos(a), s = std::sin(a);
+            const float c = Mathf::Cos(a), s = Mathf::Sin(a);
             v.push_back({{c * kOuter, 0, s * kOuter}, {0, 1, 0}, {0, 0}, {255, 255, 255, 255}});
             v.push_back({{c * kInner, 0, s * kInner}, {0, 1, 0}, {0, 1}, {255, 255, 255, 0}});
         }

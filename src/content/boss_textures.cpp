@@ -89,7 +89,7 @@ Color32 Hazard(float u, float v) {
 }
 
 Color32 Tiger(float u, float v) {
-    const float wave = std::sin((u * 6 + 0.6f * Fractal(u, v, 4, 41)) * 6.2831853f);
+    const float wave = Mathf::Sin((u * 6 + 0.6f * Fractal(u, v, 4, 41)) * 6.2831853f);
     if (wave > 0.55f) return Rgb(20, 16, 14);
     return Rgb(236, 118, 28);
 }

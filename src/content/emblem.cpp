@@ -44,7 +44,7 @@ Color32 EmblemAt(float px, float py, float unit) {
         p = Over(p, {0.13f, 0.13f, 0.16f, 1}, inside);
         const float edge = std::fabs(std::fabs(px) - half * 0.9f) - (1 + share * 4);
         p = Over(p, {0.95f, 0.95f, 0.95f, 1}, cover(edge) * inside);
-        const float dash = std::fmod(std::pow(share, 0.5f) * 7.0f, 1.0f);
+        const float dash = std::fmod(Mathf::Pow(share, 0.5f) * 7.0f, 1.0f);
         if (dash < 0.5f)
             p = Over(p, {1.0f, 0.8f, 0.2f, 1}, cover(std::fabs(px) - (1 + share * 5)) * inside);
     }

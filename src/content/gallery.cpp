@@ -90,7 +90,7 @@ class SharedTint final : public Component {
     explicit SharedTint(std::shared_ptr<Material> m) : material_(std::move(m)) {}
     void Update() override {
         t_ += engine().time().deltaTime();
-        float k = 0.5f + 0.5f * std::sin(t_ * 1.5f);
+        float k = 0.5f + 0.5f * Mathf::Sin(t_ * 1.5f);
         material_->setColor(Color::Lerp({0.20f, 0.75f, 0.45f}, {0.95f, 0.80f, 0.20f}, k));
     }
 

@@ -86,13 +86,13 @@ class StudioCamera final : public Component {
         // The view's slope per pixel: the larger of what either extent needs.
         const float perPixel = std::max(2 * HalfSlope(horizontalFieldOfView) / free.width,
                                         2 * HalfSlope(verticalFieldOfView) / free.height);
-        cam->fieldOfView = 2 * std::atan(perPixel * screen.y * 0.5f) * Mathf::Rad2Deg;
+        cam->fieldOfView = 2 * Mathf::Atan(perPixel * screen.y * 0.5f) * Mathf::Rad2Deg;
         // A shift of 1 moves the view's axis half the screen's height up.
         cam->lensShift = {0, 1 - 2 * free.center().y / screen.y};
     }
 
   private:
-    static float HalfSlope(float degrees) { return std::tan(degrees * 0.5f * Mathf::Deg2Rad); }
+    static float HalfSlope(float degrees) { return Mathf::Tan(degrees * 0.5f * Mathf::Deg2Rad); }
 };
 
 // Greys an upgrade button out once its label says every step is bought.
@@ -471,9 +471,10 @@ GameObject& BuildDeveloperPanel(Engine& e, Transform& canvas, MainMenu& menu) {
         {"Free Ride", "FREE RIDE", &MainMenu::FreeRide},
         {"New Game", "NEW GAME", &MainMenu::NewGame},
         {"Denga", "LOG TOTAL COST", &MainMenu::Denga},
+        {"Keep Recording", "KEEP RECORDING", &MainMenu::KeepRecording},
     };
     Transform* card = nullptr;
-    GameObject& window = MenuWindow(e, canvas, "Developer Panel", {900, 1330}, &card);
+    GameObject& window = MenuWindow(e, canvas, "Developer Panel", {900, 1510}, &card);
     CardTitle(e, *card, "DEVELOPER");
     Ref<MainMenu> m(menu);
     float y = -200;

@@ -91,7 +91,7 @@ GameObject& SlidingFingertip(Engine& e, Transform& parent, Vector2 anchor, Vecto
                    [at, reach](GameObject& o, float t) {
                        if (auto* rect = o.GetComponent<RectTransform>())
                            rect->setAnchoredPosition(
-                               {at.x + reach * std::sin(2 * Mathf::PI * t), at.y});
+                               {at.x + reach * Mathf::Sin(2 * Mathf::PI * t), at.y});
                    },
                    true, true});
     slide.playAutomatically = true;
@@ -133,7 +133,7 @@ void AddSteerArrow(Engine& e, Transform& root, InputSystem& input, bool right) {
 void SlideAlongRail(GameObject& tip, float t) {
     constexpr float kReach = 110;
     if (auto* rect = tip.GetComponent<RectTransform>())
-        rect->setAnchoredPosition({kReach * std::sin(2 * Mathf::PI * t), -40});
+        rect->setAnchoredPosition({kReach * Mathf::Sin(2 * Mathf::PI * t), -40});
 }
 
 // The aim stick; its object also carries the first-run drag help with its finger hint.

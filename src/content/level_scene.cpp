@@ -15,6 +15,7 @@
 #include "content/road_layout.h"
 #include "content/road_templates.h"
 #include "game/combat/fire_target.h"
+#include "game/run/ghost.h"
 #include "game/run/score_manager.h"
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/camera_shake.h"
@@ -124,10 +125,10 @@ class RoadFraming final : public Component {
         Camera* cam = GetComponent<Camera>();
         const Vector2 screen = engine().ui().screenSize();
         if (!cam || screen.x <= 0 || screen.y <= 0) return;
-        const float widthSlope = std::tan(kCameraMinWidthOfView * 0.5f * Mathf::Deg2Rad);
-        const float heightSlope = std::tan(kCameraFieldOfView * 0.5f * Mathf::Deg2Rad);
+        const float widthSlope = Mathf::Tan(kCameraMinWidthOfView * 0.5f * Mathf::Deg2Rad);
+        const float heightSlope = Mathf::Tan(kCameraFieldOfView * 0.5f * Mathf::Deg2Rad);
         const float slope = std::max(heightSlope, widthSlope * screen.y / screen.x);
-        cam->fieldOfView = 2 * std::atan(slope) * Mathf::Rad2Deg;
+        cam->fieldOfView = 2 * Mathf::Atan(slope) * Mathf::Rad2Deg;
     }
 };
 
@@ -153,6 +154,15 @@ void AddSpawnPoint(Engine& e) {
     at.transform().setPosition({0, 0.1f, road::kStartZ});
     auto& spawn = at.AddComponent<SpawnPoint>();
     for (std::string_view car : kPlayerCars) spawn.cars.push_back(e.resources().LoadPrefab(car));
+}
+
+// FREE RIDE's ghost: the best run's path is recorded here and played back beside the car.
+void AddGhost(Engine& e) {
+    GameObject& ghost = e.CreateObject("Ghost");
+    ghost.AddComponent<GhostTrail>();
+    auto& car = ghost.AddComponent<GhostCar>();
+    for (std::string_view name : kPlayerCars)
+        car.models.push_back(e.resources().LoadPrefab(std::string(kGhostPrefix) + std::string(name)));
 }
 
 void AddScoreManager(Engine& e, const LevelInterface& ui) {
@@ -196,6 +206,7 @@ void BuildLevelScene(Engine& e) {
     AddCameraRig(e);
     AddAimPoint(e);
     AddSpawnPoint(e);
+    AddGhost(e);
     if (const Prefab* music = e.resources().LoadPrefab(kLevelMusic)) e.Instantiate(*music);
 }
 

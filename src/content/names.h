@@ -35,6 +35,7 @@ inline constexpr std::array<std::string_view, 3> kBosses{"Boss_Gelic", "Boss_RR"
 inline constexpr std::string_view kSparks = "Sparks";
 inline constexpr std::string_view kExplosion = "Explosion";
 inline constexpr std::string_view kWreckPrefix = "Wreck_";  // + the vehicle's template name
+inline constexpr std::string_view kGhostPrefix = "Ghost_";  // + a player car's template name
 
 // Road sets: the first piece and the appended pieces of each map, in map order.
 inline constexpr std::array<std::string_view, 3> kMapNames{"City", "Desert", "Jungle"};

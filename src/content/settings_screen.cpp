@@ -9,6 +9,7 @@
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
 #include "game/menus/control_settings.h"
+#include "game/menus/ghost_setting.h"
 #include "game/menus/settings.h"
 #include "game/menus/tab_group.h"
 #include "platform/app.h"
@@ -170,6 +171,7 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
     hands.scheme = controls.Choice("Control Scheme", "TOUCH", schemes);
     hands.vibration = controls.Switch("Vibration", "VIBRATION");
     AddDesktopSettings(e, window, controls, view);
+    window.AddComponent<GhostSetting>().show = view.Switch("Ghost", "FREE RIDE GHOST");
 
     MakeTabs(e, *card, pages);
 

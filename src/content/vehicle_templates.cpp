@@ -189,6 +189,20 @@ void BuildPlayerCar(GameObject& root, int car) {
     AddCrashHandler(root, kPlayerCars[static_cast<std::size_t>(car)]);
 }
 
+// The FREE RIDE ghost of a player car: its shell, trim and wheels in one pale translucent
+// material, nothing else (no body, collider, lamps or gunner).
+void BuildGhostCar(GameObject& root, int car) {
+    static const std::shared_ptr<Material> ghost = Material::Create(
+        "Ghost", {0.55f, 0.88f, 1.0f, 0.38f}, MaterialKind::Lit, BlendMode::Transparent);
+    const VehicleLook& look = Look(kPlayerModels[static_cast<std::size_t>(car)]);
+    for (const auto& [name, mesh] : {std::pair{"Body", look.paint}, std::pair{"Trim", look.trim}})
+        Child(root, name).AddComponent<MeshRenderer>(mesh, ghost).castShadows = false;
+    for (std::size_t i = 0; i < 4; ++i)
+        Child(root, "Wheel", look.wheelHubs[i])
+            .AddComponent<MeshRenderer>(look.wheel, ghost)
+            .castShadows = false;
+}
+
 // ------------------------------------------------------------------------ traffic
 
 struct TrafficKind {
@@ -310,9 +324,12 @@ void RegisterVehicleTemplates(Resources& resources) {
     for (const TrafficKind& kind : kTraffic) RegisterWreck(resources, kind.name, kind.model, true);
     RegisterEffectTemplates(resources);
     RegisterBossParts(resources);
-    for (int car = 0; car < static_cast<int>(kPlayerCars.size()); ++car)
-        resources.RegisterPrefab(std::string(kPlayerCars[static_cast<std::size_t>(car)]),
-                                 [car](GameObject& root) { BuildPlayerCar(root, car); });
+    for (int car = 0; car < static_cast<int>(kPlayerCars.size()); ++car) {
+        const std::string name(kPlayerCars[static_cast<std::size_t>(car)]);
+        resources.RegisterPrefab(name, [car](GameObject& root) { BuildPlayerCar(root, car); });
+        resources.RegisterPrefab(std::string(kGhostPrefix) + name,
+                                 [car](GameObject& root) { BuildGhostCar(root, car); });
+    }
     for (const TrafficKind& kind : kTraffic)
         resources.RegisterPrefab(std::string(kind.name),
                                  [&kind](GameObject& root) { BuildTraffic(root, kind); });

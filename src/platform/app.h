@@ -1,6 +1,7 @@
 #pragma once
 // App services: links, the package identifier, quitting, graphics quality levels.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ public:
     // Out-of-range indices are clamped. applyExpensiveChanges allows costly switches
     // (for instance multisampling) to happen now rather than at the next restart.
     virtual void SetQualityLevel(int index, bool applyExpensiveChanges) = 0;
+
+    // Keeps a copy of this run's recording so far (a windowed game records every run) under a
+    // name of its own in the data folder, which no later run replaces. Returns the copy's
+    // path, or nothing when the run is not being recorded.
+    virtual std::optional<std::string> KeepRecording() { return std::nullopt; }
 };
 
 }  // namespace lf

@@ -28,6 +28,7 @@ class Ui;
 class VendorAds;
 class SecondNetwork;
 struct Prefab;
+class GameFiles;
 
 class Engine {
 public:
@@ -37,6 +38,8 @@ public:
     virtual SceneManager& scenes() = 0;
     virtual Resources& resources() = 0;
     virtual Prefs& prefs() = 0;
+    // Files of the game's own in the data folder (platform/files.h).
+    virtual GameFiles& files() = 0;
     virtual Analytics& analytics() = 0;
     virtual App& app() = 0;
     virtual Log& log() = 0;

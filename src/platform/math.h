@@ -34,6 +34,25 @@ inline bool Approximately(float a, float b) {
     return std::fabs(b - a) <
            std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1.1920929e-7f * 8.0f);
 }
+// The elementary functions, our own (radians): the same bits on every platform and in every
+// build, where the C library's differ from one system to the next and a seeded run would part.
+// Within an ulp of the exact value; special values as C's <math.h> gives them. Use these, never
+// std::sin and the like, in anything a run computes (sqrt, floor, fmod and the rest that IEEE
+// 754 rounds exactly stay the standard library's).
+float Sin(float x);
+float Cos(float x);
+void SinCos(float x, float& sine, float& cosine);
+float Tan(float x);
+float Asin(float x);
+float Acos(float x);
+float Atan(float x);
+float Atan2(float y, float x);
+float Exp(float x);
+float Exp2(float x);
+float Log(float x);
+float Log2(float x);
+float Pow(float x, float y);
+
 // Critically damped spring towards target; velocity carries the spring's state between
 // calls. maxSpeed limits the rate (unlimited by default).
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,

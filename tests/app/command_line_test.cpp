@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/replay/tape.h"
+
 extern char** environ;
 
 namespace lf {
@@ -465,6 +467,83 @@ TEST_F(Program, StartsWhatNoFileOrLimitHoldsUp) {
         EXPECT_EQ(f.status, 0) << f.err;
         EXPECT_EQ(Summary(f)["frames"], 600);
     }
+}
+
+}  // namespace
+}  // namespace lf
+
+namespace lf {
+namespace {
+
+// The summary of a run without what the run cost.
+nlohmann::json Repeatable(nlohmann::json summary) {
+    summary.erase("real_seconds");
+    summary.erase("timing");
+    return summary;
+}
+
+TEST_F(Program, ARecordedRunReplaysToTheSameEnd) {
+    const std::string file = (dir_ / "run.lfrec").string();
+    const Finished live = Run({"--headless", "--autoplay", "--seed", "9", "--frames", "900",
+                               "--level", "1", "--record", file});
+    ASSERT_EQ(live.status, 0) << live.err;
+    const Finished replay = Wait(Start({"--headless", "--replay", file}));
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_NE(replay.err.find("the run ended as recorded"), std::string::npos) << replay.err;
+    EXPECT_EQ(Repeatable(Summary(replay)), Repeatable(Summary(live)));
+    // A headless run keeps no recording of its own.
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "recordings"));
+}
+
+TEST_F(Program, AReplayRefusesADamagedOrForeignRecordingNamingTheProblem) {
+    const std::string good = (dir_ / "good.lfrec").string();
+    ASSERT_EQ(Run({"--headless", "--autoplay", "--frames", "300", "--record", good}).status, 0);
+    const std::string bytes = ReadAll(good);
+    auto write = [&](const std::string& name, const std::string& content) {
+        std::ofstream(dir_ / name, std::ios::binary) << content;
+        return (dir_ / name).string();
+    };
+    std::string flipped = bytes;
+    flipped[bytes.size() / 2] ^= 0x04;
+    std::string foreign = bytes;
+    const std::size_t v = foreign.find("\"version\":\"" LANEFIRE_VERSION "\"");
+    ASSERT_NE(v, std::string::npos);
+    foreign.replace(v + 11, std::string_view(LANEFIRE_VERSION).size(), "0.0.1");
+    // The start's chunk, checksummed anew: a recording made by another version.
+    const std::size_t chunk = std::string_view("LANEFIRE RECORDING\n").size();
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= std::uint32_t(std::uint8_t(foreign[chunk + i])) << (8 * i);
+    const std::uint32_t crc = Crc32({reinterpret_cast<const std::uint8_t*>(foreign.data()) +
+                                         chunk + 8,
+                                     length});
+    for (int i = 0; i < 4; ++i) foreign[chunk + 4 + i] = static_cast<char>(crc >> (8 * i));
+    struct Case {
+        std::string file;
+        std::string says;
+    };
+    const Case cases[] = {
+        {(dir_ / "missing.lfrec").string(), "cannot read"},
+        {write("notes.txt", "a shopping list\n"), "is not a Lanefire recording"},
+        {write("flipped.lfrec", flipped), "does not match its checksum"},
+        {write("foreign.lfrec", foreign), "was recorded by Lanefire 0.0.1 and this is Lanefire"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Finished f = Wait(Start({"--headless", "--replay", c.file}));
+        EXPECT_EQ(f.status, 2);
+        EXPECT_NE(f.err.find(c.says), std::string::npos) << f.err;
+        EXPECT_NE(f.err.find(c.file), std::string::npos) << "names the file: " << f.err;
+        EXPECT_TRUE(f.out.empty()) << "nothing ran";
+    }
+    // Cut short, as a crash leaves it: played as far as it goes.
+    const std::string cut = write("cut.lfrec", bytes.substr(0, bytes.size() * 2 / 3));
+    const Finished f = Wait(Start({"--headless", "--replay", cut}));
+    EXPECT_EQ(f.status, 0) << f.err;
+    EXPECT_NE(f.err.find("without its end"), std::string::npos) << f.err;
+    // Options that would only disagree with the recording.
+    const Finished mixed = Wait(Start({"--headless", "--replay", good, "--seed", "3"}));
+    EXPECT_EQ(mixed.status, 2);
+    EXPECT_NE(mixed.err.find("--seed"), std::string::npos) << mixed.err;
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ class GarageScreenshot : public ::testing::TestWithParam<Phone> {
         o.height = phone.height;
         o.safeTop = phone.safeTop;
         o.safeBottom = phone.safeBottom;
+        o.developer = true;  // the developer panel is among the screens
         host_ = std::make_unique<app::GameHost>(s, o);
         WindowOptions w;
         w.width = phone.width;
@@ -108,6 +109,12 @@ TEST_P(GarageScreenshot, EveryScreenOfTheGarage) {
     Tap("Close Shop");
     Tap("Open Settings");
     Shot("settings", "Close Settings");
+    Tap("View Page Tab");
+    Color32 ghost = Shot("settings_view", "Ghost");
+    EXPECT_TRUE(LooksGreen(ghost)) << "the ghost is shown until switched off";
+    Tap("Close Settings");
+    Tap("Open Developer");
+    Shot("developer", "Close Developer");
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, GarageScreenshot,

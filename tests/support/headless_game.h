@@ -13,6 +13,7 @@
 
 #include "app/game_host.h"
 #include "engine/core/runtime.h"
+#include "engine/replay/input_replayer.h"
 #include "support/memory_services.h"
 
 namespace lf::test {
@@ -24,6 +25,7 @@ struct HeadlessOptions {
     bool game = true;       // registers data/BanditParams.json and the game's content
     LogLevel logLevel = LogLevel::Debug;
     Analytics* analytics = nullptr;  // in place of the recorder (a run measured as the program runs)
+    const Tape* playBack = nullptr;  // a recording to play back (its input and frame lengths)
 };
 
 template <class RandomSource = XoshiroRandom>
@@ -42,6 +44,7 @@ public:
         RuntimeServices services = this->Services();
         if (options.analytics) services.analytics = options.analytics;
         host_ = std::make_unique<app::GameHost>(services, host);
+        if (options.playBack) host_->PlayBack(*options.playBack);
         std::string error;
         if (!host_->AddBackends(nullptr, &this->app, &error))
             throw std::runtime_error("headless backends: " + error);
@@ -61,10 +64,13 @@ public:
         return out;
     }
 
-    // Frames of 1/60 s, all of them even after the game asked to quit (a test may look at
-    // what follows); GameHost::Run stops there as the program does.
+    // Frames of 1/60 s (a recording's own lengths while one plays back), all of them even
+    // after the game asked to quit (a test may look at what follows); GameHost::Run stops
+    // there as the program does.
     void Frames(int n = 1) {
-        for (int i = 0; i < n; ++i) rt().Tick(app::GameHost::kHeadlessFrame);
+        for (int i = 0; i < n; ++i)
+            rt().Tick(host_->replayer() ? host_->replayer()->NextDelta()
+                                        : app::GameHost::kHeadlessFrame);
     }
 
 private:

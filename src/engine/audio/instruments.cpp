@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/math.h"
+
 namespace lf::synth {
 
 namespace {
@@ -92,9 +94,9 @@ Signal Clap() {
         const float t = i * kSampleTime;
         float env = 0.0f;
         for (float h : kHands) {
-            if (t >= h) env = std::max(env, std::exp(-(t - h) / 0.0045f));
+            if (t >= h) env = std::max(env, Mathf::Exp(-(t - h) / 0.0045f));
         }
-        if (t >= 0.027f) env = std::max(env, 0.7f * std::exp(-(t - 0.027f) / 0.075f));
+        if (t >= 0.027f) env = std::max(env, 0.7f * Mathf::Exp(-(t - 0.027f) / 0.075f));
         s[i] = band.Process(noise.Next()).band * env * 2.2f;
     }
     FadeEdges(s, 0, 600);

@@ -5,6 +5,8 @@
 #include <numbers>
 #include <span>
 
+#include "platform/math.h"
+
 namespace lf::synth {
 
 namespace {
@@ -50,7 +52,7 @@ Signal Gunshot() {
     for (int i = 0; i < static_cast<int>(s.size()); ++i) {
         const float t = i * kSampleTime;
         // The crack darkens as it dies, the way a report fades into its echo.
-        if (i % 32 == 0) crackLow.SetCutoff(1500.0f + 7500.0f * std::exp(-t / 0.03f));
+        if (i % 32 == 0) crackLow.SetCutoff(1500.0f + 7500.0f * Mathf::Exp(-t / 0.03f));
         const float n = noise.Next();
         const float attack = Ramp(i, 30);
         const float crack = crackHigh.HighPass(crackLow.LowPass(n)) * crackEnv.Next() * attack;
@@ -78,7 +80,7 @@ Signal Crash() {
     int nextBurst = 0;
     float debrisGate = 0.0f;
     Decay ringEnv(0.22f), thudEnv(0.09f), debrisEnv(0.3f);
-    const float burstFall = std::exp(-kSampleTime / 0.035f);
+    const float burstFall = Mathf::Exp(-kSampleTime / 0.035f);
     for (int i = 0; i < static_cast<int>(s.size()); ++i) {
         const float t = i * kSampleTime;
         if (nextBurst < 6 && t >= kBurstTimes[nextBurst]) burst += kBurstLevels[nextBurst++];
@@ -127,17 +129,17 @@ Signal Explosion() {
     Sweep subPitch{85.0f, 30.0f, 0.3f};
     Decay bodyEnv(0.75f), subEnv(0.55f), blastEnv(0.035f);
     float crackle = 0.0f;
-    const float crackleFall = std::exp(-kSampleTime / 0.004f);
+    const float crackleFall = Mathf::Exp(-kSampleTime / 0.004f);
     for (int i = 0; i < static_cast<int>(s.size()); ++i) {
         const float t = i * kSampleTime;
-        if (i % 32 == 0) rumble.Set(120.0f + 2400.0f * std::exp2(-t / 0.22f), 0.25f);
+        if (i % 32 == 0) rumble.Set(120.0f + 2400.0f * Mathf::Exp2(-t / 0.22f), 0.25f);
         const float n = noise.Next();
         const float low = rumble.Process(n).low + brown.LowPass(n) * 3.0f;
         const float body = low * bodyEnv.Next() * Ramp(i, 180);
         const float boom = sub.Next(subPitch.Next()) * subEnv.Next() * Ramp(i, 90) * 0.9f;
         const float blast = crackHigh.HighPass(n) * blastEnv.Next() * 0.8f;
         // Burning debris: sparse pops that thin out over the first second.
-        if (noise.Unit() < 0.0016f * std::exp(-t / 0.5f)) crackle = 0.3f + 0.5f * noise.Unit();
+        if (noise.Unit() < 0.0016f * Mathf::Exp(-t / 0.5f)) crackle = 0.3f + 0.5f * noise.Unit();
         crackle *= crackleFall;
         const float pop = crackHigh.HighPass(noise.Next()) * crackle;
         s[i] = body + boom + blast + pop;
@@ -206,9 +208,9 @@ Signal Purchase() {
             const float u = t - b.start;
             if (u < 0.0f) continue;
             // The strike is bright and mellows quickly into a purer ring.
-            const float index = 0.25f + 2.2f * std::exp(-u / 0.08f);
+            const float index = 0.25f + 2.2f * Mathf::Exp(-u / 0.08f);
             const float mod = SineTurns(b.carrier * 3.5f * u) * index / kTwoPi;
-            const float env = std::exp(-u / 0.32f) * std::min(u / 0.001f, 1.0f);
+            const float env = Mathf::Exp(-u / 0.32f) * std::min(u / 0.001f, 1.0f);
             v += (SineTurns(b.carrier * u + mod) + 0.25f * SineTurns(b.carrier * 2.76f * u)) * env *
                  0.5f;
         }
@@ -333,7 +335,7 @@ Signal PlayNotes(std::span<const StingNote> notes, double seconds, float bend, f
         for (int k = 0; k < count; ++k) {
             const float u = k * kSampleTime;
             const float f = NoteFrequency(n.note) * Cents(bend * u / n.length);
-            const float env = std::min(u / 0.01f, 1.0f) * std::exp(-u / (n.length * 0.6f)) *
+            const float env = std::min(u / 0.01f, 1.0f) * Mathf::Exp(-u / (n.length * 0.6f)) *
                               std::min((n.length - u) / 0.05f, 1.0f);
             const float v = osc.Next(f) + 0.6f * sub.Next(f * 0.5f, 0.5f);
             s[static_cast<std::size_t>(first + k)] += tone.LowPass(v) * env * 0.4f;

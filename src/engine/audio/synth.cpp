@@ -6,6 +6,8 @@
 #include <numbers>
 #include <span>
 
+#include "platform/math.h"
+
 namespace lf::synth {
 
 namespace {
@@ -29,37 +31,38 @@ std::int16_t ToSample(float v) {
 const std::array<float, kSineTableSize + 1> kSineTable = [] {
     std::array<float, kSineTableSize + 1> t{};
     for (int i = 0; i <= kSineTableSize; ++i) {
-        t[i] = static_cast<float>(std::sin(2.0 * std::numbers::pi * i / kSineTableSize));
+        t[i] = Mathf::Sin(static_cast<float>(2.0 * std::numbers::pi * i / kSineTableSize));
     }
     return t;
 }();
 
 float NoteFrequency(float midiNote) {
-    return 440.0f * std::exp2((midiNote - 69.0f) / 12.0f);
+    return 440.0f * Mathf::Exp2((midiNote - 69.0f) / 12.0f);
 }
 
 Decay::Decay(float tau, float start)
-    : value_(start), factor_(std::exp(-kSampleTime / std::max(tau, 1e-6f))) {}
+    : value_(start), factor_(Mathf::Exp(-kSampleTime / std::max(tau, 1e-6f))) {}
 
 float Adsr::Level(float t, float gate) const {
     const auto held = [this](float u) {
         if (u < attack) return u / attack;
         if (decay <= 0.0f) return sustain;
-        return sustain + (1.0f - sustain) * std::exp(-kDecayConstants * (u - attack) / decay);
+        return sustain + (1.0f - sustain) * Mathf::Exp(-kDecayConstants * (u - attack) / decay);
     };
     if (t < 0.0f) return 0.0f;
     if (t < gate) return held(t);
     const float r = t - gate;
     if (r >= release) return 0.0f;
     const float x = r / release;
-    return held(gate) * std::exp(-kReleaseConstants * x) * (1.0f - x);
+    return held(gate) * Mathf::Exp(-kReleaseConstants * x) * (1.0f - x);
 }
 
 Envelope::Envelope(const Adsr& shape, float gate)
     : sustain_(shape.sustain),
-      decayFactor_(shape.decay > 0 ? std::exp(-kDecayConstants / (shape.decay * kSampleRate))
+      decayFactor_(shape.decay > 0 ? Mathf::Exp(-kDecayConstants / (shape.decay * kSampleRate))
                                    : 0.0f),
-      releaseFactor_(std::exp(-kReleaseConstants / (std::max(shape.release, 1e-4f) * kSampleRate))),
+      releaseFactor_(
+          Mathf::Exp(-kReleaseConstants / (std::max(shape.release, 1e-4f) * kSampleRate))),
       gateFrames_(std::max(Frames(gate), 0)),
       attackFrames_(std::max(Frames(shape.attack), 1)),
       releaseFrames_(std::max(Frames(shape.release), 1)) {
@@ -72,20 +75,20 @@ Sweep::Sweep(float start, float end, float halfLife)
       end_(end),
       halfLife_(std::max(halfLife, 1e-6f)),
       offset_(start - end),
-      factor_(std::exp2(-kSampleTime / halfLife_)) {}
+      factor_(Mathf::Exp2(-kSampleTime / halfLife_)) {}
 
 float Sweep::At(float t) const {
-    return end_ + (start_ - end_) * std::exp2(-t / halfLife_);
+    return end_ + (start_ - end_) * Mathf::Exp2(-t / halfLife_);
 }
 
 void OnePole::SetCutoff(float cutoffHz) {
     const float fc = std::clamp(cutoffHz, 1.0f, 0.49f * kSampleRate);
-    coefficient_ = 1.0f - std::exp(-2.0f * std::numbers::pi_v<float> * fc * kSampleTime);
+    coefficient_ = 1.0f - Mathf::Exp(-2.0f * std::numbers::pi_v<float> * fc * kSampleTime);
 }
 
 void StateVariable::Set(float cutoffHz, float resonance) {
     const float fc = std::clamp(cutoffHz, 10.0f, 0.45f * kSampleRate);
-    g_ = std::tan(std::numbers::pi_v<float> * fc * kSampleTime);
+    g_ = Mathf::Tan(std::numbers::pi_v<float> * fc * kSampleTime);
     k_ = 2.0f - 2.0f * std::clamp(resonance, 0.0f, 0.98f);
     a1_ = 1.0f / (1.0f + g_ * (g_ + k_));
     a2_ = g_ * a1_;
@@ -96,7 +99,7 @@ Pan Pan::Of(float pan, float gain) {
     const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * std::numbers::pi_v<float> / 4.0f;
     // Scaled so a centred source keeps its gain on each side.
     const float norm = gain * std::numbers::sqrt2_v<float>;
-    return {std::cos(angle) * norm, std::sin(angle) * norm};
+    return {Mathf::Cos(angle) * norm, Mathf::Sin(angle) * norm};
 }
 
 void MixInto(StereoSignal& dst, std::span<const float> src, std::size_t offset, Pan pan) {
@@ -139,7 +142,7 @@ float Rms(std::span<const float> s) {
 void FadeEdges(Signal& s, int fadeInFrames, int fadeOutFrames) {
     const int n = static_cast<int>(s.size());
     const auto ramp = [](int i, int len) {
-        return 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * (i + 0.5f) / len);
+        return 0.5f - 0.5f * Mathf::Cos(std::numbers::pi_v<float> * (i + 0.5f) / len);
     };
     for (int i = 0; i < std::min(fadeInFrames, n); ++i) s[i] *= ramp(i, fadeInFrames);
     for (int i = 0; i < std::min(fadeOutFrames, n); ++i) s[n - 1 - i] *= ramp(i, fadeOutFrames);

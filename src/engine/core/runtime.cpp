@@ -10,6 +10,7 @@
 #include "engine/core/recycler.h"
 #include "engine/core/runtime_access.h"
 #include "engine/core/runtime_impl.h"
+#include "engine/services/game_files.h"
 #include "platform/app.h"
 #include "platform/log.h"
 
@@ -36,6 +37,11 @@ Resources& Runtime::resources() { return impl_->resources; }
 Prefs& Runtime::prefs() {
     if (!services_.prefs) MissingService("preference store");
     return *services_.prefs;
+}
+GameFiles& Runtime::files() {
+    if (services_.files) return *services_.files;
+    if (!memoryFiles_) memoryFiles_ = std::make_unique<MemoryFiles>();
+    return *memoryFiles_;
 }
 Analytics& Runtime::analytics() {
     if (!services_.analytics) MissingService("analytics");
@@ -89,6 +95,12 @@ std::uint64_t Runtime::burials() const {
 std::size_t Runtime::objectCount() const {
     impl_->CompactObjects();
     return impl_->objects.size();
+}
+
+void InputDelivery::Background(bool inBackground) {
+    if (replaying_) return;
+    runtime_.SetAppBackground(inBackground);
+    if (witness_) witness_->Background(inBackground);
 }
 
 void Runtime::SetAppBackground(bool inBackground) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/input_delivery.h"
 #include "engine/core/subsystem.h"
 #include "platform/engine.h"
 #include "platform/haptics.h"
@@ -23,6 +24,7 @@ class Analytics;
 class App;
 class Log;
 class Prefs;
+class GameFiles;
 class Random;
 
 // The services a runtime is given; it does not own them unless handed unique_ptrs through
@@ -31,6 +33,7 @@ struct RuntimeServices {
     Log* log = nullptr;
     Random* random = nullptr;
     Prefs* prefs = nullptr;
+    GameFiles* files = nullptr;  // none: the runtime keeps them in memory
     Analytics* analytics = nullptr;
     App* app = nullptr;
     std::string resourceDir;  // shipped data folder (data/)
@@ -128,12 +131,15 @@ public:
     SceneManager& scenes() override;
     Resources& resources() override;
     Prefs& prefs() override;
+    GameFiles& files() override;
     Analytics& analytics() override;
     App& app() override;
     Log& log() override;
     Random& random() override;
     Input& input() override { return input_; }
     Haptics& haptics() override { return haptics_; }
+    // How the window layer hands input in (and a recorder sees it).
+    InputDelivery& inputDelivery() { return inputDelivery_; }
     Physics& physics() override;
     Audio& audio() override;
     Graphics& graphics() override;
@@ -170,9 +176,11 @@ private:
     friend struct RuntimeCore;
 
     RuntimeServices services_;
+    std::unique_ptr<GameFiles> memoryFiles_;  // when the services bring no files
     Time time_;
     Input input_;
     Haptics haptics_;
+    InputDelivery inputDelivery_{*this, input_};
     Stats stats_;
     Physics* physics_ = nullptr;
     Audio* audio_ = nullptr;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/runtime.h"
+#include "engine/physics/bullet_maths.h"
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/contacts.h"
 #include "engine/physics/physics_access.h"
@@ -69,7 +70,7 @@ class PairFilter final : public btOverlapFilterCallback {
 float BulletDamping(float drag, float dt) {
     if (drag <= 0 || dt <= 0) return 0;
     float keep = std::max(0.0f, 1.0f - drag * dt);
-    return std::clamp(1.0f - std::pow(keep, 1.0f / dt), 0.0f, 1.0f);
+    return std::clamp(1.0f - Mathf::Pow(keep, 1.0f / dt), 0.0f, 1.0f);
 }
 
 template <class R>
@@ -158,7 +159,8 @@ btTransform RelativeTo(const btTransform& bodyObject, const Transform& t) {
 // ================================================================ set-up
 
 PhysicsWorld::PhysicsWorld()
-    : config_((UseRecyclerForBullet(), std::make_unique<btDefaultCollisionConfiguration>())),
+    : config_((UseRecyclerForBullet(), UseOurMathsForBullet(),
+               std::make_unique<btDefaultCollisionConfiguration>())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -32,8 +32,15 @@ class MemoryPrefs : public Prefs {
     // What the store is to tell the player once (tests play what a store on disk would meet).
     void SetNotice(PrefsNotice notice) { notice_ = notice; }
 
-  private:
     using Value = std::variant<std::int32_t, float, std::string>;
+    // Every key and its value, in key order (what a recording of a run keeps of the store).
+    template <class F>
+    void ForEach(F&& f) const {
+        for (const auto& [key, value] : values_) f(std::string_view(key), value);
+    }
+    void Set(std::string_view key, const Value& value) { Put(key, value); }
+
+  private:
     using Key = std::basic_string<char, std::char_traits<char>, recycler::Allocator<char>>;
     template <typename T>
     const T* Find(std::string_view key) const;

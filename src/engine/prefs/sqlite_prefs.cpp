@@ -303,7 +303,7 @@ int SqlitePrefs::CopyIntoMemory(const char* parameters) {
                            nullptr) == SQLITE_OK) {
         fallback_.DeleteAll();
         int rc = SQLITE_ROW;
-        for (copied = 0; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++copied) CopyRow(stmt);
+        for (copied = 0; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++copied) CopyRow(stmt, fallback_);
         if (rc != SQLITE_DONE) copied = -1;
     }
     sqlite3_finalize(stmt);
@@ -311,7 +311,7 @@ int SqlitePrefs::CopyIntoMemory(const char* parameters) {
     return copied;
 }
 
-void SqlitePrefs::CopyRow(sqlite3_stmt* row) {
+void SqlitePrefs::CopyRow(sqlite3_stmt* row, MemoryPrefs& into) {
     auto text = [row](int column) {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
         return std::string_view(t ? t : "",
@@ -321,11 +321,32 @@ void SqlitePrefs::CopyRow(sqlite3_stmt* row) {
     std::string_view type = text(1);
     std::int64_t number = sqlite3_column_int64(row, 2);
     if (type == kInt) {
-        fallback_.SetInt(key, Narrow(key, number));
+        into.SetInt(key, Narrow(key, number));
     } else if (type == kFloat) {
-        fallback_.SetFloat(key, std::bit_cast<float>(static_cast<std::uint32_t>(number)));
+        into.SetFloat(key, std::bit_cast<float>(static_cast<std::uint32_t>(number)));
     } else if (type == kString) {
-        fallback_.SetString(key, text(3));
+        into.SetString(key, text(3));
+    }
+}
+
+void SqlitePrefs::CopyTo(MemoryPrefs& out) {
+    out.DeleteAll();
+    if (!db_) {
+        fallback_.ForEach([&](std::string_view key, const MemoryPrefs::Value& v) { out.Set(key, v); });
+        return;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (!unsavedClear_ &&
+        sqlite3_prepare_v2(db_, "SELECT key, type, int_value, text_value FROM prefs", -1, &stmt,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW) CopyRow(stmt, out);
+    }
+    sqlite3_finalize(stmt);
+    for (const auto& [key, change] : unsaved_) {
+        if (const auto* i = std::get_if<std::int32_t>(&change)) out.SetInt(key, *i);
+        else if (const auto* f = std::get_if<float>(&change)) out.SetFloat(key, *f);
+        else if (const auto* t = std::get_if<std::string>(&change)) out.SetString(key, *t);
+        else out.DeleteKey(key);
     }
 }
 

@@ -84,6 +84,10 @@ class SqlitePrefs : public Prefs {
     // next set after a second, and at Flush).
     std::size_t unsavedChanges() const;
 
+    // Every value the game would read now, unsaved changes included, into `out` (emptied
+    // first): what a recording of a run keeps of the store.
+    void CopyTo(MemoryPrefs& out);
+
     const std::filesystem::path& file() const { return file_; }
     // True when the file could not be used and this run keeps its values in memory.
     bool inMemory() const { return db_ == nullptr; }
@@ -111,7 +115,7 @@ class SqlitePrefs : public Prefs {
     // The rows copied from the file into memory, or -1 when it could not be read.
     int CopyIntoMemory();
     int CopyIntoMemory(const char* parameters);
-    void CopyRow(sqlite3_stmt* row);
+    void CopyRow(sqlite3_stmt* row, MemoryPrefs& into);
     std::int32_t Narrow(std::string_view key, std::int64_t stored);
     void KeepInMemory(std::string_view key, Unsaved value);
     bool RetryOpen(bool now);

@@ -84,7 +84,7 @@ void Animator::LateUpdate() {
         if (!target || (before == 0.0f && s.weight == 0.0f)) continue;
         // A pulsing pose kicks out at the start of each cycle and eases back.
         float pulse =
-            s.pose.frequency > 0 ? 0.5f + 0.5f * std::cos(2.0f * Mathf::PI * s.phase) : 1.0f;
+            s.pose.frequency > 0 ? 0.5f + 0.5f * Mathf::Cos(2.0f * Mathf::PI * s.phase) : 1.0f;
         float w = s.weight * pulse;
         target->setLocalPosition(s.restPosition + s.pose.positionOffset * w);
         target->setLocalRotation(s.restRotation * Quaternion::Euler(s.pose.eulerOffset * w));
@@ -175,7 +175,7 @@ Animation::Clip Animation::Pulse(float period) {
     c.duration = period;
     c.loop = true;
     c.apply = [](GameObject& go, float t) {
-        float s = 1.0f + 0.1f * std::sin(t * Mathf::PI);
+        float s = 1.0f + 0.1f * Mathf::Sin(t * Mathf::PI);
         go.transform().setLocalScale({s, s, s});
     };
     return c;

@@ -27,11 +27,11 @@ float Between(std::uint32_t& s, Vector2 range) {
 
 // A direction within `angle` degrees of +z, spread evenly over the spherical cap.
 Vector3 ConeDirection(std::uint32_t& s, float angleDeg) {
-    float cosMax = std::cos(Mathf::Clamp(angleDeg, 0.0f, 180.0f) * Mathf::Deg2Rad);
+    float cosMax = Mathf::Cos(Mathf::Clamp(angleDeg, 0.0f, 180.0f) * Mathf::Deg2Rad);
     float z = 1.0f - Next01(s) * (1.0f - cosMax);
     float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
     float phi = 2.0f * Mathf::PI * Next01(s);
-    return {r * std::cos(phi), r * std::sin(phi), z};
+    return {r * Mathf::Cos(phi), r * Mathf::Sin(phi), z};
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, C
     float hy = height * 0.5f;
     auto ring = [&](int k) {
         float a = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(segments);
-        return Vector3{std::sin(a), 0, std::cos(a)};
+        return Vector3{Mathf::Sin(a), 0, Mathf::Cos(a)};
     };
     // Sides: smooth normals, a seam column duplicated for the uvs.
     for (int k = 0; k <= segments; ++k) {
@@ -322,8 +322,8 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, Color32 color) {
     auto P = [&](int ring, int seg) {
         float theta = Mathf::PI * static_cast<float>(ring) / static_cast<float>(rings);
         float phi = 2.0f * Mathf::PI * static_cast<float>(seg) / static_cast<float>(segments);
-        return Vector3{std::sin(theta) * std::sin(phi), std::cos(theta),
-                       std::sin(theta) * std::cos(phi)} *
+        return Vector3{Mathf::Sin(theta) * Mathf::Sin(phi), Mathf::Cos(theta),
+                       Mathf::Sin(theta) * Mathf::Cos(phi)} *
                radius;
     };
     auto outward = [&](Vector3 a, Vector3 b, Vector3 c) {

@@ -85,7 +85,7 @@ Matrix4x4 Camera::ViewMatrix() const {
 Matrix4x4 Camera::ProjectionMatrix(float aspect) const {
     float n = std::max(1e-3f, nearClipPlane);
     float f = std::max(n + 1e-3f, farClipPlane);
-    float fy = 1.0f / std::tan(Mathf::Clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+    float fy = 1.0f / Mathf::Tan(Mathf::Clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
     Matrix4x4 p;
     p.m[0][0] = fy / std::max(1e-4f, aspect);
     p.m[1][1] = fy;

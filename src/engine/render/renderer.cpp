@@ -895,7 +895,7 @@ void Renderer::Impl::SpritePass(const Camera& cam, const Matrix4x4& viewProj,
                 Vector3 c = local ? toWorld.MultiplyPoint(p.position) : p.position;
                 float s = ParticleSimulator::SizeOf(*ps, p) * 0.5f;
                 float ang = p.rotation * Mathf::Deg2Rad;
-                float cs = std::cos(ang) * s, sn = std::sin(ang) * s;
+                float cs = Mathf::Cos(ang) * s, sn = Mathf::Sin(ang) * s;
                 Vector3 r = camRight * cs + camUp * sn;
                 Vector3 u = camUp * cs - camRight * sn;
                 Color32 col = Color32::FromColor(ParticleSimulator::ColorOf(*ps, p));

@@ -56,6 +56,14 @@ class AppServices : public App {
     int AddQualityListener(QualityListener listener);
     void RemoveQualityListener(int id);
 
+    // What KeepRecording does: the program's recorder keeps its file (none: no recording).
+    void SetRecordingKeeper(std::function<std::optional<std::string>()> keeper) {
+        recordingKeeper_ = std::move(keeper);
+    }
+    std::optional<std::string> KeepRecording() override {
+        return recordingKeeper_ ? recordingKeeper_() : std::nullopt;
+    }
+
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     // Collects opener processes that have finished, without waiting; also done on each
     // OpenURL and at destruction.
@@ -74,6 +82,7 @@ class AppServices : public App {
     std::vector<std::pair<int, QualityListener>> listeners_;
     std::vector<std::string> openedUrls_;
     std::vector<pid_t> children_;
+    std::function<std::optional<std::string>()> recordingKeeper_;
 };
 
 }  // namespace lf

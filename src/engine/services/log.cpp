@@ -51,7 +51,7 @@ std::shared_ptr<spdlog::sinks::sink> OpenFileSink(const std::filesystem::path& f
 
 SpdLog::SpdLog(const std::filesystem::path& file, LogLevel level) {
     std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_sink_mt>()};
-    if (auto fileSink = OpenFileSink(file)) {
+    if (auto fileSink = file.empty() ? nullptr : OpenFileSink(file)) {
         sinks.push_back(std::move(fileSink));
         writesFile_ = true;
     }

@@ -17,7 +17,8 @@ class logger;
 namespace lf {
 
 // Writes every line to standard error and to the log file (its folder is created). When the
-// file cannot be opened the log says so once on standard error and goes on without it.
+// file cannot be opened the log says so once on standard error and goes on without it; an
+// empty path writes to standard error only.
 class SpdLog : public Log {
   public:
     explicit SpdLog(const std::filesystem::path& file, LogLevel level = LogLevel::Info);

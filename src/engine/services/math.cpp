@@ -124,8 +124,8 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
     Vector3 n = axis.normalized();
     if (n.sqrMagnitude() == 0.0f) return identity();
     float half = deg * Mathf::Deg2Rad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    float s = Mathf::Sin(half);
+    return {n.x * s, n.y * s, n.z * s, Mathf::Cos(half)};
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
@@ -175,10 +175,10 @@ Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
     }
     // Nearly the same rotation: the sine below vanishes and the straight blend is exact enough.
     if (cosTheta > 0.9995f) return Lerp(a, b, t);
-    float theta = std::acos(std::min(cosTheta, 1.0f));
-    float sinTheta = std::sin(theta);
-    float wa = std::sin((1.0f - t) * theta) / sinTheta;
-    float wb = std::sin(t * theta) / sinTheta;
+    float theta = Mathf::Acos(std::min(cosTheta, 1.0f));
+    float sinTheta = Mathf::Sin(theta);
+    float wa = Mathf::Sin((1.0f - t) * theta) / sinTheta;
+    float wb = Mathf::Sin(t * theta) / sinTheta;
     return Normalize(
         {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
 }
@@ -187,21 +187,21 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
     float n = Norm(a) * Norm(b);
     if (n == 0.0f) return 0.0f;
     float d = std::min(std::fabs(Dot(a, b)) / n, 1.0f);
-    return 2.0f * std::acos(d) * Mathf::Rad2Deg;
+    return 2.0f * Mathf::Acos(d) * Mathf::Rad2Deg;
 }
 
 Vector3 Quaternion::eulerAngles() const {
     RotationMatrix r = ToMatrix(Normalize(*this));
     // The rotation is R = Ry * Rx * Rz, so its forward column gives x and y, its middle row z.
     float sinX = Mathf::Clamp(-r.m12, -1.0f, 1.0f);
-    float x = std::asin(sinX);
+    float x = Mathf::Asin(sinX);
     float y, z;
     if (std::fabs(sinX) < 0.99999f) {
-        y = std::atan2(r.m02, r.m22);
-        z = std::atan2(r.m10, r.m11);
+        y = Mathf::Atan2(r.m02, r.m22);
+        z = Mathf::Atan2(r.m10, r.m11);
     } else {
         // Looking straight up or down: y and z turn about the same axis, so z takes none.
-        y = std::atan2(-r.m20, r.m00);
+        y = Mathf::Atan2(-r.m20, r.m00);
         z = 0.0f;
     }
     return {WrapDegrees(x * Mathf::Rad2Deg), WrapDegrees(y * Mathf::Rad2Deg),

@@ -64,7 +64,7 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, 
     float sy = screen.y / reference.y;
     if (mode == ScreenMatchMode::Expand) return std::min(sx, sy);
     float t = Mathf::Clamp01(match);
-    return std::exp2(Mathf::LerpUnclamped(std::log2(sx), std::log2(sy), t));
+    return Mathf::Exp2(Mathf::LerpUnclamped(Mathf::Log2(sx), Mathf::Log2(sy), t));
 }
 
 void Canvas::OnEnable() {

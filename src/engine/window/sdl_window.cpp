@@ -226,7 +226,7 @@ void WindowSystem::Backend::UpdateDrawableSize() {
 }
 
 void WindowSystem::Backend::Handle(const SDL_Event& e) {
-    Input& input = owner.runtime_.input();
+    InputDelivery& input = owner.runtime_.inputDelivery();
     switch (e.type) {
         case SDL_QUIT:
             owner.quit_ = true;
@@ -235,7 +235,7 @@ void WindowSystem::Backend::Handle(const SDL_Event& e) {
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND:
             owner.background_ = true;
-            owner.runtime_.SetAppBackground(true);
+            owner.runtime_.inputDelivery().Background(true);
             owner.runtime_.SetFramesStopped(true);
             break;
         case SDL_APP_WILLENTERFOREGROUND:
@@ -259,12 +259,12 @@ void WindowSystem::Backend::Handle(const SDL_Event& e) {
             p.phase = owner.mouseDown_ ? PointerInput::Phase::Down : PointerInput::Phase::Up;
             p.position = {static_cast<float>(e.button.x) * owner.pointScaleX_,
                           static_cast<float>(e.button.y) * owner.pointScaleY_};
-            input.PushPointer(p);
+            input.Pointer(p);
             break;
         }
         case SDL_MOUSEMOTION:
             if (owner.mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-                input.PushPointer({0,
+                input.Pointer({0,
                                    PointerInput::Phase::Move,
                                    {static_cast<float>(e.motion.x) * owner.pointScaleX_,
                                     static_cast<float>(e.motion.y) * owner.pointScaleY_}});
@@ -290,7 +290,7 @@ void WindowSystem::Backend::HandleKey(const SDL_KeyboardEvent& e) {
         if (down && !e.repeat) SetFullScreen(!fullScreen());
         return;
     }
-    if (!e.repeat) owner.runtime_.input().SetPhysicalKey(code, down);
+    if (!e.repeat) owner.runtime_.inputDelivery().Key(code, down);
 }
 
 void WindowSystem::Backend::HandleWindowEvent(const SDL_WindowEvent& e) {
@@ -298,7 +298,7 @@ void WindowSystem::Backend::HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
             owner.minimised_ = true;
-            owner.runtime_.SetAppBackground(true);
+            owner.runtime_.inputDelivery().Background(true);
             owner.runtime_.SetFramesStopped(true);
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -308,10 +308,10 @@ void WindowSystem::Backend::HandleWindowEvent(const SDL_WindowEvent& e) {
             owner.runtime_.SetFramesStopped(owner.background_);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            owner.runtime_.SetAppBackground(true);
+            owner.runtime_.inputDelivery().Background(true);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            owner.runtime_.SetAppBackground(false);
+            owner.runtime_.inputDelivery().Background(false);
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
@@ -333,7 +333,7 @@ void WindowSystem::Backend::PushFinger(const SDL_TouchFingerEvent& f, Uint32 typ
                                      : PointerInput::Phase::Move;
     p.position = {f.x * static_cast<float>(owner.drawableW_),
                   f.y * static_cast<float>(owner.drawableH_)};
-    owner.runtime_.input().PushPointer(p);
+    owner.runtime_.inputDelivery().Pointer(p);
     if (type == SDL_FINGERUP) owner.ReleaseFinger(slot);
 }
 
@@ -393,13 +393,12 @@ void WindowSystem::Backend::PollControllers() {
         if (std::fabs(ax) > std::fabs(rx)) rx = ax;
         if (std::fabs(ay) > std::fabs(ry)) ry = ay;
     }
-    Input& input = owner.runtime_.input();
-    input.SetLeftStick(lx, ly);
-    input.SetRightStick(rx, ry);
+    InputDelivery& input = owner.runtime_.inputDelivery();
+    input.Sticks({lx, ly}, {rx, ry});
     for (int i = 1; i < static_cast<int>(PadButton::Count); ++i) {
         if (held[i] == padHeld[i]) continue;
         padHeld[i] = held[i];
-        input.SetPadButton(static_cast<PadButton>(i), held[i]);
+        input.Button(static_cast<PadButton>(i), held[i]);
     }
 }
 
@@ -429,10 +428,12 @@ double WindowSystem::FrameDelta() {
     return std::clamp(dt, 0.0, 0.25);
 }
 
-void WindowSystem::Run(std::uint64_t maxFrames, double fixedDelta, std::function<void()> finished) {
+void WindowSystem::Run(std::uint64_t maxFrames, double fixedDelta, std::function<void()> finished,
+                       std::function<double()> nextDelta) {
     maxFrames_ = maxFrames;
     frames_ = 0;
     fixedDelta_ = fixedDelta;
+    nextDelta_ = std::move(nextDelta);
     FrameDelta();
     while (!Done()) {
         WaitWhilePaused();

@@ -299,7 +299,7 @@ void WindowSystem::Backend::UpdateCovered() {
     if (covered == owner.background_) return;
     owner.background_ = covered;
     if (covered) LetGo();
-    owner.runtime_.SetAppBackground(covered);
+    owner.runtime_.inputDelivery().Background(covered);
     owner.runtime_.SetFramesStopped(covered);
     owner.runtime_.log().Info(covered ? (hidden ? "the page is hidden: the game waits"
                                                 : "the phone is held sideways: the game waits")
@@ -313,7 +313,7 @@ EM_BOOL WindowSystem::Backend::OnKey(int type, const EmscriptenKeyboardEvent* e,
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     Input& input = b.owner.runtime_.input();
     if (!e->repeat) {
-        input.SetPhysicalKey(code, down);
+        b.owner.runtime_.inputDelivery().Key(code, down);
         b.heldKeys[code] = down;
     }
     // The browser keeps its own shortcuts; the game takes the keys it plays with, and those
@@ -332,7 +332,7 @@ void WindowSystem::Backend::PushMouse(PointerInput::Phase phase, long clientX, l
     p.phase = phase;
     p.position = {static_cast<float>(clientX - canvasLeft) * owner.pointScaleX_,
                   static_cast<float>(clientY - canvasTop) * owner.pointScaleY_};
-    owner.runtime_.input().PushPointer(p);
+    owner.runtime_.inputDelivery().Pointer(p);
 }
 
 EM_BOOL WindowSystem::Backend::OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
@@ -370,7 +370,7 @@ void WindowSystem::Backend::PushTouches(int type, const EmscriptenTouchEvent& e)
                         : PointerInput::Phase::Move;
         p.position = {static_cast<float>(t.targetX) * owner.pointScaleX_,
                       static_cast<float>(t.targetY) * owner.pointScaleY_};
-        owner.runtime_.input().PushPointer(p);
+        owner.runtime_.inputDelivery().Pointer(p);
         if (end) owner.ReleaseFinger(slot);
     }
 }
@@ -382,18 +382,18 @@ EM_BOOL WindowSystem::Backend::OnTouch(int type, const EmscriptenTouchEvent* e, 
 
 // Releases that happen while another window has the focus never reach the page.
 void WindowSystem::Backend::LetGo() {
-    Input& input = owner.runtime_.input();
+    InputDelivery& input = owner.runtime_.inputDelivery();
     for (int k = 0; k < KeyCodes::Count; ++k) {
-        if (heldKeys[k]) input.SetPhysicalKey(static_cast<KeyCode>(k), false);
+        if (heldKeys[k]) input.Key(static_cast<KeyCode>(k), false);
         heldKeys[k] = false;
     }
     if (owner.mouseDown_) {
         owner.mouseDown_ = false;
-        input.PushPointer({0, PointerInput::Phase::Up, {-1, -1}});
+        input.Pointer({0, PointerInput::Phase::Up, {-1, -1}});
     }
     for (int slot = 0; slot < kFingers; ++slot) {
         if (!owner.fingerUsed_[slot]) continue;
-        input.PushPointer({slot + 1, PointerInput::Phase::Up, {-1, -1}});
+        input.Pointer({slot + 1, PointerInput::Phase::Up, {-1, -1}});
         owner.ReleaseFinger(slot);
     }
 }
@@ -423,7 +423,7 @@ EM_BOOL WindowSystem::Backend::OnContextLost(int, const void*, void* self) {
 void WindowSystem::Backend::PollGamepads() {
     float lx = 0, ly = 0, rx = 0, ry = 0;
     bool held[static_cast<int>(PadButton::Count)] = {};
-    Input& input = owner.runtime_.input();
+    InputDelivery& input = owner.runtime_.inputDelivery();
     if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
         const int pads = std::min(emscripten_get_num_gamepads(), kGamepads);
         for (int i = 0; i < pads; ++i) {
@@ -444,12 +444,11 @@ void WindowSystem::Backend::PollGamepads() {
             if (std::fabs(ay) > std::fabs(ry)) ry = ay;
         }
     }
-    input.SetLeftStick(lx, ly);
-    input.SetRightStick(rx, ry);
+    input.Sticks({lx, ly}, {rx, ry});
     for (int k = 1; k < static_cast<int>(PadButton::Count); ++k) {
         if (held[k] == padHeld[k]) continue;
         padHeld[k] = held[k];
-        input.SetPadButton(static_cast<PadButton>(k), held[k]);
+        input.Button(static_cast<PadButton>(k), held[k]);
     }
 }
 
@@ -493,10 +492,12 @@ void WindowSystem::Backend::Frame(void* self) {
     w.Step();
 }
 
-void WindowSystem::Run(std::uint64_t maxFrames, double fixedDelta, std::function<void()> finished) {
+void WindowSystem::Run(std::uint64_t maxFrames, double fixedDelta, std::function<void()> finished,
+                       std::function<double()> nextDelta) {
     maxFrames_ = maxFrames;
     frames_ = 0;
     fixedDelta_ = fixedDelta;
+    nextDelta_ = std::move(nextDelta);
     backend_->finished = std::move(finished);
     backend_->finishedCalled = false;
     FrameDelta();

@@ -20,7 +20,10 @@ void WindowSystem::SetDrawableSize(int width, int height, float pointScaleX, flo
     pointScaleX_ = pointScaleX;
     pointScaleY_ = pointScaleY;
     renderer_->SetDrawableSize(drawableW_, drawableH_);
-    if (ui_) ui_->SetScreenSize({static_cast<float>(drawableW_), static_cast<float>(drawableH_)});
+    runtime_.inputDelivery().Screen(drawableW_, drawableH_);
+    // A replay lays the interface out at the recorded size.
+    if (ui_ && !runtime_.inputDelivery().replaying())
+        ui_->SetScreenSize({static_cast<float>(drawableW_), static_cast<float>(drawableH_)});
 }
 
 void WindowSystem::ConnectUi() {
@@ -28,7 +31,8 @@ void WindowSystem::ConnectUi() {
     uiLooked_ = true;
     ui_ = runtime_.GetSubsystem<UiSystem>();
     renderer_->SetUiDrawList(ui_ ? &ui_->drawList() : nullptr);
-    if (ui_) ui_->SetScreenSize({static_cast<float>(drawableW_), static_cast<float>(drawableH_)});
+    if (ui_ && !runtime_.inputDelivery().replaying())
+        ui_->SetScreenSize({static_cast<float>(drawableW_), static_cast<float>(drawableH_)});
 }
 
 int WindowSystem::FingerSlot(std::int64_t fingerId, bool allocate) {
@@ -51,7 +55,7 @@ bool WindowSystem::Done() const {
 
 void WindowSystem::Step() {
     double dt = FrameDelta();
-    runtime_.Tick(fixedDelta_ > 0 ? fixedDelta_ : dt);
+    runtime_.Tick(nextDelta_ ? nextDelta_() : fixedDelta_ > 0 ? fixedDelta_ : dt);
     ++frames_;
 }
 

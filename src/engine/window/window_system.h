@@ -75,10 +75,11 @@ class WindowSystem final : public Subsystem {
     bool quitRequested() const { return quit_; }
 
     // The whole main loop: frames at real time until quit, or `maxFrames` frames (0: no limit)
-    // of `fixedDelta` seconds each when it is above 0; then `finished` is called. On desktops
-    // Run returns after that; in a browser it returns at once and the frames follow.
+    // of `fixedDelta` seconds each when it is above 0, or of what `nextDelta` says (a replay's
+    // recorded deltas); then `finished` is called. On desktops Run returns after that; in a
+    // browser it returns at once and the frames follow.
     void Run(std::uint64_t maxFrames = 0, double fixedDelta = 0,
-             std::function<void()> finished = {});
+             std::function<void()> finished = {}, std::function<double()> nextDelta = {});
     // Draws the current frame again and writes it as a PNG.
     bool SaveScreenshot(const std::string& path, std::string* error);
 
@@ -121,6 +122,7 @@ class WindowSystem final : public Subsystem {
     std::uint64_t maxFrames_ = 0;
     std::uint64_t frames_ = 0;
     double fixedDelta_ = 0;
+    std::function<double()> nextDelta_;
     std::function<void()> finished_;
 };
 

@@ -41,6 +41,8 @@ inline constexpr std::string_view BestRecordPrefix = "BestRecord";
 inline constexpr std::string_view ControlScheme = "ControlScheme";
 inline constexpr std::string_view Vibration = "Vibration";
 inline constexpr std::string_view SteerHelp = "SteerHelp";
+// 1: the FREE RIDE ghost is hidden; 0 (or absent): it drives beside the car.
+inline constexpr std::string_view HideGhost = "HideGhost";
 
 // "Car" + n, "FirstRun", "Music" and "Effect" mean yes with 3; "Tutorial", "PP", "GDPR" with 1.
 inline constexpr int kYes3 = 3;

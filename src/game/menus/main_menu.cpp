@@ -8,6 +8,7 @@
 #include "game/run/score_manager.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/log.h"
@@ -231,6 +232,13 @@ void MainMenu::Denga() {
         sum += static_cast<long long>(kReportedCars) *
                (PriceAt(healthPrice, k) + PriceAt(damagePrice, k));
     engine().log().Info("garage: cars and upgrades cost " + std::to_string(sum) + " coins");
+}
+
+void MainMenu::KeepRecording() {
+    if (const auto where = engine().app().KeepRecording())
+        engine().log().Info("garage: this run's recording so far is kept in " + *where);
+    else
+        engine().log().Info("garage: this run is not being recorded");
 }
 
 void MainMenu::ShowCar(int car, bool shown) {

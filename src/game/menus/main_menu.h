@@ -57,6 +57,8 @@ class MainMenu : public Component {
     void FreeRide();
     void NewGame();
     void Denga();
+    // Keeps this run's recording so far in the data folder, and says where in the log.
+    void KeepRecording();
 
     void LoadUpgrade();
 

@@ -71,7 +71,7 @@ void DamageFeedback::Show(float dt) {
     float glow = 0;
     if (low_) {
         pulse_ += dt;
-        const float wave = 0.5f + 0.5f * std::sin(pulse_ * kPulseHz * 2 * Mathf::PI);
+        const float wave = 0.5f + 0.5f * Mathf::Sin(pulse_ * kPulseHz * 2 * Mathf::PI);
         glow = kLowEdge * wave;
         if (Transform* bar = healthBar.get()) bar->setLocalScale(Vector3::one() * (1 + 0.06f * wave));
         if (Image* fill = healthFill.get())

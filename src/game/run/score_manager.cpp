@@ -9,6 +9,7 @@
 #include "game/core/saved_keys.h"
 #include "game/menus/pause_menu.h"
 #include "game/run/death_cause.h"
+#include "game/run/ghost.h"
 #include "game/world/level_manager.h"
 #include "platform/analytics.h"
 #include "platform/animation.h"
@@ -141,6 +142,7 @@ void ScoreManager::ManageRecords() {
     // the metres, it reads as the player drove it.
     if (bestRecord) bestRecord->setText(FormatGeneral(std::round(current * 1000.0) / 1000.0));
     prefs.SetFloat(StaticParams::BestKM, current);
+    if (GhostTrail* trail = GhostTrail::Instance(engine())) trail->KeepWithRecord();
 }
 
 }  // namespace lf
