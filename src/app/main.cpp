@@ -75,7 +75,10 @@ public:
             paths_.dataDir, [this] { return runtime_ ? runtime_->time().realSeconds() : 0.0; },
             *log_);
 
-        files_ = std::make_unique<FolderFiles>(paths_.dataDir, *log_);
+        // A game that plays without saving keeps its other files (the FREE RIDE ghost) in memory.
+        if (taken) files_ = std::make_unique<MemoryFiles>();
+        else files_ = std::make_unique<FolderFiles>(paths_.dataDir, *log_);
+        taken_ = taken;
         RuntimeServices services;
         services.log = log_.get();
         services.random = random_.get();
@@ -294,7 +297,7 @@ private:
             std::fprintf(stderr, "lanefire: --record: %s\n", error.c_str());
             return 2;
         }
-        if (!options_.headless) {
+        if (!options_.headless && !taken_) {
             const auto recent = NextRecentRecording(paths_.dataDir, &error);
             if (recent.empty() || !tape_.AddFile(recent.string(), &error)) {
                 log_->Warning("this run is not recorded: " + error);
@@ -365,7 +368,8 @@ private:
         }
         bool canSwitch = false, on = false;
     } replayScreen_;
-    std::unique_ptr<FolderFiles> files_;
+    std::unique_ptr<GameFiles> files_;
+    bool taken_ = false;  // another game holds the data folder: this one writes nothing there
     std::unique_ptr<MemoryPrefs> replayPrefs_;
     std::unique_ptr<RecordingAnalytics> replayAnalytics_;
     TapeWriter tape_;  // the run's recording, when it has a file to go to

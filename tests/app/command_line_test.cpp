@@ -386,7 +386,10 @@ TEST_F(Program, AClosedStandardOutputEndsTheRunAsUsual) {
 TEST_F(Program, TheSavedDataIsThePlayersAlone) {
     const fs::path fresh = dir_ / "home" / "lanefire";
     const mode_t saved = ::umask(022);
-    const Finished f = Wait(Start({"--headless", "--frames", "5", "--data-dir", fresh.string()}));
+    // A recording holds the whole store: it is as private as the store.
+    const fs::path recording = dir_ / "run.lfrec";
+    const Finished f = Wait(Start({"--headless", "--frames", "5", "--data-dir", fresh.string(),
+                                   "--record", recording.string()}));
     ASSERT_EQ(f.status, 0) << f.err;
     auto mode = [](const fs::path& p) {
         struct stat st {};
@@ -394,6 +397,7 @@ TEST_F(Program, TheSavedDataIsThePlayersAlone) {
     };
     EXPECT_EQ(mode(dir_ / "home"), 0700u);
     EXPECT_EQ(mode(fresh), 0700u);
+    EXPECT_EQ(mode(recording), 0600u);
     const char* files[] = {"prefs.db", "analytics.jsonl", "lanefire.log", "lanefire.lock"};
     for (const char* name : files) EXPECT_EQ(mode(fresh / name), 0600u) << name;
     for (const char* name : files) ::chmod((fresh / name).c_str(), 0644);
