@@ -90,7 +90,7 @@ class Monkey {
             std::string what = Act();
             ++screens_[screen];
             history_.push_back(std::to_string(done) + " " + screen + ": " + what);
-            if (history_.size() > 12) history_.pop_front();
+            while (history_.size() > 12) history_.pop_front();
             Check(before, Now() - startedAt);
             if (rt().quitRequested()) break;  // nothing of the game asks to, yet
         }

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -62,7 +63,9 @@ UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
     canvases_.reserve(16);
     roots_.reserve(16);
     nodes_.reserve(512);
-    for (Snapshot& s : snapshots_) s.seen.reserve(128);
+    snapshots_.resize(kSnapshots);
+    for (Snapshot& s : snapshots_) s.seen.reserve(64);
+    scratch_.reserve(64);
 }
 
 UiSystem& UiSystem::Install(Runtime& runtime) {
@@ -88,8 +91,7 @@ void UiSystem::BeginFrame(float) {
 
 void UiSystem::LateFrame(float) {
     UpdateLayout();
-    if (Now() - snapshots_[static_cast<std::size_t>(newestSnapshot_)].time >= kSnapshotEvery)
-        TakeSnapshot();
+    TakeSnapshot();
     if (!runtime_.headless()) FillDrawList();
 }
 
@@ -97,17 +99,26 @@ double UiSystem::Now() const {
     return runtime_.time().realSeconds();
 }
 
-// What a press would find, as this frame is drawn, in the oldest snapshot's place.
+// What a press would find as this frame is drawn; kept, in the oldest snapshot's place, only
+// when it differs from the newest one.
 void UiSystem::TakeSnapshot() {
-    newestSnapshot_ = (newestSnapshot_ + 1) % kSnapshots;
-    Snapshot& s = snapshots_[static_cast<std::size_t>(newestSnapshot_)];
-    s.time = Now();
-    s.seen.clear();
+    scratch_.clear();
     for (const Node& n : nodes_) {
         if (!n.graphic || !n.graphic->raycastTarget) continue;
         if (!RuntimeAccess::receivesEvents(*n.graphic)) continue;
-        s.seen.push_back({Ref<GameObject>(HandlerFor(n.object)), n.pixel});
+        scratch_.push_back({Ref<GameObject>(HandlerFor(n.object)), n.pixel});
     }
+    const Snapshot& last = snapshots_[static_cast<std::size_t>(newestSnapshot_)];
+    auto alike = [](const Seen& a, const Seen& b) {
+        return a.handler.get() == b.handler.get() && a.pixel == b.pixel;
+    };
+    if (last.time >= 0 && std::equal(scratch_.begin(), scratch_.end(), last.seen.begin(),
+                                     last.seen.end(), alike))
+        return;
+    newestSnapshot_ = (newestSnapshot_ + 1) % kSnapshots;
+    Snapshot& s = snapshots_[static_cast<std::size_t>(newestSnapshot_)];
+    s.time = Now();
+    s.seen.swap(scratch_);  // the oldest one's room becomes the next scratch
 }
 
 // The handler must be the one under the pixel in every snapshot from the newest back to the

@@ -27,7 +27,7 @@
 // press for the same time after it opens. Controls that are held and dragged (the aim stick,
 // the steering arrows and halves, a slider) answer a finger at once: a thumb must steer the
 // moment a run starts or resumes, and no tap on them does what a player could regret. What was
-// drawn is kept as a few snapshots of the press targets, taken as frames are laid out.
+// drawn is kept as snapshots of the press targets, one for every frame that changed them.
 
 #include <array>
 #include <cstdint>
@@ -124,12 +124,15 @@ class UiSystem final : public Subsystem, public Ui {
         Ref<GameObject> handler;
         Rect pixel;
     };
+    // The press targets of the frames drawn from `time` until the next snapshot's: a new one is
+    // kept only when a frame's targets differ from the last one's.
     struct Snapshot {
         double time = -1;  // real seconds; -1: not taken yet
         std::vector<Seen> seen;  // back to front
     };
-    static constexpr int kSnapshots = 12;
-    static constexpr double kSnapshotEvery = 0.05;  // 12 of them reach 0.6 s back
+    // Enough for a change in every frame over kSettleSeconds at 300 frames a second (a button
+    // that pulses changes its rectangle every frame).
+    static constexpr int kSnapshots = 128;
 
     void SortCanvases();
     bool IsNested(const Canvas& canvas) const;
@@ -177,7 +180,8 @@ class UiSystem final : public Subsystem, public Ui {
     std::uint64_t layoutBurials_ = 0;  // the runtime's burials() at the last layout
     UiDrawList drawList_;
     float settle_ = kSettleSeconds;
-    std::array<Snapshot, kSnapshots> snapshots_{};
+    std::vector<Snapshot> snapshots_;  // a ring of kSnapshots
+    std::vector<Seen> scratch_;        // this frame's targets, before they are kept
     int newestSnapshot_ = 0;
     double popupOpenedAt_ = 0;
 };

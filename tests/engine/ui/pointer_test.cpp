@@ -125,10 +125,11 @@ TEST_F(PointerTest, APressCountsOnlyOnAControlThatWasThereWhenTheFingerCameDown)
         {"100 ms before", 6, false},     {"300 ms before", 18, false},
         {"half a second before", 30, true},
     };
-    // CoveredAMoment: a window over it opens and shuts again within the double-tap time.
-    enum class Change { Appears, Uncovered, MovesUnder, CoveredAMoment };
-    for (Change change :
-         {Change::Appears, Change::Uncovered, Change::MovesUnder, Change::CoveredAMoment}) {
+    // CoveredAMoment: a window over it opens and shuts again within the double-tap time;
+    // GoneAFrame: it is hidden for one frame only (browsing past a car not owned).
+    enum class Change { Appears, Uncovered, MovesUnder, CoveredAMoment, GoneAFrame };
+    for (Change change : {Change::Appears, Change::Uncovered, Change::MovesUnder,
+                          Change::CoveredAMoment, Change::GoneAFrame}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", change " + std::to_string(int(change)));
             GameObject& root = MakeRect(canvas(), "Screen", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
@@ -150,6 +151,11 @@ TEST_F(PointerTest, APressCountsOnlyOnAControlThatWasThereWhenTheFingerCameDown)
                     cover.SetActive(true);
                     Frame(6);
                     cover.SetActive(false);
+                    break;
+                case Change::GoneAFrame:
+                    control.gameObject().SetActive(false);
+                    Frame(1);
+                    control.gameObject().SetActive(true);
                     break;
             }
             ui().UpdateLayout();

@@ -337,6 +337,35 @@ TEST_F(GarageTest, AShopShutAtOnceLeavesNoTapForTheButtonBeneath) {
     EXPECT_EQ(prefs.GetInt("HealthUpgrade0"), 1);
 }
 
+// A double tap on the arrow browses past a car not owned to one owned: the upgrade rows, gone
+// for a frame between, take no tap until the player has seen them a moment (the monkey bought a
+// health step so).
+TEST_F(GarageTest, UpgradeRowsBackFromAFrameAwayTakeNoTapAtOnce) {
+    prefs.SetInt("Car2", 3);
+    EnterGarage();
+    GameObject* next = Object("Next Car");
+    ASSERT_NE(next, nullptr);
+    test::WaitUntilPressable(rt(), *next, [this] { Frames(1); });
+    const Vector2 arrow = test::CentreOf(rt(), *next);
+    for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up,
+                       PointerInput::Phase::Down}) {
+        rt().input().PushPointer({1, phase, arrow});
+        if (phase == PointerInput::Phase::Down) Frames(1);
+    }
+    rt().input().PushPointer({1, PointerInput::Phase::Up, arrow});
+    Frames(2);
+    ASSERT_EQ(Menu().carID, 2);
+    const Vector2 at = test::CentreOf(rt(), *Object("Health Upgrade Button"));
+    for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
+        rt().input().PushPointer({2, phase, at});
+        Frames(1);
+    }
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade2"), 0);
+    Frames(30);
+    Tap("Health Upgrade Button");
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade2"), 1);
+}
+
 TEST_F(GarageTest, BuyingACarTooDearShowsTheOfferAndKeepsTheLock) {
     EnterGarage();
     Tap("Previous Car");  // car 3, 3000 coins
