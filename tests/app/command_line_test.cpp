@@ -54,22 +54,25 @@ class Program : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    pid_t Start(std::vector<std::string> args) {
+    pid_t Start(std::vector<std::string> args, bool quiet = false) {
         args.insert(args.begin(), LANEFIRE_BINARY);
-        return StartCommand(std::move(args));
+        return StartCommand(std::move(args), quiet);
     }
 
-    // Any command, its first word the program's path.
-    pid_t StartCommand(std::vector<std::string> args) {
+    // Any command, its first word the program's path; quiet: its output goes nowhere (a second
+    // process running at once must not write into the files the test reads).
+    pid_t StartCommand(std::vector<std::string> args, bool quiet = false) {
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (dir_ / "out").c_str(),
+        const fs::path out = quiet ? fs::path("/dev/null") : dir_ / "out";
+        const fs::path err = quiet ? fs::path("/dev/null") : dir_ / "err";
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, (dir_ / "err").c_str(),
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = -1;
         EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
@@ -415,7 +418,7 @@ TEST_F(Program, ASecondGameOnTheSameFolderIsRefused) {
     const fs::path data = dir_ / "data";
     for (int signal : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal);
-        const pid_t first = Start({"--headless", "--data-dir", data.string()});
+        const pid_t first = Start({"--headless", "--data-dir", data.string()}, true);
         ASSERT_TRUE(WaitForText(data / "lanefire.log", "shipped data"));
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const pid_t second = Start({"--headless", "--frames", "5", "--data-dir", data.string()});
