@@ -8,7 +8,7 @@ DIR is the built page (default build-web/page). The page is served on 127.0.0.1 
 scripts/web_server.py (what scripts/web --serve runs) and Chromium is driven over its DevTools
 pipe (no extra packages). The checks, by the names --only takes:
 
-  autoplay  ?autoplay&seed=7&frames=N&level=2 reaches that level; the run's summary, read from
+  autoplay  ?autoplay&seed=7&frames=N&level=1 reaches that level; the run's summary, read from
             the page, has every value of the desktop build's summary (what the run cost aside); the
             screenshot is the game (road, car and interface), not a blank canvas; the demo
             stores nothing.
@@ -55,7 +55,8 @@ import zlib
 
 SIZE = (540, 960)
 SEED = 7
-LEVEL = 2  # chosen in the first visit's query (0-based; the summary counts from 1)
+LEVEL = 1  # chosen in the first visit's query (0-based; the summary counts from 1): a city
+           # level, whose grey asphalt the picture check looks for
 # What every summary at the level has, when there is no desktop build to compare with.
 REQUIRED_KEYS = {'frames', 'game_seconds', 'real_seconds', 'scene', 'level', 'distance', 'kills',
                  'coins', 'outcome'}

@@ -32,6 +32,7 @@ constexpr float kAlongside = 3.0f;      // a lane it crosses needs this much fre
 constexpr std::uint32_t kVehicleMask = 1u << 9;  // traffic, buses, bandits and bosses
 constexpr float kMaxSteer = 0.7f;       // share of full lock the bot uses
 constexpr float kMaxHeading = 0.45f;    // sine of the yaw beyond which it stops steering
+constexpr float kMinUpright = 0.97f;    // the car's up axis lower than this: tipped (14 degrees)
 constexpr float kMinTarget = 6.0f;      // targets nearer than this are left to the rams
 constexpr float kThreat = 40.0f;        // a vehicle in the car's path this near is shot first
 constexpr float kPathHalfWidth = 2.2f;  // half the width of road the car sweeps
@@ -154,9 +155,10 @@ void Autoplay::DriveLevel() {
     // Steer towards the lane, damped by the sideways speed so the car settles on it.
     float steer = std::clamp(0.3f * dx - 0.15f * sideways, -kMaxSteer, kMaxSteer);
     if (std::fabs(dx) < 0.4f && std::fabs(sideways) < 1.0f) steer = 0;
-    // Turned far off the road's direction (after a crash): let go, so the car straightens
-    // itself, rather than pinning it against a wall.
-    if (std::fabs(car->forward().x) > kMaxHeading) steer = 0;
+    // Turned far off the road's direction (after a crash), or tipped onto its tail or side:
+    // let go, so the car straightens and levels itself, rather than pinning it against a wall
+    // or crawling along on its rear bumper for the rest of the run.
+    if (std::fabs(car->forward().x) > kMaxHeading || car->up().y < kMinUpright) steer = 0;
     Steer(steer);
     Aim(*manager, *car);
 }

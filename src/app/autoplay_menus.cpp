@@ -68,11 +68,14 @@ void Autoplay::PlayGarage() {
     TapWhenShown("Play");
 }
 
-// The next car (the first one not owned) as soon as the balance covers it; until then the
-// cheaper upgrade step of the car in use, as long as half the next car's price stays saved.
+// The next car (the first one not owned) as soon as the balance covers it, confirming the
+// purchase; until then the cheaper upgrade step of the car in use, as long as half the next
+// car's price stays saved.
 bool Autoplay::Shop() {
     MainMenu* menu = runtime_.FindObjectOfType<MainMenu>();
     if (!menu || fingerDown_ || tapCooldown_ > 0 || sceneFrames_ < kLookFrames) return false;
+    // A car purchase asks for a confirmation: the bot only asks for cars it means to buy.
+    if (ShownObject("Car Confirmation")) return TapWhenShown("Car Confirmation/Card/Confirm Car");
     Prefs& prefs = runtime_.prefs();
     auto owned = [&prefs](int car) { return prefs.GetInt(CarKey(car)) == SavedKeys::kYes3; };
     const int balance = prefs.GetInt(StaticParams::TotalCoins);

@@ -1,8 +1,9 @@
 // The garage: a studio with the player cars on a turntable under the sun and a soft shadow, and
 // the interface of MainMenu around it, laid out for a phone held upright. From the top: the
 // settings button and the balance with the shop's "+", the level, the car's name; the arrows
-// either side of the car; then the car's lock, price and buy button or its two upgrade rows, the
-// play button and the links strip.
+// either side of the car; the car's stats (speed, handling, health and gun damage with the
+// upgrades owned); then the car's lock, price and buy button or its two upgrade rows, the play
+// button and the links strip.
 #include "content/garage_scene.h"
 
 #include <algorithm>
@@ -21,12 +22,18 @@
 #include "content/music_player.h"
 #include "content/names.h"
 #include "content/settings_screen.h"
+#include "content/vehicle_templates.h"
+#include "game/core/bandit_params.h"
 #include "game/core/garage_values.h"
+#include "game/core/saved_keys.h"
 #include "game/menus/coin_store.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/price_button_look.h"
 #include "game/menus/save_notice.h"
+#include "game/menus/video_offer.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/resources.h"
 #include "platform/time.h"
@@ -95,21 +102,56 @@ class StudioCamera final : public Component {
     static float HalfSlope(float degrees) { return Mathf::Tan(degrees * 0.5f * Mathf::Deg2Rad); }
 };
 
-// Greys an upgrade button out once its label says every step is bought.
-class StepButtonLook final : public Component {
+// The shown car's stats as bars: speed and handling from how the car drives, health and gun
+// damage as a run would start with the upgrades owned (a car not owned shows what it brings).
+// The bars of health and damage are shares of the strongest car with every step bought, so a
+// car's place among the others reads at a glance.
+class CarStats final : public Component {
   public:
-    Ref<Text> label;
-    Color normal;
+    Ref<MainMenu> menu;
+    Ref<Slider> speed, handling, health, damage;
+    Ref<Text> healthValue, damageValue;
 
     void LateUpdate() override {
-        const bool done = label && label->text == "Completed";
-        if (done == done_) return;
-        done_ = done;
-        if (Image* face = GetComponent<Image>()) face->color = done ? menu::kGrey : normal;
+        MainMenu* m = menu.get();
+        const BanditParams* params = BanditParams::Instante(engine());
+        if (!m || !params) return;
+        const GarageValues* garage = GarageValues::Instance(engine());
+        Prefs& prefs = engine().prefs();
+        const bool owned = prefs.GetInt(CarKey(m->carID), 0) == SavedKeys::kYes3;
+        const int healthStep = owned ? prefs.GetInt(HealthUpgradeKey(m->carID), 0) : 0;
+        const int damageStep = owned ? prefs.GetInt(DamageUpgradeKey(m->carID), 0) : 0;
+        if (m->carID == car_ && healthStep == healthStep_ && damageStep == damageStep_) return;
+        car_ = m->carID;
+        healthStep_ = healthStep;
+        damageStep_ = damageStep;
+        const Handling& h = PlayerHandling(car_);
+        Set(speed, h.cruise / kTopCruise);
+        Set(handling, h.maxSteer * h.grip / kTopHandling);
+        const int lastCar = static_cast<int>(kPlayerCars.size()) - 1;
+        const int hp = CarHealth(*params, garage, car_, healthStep);
+        const int dmg = CarDamage(*params, garage, car_, damageStep);
+        const int topHp =
+            CarHealth(*params, garage, lastCar, static_cast<int>(m->healthPrice.size()));
+        const int topDmg =
+            CarDamage(*params, garage, lastCar, static_cast<int>(m->damagePrice.size()));
+        Set(health, topHp > 0 ? float(hp) / float(topHp) : 0);
+        Set(damage, topDmg > 0 ? float(dmg) / float(topDmg) : 0);
+        if (Text* t = healthValue.get()) t->setText(std::to_string(std::max(hp, 0)));
+        if (Text* t = damageValue.get()) t->setText(std::to_string(std::max(dmg, 0)));
     }
 
+    // Full bars: a little beyond the quickest and the most agile car.
+    static constexpr float kTopCruise = 34;
+    static constexpr float kTopHandling = 12.5f;
+
   private:
-    bool done_ = false;
+    static void Set(const Ref<Slider>& bar, float share) {
+        if (Slider* s = bar.get()) s->setNormalizedValue(std::clamp(share, 0.04f, 1.0f));
+    }
+    int car_ = -1;
+    int healthStep_ = -1;
+    int damageStep_ = -1;
 };
 
 // "Car_Sprinter" -> "SPRINTER".
@@ -267,6 +309,9 @@ GameObject& BuildLockGroup(Engine& e, Transform& canvas, MainMenu& menu) {
 
     Button& buy = MenuButton(e, group.transform(), "Buy Car", "BUY", kYellow, {0, 0}, {370, 20},
                              {440, 160}, 76);
+    auto& look = buy.gameObject().AddComponent<PriceButtonLook>();
+    look.normal = kYellow;
+    menu.buyLook = look;
     Ref<MainMenu> m(menu);
     buy.onClick.AddListener([m] {
         if (MainMenu* mm = m.get()) mm->BuyCar();
@@ -278,7 +323,8 @@ GameObject& BuildLockGroup(Engine& e, Transform& canvas, MainMenu& menu) {
 // with the next step's price. The row hangs from its slider, so hiding the slider hides it all.
 Slider& BuildUpgradeRow(Engine& e, Transform& canvas, std::string_view name,
                         std::string_view title, Color color, float y, int steps,
-                        Ref<Text>& priceText, void (MainMenu::*buy)(), MainMenu& menu) {
+                        Ref<Text>& priceText, Ref<PriceButtonLook>& look,
+                        void (MainMenu::*buy)(), MainMenu& menu) {
     constexpr float kTrackWidth = 540;
     constexpr float kGap = 40;
     constexpr float kButtonWidth = 400;
@@ -302,9 +348,10 @@ Slider& BuildUpgradeRow(Engine& e, Transform& canvas, std::string_view name,
                                 {kGap, 30}, {kButtonWidth, 150}, 58);
     button.GetComponent<RectTransform>()->pivot = {0, 0.5f};
     priceText = ButtonLabel(button);
-    auto& look = button.gameObject().AddComponent<StepButtonLook>();
-    look.label = priceText;
-    look.normal = kYellow;
+    auto& l = button.gameObject().AddComponent<PriceButtonLook>();
+    l.normal = kYellow;
+    l.done = kGrey;
+    look = l;
     Ref<MainMenu> m(menu);
     button.onClick.AddListener([m, buy] {
         if (MainMenu* mm = m.get()) (mm->*buy)();
@@ -346,15 +393,35 @@ GameObject& BuildLoading(Engine& e, Transform& canvas) {
     return panel;
 }
 
+// Offers a rewarded video for free coins beside the coin shop, while a video is ready.
 GameObject& BuildOfferWindow(Engine& e, Transform& canvas, const Ref<GameObject>& shop) {
     Transform* card = nullptr;
-    GameObject& window = MenuWindow(e, canvas, "Offer Window", {920, 760}, &card);
+    GameObject& window = MenuWindow(e, canvas, "Offer Window", {920, 940}, &card);
     CardTitle(e, *card, "NOT ENOUGH COINS").fontSize = 70;
     CoinBadge(e, *card, {0.5f, 1}, {0, -200}, 150);
-    GameObject& body = Pinned(e, *card, "Body", {0.5f, 1}, {0, -380}, {780, 120});
-    Text& t = Label(body, "Top up your balance in the coin shop.", 46, kMuted);
+    GameObject& body = Pinned(e, *card, "Body", {0.5f, 1}, {0, -370}, {800, 130});
+    Text& t = Label(body, "", 44, kMuted);
     t.wrap = true;
     t.outlineWidth = 0;
+    auto& offer = window.AddComponent<VideoOffer>();
+    offer.body = t;
+    offer.withVideo = "Watch a video for 1000 free coins, or top up in the coin shop.";
+    offer.withoutVideo = "Top up your balance in the coin shop.";
+    t.text.reserve(offer.withVideo.size());
+    offer.card = card->gameObject().GetComponent<RectTransform>();
+    offer.cardHeightWithVideo = 940;
+    offer.cardHeightWithout = 760;
+    Button& video = MenuButton(e, *card, "Offer Video", "FREE 1000 COINS", kYellow, {0.5f, 0},
+                               {0, 240}, {800, 150}, 52);
+    GameObject& mark = Pinned(e, video.transform(), "Video Mark", {0, 0.5f}, {60, 7}, {50, 56});
+    Image& play = Fill(mark, Color::white());
+    play.shape = ImageShape::ArrowRight;
+    play.raycastTarget = false;
+    offer.videoButton = video.gameObject();
+    Ref<VideoOffer> o(offer);
+    video.onClick.AddListener([o] {
+        if (VideoOffer* v = o.get()) v->WatchVideo();
+    });
     Button& later = MenuButton(e, *card, "Close Offer", "NOT NOW", kGrey, {0, 0}, {60, 60},
                                {360, 150}, 52);
     Button& open = MenuButton(e, *card, "Offer Shop", "COIN SHOP", kGreen, {1, 0}, {-60, 60},
@@ -364,6 +431,74 @@ GameObject& BuildOfferWindow(Engine& e, Transform& canvas, const Ref<GameObject>
     HideOnClick(open, self);
     ShowOnClick(open, shop);
     return window;
+}
+
+// Buying a car asks first: its name and price, then CANCEL or BUY.
+GameObject& BuildCarConfirmation(Engine& e, Transform& canvas, MainMenu& menu) {
+    Transform* card = nullptr;
+    GameObject& window = MenuWindow(e, canvas, "Car Confirmation", {880, 760}, &card);
+    Text& name = CardTitle(e, *card, "", 70);
+    name.text.reserve(32);
+    menu.confirmCarName = name;
+    GameObject& question = Pinned(e, *card, "Question", {0.5f, 1}, {0, -190}, {800, 70});
+    Text& q = Label(question, "Buy this car for", 44, kMuted);
+    q.outlineWidth = 0;
+    CoinBadge(e, *card, {0.5f, 1}, {-230, -290}, 100);
+    GameObject& price = Pinned(e, *card, "Price", {0.5f, 1}, {90, -290}, {500, 110});
+    Text& p = Label(price, "", 72, kYellow);
+    p.alignment = TextAnchor::MiddleLeft;
+    p.text.reserve(24);
+    menu.confirmCarPrice = p;
+    GameObject& note = Pinned(e, *card, "Note", {0.5f, 1}, {0, -420}, {800, 60});
+    Text& n = Label(note, "The car is yours to drive and upgrade.", 36, kMuted);
+    n.outlineWidth = 0;
+    Button& cancel = MenuButton(e, *card, "Cancel Car", "CANCEL", kGrey, {0, 0}, {60, 60},
+                                {360, 150});
+    Button& confirm = MenuButton(e, *card, "Confirm Car", "BUY", kGreen, {1, 0}, {-60, 60},
+                                 {380, 150});
+    Ref<MainMenu> m(menu);
+    cancel.onClick.AddListener([m] {
+        if (MainMenu* mm = m.get()) mm->CancelBuyCar();
+    });
+    confirm.onClick.AddListener([m] {
+        if (MainMenu* mm = m.get()) mm->ConfirmBuyCar();
+    });
+    menu.carConfirmation = window;
+    return window;
+}
+
+// One stat: its name, a bar and, for health and damage, the number.
+Slider& StatRow(Engine& e, Transform& panel, std::string_view name, std::string_view caption,
+                Color color, Vector2 anchor, Ref<Text>* value) {
+    constexpr float kWidth = 440;
+    GameObject& cell = Pinned(e, panel, name, anchor, {0, 0}, {kWidth, 66});
+    cell.GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
+    GameObject& label = Pinned(e, cell.transform(), "Label", {0, 1}, {0, 0}, {kWidth, 40});
+    Text& l = Label(label, caption, 32, kMuted);
+    l.alignment = TextAnchor::MiddleLeft;
+    l.outlineWidth = 0;
+    if (value) {
+        GameObject& number = Pinned(e, cell.transform(), "Value", {1, 1}, {0, 0}, {200, 40});
+        Text& v = Label(number, "0", 34, Color::white());
+        v.alignment = TextAnchor::MiddleRight;
+        *value = v;
+    }
+    Slider& bar = MenuSlider(e, cell.transform(), "Bar", {0.5f, 0}, {0, 0}, {kWidth, 18}, color,
+                             false);
+    return bar;
+}
+
+void BuildCarStats(Engine& e, Transform& root, MainMenu& menu) {
+    GameObject& panel = Pinned(e, root, "Car Stats", {0.5f, 0}, {0, 862}, {1030, 170});
+    Fill(panel, {0.04f, 0.05f, 0.08f, 0.55f}, 36).raycastTarget = false;
+    auto& stats = panel.AddComponent<CarStats>();
+    stats.menu = menu;
+    Transform& p = panel.transform();
+    stats.speed = StatRow(e, p, "Speed", "SPEED", kBlue, {0.26f, 0.72f}, nullptr);
+    stats.handling = StatRow(e, p, "Handling", "HANDLING", kYellow, {0.74f, 0.72f}, nullptr);
+    stats.health = StatRow(e, p, "Health", "HEALTH", kGreen, {0.26f, 0.28f}, &stats.healthValue);
+    stats.damage = StatRow(e, p, "Damage", "GUN DAMAGE", kRed, {0.74f, 0.28f},
+                           &stats.damageValue);
 }
 
 // One pack of the coin shop: its coins and name, and the button with its price.
@@ -510,6 +645,7 @@ void BuildCarName(Engine& e, Transform& canvas, MainMenu& menu) {
     name.menu = menu;
     name.text = t;
     for (std::string_view car : kPlayerCars) name.names.push_back(DisplayName(car));
+    menu.carNames = name.names;
 }
 
 }  // namespace
@@ -519,7 +655,7 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
     GameObject& root = Stretched(e, canvas, "Garage");
     // Between the car's name at the top and the controls' tray at the bottom.
     GameObject& stage = Stretched(e, root.transform(), "Car Stage");
-    stage.GetComponent<RectTransform>()->Stretch(0, 865, 0, 410);
+    stage.GetComponent<RectTransform>()->Stretch(0, 1040, 0, 410);
     SetUpStudio(e, *stage.GetComponent<RectTransform>());
     std::vector<Ref<GameObject>> cars;
     BuildTurntable(e, cars);
@@ -543,12 +679,13 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
     menu.lockIcon = BuildLockGroup(e, root.transform(), menu);
     menu.healthProgress = BuildUpgradeRow(
         e, root.transform(), "Health Upgrade", "HEALTH", kGreen, 650,
-        static_cast<int>(menu.healthPrice.size()), menu.healthPriceText, &MainMenu::UpgradeHealth,
-        menu);
+        static_cast<int>(menu.healthPrice.size()), menu.healthPriceText, menu.healthLook,
+        &MainMenu::UpgradeHealth, menu);
     menu.damageProgress = BuildUpgradeRow(
         e, root.transform(), "Damage Upgrade", "GUN DAMAGE", kRed, 440,
-        static_cast<int>(menu.damagePrice.size()), menu.damagePriceText, &MainMenu::UpgradeDamage,
-        menu);
+        static_cast<int>(menu.damagePrice.size()), menu.damagePriceText, menu.damageLook,
+        &MainMenu::UpgradeDamage, menu);
+    BuildCarStats(e, root.transform(), menu);
 
     Button& play = MenuButton(e, root.transform(), "Play", "PLAY", kGreen, {0.5f, 0}, {0, 191},
                               {640, 180}, 100);
@@ -572,6 +709,7 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
     GameObject& offer = BuildOfferWindow(e, canvas, shop);
     menu.shopOfferWindow = offer;
     GameObject& confirmation = BuildConfirmation(e, canvas, *shop.GetComponent<CoinStore>());
+    GameObject& carConfirmation = BuildCarConfirmation(e, canvas, menu);
     GameObject& settings = BuildSettingsScreen(e, canvas);
     ShowOnClick(settingsButton, settings);
     // Back shuts the topmost window the way its own button does; it does nothing more here.
@@ -579,6 +717,7 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
     back.Add(shop, "Card/Close Shop");
     back.Add(offer, "Card/Close Offer");
     back.Add(confirmation, "Card/Cancel Purchase");
+    back.Add(carConfirmation, "Card/Cancel Car");
     back.Add(settings, "Card/Close Settings");
     AddBindingsToBackKey(back, settings);
     if (options.developer) {

@@ -5,9 +5,9 @@
 
 #include "content/button_effects.h"
 #include "content/interface_parts.h"
-#include "game/ads/ads_run_at_start.h"
 #include "game/menus/music_duck.h"
 #include "game/menus/pause_menu.h"
+#include "game/run/coin_flight.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -27,6 +27,9 @@ constexpr Color kSteel{0.30f, 0.40f, 0.58f, 1};
 constexpr Color kGold{1.0f, 0.78f, 0.2f, 1};
 constexpr Color kWinTitle{0.45f, 0.95f, 0.55f, 1};
 constexpr Color kLossTitle{1.0f, 0.36f, 0.3f, 1};
+constexpr Color kSoft{0.85f, 0.88f, 0.95f, 1};
+constexpr Color kViolet{0.55f, 0.32f, 0.92f, 1};
+constexpr int kFlyingCoins = 8;
 
 // A full-screen dimmer that swallows presses, with a centred card on it.
 GameObject& Card(Engine& e, Transform& holder, std::string_view name, Vector2 size, float y,
@@ -51,20 +54,90 @@ Text& Title(Engine& e, Transform& card, std::string_view text, Color color) {
     return Label(t, text, 96, color);
 }
 
-// "COINS" and the balance under the title, `y` lower down; returns the balance text.
-Text& CoinRow(Engine& e, Transform& card, float y = 0) {
-    GameObject& caption = Pinned(e, card, "Coins Caption", {0.5f, 1}, {0, -210 - y}, {700, 60});
-    Label(caption, "TOTAL COINS", 44, {0.85f, 0.88f, 0.95f, 1});
-    GameObject& icon = Pinned(e, card, "Coin Icon", {0.5f, 1}, {-120, -290 - y}, {80, 80});
+// A gold coin, `size` across, pinned at the card's top like the figures.
+Image& Coin(Engine& e, Transform& card, std::string_view name, Vector2 pos, float size) {
+    GameObject& icon = Pinned(e, card, name, {0.5f, 1}, pos, {size, size});
     Image& coin = Fill(icon, kGold);
     coin.shape = ImageShape::Circle;
     coin.outlineColor = {0.7f, 0.45f, 0.05f, 1};
-    coin.outlineWidth = 6;
+    coin.outlineWidth = size * 0.075f;
     coin.raycastTarget = false;
-    GameObject& amount = Pinned(e, card, "Coins", {0.5f, 1}, {150, -280 - y}, {420, 100});
-    Text& text = Label(amount, "0", 84, kGold);
+    return coin;
+}
+
+// The run's figures, one row each: what it is on the left, how much on the right.
+constexpr float kRowsTop = -290;
+constexpr float kRowHeight = 88;
+constexpr float kRowWidth = 760;
+
+Text& FigureRow(Engine& e, Transform& card, int row, std::string_view name,
+                std::string_view caption, Color valueColor) {
+    const float y = kRowsTop - kRowHeight * static_cast<float>(row);
+    GameObject& left = Pinned(e, card, std::string(name) + " Caption", {0.5f, 1}, {0, y},
+                              {kRowWidth, kRowHeight});
+    Text& c = Label(left, caption, 44, kSoft);
+    c.alignment = TextAnchor::MiddleLeft;
+    c.outlineWidth = 0;
+    GameObject& right = Pinned(e, card, name, {0.5f, 1}, {0, y}, {kRowWidth, kRowHeight});
+    Text& value = Label(right, "0", 54, valueColor);
+    value.alignment = TextAnchor::MiddleRight;
+    value.text.reserve(24);  // the figures are set in play: room up front
+    return value;
+}
+
+// The figures, the balance under them and the coins that fly from one to the other.
+void AddFigures(Engine& e, Transform& card, GameObject& panel, ScoreManager::RunFigures& figures,
+                Ref<Text>& balance) {
+    Text& coins = FigureRow(e, card, 0, "Run Coins", "COINS EARNED", kGold);
+    figures.coins = coins;
+    figures.bandits = FigureRow(e, card, 1, "Bandits", "BANDITS DESTROYED", Color::white());
+    figures.distance = FigureRow(e, card, 2, "Distance", "DISTANCE", Color::white());
+    figures.time = FigureRow(e, card, 3, "Time", "TIME", Color::white());
+
+    const float rule = kRowsTop - kRowHeight * 3.5f - 24;
+    GameObject& line = Pinned(e, card, "Rule", {0.5f, 1}, {0, rule}, {kRowWidth, 4});
+    Fill(line, kCardEdge).raycastTarget = false;
+    GameObject& caption = Pinned(e, card, "Coins Caption", {0.5f, 1}, {0, rule - 30},
+                                 {700, 60});
+    Label(caption, "TOTAL COINS", 44, kSoft);
+    Image& icon = Coin(e, card, "Coin Icon", {-150, rule - 110}, 86);
+    GameObject& amount = Pinned(e, card, "Coins", {0.5f, 1}, {130, rule - 100}, {420, 106});
+    Text& text = Label(amount, "0", 88, kGold);
     text.alignment = TextAnchor::MiddleLeft;
-    return text;
+    balance = text;
+
+    auto& flight = panel.AddComponent<CoinFlight>();
+    flight.from = coins.GetComponent<RectTransform>();
+    flight.to = icon.GetComponent<RectTransform>();
+    flight.balance = text;
+    for (int i = 0; i < kFlyingCoins; ++i) {
+        Image& c = Coin(e, card, "Flying Coin", {0, 0}, 60);
+        c.gameObject().SetActive(false);
+        flight.coins.emplace_back(c.GetComponent<RectTransform>());
+    }
+    auto& chink = amount.AddComponent<AudioSource>();  // the panel has its sting
+    chink.clip = e.resources().Load<AudioClip>("coin");
+    chink.setVolume(0.5f);
+    flight.landing = chink;
+    figures.flight = flight;
+}
+
+// "x2 COINS" for a rewarded video: a play mark and the words, above the two ways on. Hidden
+// until the score manager finds the offer stands.
+GameObject& AddDoubleCoins(Engine& e, Transform& card) {
+    Button& b = AddTextButton(e, card, "Double Coins", "x2 COINS", kViolet, {0.5f, 0},
+                              {0, 255}, {600, 140});
+    GameObject& mark = Pinned(e, b.transform(), "Video Mark", {0, 0.5f}, {70, 7}, {54, 60});
+    Image& play = Fill(mark, Color::white());
+    play.shape = ImageShape::ArrowRight;
+    play.raycastTarget = false;
+    Engine* engine = &e;
+    b.onClick.AddListener([engine] {
+        if (auto* score = engine->FindObjectOfType<ScoreManager>()) score->DoubleCoins();
+    });
+    AddPulse(e, b.transform(), 45);
+    b.gameObject().SetActive(false);
+    return b.gameObject();
 }
 
 void Bind(Button& button, PauseMenu& menu, void (PauseMenu::*action)()) {
@@ -93,8 +166,8 @@ void AddPause(Engine& e, Transform& holder, PauseMenu& menu, LevelPanels& out) {
 
 // What wrecked the car, under the loss panel's title; the score manager fills it in.
 Text& CauseLine(Engine& e, Transform& card) {
-    GameObject& line = Pinned(e, card, "Cause", {0.5f, 1}, {0, -180}, {780, 80});
-    Text& text = Label(line, "", 50, {1.0f, 0.82f, 0.78f, 1});
+    GameObject& line = Pinned(e, card, "Cause", {0.5f, 1}, {0, -185}, {820, 80});
+    Text& text = Label(line, "", 46, {1.0f, 0.82f, 0.78f, 1});
     text.text.reserve(64);  // filled in at the end of a run: no allocation then
     return text;
 }
@@ -108,24 +181,24 @@ void Sting(GameObject& panel, std::string_view clip) {
     panel.AddComponent<MusicDuck>();
 }
 
-// The end panels: a title, on a loss what wrecked the car, the coin balance and the two ways on.
-GameObject& AddEnd(Engine& e, Transform& holder, PauseMenu& menu, bool win, Ref<Text>& coins,
-                   Ref<Text>* cause) {
-    constexpr float kCauseRoom = 80;
+// The end panels: a title, the run's figures (and on a loss its cause), the coin balance, on
+// a win the offer to double the run's coins, and the two ways on.
+GameObject& AddEnd(Engine& e, Transform& holder, PauseMenu& menu, bool win, LevelPanels& out) {
     Transform* card = nullptr;
     GameObject& panel = Card(e, holder, win ? "Win Panel" : "Lose Panel",
-                             {860, win ? 760 : 760 + kCauseRoom}, -60, card);
+                             {900, win ? 1290.0f : 1140.0f}, win ? -70.0f : -20.0f, card);
     Title(e, *card, win ? "LEVEL CLEARED" : "WRECKED", win ? kWinTitle : kLossTitle);
-    if (cause) *cause = &CauseLine(e, *card);
-    coins = &CoinRow(e, *card, cause ? kCauseRoom : 0);
+    if (!win) out.loseCause = CauseLine(e, *card);
+    AddFigures(e, *card, panel, win ? out.winFigures : out.loseFigures,
+               win ? out.winCoins : out.loseCoins);
     Sting(panel, win ? "win_sting" : "loss_sting");
-    // After a win the stored level has moved on, so the level scene plays the next one.
+    if (win) out.doubleCoins = AddDoubleCoins(e, *card);
+    // After a win the stored level has moved on, so the level scene plays the next one. An
+    // interstitial that is due shows on the way out, never before the panel.
     Button& onward = AddTextButton(e, *card, "Retry", win ? "NEXT" : "RETRY",
                                    win ? kGreen : kOrange, {0.5f, 0}, {-200, 70}, {330, 150});
     Bind(onward, menu, &PauseMenu::Retry);
     if (win) AddPulse(e, onward.transform(), 50);
-    // A lost run is where the game asks for an interstitial of its own accord.
-    if (!win) panel.AddComponent<AdsRunAtStart>().loc = Location::Death;
     Bind(AddTextButton(e, *card, "Exit", "GARAGE", kSteel, {0.5f, 0}, {200, 70}, {330, 150}), menu,
          &PauseMenu::Exit);
     return panel;
@@ -133,7 +206,7 @@ GameObject& AddEnd(Engine& e, Transform& holder, PauseMenu& menu, bool win, Ref<
 
 // The FREE RIDE record, above the end panel that shows with it, over the run's own distance.
 void AddBest(Engine& e, Transform& holder, LevelPanels& out) {
-    GameObject& best = Pinned(e, holder, "Best Panel", {0.5f, 0.5f}, {0, 560}, {760, 250});
+    GameObject& best = Pinned(e, holder, "Best Panel", {0.5f, 0.5f}, {0, 720}, {760, 250});
     Image& face = Fill(best, kCard, 40);
     face.outlineColor = kGold;
     face.outlineWidth = 5;
@@ -175,8 +248,8 @@ Button& AddTextButton(Engine& e, Transform& parent, std::string_view name, std::
 LevelPanels BuildLevelPanels(Engine& e, Transform& holder, PauseMenu& menu) {
     LevelPanels out;
     AddPause(e, holder, menu, out);
-    out.win = AddEnd(e, holder, menu, true, out.winCoins, nullptr);
-    out.lose = AddEnd(e, holder, menu, false, out.loseCoins, &out.loseCause);
+    out.win = AddEnd(e, holder, menu, true, out);
+    out.lose = AddEnd(e, holder, menu, false, out);
     AddBest(e, holder, out);
     AddLoading(e, holder, out);
     return out;

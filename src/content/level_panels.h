@@ -1,11 +1,13 @@
 #pragma once
 // The level's panels over the run: pause (resume, retry, exit, and room for a settings button),
-// win and loss with the coin balance (and, on a loss, what wrecked the car), each with its
-// sting while the music ducks under it, the FREE RIDE record and the loading screen. Their buttons
-// call the scene's PauseMenu.
+// win and loss with the run's figures and the coin balance (on a loss what wrecked the car, on a
+// win the offer to double the run's coins), each with its sting while the music ducks under it,
+// the FREE RIDE record and the loading screen. Their buttons call the scene's PauseMenu; the
+// offer calls its ScoreManager.
 
 #include <string_view>
 
+#include "game/run/score_manager.h"
 #include "platform/math.h"
 #include "platform/object.h"
 
@@ -24,8 +26,11 @@ struct LevelPanels {
     Ref<Transform> pauseButtons;  // the pause panel's button column (a settings button joins it)
     Ref<GameObject> win;
     Ref<Text> winCoins;
+    ScoreManager::RunFigures winFigures;
+    Ref<GameObject> doubleCoins;
     Ref<GameObject> lose;
     Ref<Text> loseCoins;
+    ScoreManager::RunFigures loseFigures;
     Ref<Text> loseCause;  // what wrecked the car
     Ref<GameObject> best;
     Ref<Text> bestRecord;

@@ -14,6 +14,7 @@
 #include "content/names.h"
 #include "content/road_layout.h"
 #include "content/road_templates.h"
+#include "game/ads/ads_play_clock.h"
 #include "game/combat/fire_target.h"
 #include "game/run/ghost.h"
 #include "game/run/score_manager.h"
@@ -174,10 +175,15 @@ void AddScoreManager(Engine& e, const LevelInterface& ui) {
     score.totalScoreLose = ui.panels.loseCoins;
     score.winPanel = ui.panels.win;
     score.losePanel = ui.panels.lose;
+    score.winFigures = ui.panels.winFigures;
+    score.loseFigures = ui.panels.loseFigures;
+    score.doubleCoinsButton = ui.panels.doubleCoins;
     score.bestPanel = ui.panels.best;
     score.bestRecord = ui.panels.bestRecord;
     score.avoid = ui.hint;
     score.deathCause = ui.panels.loseCause;
+    // Play in this scene is what spaces the interstitials.
+    score.gameObject().AddComponent<AdsPlayClock>();
 }
 
 }  // namespace

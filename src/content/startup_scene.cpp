@@ -136,6 +136,7 @@ AdsManager& AddAdsManager(Engine& e, const StartupOptions& options) {
     ads.vendorDefaultZone = kVendorInterstitialZone;
     ads.vendorZoneV4VC = kVendorRewardedZone;
     ads.delayBetweenAds = kDelayBetweenAds;
+    ads.levelsWonBeforeInterstitials = kLevelsWonBeforeInterstitials;
     return ads;
 }
 

@@ -16,7 +16,9 @@ struct StartupOptions {
 
 void BuildStartupScene(Engine& engine, const StartupOptions& options);
 
-// Game seconds from one interstitial to the next (the first may come after half of it).
-inline constexpr float kDelayBetweenAds = 60;
+// Seconds of play in a level from one interstitial to the next (the first may come after half
+// of it), and the levels a new player wins before the first: the game first, then its ads.
+inline constexpr float kDelayBetweenAds = 180;
+inline constexpr int kLevelsWonBeforeInterstitials = 2;
 
 }  // namespace lf::content

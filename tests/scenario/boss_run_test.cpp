@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bot_run.h"
+#include "game/run/coin_flight.h"
 #include "game/run/score_manager.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -62,6 +63,10 @@ TEST(BossRun, TheBotBeatsTheFirstLevelsBossAndTheStoreAgrees) {
     EXPECT_EQ(total, score->currentCoins);
     EXPECT_EQ(total, stats.Number("coins"));
     EXPECT_GE(total, 150);
+    // The panel's figures are the run's; its coins fly into the balance (here they land at once).
+    EXPECT_EQ(score->winFigures.coins->text, "+" + std::to_string(total));
+    EXPECT_EQ(score->winFigures.bandits->text, std::to_string(int(stats.Number("kills"))));
+    score->winFigures.flight->Finish();
     EXPECT_EQ(score->totalScoreWin->text, std::to_string(total));
     EXPECT_THAT(run.ErrorLines(), ::testing::IsEmpty());
 }

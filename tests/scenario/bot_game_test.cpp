@@ -1,6 +1,7 @@
 // The bot around the runs, headless with the shipped game: it answers the privacy question as
-// told, watches a rewarded video in the garage, spends its coins on the next car or on
-// upgrades, plays, comes back from the end of a run and plays again; it closes interstitials.
+// told, watches a rewarded video in the garage, spends its coins on the next car (confirming the
+// purchase) or on upgrades, plays, comes back from the end of a run and plays again; it closes
+// interstitials.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,15 +49,17 @@ TEST_F(BotGame, FromTheFirstStartItRefusesPlaysThenWatchesAndUpgrades) {
     EXPECT_EQ(prefs.GetInt(SavedKeys::PP), 1);
     EXPECT_EQ(prefs.GetInt(SavedKeys::GDPR, -1), 0);
     // The first visit goes straight to the road: 300 coins buy nothing while half the next
-    // car's price (1400) is kept.
+    // car's price (3000) is kept.
     ASSERT_TRUE(RunUntil("Level", 5));
     EXPECT_EQ(prefs.GetInt(HealthUpgradeKey(0)) + prefs.GetInt(DamageUpgradeKey(0)), 0);
 
     ScoreManager* score = rt().FindObjectOfType<ScoreManager>();
     ASSERT_NE(score, nullptr);
+    prefs.SetInt(StaticParams::TotalCoins, 1500);  // as if the run had paid well
     score->Finish(false);
     ASSERT_TRUE(RunUntil("Garage", 40));
-    // Back from the run: one video for free coins, then the cheaper upgrade steps.
+    // Back from the run: one video for free coins (2500 then), then the cheaper upgrade steps
+    // while 1500 stay saved.
     ASSERT_TRUE(RunUntil("Level", 40));
     EXPECT_EQ(ads().shownCount(AdService::Vendor, AdKind::Rewarded) +
                   ads().shownCount(AdService::SecondNetwork, AdKind::Rewarded),
@@ -68,15 +71,16 @@ TEST_F(BotGame, FromTheFirstStartItRefusesPlaysThenWatchesAndUpgrades) {
 TEST_F(BotGame, ItBuysTheNextCarAsSoonAsItCanAndComesBackFromALostRun) {
     prefs.SetInt(SavedKeys::PP, 1);
     prefs.SetInt(SavedKeys::GDPR, 1);
-    prefs.SetInt(StaticParams::TotalCoins, 1600);
+    prefs.SetInt(StaticParams::TotalCoins, 3200);
+    prefs.SetInt(StaticParams::CurrentLevel, 2);  // two levels won: interstitials may come
     ASSERT_TRUE(rt().StartScene(0));
     ASSERT_TRUE(RunUntil("Level", 60));
-    EXPECT_EQ(prefs.GetInt(CarKey(1)), SavedKeys::kYes3) << "car 1 costs 1400";
+    EXPECT_EQ(prefs.GetInt(CarKey(1)), SavedKeys::kYes3) << "car 1 costs 3000";
     EXPECT_EQ(prefs.GetInt(StaticParams::CarID), 1);
 
     // An interstitial is due now. The run ends (the bot's car is wrecked, or else the run is
-    // called off as lost): the lost run's panel asks for the interstitial, the bot closes it
-    // and leaves for the garage, and from there plays again.
+    // called off as lost): the bot leaves the lost run's panel for the garage, the interstitial
+    // shows on the way out, the bot closes it, and from the garage plays again.
     AdsManager* manager = AdsManager::Instance(engine());
     ASSERT_NE(manager, nullptr);
     manager->timeToShowAdsDelay = 0;

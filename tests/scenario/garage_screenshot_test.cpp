@@ -90,9 +90,11 @@ class GarageScreenshot : public ::testing::TestWithParam<Phone> {
 bool LooksGreen(Color32 c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 40; }
 
 TEST_P(GarageScreenshot, EveryScreenOfTheGarage) {
-    Tap("Health Upgrade Button");  // one step of six bought
-    Color32 upgrade = Shot("owned", "Health Upgrade Button");
-    EXPECT_GT(upgrade.r, 200) << "the upgrade button's yellow";
+    Color32 upgrade = Shot("fresh", "Health Upgrade Button");
+    EXPECT_GT(upgrade.r, 200) << "the upgrade button's yellow: 300 coins cover the first step";
+    Tap("Health Upgrade Button");  // one step of six bought, 50 coins left
+    upgrade = Shot("owned", "Health Upgrade Button");
+    EXPECT_LT(upgrade.r, 160) << "dimmed: the balance is short of the next step";
 
     Tap("Next Car");
     Shot("locked", "Buy Car");
@@ -105,8 +107,12 @@ TEST_P(GarageScreenshot, EveryScreenOfTheGarage) {
     Tap("Pack 1/Buy Pack");
     Color32 confirm = Shot("shop_confirmation", "Confirm Purchase");
     EXPECT_TRUE(LooksGreen(confirm));
-    Tap("Cancel Purchase");
-    Tap("Close Shop");
+    Tap("Confirm Purchase");  // 8000 coins: the second car is within reach
+    Tap("Buy Car");
+    Color32 buyCar = Shot("car_confirmation", "Confirm Car");
+    EXPECT_TRUE(LooksGreen(buyCar));
+    Tap("Confirm Car");
+    Shot("bought", "Play");
     Tap("Open Settings");
     Shot("settings", "Close Settings");
     Tap("View Page Tab");

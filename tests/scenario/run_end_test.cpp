@@ -20,6 +20,7 @@
 #include "engine/services/log.h"
 #include "game/core/bandit_params.h"
 #include "game/run/front_crash.h"
+#include "game/run/coin_flight.h"
 #include "game/run/score_manager.h"
 #include "game/world/level_manager.h"
 #include "platform/input.h"
@@ -34,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBosslessLevel = 2;  // the shipped table's third row has no boss
-constexpr std::uint64_t kSeed = 3;
+constexpr std::uint64_t kSeed = 4;
 constexpr int kFrames = 60 * 120;  // two minutes of real time: the win, then the frozen panel
 
 std::string ReadFile(const fs::path& file) {
@@ -106,6 +107,7 @@ TEST(BosslessLevel, TheWinPanelShowsTheBalanceTheRunLeftStored) {
     EXPECT_FALSE(score->losePanel->activeSelf());
     EXPECT_EQ(run.rt().time().timeScale(), 0);
     EXPECT_EQ(run.prefs.GetInt("TotalCoins"), 1000 + score->currentCoins);
+    score->winFigures.flight->Finish();  // the run's coins land in the balance at once
     EXPECT_EQ(score->totalScoreWin->text, std::to_string(1000 + score->currentCoins));
     EXPECT_EQ(score->currentScoreText->text, std::to_string(score->currentCoins));
     EXPECT_EQ(run.prefs.GetInt("CurrentLevel"), kBosslessLevel + 1);

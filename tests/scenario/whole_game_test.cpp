@@ -1,8 +1,8 @@
 // The whole game as a player meets it, pressed through the interface as a finger would: the
 // first start refuses personalised ads, the logo gives way to the garage, the bot takes the
-// wheel for level 1 and wins it (its bandits and its boss), leaving it shows an interstitial,
-// the garage shows the new level, free coins pay for a rewarded video, the settings open and
-// the game is quit. Headless, and in a real window under Xvfb with a picture of every screen
+// wheel for level 1 and wins it (its bandits and its boss), a rewarded video doubles the run's
+// coins, leaving shows no interstitial to a player who has won one level, the garage shows the
+// new level, free coins pay for a rewarded video, the settings open and the game is quit. Headless, and in a real window under Xvfb with a picture of every screen
 // (when LANEFIRE_SCREENSHOT_DIR is set). The window draws every frame of the menus but only
 // the second before each picture of the run: drawing minutes of play in software would take
 // minutes, and the frames between are the same game drawn or not.
@@ -175,7 +175,7 @@ void PlayTheWholeGame(GameSession& s) {
     s.Frames(30);
     s.Shot("3_garage_links");
 
-    // Half the delay between interstitials has not passed yet: straight into the level.
+    // No interstitial for a new player: straight into the level.
     s.Tap("Play");
     ASSERT_EQ(s.Scene(), "Level");
     EXPECT_EQ(s.ads().shown(), nullptr);
@@ -186,15 +186,26 @@ void PlayTheWholeGame(GameSession& s) {
     EXPECT_EQ(prefs.GetInt("CurrentLevel"), 1);
     s.Shot("5_win");
 
-    // Leaving the run: the interstitial comes first, from the vendor service.
-    s.Tap("Win Panel/Card/Exit");
+    // The win panel offers to double the run's coins for a rewarded video; watched to its end,
+    // it pays them again and the offer goes.
+    ScoreManager* score = s.rt().FindObjectOfType<ScoreManager>();
+    const int runCoins = score->currentCoins;
+    const int beforeDouble = prefs.GetInt("TotalCoins");
+    ASSERT_GT(runCoins, 0);
+    ASSERT_TRUE(s.Shown("Win Panel/Card/Double Coins"));
+    s.Tap("Win Panel/Card/Double Coins");
     ASSERT_NE(s.ads().shown(), nullptr);
-    EXPECT_EQ(s.ads().shown()->kind, AdKind::Interstitial);
-    EXPECT_EQ(s.ads().shown()->service, AdService::Vendor);
-    s.Frames(30);
-    EXPECT_TRUE(s.rt().suspended());
-    s.Shot("6_interstitial");
+    EXPECT_EQ(s.ads().shown()->kind, AdKind::Rewarded);
     s.WatchAd();
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), beforeDouble + runCoins);
+    EXPECT_FALSE(s.Shown("Win Panel/Card/Double Coins"));
+    s.Seconds(1.5f);
+    s.Shot("6_doubled");
+    EXPECT_EQ(s.rt().stats().Number("earned.rewarded"), runCoins);
+
+    // Leaving the run: a new player sees no interstitial before the second level is won.
+    s.Tap("Win Panel/Card/Exit");
+    EXPECT_EQ(s.ads().shown(), nullptr);
     s.Seconds(1);
     ASSERT_EQ(s.Scene(), "Garage");
     EXPECT_EQ(s.LevelShown(), "LEVEL 2");

@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "game/core/saved_keys.h"
 #include "game/menus/main_menu.h"
+#include "game/run/score_manager.h"
 #include "platform/engine.h"
 #include "platform/fixed_text.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
-#include "platform/time.h"
 
 namespace lf {
 
@@ -64,9 +66,9 @@ void AdsManager::OnDestroy() {
     std::erase_if(LiveManagers(), [this](const Ref<AdsManager>& m) { return !m || m == this; });
 }
 
-void AdsManager::Update() {
+void AdsManager::CountPlayTime(float seconds) {
     if (adsEnabled && timeToShowAdsDelay > 0)
-        timeToShowAdsDelay = std::max(0.0f, timeToShowAdsDelay - engine().time().deltaTime());
+        timeToShowAdsDelay = std::max(0.0f, timeToShowAdsDelay - seconds);
 }
 
 // Built in place: the services' callbacks come in the middle of play.
@@ -96,10 +98,13 @@ void AdsManager::Init(bool g) {
 
 // ============================================================================ interstitials
 
-bool AdsManager::ShowAds() {
-    if (timeToShowAdsDelay == 0 && adsEnabled) return ShowThreeAdsType();
-    return false;
+bool AdsManager::InterstitialDue() {
+    if (timeToShowAdsDelay != 0 || !adsEnabled) return false;
+    // A new player meets the game before its ads.
+    return engine().prefs().GetInt(StaticParams::CurrentLevel, 0) >= levelsWonBeforeInterstitials;
 }
+
+bool AdsManager::ShowAds() { return InterstitialDue() && ShowThreeAdsType(); }
 
 bool AdsManager::ShowThreeAdsType() {
     bool shown = curAdsId == Ads::VendorService ? (ShowVendorAd() || ShowSecondNetwork())
@@ -179,13 +184,16 @@ bool AdsManager::ShowSecondNetworkReward() {
 
 bool AdsManager::ShowSpareNetworkReward() { return false; }
 
+// The garage pays its free coins; in a level, the score manager pays a doubled run when the
+// video was asked for that.
 void AdsManager::Reward() {
-    MainMenu* garage = engine().FindObjectOfType<MainMenu>();
-    if (!garage) {
+    if (MainMenu* garage = engine().FindObjectOfType<MainMenu>()) {
+        garage->RewardPlayer();
+    } else if (ScoreManager* score = engine().FindObjectOfType<ScoreManager>();
+               !score || !score->PayDoubleCoins()) {
         Say({"Reward: no garage here, nothing paid"});
         return;
     }
-    garage->RewardPlayer();
     engine().stats().Add("ads.rewards");
 }
 

@@ -3,7 +3,13 @@
 // every scene change; a second copy made by a later scene destroys itself. It initialises the
 // vendor ad service and the second network with the player's consent, keeps a delay between
 // interstitials, tries first the service not used last and falls back to the other, and pays
-// for rewarded videos watched to the end.
+// for rewarded videos watched to the end: through the garage menu, or in a level through the
+// score manager when the player asked to double the run's coins.
+//
+// Interstitials come at a player's pace: none until the player has won a couple of levels,
+// and then at most one per delayBetweenAds seconds of play. The delay counts unpaused real time
+// in a level (AdsPlayClock), not the garage, a paused run or an end panel, so that time spent
+// in the menus never brings the next interstitial closer.
 //
 // Which services are used depends on the store the build is made for: the Amazon build never
 // touches the vendor service.
@@ -31,12 +37,14 @@ class AdsManager : public Component, public VendorAdsListener, public SecondNetw
     std::string vendorGameId;
     std::string vendorZoneV4VC;     // the vendor's rewarded-video placement
     std::string vendorDefaultZone;  // the vendor's interstitial placement
-    float delayBetweenAds = 0;      // seconds of game time from one interstitial to the next
+    float delayBetweenAds = 0;      // seconds of play from one interstitial to the next
+    // Interstitials wait until the stored level shows this many levels won (0: no wait).
+    int levelsWonBeforeInterstitials = 0;
 
     // ---- state ----
     Ads curAdsId = Ads::VendorService;     // tried first for the next interstitial
     Ads curAdsV4VCId = Ads::VendorService;  // tried first for the next rewarded video
-    float timeToShowAdsDelay = 0;          // game seconds before an interstitial may show
+    float timeToShowAdsDelay = 0;          // seconds of play before an interstitial may show
     bool adsEnabled = false;               // set by Init, never cleared
     bool vendorZoneIsReady = false;
     bool vendorZoneV4VCIsReady = false;
@@ -49,12 +57,16 @@ class AdsManager : public Component, public VendorAdsListener, public SecondNetw
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void Update() override;
 
     // Starts both services with the player's consent to personalised ads.
     void Init(bool g);
-    // An interstitial if the delay has run out and ads are enabled; true if one started now.
+    // An interstitial if the delay has run out, ads are enabled and the player has won enough
+    // levels; true if one started now.
     bool ShowAds();
+    // Whether ShowAds() would try the services now (AdsRunAtStart asks the same).
+    bool InterstitialDue();
+    // Real seconds of unpaused play in a level, counted off the delay once ads are enabled.
+    void CountPlayTime(float seconds);
     // The fallback chain for interstitials, without the delay and enabled checks.
     bool ShowThreeAdsType();
     // One service directly: 0 vendor interstitial, 1 second-network interstitial, 3 vendor

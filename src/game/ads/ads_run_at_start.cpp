@@ -4,7 +4,7 @@ namespace lf {
 
 void AdsRunAtStart::Start() {
     AdsManager* ads = AdsManager::Instance(engine());
-    if (ads && ads->timeToShowAdsDelay == 0 && ads->adsEnabled) ads->ShowThreeAdsType();
+    if (ads && ads->InterstitialDue()) ads->ShowThreeAdsType();
 }
 
 }  // namespace lf

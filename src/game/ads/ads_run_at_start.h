@@ -1,6 +1,6 @@
 #pragma once
-// Asks for an interstitial when its screen starts, if the ad manager is there, its delay has
-// run out and ads are enabled.
+// Asks for an interstitial when its screen starts, if the ad manager is there and one is due
+// (its delay has run out, ads are enabled and the player has won enough levels).
 
 #include "game/ads/ads_manager.h"
 #include "platform/object.h"

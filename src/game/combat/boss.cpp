@@ -6,8 +6,8 @@
 #include <string>
 
 #include "game/core/bandit_params.h"
+#include "game/core/coins.h"
 #include "game/core/haptic_pulses.h"
-#include "game/core/saved_keys.h"
 #include "game/run/front_crash.h"
 #include "game/run/score_manager.h"
 #include "game/world/level_manager.h"
@@ -161,9 +161,7 @@ void Boss::Wreck() {
             piece->AddForce(piece->transform().forward() * kWreckThrow);
         }
     }
-    Prefs& prefs = engine().prefs();
-    prefs.SetInt(StaticParams::TotalCoins,
-                 SaturatingAdd(prefs.GetInt(StaticParams::TotalCoins, 0), awardedCoins));
+    EarnCoins(engine(), awardedCoins, CoinSource::Play);
     if (ScoreManager* score = manager.get()) score->AddCurrentCoins(awardedCoins);
     engine().stats().Add("bosses");
     if (auto* score = engine().FindObjectOfType<ScoreManager>()) score->Finish(true);

@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "game/core/saved_keys.h"
+#include "game/core/coins.h"
 #include "game/run/score_animation.h"
 #include "game/run/score_manager.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
-#include "platform/prefs.h"
 #include "platform/render.h"
 
 namespace lf {
@@ -29,9 +28,7 @@ void Money::Init(int _awardedCoins) {
 void Money::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
     if (AudioSource* sound = source.get()) sound->Play();
-    Prefs& prefs = engine().prefs();
-    const int total = prefs.GetInt(StaticParams::TotalCoins, 0);
-    prefs.SetInt(StaticParams::TotalCoins, SaturatingAdd(total, awardedCoins));
+    EarnCoins(engine(), awardedCoins, CoinSource::Play);
     if (auto* score = engine().FindObjectOfType<ScoreManager>()) score->AddCurrentCoins(awardedCoins);
     if (auto* rise = GetComponentInChildren<ScoreAnimation>(true)) rise->setEnabled(true);
     if (money) money->SetActive(false);

@@ -3,6 +3,7 @@
 #include "game/combat/boss.h"
 #include "game/combat/traffic_health.h"
 #include "game/core/bandit_params.h"
+#include "game/core/garage_values.h"
 #include "game/core/saved_keys.h"
 #include "game/run/front_crash.h"
 #include "game/run/score_manager.h"
@@ -32,15 +33,15 @@ void PlayerShooting::Awake() {
     }
 }
 
-// The damage of the step bought for the selected car; a step outside the table keeps the
-// template's value.
+// The selected car's own damage plus the table's entry at the step bought for it; a step
+// outside the table keeps the template's value.
 int PlayerShooting::PlayerDamage() const {
     Prefs& prefs = engine().prefs();
     const int car = prefs.GetInt(StaticParams::CarID, 0);
     const int step = prefs.GetInt(DamageUpgradeKey(car), 0);
-    const auto& table = BanditParams::Instante(engine())->damadeUpgrade;
-    if (step < 0 || step >= static_cast<int>(table.size())) return damagePerShot;
-    return table[static_cast<std::size_t>(step)];
+    const int damage = CarDamage(*BanditParams::Instante(engine()),
+                                 GarageValues::Instance(engine()), car, step);
+    return damage >= 0 ? damage : damagePerShot;
 }
 
 void PlayerShooting::Update() {

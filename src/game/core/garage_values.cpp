@@ -39,8 +39,9 @@ void ReadText(TuningReader& r, const DataValue& o, std::string_view field, std::
     out = v->asString();
 }
 
-constexpr std::array<std::string_view, 5> kFields{"startingScore", "carPrices", "healthPrice",
-                                                  "damagePrice", "coinPacks"};
+constexpr std::array<std::string_view, 7> kFields{"startingScore", "carPrices", "baseHealth",
+                                                  "baseDamage",    "healthPrice", "damagePrice",
+                                                  "coinPacks"};
 constexpr std::array<std::string_view, 3> kPackFields{"name", "coins", "price"};
 
 void ReadPacks(TuningReader& r, const DataValue& root, std::vector<GarageValues::CoinPack>& out) {
@@ -74,7 +75,66 @@ void CheckSteps(TuningReader& r, std::string_view field, const std::vector<int>&
                std::to_string(table.empty() ? 0 : table.size() - 1) + " steps");
 }
 
+// One base value per car, each in range.
+void ReadBases(TuningReader& r, const DataValue& root, std::string_view field,
+               std::vector<int>& out, int cars) {
+    const DataValue* list = r.Member(root, field);
+    if (!list) return;
+    if (!list->isArray()) return r.Fail(field, "must be an array with one value per car");
+    out.clear();
+    for (std::size_t i = 0; i < list->items().size() && !r.failed(); ++i) {
+        const DataValue& v = list->items()[i];
+        r.SetEntry(std::string(field) + "[" + std::to_string(i) + "]");
+        if (!v.isInteger())
+            r.Fail(field, std::string("must hold whole numbers, not ") +
+                              (v.isNumber() ? "a fraction" : DataValue::TypeName(v.type())));
+        r.InRange(field, v.asNumber(), {double(GarageValues::baseRange.least),
+                                        double(GarageValues::baseRange.most)});
+        out.push_back(static_cast<int>(v.asNumber()));
+    }
+    r.SetEntry("");
+    if (!r.failed() && static_cast<int>(out.size()) != cars)
+        r.Fail(field, "lists " + std::to_string(out.size()) + " cars, but the level scene has " +
+                          std::to_string(cars) + " player cars (one value per car, in order)");
+}
+
+// A car bought next starts at least where the car before it ends with every step bought: a
+// purchase never makes the player weaker than the upgraded car left behind.
+void CheckStronger(TuningReader& r, std::string_view field, std::string_view what,
+                   const std::vector<int>& bases, const std::vector<int>& table,
+                   std::size_t steps) {
+    if (r.failed() || table.empty() || steps >= table.size()) return;
+    for (std::size_t n = 1; n < bases.size(); ++n) {
+        const long long fresh = static_cast<long long>(bases[n]) + table[0];
+        const long long upgraded = static_cast<long long>(bases[n - 1]) + table[steps];
+        if (fresh >= upgraded) continue;
+        r.SetEntry(std::string(field) + "[" + std::to_string(n) + "]");
+        r.Fail(field, "gives car " + std::to_string(n) + " " + std::to_string(fresh) + " " +
+                          std::string(what) + " to start with, less than car " +
+                          std::to_string(n - 1) + " has with every step bought (" +
+                          std::to_string(upgraded) +
+                          "): a newly bought car must be at least as strong");
+        return;
+    }
+}
+
+int Strength(const std::vector<int>& table, const std::vector<int>* bases, int car, int step) {
+    if (step < 0 || step >= static_cast<int>(table.size())) return -1;
+    const int base = bases && car >= 0 && car < static_cast<int>(bases->size())
+                         ? (*bases)[static_cast<std::size_t>(car)]
+                         : 0;
+    return base + table[static_cast<std::size_t>(step)];
+}
+
 }  // namespace
+
+int CarHealth(const BanditParams& params, const GarageValues* garage, int car, int step) {
+    return Strength(params.healthUpgrade, garage ? &garage->baseHealth : nullptr, car, step);
+}
+
+int CarDamage(const BanditParams& params, const GarageValues* garage, int car, int step) {
+    return Strength(params.damadeUpgrade, garage ? &garage->baseDamage : nullptr, car, step);
+}
 
 const GarageValues* GarageValues::Instance(Engine& engine) {
     return engine.resources().Load<GarageValues>(GarageValues::kAssetName);
@@ -97,10 +157,16 @@ std::shared_ptr<GarageValues> LoadGarageValues(const DataValue& data, const std:
                "lists " + std::to_string(v->carPrices.size()) +
                    " cars, but the level scene has " + std::to_string(playerCarCount) +
                    " player cars (one price per car, in the same order)");
+    ReadBases(r, data, "baseHealth", v->baseHealth, playerCarCount);
+    ReadBases(r, data, "baseDamage", v->baseDamage, playerCarCount);
     ReadPrices(r, data, "healthPrice", v->healthPrice);
     CheckSteps(r, "healthPrice", v->healthPrice, "healthUpgrade", params.healthUpgrade);
     ReadPrices(r, data, "damagePrice", v->damagePrice);
     CheckSteps(r, "damagePrice", v->damagePrice, "damadeUpgrade", params.damadeUpgrade);
+    CheckStronger(r, "baseHealth", "health", v->baseHealth, params.healthUpgrade,
+                  v->healthPrice.size());
+    CheckStronger(r, "baseDamage", "damage", v->baseDamage, params.damadeUpgrade,
+                  v->damagePrice.size());
     ReadPacks(r, data, v->coinPacks);
     if (r.failed()) return nullptr;
     return v;

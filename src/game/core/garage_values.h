@@ -1,9 +1,13 @@
 #pragma once
-// The garage's shop values: car prices, the price of every health and damage step, the coins a
-// new player starts with and the packs of the coin shop. Loaded from data/Garage.json beside the
-// tuning asset and checked against it (each price list needs an upgrade-table entry per step
-// plus the car before any purchase) and against the level scene's player cars (one price per
-// car, in the same order).
+// The garage's shop values: car prices, each car's own health and gun damage, the price of
+// every health and damage step, the coins a new player starts with and the packs of the coin
+// shop. Loaded from data/Garage.json beside the tuning asset and checked against it (each price
+// list needs an upgrade-table entry per step plus the car before any purchase; a newly bought
+// car is at least as strong as the car before it with every step bought) and against the
+// level scene's player cars (one price and one base value per car, in the same order).
+//
+// A car's health at the start of a run is its base health plus the tuning data's health table
+// at the car's bought step, and its gunner's damage per shot the same with the damage table.
 
 #include <memory>
 #include <string>
@@ -29,6 +33,10 @@ struct GarageValues {
     int startingScore = 0;
     static constexpr IntRange startingScoreRange{0, 10000000};
     std::vector<int> carPrices;
+    // What each car brings before any upgrade, added to the upgrade tables' entries.
+    std::vector<int> baseHealth;
+    std::vector<int> baseDamage;
+    static constexpr IntRange baseRange{0, 100000};
     std::vector<int> healthPrice;
     std::vector<int> damagePrice;
     static constexpr IntRange priceRange{0, 10000000};  // each car and step price
@@ -40,6 +48,12 @@ struct GarageValues {
     // The values registered under kAssetName, or null before RegisterGarageValues.
     static const GarageValues* Instance(Engine& engine);
 };
+
+// Car `car`'s health, or its gunner's damage per shot, at upgrade step `step`: the car's base
+// plus the table's entry. -1 for a step outside the table. Without garage values (a test's own
+// scene) every base is 0.
+int CarHealth(const BanditParams& params, const GarageValues* garage, int car, int step);
+int CarDamage(const BanditParams& params, const GarageValues* garage, int car, int step);
 
 // Builds the values from the parsed file. On a problem returns null and sets *error to one
 // message naming the file, the entry ("healthPrice[2]", "coinPacks[1]") and the field.

@@ -3,7 +3,9 @@
 #include "game/ads/ads_manager.h"
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
+#include "game/core/coins.h"
 #include "game/core/saved_keys.h"
+#include "game/menus/price_button_look.h"
 #include "game/menus/settings.h"
 #include "game/run/score_manager.h"
 #include "platform/analytics.h"
@@ -15,6 +17,7 @@
 #include "platform/prefs.h"
 #include "platform/routine.h"
 #include "platform/scene.h"
+#include "platform/stats.h"
 #include "platform/ui.h"
 
 namespace lf {
@@ -67,7 +70,14 @@ std::string MainMenu::BestLabel(float bestKm) {
     return "BEST: " + FormatFixed2(bestKm);
 }
 
+std::string MainMenu::CoinsLabel(int coins) {
+    std::string out = "{0} COINS";
+    out.replace(out.find("{0}"), 3, std::to_string(coins));
+    return out;
+}
+
 void MainMenu::Start() {
+    PrepareCoinFigures(engine().stats());
     ShowLevel();
     Prefs& prefs = engine().prefs();
     carID = prefs.GetInt(StaticParams::CarID, 0);
@@ -98,7 +108,7 @@ void MainMenu::WriteFirstRunDefaults() {
     prefs.SetInt(SavedKeys::Effect, SavedKeys::kYes3);
     prefs.SetFloat(SavedKeys::MusicVolume, 1.0f);
     prefs.SetFloat(SavedKeys::TimeScale, 2.0f);
-    Credit(startingScore);
+    Credit(startingScore, CoinSource::Start);
 }
 
 void MainMenu::LoadUpgrade() {
@@ -112,6 +122,7 @@ void MainMenu::LoadUpgrade() {
                           std::string(kPriceSuffix)
                     : std::string(kCompleted));
     }
+    RefreshPriceLooks();
 }
 
 void MainMenu::UpgradeHealth() { Upgrade(HealthKind()); }
@@ -125,11 +136,10 @@ void MainMenu::Upgrade(const UpgradeKind& kind) {
     const std::vector<int>& prices = this->*kind.prices;
     if (step < 0 || step >= static_cast<int>(prices.size())) return;
     const int price = prices[static_cast<std::size_t>(step)];
-    if (Balance() < price) {
+    if (!SpendCoins(engine(), price, CoinUse::Upgrades)) {
         SetShown(shopOfferWindow, true);
         return;
     }
-    prefs.SetInt(StaticParams::TotalCoins, Balance() - price);
     prefs.SetInt(key, step + 1);
     engine().analytics().CustomEvent(FormatEventName(kind.event, step + 1));
     if (AudioSource* sound = GetComponent<AudioSource>()) sound->Play();
@@ -153,6 +163,7 @@ void MainMenu::NextCar(bool next) {
         ShowOwnedControls(false);
     }
     SetText(vehiclePrice, std::to_string(PriceAt(carPrices, carID)) + std::string(kPriceSuffix));
+    RefreshPriceLooks();
 }
 
 void MainMenu::BuyCar() {
@@ -161,9 +172,32 @@ void MainMenu::BuyCar() {
         SetShown(shopOfferWindow, true);
         return;
     }
+    pendingCar_ = carID;
+    const std::size_t car = static_cast<std::size_t>(carID);
+    if (Text* t = confirmCarName.get()) t->setText(car < carNames.size() ? carNames[car] : "");
+    if (Text* t = confirmCarPrice.get()) t->setText(CoinsLabel(price));
+    SetShown(carConfirmation, true);
+}
+
+void MainMenu::CancelBuyCar() { CloseConfirmation(); }
+
+void MainMenu::CloseConfirmation() {
+    pendingCar_ = -1;
+    SetShown(carConfirmation, false);
+}
+
+// Buys the car the confirmation named, if it is still the one shown and still affordable.
+void MainMenu::ConfirmBuyCar() {
+    const int car = pendingCar_;
+    CloseConfirmation();
+    if (car < 0 || car != carID) return;
+    const int price = PriceAt(carPrices, carID);
+    if (!SpendCoins(engine(), price, CoinUse::Cars)) {
+        SetShown(shopOfferWindow, true);
+        return;
+    }
     Prefs& prefs = engine().prefs();
     prefs.SetInt(CarKey(carID), SavedKeys::kYes3);
-    prefs.SetInt(StaticParams::TotalCoins, Balance() - price);
     prefs.SetInt(StaticParams::CarID, carID);
     SetShown(lockIcon, false);
     ShowOwnedControls(true);
@@ -186,12 +220,12 @@ void MainMenu::ShowAds() {
 }
 
 void MainMenu::RewardPlayer() {
-    Credit(kRewardCoins);
+    Credit(kRewardCoins, CoinSource::Rewarded);
     ShowBalance();
 }
 
 void MainMenu::AddCoins(int amount) {
-    Credit(amount);
+    Credit(amount, CoinSource::Shop);
     ShowBalance();
     StartRoutine(CloseShopIE());
 }
@@ -205,7 +239,7 @@ Routine MainMenu::CloseShopIE() {
 }
 
 void MainMenu::GiveMoney() {
-    Credit(kDeveloperCoins);
+    Credit(kDeveloperCoins, CoinSource::Developer);
     ShowBalance();
 }
 
@@ -251,7 +285,27 @@ void MainMenu::ShowOwnedControls(bool owned) {
     SetShown(damageProgress, owned);
 }
 
-void MainMenu::ShowBalance() { SetText(totalCoins, std::to_string(Balance())); }
+void MainMenu::ShowBalance() {
+    SetText(totalCoins, std::to_string(Balance()));
+    RefreshPriceLooks();
+}
+
+void MainMenu::RefreshPriceLooks() {
+    using State = PriceButtonLook::State;
+    const int balance = Balance();
+    auto look = [balance](const Ref<PriceButtonLook>& button, const std::vector<int>& prices,
+                          int step) {
+        PriceButtonLook* l = button.get();
+        if (!l) return;
+        if (step < 0 || step >= static_cast<int>(prices.size())) return l->Show(State::Done);
+        l->Show(balance >= prices[static_cast<std::size_t>(step)] ? State::Affordable
+                                                                  : State::Short);
+    };
+    Prefs& prefs = engine().prefs();
+    look(healthLook, healthPrice, prefs.GetInt(HealthUpgradeKey(carID), 0));
+    look(damageLook, damagePrice, prefs.GetInt(DamageUpgradeKey(carID), 0));
+    look(buyLook, carPrices, Owned(carID) ? -1 : carID);
+}
 
 void MainMenu::ShowLevel() {
     const BanditParams* params = BanditParams::Instante(engine());
@@ -262,13 +316,11 @@ void MainMenu::ShowLevel() {
         SetText(levelText, LevelLabel(params ? params->StoredLevel(prefs) : 0));
 }
 
-void MainMenu::Credit(int amount) {
-    engine().prefs().SetInt(StaticParams::TotalCoins, SaturatingAdd(Balance(), amount));
-}
+void MainMenu::Credit(int amount, CoinSource source) { EarnCoins(engine(), amount, source); }
 
 bool MainMenu::Owned(int car) { return engine().prefs().GetInt(CarKey(car), 0) == SavedKeys::kYes3; }
 
-int MainMenu::Balance() { return engine().prefs().GetInt(StaticParams::TotalCoins, 0); }
+int MainMenu::Balance() { return lf::Balance(engine()); }
 
 const MainMenu::UpgradeKind& MainMenu::HealthKind() {
     static const UpgradeKind kind{&HealthUpgradeKey, &MainMenu::healthPrice,

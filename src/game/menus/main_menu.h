@@ -1,7 +1,8 @@
 #pragma once
 // The garage's interface component: shows one car of the list at a time with its lock and
-// price or its upgrade steps, the coin balance and the level about to be played; sells cars and
-// health and damage steps; credits coins; writes the first-run defaults; starts a run.
+// price or its upgrade steps, the coin balance and the level about to be played; sells cars
+// (after a confirmation naming the car and its price) and health and damage steps; dims what
+// the balance does not cover; credits coins; writes the first-run defaults; starts a run.
 //
 // Everything but the shown car number is read from the preference store when it is needed, so
 // the garage shows the same state after every return from a level.
@@ -9,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "game/core/coins.h"
 #include "platform/object.h"
 
 namespace lf {
 
 class AudioSource;
+class PriceButtonLook;
 class Slider;
 class Text;
 
@@ -36,12 +39,27 @@ class MainMenu : public Component {
     Ref<Text> levelText;
     int carID = 0;
     int startingScore = 0;
+    // ---- the car purchase's confirmation and the buttons that spend coins ----
+    std::vector<std::string> carNames;  // by car number, as the confirmation names them
+    Ref<GameObject> carConfirmation;
+    Ref<Text> confirmCarName;
+    Ref<Text> confirmCarPrice;
+    Ref<PriceButtonLook> buyLook;
+    Ref<PriceButtonLook> healthLook;
+    Ref<PriceButtonLook> damageLook;
 
     void Start() override;
 
     // ---- button actions
     void NextCar(bool next);
+    // Asks to confirm the purchase of the shown car, or shows the offer of coins when the
+    // balance is short.
     void BuyCar();
+    // The confirmation's buttons: buys the car it named, or changes nothing.
+    void ConfirmBuyCar();
+    void CancelBuyCar();
+    // The car awaiting confirmation, -1 when none.
+    int pendingCar() const { return pendingCar_; }
     void UpgradeHealth();
     void UpgradeDamage();
     void Play();
@@ -65,6 +83,8 @@ class MainMenu : public Component {
     // The garage's own level texts: "LEVEL {0}" and "BEST: {0:##.00}".
     static std::string LevelLabel(int storedLevel);
     static std::string BestLabel(float bestKm);
+    // The confirmation's price line, "{0} COINS".
+    static std::string CoinsLabel(int coins);
 
   private:
     struct UpgradeKind;
@@ -74,16 +94,20 @@ class MainMenu : public Component {
     void ShowCar(int car, bool shown);
     void ShowOwnedControls(bool owned);
     void ShowBalance();
+    // Dims the buttons whose price the balance does not cover.
+    void RefreshPriceLooks();
+    void CloseConfirmation();
     void ShowLevel();
     void WriteFirstRunDefaults();
     // Adds to the stored balance; the sum stops at the largest int instead of wrapping round.
-    void Credit(int amount);
+    void Credit(int amount, CoinSource source);
     bool Owned(int car);
     int Balance();
     Routine PlayIE();
     Routine CloseShopIE();
 
     std::string scratch_;  // reused for the texts shown
+    int pendingCar_ = -1;
 };
 
 }  // namespace lf

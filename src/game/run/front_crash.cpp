@@ -5,6 +5,7 @@
 #include "game/combat/traffic_health.h"
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
+#include "game/core/garage_values.h"
 #include "game/core/haptic_pulses.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/pause_menu.h"
@@ -63,9 +64,11 @@ Routine FrontCrash::StartRun() {
     Prefs& prefs = engine().prefs();
     const int car = prefs.GetInt(StaticParams::CarID, 0);
     const int step = prefs.GetInt(HealthUpgradeKey(car), 0);
-    const auto& table = BanditParams::Instante(engine())->healthUpgrade;
-    if (step >= 0 && step < static_cast<int>(table.size()))
-        totalHealth = table[static_cast<std::size_t>(step)];
+    // The car's own health plus the table's entry at its step.
+    const int health = CarHealth(*BanditParams::Instante(engine()),
+                                 GarageValues::Instance(engine()), car, step);
+    if (health >= 0)
+        totalHealth = health;
     else
         engine().log().Warning("FrontCrash: no health for upgrade step " + std::to_string(step));
     // The garage shows the car as a model, without play logic.

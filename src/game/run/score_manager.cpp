@@ -1,13 +1,17 @@
 #include "game/run/score_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 
+#include "game/ads/ads_manager.h"
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
+#include "game/core/coins.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/pause_menu.h"
+#include "game/run/coin_flight.h"
 #include "game/run/death_cause.h"
 #include "game/run/ghost.h"
 #include "game/world/level_manager.h"
@@ -21,6 +25,17 @@
 #include "platform/ui.h"
 
 namespace lf {
+
+namespace {
+
+// A phrase with its "{0}" replaced by value.
+std::string FillPlaceholder(std::string_view phrase, std::string_view value) {
+    std::string out(phrase);
+    if (const auto at = out.find("{0}"); at != std::string::npos) out.replace(at, 3, value);
+    return out;
+}
+
+}  // namespace
 
 int SaturatingAdd(int a, int b) {
     const long long sum = static_cast<long long>(a) + b;
@@ -39,6 +54,7 @@ void ScoreManager::Awake() {
     engine().stats().SetText("outcome", "running");
     engine().stats().SetText("death", "");  // no death yet in this run
     engine().stats().Add("levels_won", 0);   // there from the start: a win makes no new key
+    PrepareCoinFigures(engine().stats());
 }
 
 void ScoreManager::Start() {
@@ -53,11 +69,22 @@ Routine ScoreManager::FindPlayer() {
 }
 
 void ScoreManager::Update() {
+    if (!fin && engine().time().timeScale() > 0)
+        playSeconds += engine().time().deltaTime() / engine().time().timeScale();
+    if (panelShown_) {
+        if (GameObject* offer = doubleCoinsButton.get()) {
+            const bool show = DoubleCoinsOffered();
+            if (offer->activeSelf() != show) offer->SetActive(show);
+        }
+        return;
+    }
     Transform* car = player.get();
-    Text* text = distanceText.get();
-    if (!car || !text || !text->gameObject().activeInHierarchy()) return;
+    if (!car) return;
     // Whole units along the road, shown as kilometres.
-    current = std::floor(car->position().z) * 0.001f;
+    runKm = std::floor(car->position().z) * 0.001f;
+    Text* text = distanceText.get();
+    if (!text || !text->gameObject().activeInHierarchy()) return;
+    current = runKm;
     text->setText(FormatFixed2(current));
 }
 
@@ -80,9 +107,6 @@ void ScoreManager::AvoidOff() {
     if (Text* hint = avoid.get()) hint->gameObject().SetActive(false);
 }
 
-void ScoreManager::ShowDeathCause(FrontCrash::DeathFrom cause) {
-    if (Text* text = deathCause.get()) text->setText(DeathCauseText(cause));
-}
 
 void ScoreManager::Finish(bool win) {
     const BanditParams* params = BanditParams::Instante(engine());
@@ -123,11 +147,77 @@ Routine ScoreManager::Finished(bool win) {
     ShowPanel(win);
 }
 
+// The first death of the run is the one told.
+void ScoreManager::ShowDeathCause(FrontCrash::DeathFrom cause) {
+    if (lost) return;
+    lost = true;
+    lossCause = cause;
+    if (Text* text = deathCause.get()) text->setText(DeathCauseText(cause));
+}
+
+// With a zero before the point, unlike the FREE RIDE readout's "##.00": the panel's figures
+// are read at rest, and ".41 KM" reads as a typo there.
+std::string ScoreManager::DistanceLabel(float km) {
+    std::string figure = FormatFixed2(km);
+    if (figure[0] == DecimalSeparator()) figure.insert(figure.begin(), '0');
+    return FillPlaceholder("{0} KM", figure);
+}
+
+std::string ScoreManager::TimeLabel(float seconds) {
+    const int whole = seconds > 0 ? static_cast<int>(seconds) : 0;
+    const int s = whole % 60;
+    return std::to_string(whole / 60) + (s < 10 ? ":0" : ":") + std::to_string(s);
+}
+
 void ScoreManager::ShowPanel(bool win) {
+    won_ = win;
+    const RunFigures& figures = win ? winFigures : loseFigures;
     Text* total = (win ? totalScoreWin : totalScoreLose).get();
     GameObject* panel = (win ? winPanel : losePanel).get();
-    if (total) total->setText(std::to_string(engine().prefs().GetInt(StaticParams::TotalCoins, 0)));
+    const int balance = Balance(engine());
+    if (total) total->setText(std::to_string(balance));
+    ShowFigures(figures);
+    // The run's coins are in the balance already; the panel shows them arrive.
+    if (CoinFlight* flight = figures.flight.get(); flight && currentCoins > 0)
+        flight->Play(std::max(0, balance - currentCoins), balance);
     if (panel) panel->SetActive(true);
+    panelShown_ = true;
+}
+
+void ScoreManager::ShowFigures(const RunFigures& figures) {
+    if (Text* t = figures.coins.get())
+        t->setText(FillPlaceholder("+{0}", std::to_string(currentCoins)));
+    if (Text* t = figures.bandits.get()) t->setText(std::to_string(bandits));
+    if (Text* t = figures.distance.get()) t->setText(DistanceLabel(runKm));
+    if (Text* t = figures.time.get()) t->setText(TimeLabel(playSeconds));
+}
+
+// ------------------------------------------------------------------------ x2 COINS
+
+bool ScoreManager::DoubleCoinsOffered() {
+    if (!panelShown_ || !won_ || doubled_ || currentCoins <= 0) return false;
+    AdsManager* ads = AdsManager::Instance(engine());
+    return ads && ads->CheckVideo();
+}
+
+void ScoreManager::DoubleCoins() {
+    if (!DoubleCoinsOffered()) return;
+    AdsManager* ads = AdsManager::Instance(engine());
+    // A skipped video pays nothing, and the offer stands for the next one.
+    if (ads->ShowAdsReward(kDoubleCoinsReward)) doubleAsked_ = true;
+}
+
+bool ScoreManager::PayDoubleCoins() {
+    if (!doubleAsked_ || doubled_) return false;
+    doubled_ = true;
+    const int added = EarnCoins(engine(), currentCoins, CoinSource::Rewarded);
+    const int balance = Balance(engine());
+    if (Text* t = winFigures.coins.get())
+        t->setText(FillPlaceholder("+{0}", std::to_string(SaturatingAdd(currentCoins, added))));
+    if (CoinFlight* flight = winFigures.flight.get()) flight->Play(balance - added, balance);
+    else if (Text* t = totalScoreWin.get()) t->setText(std::to_string(balance));
+    if (GameObject* offer = doubleCoinsButton.get()) offer->SetActive(false);
+    return true;
 }
 
 void ScoreManager::ManageRecords() {

@@ -6,6 +6,7 @@
 
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
+#include "game/combat/player_shooting.h"
 #include "game/run/score_manager.h"
 #include "game/world/object_pooler.h"
 #include "platform/analytics.h"
@@ -284,6 +285,7 @@ void LevelManager::CarDistance() {
         CarOnRoad& entry = carsInScene[i];
         if (!StillOurs(entry)) continue;
         if (LeftTheRoad(entry.carTrans->position(), carZ)) {
+            if (entry.carTag == bandit) FreeBanditSlot(entry.carTrans->gameObject());
             if (pooler) pooler->ReturnInPool(entry.carTag, entry.carTrans->gameObject());
             continue;
         }
@@ -293,12 +295,25 @@ void LevelManager::CarDistance() {
     carsInScene.erase(carsInScene.begin() + static_cast<std::ptrdiff_t>(kept), carsInScene.end());
 }
 
+// A bandit holds its slot until it falls behind the player or is destroyed. One thrown off the
+// road or carried beyond its far end gives the slot back as it goes, once per arming: else the
+// slots would run out, no bandit would come again and the wave could never be finished.
+void LevelManager::FreeBanditSlot(GameObject& vehicle) {
+    PlayerShooting* gun = vehicle.GetComponentInChildren<PlayerShooting>(true);
+    if (!gun || !gun->bandit || gun->checkD) return;
+    gun->checkD = true;
+    --counterBandit;
+}
+
 // ------------------------------------------------------------------------------- waves
 
 void LevelManager::CheckScore(bool bandit) {
     Stats& stats = engine().stats();
     stats.Add("destroyed");
-    if (bandit) stats.Add("kills");
+    if (bandit) {
+        stats.Add("kills");
+        if (auto* score = engine().FindObjectOfType<ScoreManager>()) score->AddBanditKill();
+    }
     if (stop) return;
     if (bandit) ++counterDestroy;
     if (Slider* bar = valueToBoss.get()) bar->setValue(static_cast<float>(counterDestroy));

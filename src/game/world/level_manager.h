@@ -127,6 +127,7 @@ class LevelManager : public Component {
     void BuildStatKeys();
 
     bool LeftTheRoad(Vector3 position, float carZ) const;
+    void FreeBanditSlot(GameObject& vehicle);
     bool SpotTaken(Vector3 position) const;
 
     float startZ_ = 0;

@@ -1,11 +1,13 @@
-// The ad manager: consent, the delay between interstitials, alternation and fallback between
-// the two services, rewarded videos and their payout, the direct shows, one manager per game.
+// The ad manager: consent, the delay between interstitials (counted in play) and the levels a
+// new player wins first, alternation and fallback between the two services, rewarded videos and
+// their payout, the direct shows, one manager per game.
 
 #include "game/ads/ads_manager.h"
 
 #include <gtest/gtest.h>
 
 #include "game/ads/ads_fixture.h"
+#include "game/ads/ads_play_clock.h"
 #include "game/ads/ads_run_at_start.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -55,14 +57,19 @@ TEST_F(AdsTest, ConsentReachesTheServicesOfEachMarket) {
     }
 }
 
-TEST_F(AdsTest, TheFirstInterstitialWaitsHalfTheDelayInGameTime) {
-    AdsManager& ads = Build(Market::GooglePlay);
+// The delay counts play: real time in a scene with the play clock, while the game runs. The
+// first interstitial may come after half of it.
+TEST_F(AdsTest, TheFirstInterstitialWaitsHalfTheDelayOfPlay) {
+    AdsManager& ads = Build(Market::GooglePlay, kDelay, [](Engine& e) {
+        e.CreateObject("Clock").AddComponent<AdsPlayClock>();
+    });
     EXPECT_FALSE(ads.ShowAds()) << "nothing before Init";
     Seconds(2);
     ads.Init(true);
     EXPECT_FLOAT_EQ(ads.timeToShowAdsDelay, 30);
+    // Time scale 2 plays twice as fast, but the delay counts the real seconds of it.
     rt().time().setTimeScale(2);
-    Seconds(14.5f);
+    Seconds(29.5f);
     EXPECT_FALSE(ads.ShowAds());
     EXPECT_EQ(Vendor("Show") + Second("ShowInterstitial"), 0) << "a refused call tries nothing";
 
@@ -72,11 +79,52 @@ TEST_F(AdsTest, TheFirstInterstitialWaitsHalfTheDelayInGameTime) {
     Seconds(10);
     EXPECT_FLOAT_EQ(ads.timeToShowAdsDelay, left);
 
-    rt().time().setTimeScale(2);
+    rt().time().setTimeScale(1);
     Seconds(0.6f);
     EXPECT_EQ(ads.timeToShowAdsDelay, 0) << "clamped at exactly 0";
     EXPECT_TRUE(ads.ShowAds());
     EXPECT_FLOAT_EQ(ads.timeToShowAdsDelay, kDelay) << "an interstitial restarts the full delay";
+}
+
+// Without the play clock (the garage, the start-up) the delay stands still however long the
+// player stays; a frame that stalls counts only as much as a frame of game time may.
+TEST_F(AdsTest, OnlyPlayInALevelBringsTheNextInterstitialCloser) {
+    AdsManager& ads = Build(Market::GooglePlay);
+    Ready(ads);
+    rt().time().setTimeScale(2);
+    Seconds(120);
+    EXPECT_FLOAT_EQ(ads.timeToShowAdsDelay, kDelay / 2);
+    rt().scenes().AddToBuild("Play", [](Engine& e) {
+        e.CreateObject("Clock").AddComponent<AdsPlayClock>();
+    });
+    rt().scenes().LoadScene("Play");
+    Frames(1);
+    const float before = ads.timeToShowAdsDelay;
+    rt().Tick(5.0);  // a stall of five seconds
+    EXPECT_NEAR(before - ads.timeToShowAdsDelay, 1.0f / 3, 1e-4f);
+}
+
+// A new player wins the set number of levels before the first interstitial: ShowAds and
+// AdsRunAtStart both wait, direct shows and rewarded videos do not.
+TEST_F(AdsTest, InterstitialsWaitForTheLevelsANewPlayerWins) {
+    AdsManager& ads = Build(Market::GooglePlay, 0);
+    ads.levelsWonBeforeInterstitials = 2;
+    Ready(ads);
+    for (int won : {0, 1}) {
+        prefs.SetInt("CurrentLevel", won);
+        EXPECT_FALSE(ads.InterstitialDue()) << won;
+        EXPECT_FALSE(ads.ShowAds()) << won;
+    }
+    EXPECT_EQ(Vendor("Show") + Second("ShowInterstitial"), 0);
+    ASSERT_TRUE(ads.ShowAdsReward()) << "rewarded videos are the player's own choice";
+    WatchAndClose();
+    ads.ShowAds(1);
+    EXPECT_NE(sim().shown(), nullptr) << "a direct show skips every check";
+    WatchAndClose();
+    ads.timeToShowAdsDelay = 0;
+    prefs.SetInt("CurrentLevel", 2);
+    EXPECT_TRUE(ads.InterstitialDue());
+    EXPECT_TRUE(ads.ShowAds());
 }
 
 TEST_F(AdsTest, InterstitialsAlternateBetweenTheServices) {
@@ -173,7 +221,7 @@ TEST_F(AdsTest, RewardedVideosPayOnlyWhenWatchedAndReloadAfterwards) {
 
     // Rewarded videos leave the interstitial rotation and its delay alone.
     EXPECT_EQ(ads.curAdsId, Ads::VendorService);
-    EXPECT_LT(ads.timeToShowAdsDelay, delay);
+    EXPECT_FLOAT_EQ(ads.timeToShowAdsDelay, delay);
 }
 
 TEST_F(AdsTest, ACompletedVendorInterstitialPaysNothing) {
@@ -274,21 +322,27 @@ TEST_F(AdsTest, AdsRunAtStartAsksOnlyWhenAllowed) {
     struct Case {
         bool init;
         float delay;
+        int won;  // levels
         bool shows;
     };
-    const Case cases[] = {{false, 0, false}, {true, 60, false}, {true, 0, true}};
+    const Case cases[] = {
+        {false, 0, 2, false}, {true, 60, 2, false}, {true, 0, 1, false}, {true, 0, 2, true}};
     for (const Case& c : cases) {
         AdsManager& ads = Build(Market::GooglePlay, c.delay);
+        ads.levelsWonBeforeInterstitials = 2;
+        prefs.SetInt("CurrentLevel", c.won);
         if (c.init) Ready(ads);
         else Seconds(2);
-        rt().scenes().AddToBuild("Menu" + std::to_string(c.delay) + std::to_string(c.init),
+        const std::string menu =
+            "Menu" + std::to_string(c.delay) + std::to_string(c.init) + std::to_string(c.won);
+        rt().scenes().AddToBuild(menu,
                                  [](Engine& e) {
                                      e.CreateObject("Ads").AddComponent<AdsRunAtStart>().loc =
                                          Location::Garage;
                                  });
-        rt().scenes().LoadScene("Menu" + std::to_string(c.delay) + std::to_string(c.init));
+        rt().scenes().LoadScene(menu);
         Frames(2);
-        EXPECT_EQ(sim().shown() != nullptr, c.shows) << c.init << " " << c.delay;
+        EXPECT_EQ(sim().shown() != nullptr, c.shows) << c.init << " " << c.delay << " " << c.won;
         if (sim().shown()) WatchAndClose();
         rt().Shutdown();
     }

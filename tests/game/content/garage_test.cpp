@@ -17,6 +17,7 @@
 #include "game/core/garage_values.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/main_menu.h"
+#include "game/menus/price_button_look.h"
 #include "game/menus/save_notice.h"
 #include "platform/audio.h"
 #include "platform/haptics.h"
@@ -242,7 +243,10 @@ TEST_F(GarageTest, PlayStartsTheLevelWithTheLastOwnedOrTheJustBoughtCar) {
         SCOPED_TRACE(c.what);
         EnterGarage();
         Tap("Next Car");
-        if (c.buy) Tap("Buy Car");
+        if (c.buy) {
+            Tap("Buy Car");
+            Tap("Confirm Car");
+        }
         Tap("Play");
         Frames(2);
         EXPECT_EQ(rt().scenes().activeSceneName(), content::kLevelScene);
@@ -371,12 +375,87 @@ TEST_F(GarageTest, BuyingACarTooDearShowsTheOfferAndKeepsTheLock) {
     Tap("Previous Car");  // car 3, 3000 coins
     Tap("Buy Car");
     EXPECT_TRUE(Shown("Offer Window"));
+    EXPECT_FALSE(Shown("Car Confirmation"));
+    EXPECT_FALSE(Shown("Offer Video")) << "no ad manager, no video";
+    EXPECT_EQ(TextOf(Object("Offer Window/Card/Body")->GetComponent<Text>()),
+              "Top up your balance in the coin shop.");
     EXPECT_TRUE(Shown("Locked"));
     EXPECT_NE(prefs.GetInt("Car3"), 3);
     EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart);
     Tap("Offer Shop");  // the offer leads to the coin shop
     EXPECT_FALSE(Shown("Offer Window"));
     EXPECT_TRUE(Shown("Coin Shop"));
+}
+
+// A car is bought only once the player has confirmed its name and price; cancelling changes
+// nothing at all.
+TEST_F(GarageTest, BuyingACarAsksForAConfirmationNamingCarAndPrice) {
+    EnterGarage();
+    MainMenu& m = Menu();
+    Tap("Next Car");  // car 1, 500 coins
+    Tap("Buy Car");
+    ASSERT_TRUE(Shown("Car Confirmation"));
+    EXPECT_EQ(TextOf(m.confirmCarName), "MUSCLE");
+    EXPECT_EQ(TextOf(m.confirmCarPrice), "500 COINS");
+    EXPECT_EQ(m.pendingCar(), 1);
+    EXPECT_NE(prefs.GetInt("Car1"), 3) << "nothing bought before the confirmation";
+
+    Tap("Cancel Car");
+    EXPECT_FALSE(Shown("Car Confirmation"));
+    EXPECT_EQ(m.pendingCar(), -1);
+    EXPECT_NE(prefs.GetInt("Car1"), 3);
+    EXPECT_EQ(prefs.GetInt("CarID"), 0);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart);
+    EXPECT_TRUE(Shown("Locked"));
+    EXPECT_EQ(rt().stats().Number("spent.cars"), 0);
+
+    Tap("Buy Car");
+    Tap("Confirm Car");
+    EXPECT_FALSE(Shown("Car Confirmation"));
+    EXPECT_EQ(prefs.GetInt("Car1"), 3);
+    EXPECT_EQ(prefs.GetInt("CarID"), 1);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart - 500);
+    EXPECT_EQ(Balance(), "500");
+    EXPECT_FALSE(Shown("Locked"));
+    EXPECT_TRUE(Shown("Health Upgrade"));
+    EXPECT_EQ(rt().stats().Number("spent.cars"), 500);
+    // The window was asked for car 1: a stale confirmation buys nothing else.
+    m.ConfirmBuyCar();
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart - 500);
+}
+
+// Buttons that spend coins are dimmed while the balance is short of their price, and grey once
+// there is nothing left to buy; a dimmed button still opens the offer of coins.
+TEST_F(GarageTest, PriceButtonsDimWithTheBalance) {
+    using State = PriceButtonLook::State;
+    EnterGarage();
+    MainMenu& m = Menu();
+    auto looks = [&m] {
+        return std::make_pair(m.healthLook->state(), m.damageLook->state());
+    };
+    EXPECT_EQ(looks(), std::make_pair(State::Affordable, State::Affordable));  // 1000: 100, 150
+    for (int step = 1; step <= 4; ++step) Tap("Health Upgrade Button");
+    EXPECT_EQ(Balance(), "0");
+    EXPECT_EQ(looks(), std::make_pair(State::Short, State::Short));  // 0: 500, 150
+    Tap("Damage Upgrade Button");
+    EXPECT_TRUE(Shown("Offer Window"));
+    Tap("Close Offer");
+    m.RewardPlayer();  // 1000 coins
+    EXPECT_EQ(looks(), std::make_pair(State::Affordable, State::Affordable));
+    Tap("Health Upgrade Button");  // 500 left: the last step costs 600
+    EXPECT_EQ(looks(), std::make_pair(State::Short, State::Affordable));
+    m.GiveMoney();
+    Tap("Health Upgrade Button");
+    EXPECT_EQ(looks(), std::make_pair(State::Done, State::Affordable));
+
+    prefs.SetInt("TotalCoins", 0);
+    m.AddCoins(2999);
+    Tap("Previous Car");  // car 3, 3000 coins
+    EXPECT_EQ(m.buyLook->state(), State::Short);
+    m.AddCoins(1);
+    EXPECT_EQ(m.buyLook->state(), State::Affordable);
+    Tap("Previous Car");  // car 2, 1200 coins
+    EXPECT_EQ(m.buyLook->state(), State::Affordable);
 }
 
 TEST_F(GarageTest, LevelTextShowsTheLevelOrTheBestDistanceInFreeRide) {
@@ -599,6 +678,66 @@ TEST_F(GarageTest, PlayGivesTheAdManagerItsInterstitialFirst) {
     Frames(2);
     Tap("Play");  // the delay between interstitials runs: no ad, no wait
     EXPECT_EQ(rt().scenes().activeSceneName(), content::kLevelScene);
+}
+
+}  // namespace
+}  // namespace lf::test
+
+namespace lf::test {
+namespace {
+
+// With a rewarded video ready, the offer of coins puts it beside the coin shop; it pays as the
+// free-coins button's video does.
+TEST_F(GarageTest, TheOfferOfCoinsOffersAVideoWhenOneIsReady) {
+    AdSimulation& sim = rt().GetSubsystem<AdOverlay>()->simulation();
+    AdSettings ads;
+    ads.latency = 0.1;
+    ads.rewardedSeconds = 1;
+    ads.vendorPlacements = {{"rewardedVideo", AdKind::Rewarded}};
+    sim.SetSettings(ads);
+    AdsManager* manager = nullptr;
+    Scene([&](Engine& e) {
+        GameObject& go = e.CreateObject("AdsManager");
+        e.scenes().DontDestroyOnLoad(go);
+        manager = &go.AddComponent<AdsManager>();
+        manager->vendorGameId = "1";
+        manager->vendorZoneV4VC = "rewardedVideo";
+    });
+    manager->Init(true);
+    Frames(60);
+    ASSERT_TRUE(manager->CheckVideo());
+    EnterGarage();
+    Tap("Previous Car");  // car 3, 3000 coins
+    Tap("Buy Car");
+    ASSERT_TRUE(Shown("Offer Window"));
+    ASSERT_TRUE(Shown("Offer Video"));
+    EXPECT_EQ(TextOf(Object("Offer Window/Card/Body")->GetComponent<Text>()),
+              "Watch a video for 1000 free coins, or top up in the coin shop.");
+    Tap("Offer Video");
+    EXPECT_FALSE(Shown("Offer Window"));
+    ASSERT_NE(sim.shown(), nullptr);
+    EXPECT_EQ(sim.shown()->kind, AdKind::Rewarded);
+    ads.fill = 0;  // later loads find no video
+    sim.SetSettings(ads);
+    Frames(70);
+    ASSERT_TRUE(sim.Close());
+    Frames(20);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart + 1000);
+    EXPECT_EQ(rt().stats().Number("earned.rewarded"), 1000);
+
+    // The second network's video is offered next; once it is watched, neither service has
+    // one, and the window offers the coin shop alone.
+    Tap("Buy Car");
+    ASSERT_TRUE(Shown("Offer Video"));
+    Tap("Offer Video");
+    Frames(70);
+    ASSERT_TRUE(sim.Close());
+    Frames(20);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart + 2000);
+    prefs.SetInt("TotalCoins", 0);
+    Tap("Buy Car");
+    ASSERT_TRUE(Shown("Offer Window"));
+    EXPECT_FALSE(Shown("Offer Video"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <set>
 #include <string>
 
 #include "game/core/bandit_params.h"
@@ -96,27 +97,43 @@ class ShippedTableTest : public GameTest {
     }
 };
 
-TEST_F(ShippedTableTest, LevelsRunCityDesertJungleWithARisingCurve) {
+// Every map by the sixth level, and every curve of difficulty and of reward rising from one
+// level to the next (a double-boss level's bosses may be weaker each than a single boss).
+TEST_F(ShippedTableTest, EveryMapEarlyAndRisingCurves) {
     const BanditParams& p = Shipped();
     ASSERT_GE(p.levelCount(), 15);
+    std::set<BanditParams::Maps> early;
+    for (int i = 0; i < 6; ++i) early.insert(p.Level(i).map);
+    EXPECT_EQ(early.size(), 3u) << "each map within the first six levels";
     for (int i = 1; i < p.levelCount(); ++i) {
         const auto& a = p.Level(i - 1);
         const auto& b = p.Level(i);
         SCOPED_TRACE(i);
-        EXPECT_LE(static_cast<int>(a.map), static_cast<int>(b.map));
         EXPECT_LE(a.hpBanditChange, b.hpBanditChange);
         EXPECT_LE(a.banditDamageChange, b.banditDamageChange);
         EXPECT_LE(a.banditsValue, b.banditsValue);
         EXPECT_LE(a.playerSpeedChange, b.playerSpeedChange);
         EXPECT_LE(a.speedAim, b.speedAim);
+        EXPECT_LE(a.coinsForBandit, b.coinsForBandit);
+        EXPECT_LE(a.coinsForTrafic, b.coinsForTrafic);
+        EXPECT_LE(a.coinsForBoss, b.coinsForBoss);
+        if (!a.doubleBoss && !b.doubleBoss) {
+            EXPECT_LE(a.hpBossChange, b.hpBossChange);
+        }
     }
     const auto& first = p.Level(0);
     const auto& last = p.Level(p.levelCount() - 1);
     EXPECT_EQ(first.map, BanditParams::Maps::City);
-    EXPECT_EQ(last.map, BanditParams::Maps::Jungle);
+    EXPECT_FALSE(first.bortDeath) << "a new player's first walls only push back";
     EXPECT_GT(last.hpBanditChange, first.hpBanditChange);
     EXPECT_GT(last.banditsValue, first.banditsValue);
     EXPECT_GT(last.playerSpeedChange, first.playerSpeedChange);
+    // What a won level pays (its bosses and the bandits of its kill target) grows with it.
+    auto win = [](const BanditParams::LevelData& row) {
+        const int bosses = row.bossSpawn ? (row.doubleBoss ? 2 : 1) : 0;
+        return bosses * row.coinsForBoss + row.killForWin * row.coinsForBandit;
+    };
+    EXPECT_GE(win(last), 5 * win(first));
 }
 
 TEST_F(ShippedTableTest, BossVarietyAndUpgradeTables) {

@@ -20,6 +20,8 @@ constexpr int kCars = 4;
 constexpr const char* kValidFile = R"({
   "startingScore": 300,
   "carPrices": [0, 1500, 4000, 9000],
+  "baseHealth": [0, 60, 120, 180],
+  "baseDamage": [0, 12, 24, 40],
   "healthPrice": [150, 300, 500, 800, 1200, 1800],
   "damagePrice": [200, 400, 650, 1000, 1500, 2200],
   "coinPacks": [{"name": "Pocket of coins", "coins": 2500, "price": "$0.99"},
@@ -103,6 +105,8 @@ TEST_F(GarageValuesTest, ValidFileFillsEveryField) {
     EXPECT_EQ(g->startingScore, 300);
     EXPECT_EQ(g->carPrices, (std::vector<int>{0, 1500, 4000, 9000}));
     EXPECT_EQ(g->damagePrice[5], 2200);
+    EXPECT_EQ(g->baseHealth, (std::vector<int>{0, 60, 120, 180}));
+    EXPECT_EQ(g->baseDamage[3], 40);
     ASSERT_EQ(g->coinPacks.size(), 2u);
     EXPECT_EQ(g->coinPacks[1].name, "Bag of coins");
     EXPECT_EQ(g->coinPacks[1].coins, 8000);
@@ -146,6 +150,17 @@ TEST_F(GarageValuesTest, BrokenFilesNameTheFileTheEntryAndTheField) {
         {"no packs", Edit(v, v.substr(v.find("[{\"name\""), v.rfind(']') - v.find("[{\"name\"") + 1), "[]"),
          {"\"coinPacks\"", "at least one"}},
         {"not an object", "[1, 2]", {"one object"}},
+        {"a new car weaker than the last one upgraded", Edit(v, "[0, 60, 120", "[0, 50, 120"),
+         {"baseHealth[1]", "gives car 1 150 health", "car 0 has with every step bought (160)"}},
+        {"a later car weaker", Edit(v, "[0, 12, 24, 40]", "[0, 12, 24, 30]"),
+         {"baseDamage[3]", "car 3 50 damage", "(56)"}},
+        {"a base for each car", Edit(v, "[0, 60, 120, 180]", "[0, 60, 120]"),
+         {"\"baseHealth\"", "3 cars", "4 player cars"}},
+        {"negative base", Edit(v, "[0, 12,", "[-3, 12,"), {"baseDamage[0]", "between 0"}},
+        {"base as a fraction", Edit(v, "60, 120, 180", "60.5, 120, 180"),
+         {"baseHealth[1]", "whole numbers"}},
+        {"no base values", Edit(v, "\"baseDamage\": [0, 12, 24, 40],", ""),
+         {"\"baseDamage\"", "missing"}},
         {"price beyond the range", Edit(v, "9000]", "2000000000]"), {"carPrices[3]", "10000000", "found 2000000000"}},
     };
     for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/combat/player_shooting.h"
 #include "game/support/game_test.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_pooler.h"
@@ -28,6 +29,11 @@ class SpawnerTest : public test::GameTest {
     SpawnerTest() {
         for (const char* name : {"Vehicle", "BossA", "BossB", "BossC", "PlayerA", "PlayerB"})
             rt().resources().RegisterPrefab(name, [](GameObject&) {});
+        // A bandit with its gunner, which holds the spawner's bandit slot.
+        rt().resources().RegisterPrefab("Armed Bandit", [](GameObject& o) {
+            GameObject& gunner = o.engine().CreateObject("Gunner", &o.transform());
+            gunner.AddComponent<PlayerShooting>().bandit = true;
+        });
     }
 
     // Pools, the manager with its tags and bosses, four lane anchors and a bare player car at
@@ -41,8 +47,10 @@ class SpawnerTest : public test::GameTest {
             pooler = &pools.AddComponent<ObjectPooler>();
             pooler->poolTransform = pools.transform();
             const Prefab* vehicle = rt().resources().LoadPrefab("Vehicle");
-            for (const char* tag : {"Car1", "Car2", "Bus1", "Bandit"})
+            for (const char* tag : {"Car1", "Car2", "Bus1"})
                 pooler->pools.push_back({vehicle, tag, 2});
+            pooler->pools.push_back(
+                {armedBandits ? rt().resources().LoadPrefab("Armed Bandit") : vehicle, "Bandit", 2});
             manager = &e.CreateObject("Level").AddComponent<LevelManager>();
             manager->cars = {"Car1", "Car2"};
             manager->bus = {"Bus1"};
@@ -94,6 +102,7 @@ class SpawnerTest : public test::GameTest {
         return n;
     }
 
+    bool armedBandits = false;  // the bandit pool's copies carry a gunner
     BanditParams* params = nullptr;
     ObjectPooler* pooler = nullptr;
     LevelManager* manager = nullptr;
@@ -385,6 +394,31 @@ TEST_F(SpawnerTest, VehiclesThatLeftTheRoadGoBackToTheirPool) {
         EXPECT_EQ(Queued("Car1"), c.givenBack ? 2u : 1u);
         ExpectScriptUsed();
     }
+}
+
+// A bandit that leaves the road gives its slot back as it goes, once: without it the slots
+// would run out and no bandit would ever come again to finish the wave.
+TEST_F(SpawnerTest, ABanditThatLeftTheRoadGivesItsSlotBack) {
+    armedBandits = true;
+    Build();
+    Row().banditsValue = 1;
+    manager->banditChance = 100;
+    ScriptSingle();
+    random.PushInt(60);  // the draw the chance reaches
+    MoveCar(10.5f);
+    ASSERT_EQ(Tags(), std::vector<std::string>{"Bandit"});
+    ASSERT_EQ(manager->counterBandit, 1);
+    GameObject& bandit = manager->carsInScene[0].carTrans->gameObject();
+    PlayerShooting* gun = bandit.GetComponentInChildren<PlayerShooting>();
+    ASSERT_NE(gun, nullptr);
+    bandit.transform().setPosition({-5, -10, 60});  // thrown off the road
+    Frames(1);
+    EXPECT_FALSE(bandit.activeSelf());
+    EXPECT_EQ(manager->counterBandit, 0);
+    EXPECT_TRUE(gun->checkD);
+    gun->CheckDistance();  // falling behind later reports nothing more
+    EXPECT_EQ(manager->counterBandit, 0);
+    ExpectScriptUsed();
 }
 
 TEST_F(SpawnerTest, VehicleGivenBackInCombatIsNotGivenBackAgain) {
