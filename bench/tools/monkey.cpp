@@ -59,7 +59,8 @@ constexpr long kEventsPerInstall = 5000;
 
 // What a tap can buy, by the button that buys it.
 enum Kind { kCar, kHealth, kDamage, kKinds };
-constexpr const char* kBuyButtons[kKinds] = {"Buy Car", "Health Upgrade Button",
+// (BUY opens the car's confirmation; its own BUY pays.)
+constexpr const char* kBuyButtons[kKinds] = {"Confirm Car", "Health Upgrade Button",
                                              "Damage Upgrade Button"};
 constexpr const char* kKindNames[kKinds] = {"car", "health step", "damage step"};
 

@@ -256,26 +256,34 @@ TEST_F(GarageTest, PlayStartsTheLevelWithTheLastOwnedOrTheJustBoughtCar) {
     EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart - 500);
 }
 
-// A double tap buys one thing: the second tap of a double tap on BUY, or on a coin pack's
-// CONFIRM, lands on an upgrade button that took BUY's place or that the closing shop uncovered,
-// and that button does not take it, whatever the gap (the first gap has both taps in one
-// frame). The monkey found the second case.
+// A double tap buys one thing at most: on BUY it opens the car's confirmation, which the second
+// tap lands on; on the confirmation's BUY, or on a coin pack's CONFIRM, the
+// second tap lands on an upgrade button that the closing window uncovered, and that button does
+// not take it, whatever the gap (the first gap has both taps in one frame). The monkey found the
+// coin pack's case.
 TEST_F(GarageTest, ADoubleTapBuysOneThingOnly) {
     struct Case {
         const char* what;
         std::function<void()> open;
         const char* button;
-        int balance;       // after the double tap, from 16000 and the first start's coins
-        const char* owns;  // the car bought, if any
+        int balance;        // after the double tap, from 16000 and the first start's coins
+        bool carOwned;      // car 1 bought
+        const char* under;  // part of the name of what the second tap lands on
     };
     const Case cases[] = {
-        {"BUY", [this] { Tap("Next Car"); }, "Buy Car", 16000 + kStart - 500, "Car1"},
+        {"BUY", [this] { Tap("Next Car"); }, "Buy Car", 16000 + kStart, false, "Car Confirmation"},
+        {"the car's confirmation",
+         [this] {
+             Tap("Next Car");
+             Tap("Buy Car");
+         },
+         "Confirm Car", 16000 + kStart - 500, true, "Upgrade"},
         {"CONFIRM of a coin pack",
          [this] {
              Tap("Open Shop");
              Tap("Pack 0/Buy Pack");
          },
-         "Confirm Purchase", 16000 + kStart + 2500, nullptr},
+         "Confirm Purchase", 16000 + kStart + 2500, false, "Upgrade"},
     };
     for (const Case& c : cases) {
         for (int gapFrames : {0, 1, 6, 12, 18}) {
@@ -299,20 +307,19 @@ TEST_F(GarageTest, ADoubleTapBuysOneThingOnly) {
             Frames(1);
             push(PointerInput::Phase::Up);
             Frames(2);
-            if (c.owns) {
-                EXPECT_EQ(prefs.GetInt(c.owns), 3);
-            }
+            EXPECT_EQ(prefs.GetInt("Car1") == 3, c.carOwned);
             EXPECT_EQ(prefs.GetInt("TotalCoins"), c.balance);
             for (int car = 0; car < 2; ++car) {
                 EXPECT_EQ(prefs.GetInt(HealthUpgradeKey(car)), 0) << car;
                 EXPECT_EQ(prefs.GetInt(DamageUpgradeKey(car)), 0) << car;
             }
-            // The second tap did land on an upgrade button: the fault this case is about.
+            // The second tap did land on what the first one brought up: the fault of the case.
             GameObject* under = rt().ui().RaycastTop(at);
             ASSERT_NE(under, nullptr);
-            EXPECT_NE(under->transform().parent()->gameObject().name().find("Upgrade"),
-                      std::string::npos)
-                << under->name();
+            std::string names = under->name();
+            if (Transform* parent = under->transform().parent())
+                names += " " + parent->gameObject().name();
+            EXPECT_NE(names.find(c.under), std::string::npos) << names;
         }
     }
 }
