@@ -3,7 +3,9 @@
 //
 // BM_BusyStep_Engine/N is the engine's whole step (transform sync, Bullet's step, event
 // dispatch, the rays); BM_BusyStep_BareBullet/N is Bullet's own step of an identical world,
-// built the same way and run from the same start. BM_PoolCycle hides and shows one vehicle
+// built the same way and run from the same start, without the rays. The yardstick for the
+// engine's step is BM_BusyStep_PlainBullet/N (bench_bullet_reference.cpp): the same world and
+// rays in a program of Bullet alone. BM_PoolCycle hides and shows one vehicle
 // around two steps, as the pools do; BM_PhysicsObjectCycle makes a car and destroys it, around
 // two steps of a bare road; BM_PhysicsWorldCreate makes a world. Counters: heap allocations per
 // step through operator new ("allocs") and Bullet allocations that reached the heap
@@ -240,12 +242,32 @@ void BM_PhysicsWorldCreate(benchmark::State& state) {
 BENCHMARK(BM_PoolCycle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsWorldCreate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsObjectCycle)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyStep_Engine)->Arg(60)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyStep_BareBullet)->Arg(60)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BusyStep_Engine)->Arg(600)->Unit(benchmark::kMicrosecond);
+// A fixed number of steps, repeated: the road is 2 km long, and a run of the usual length would
+// carry the traffic off its end. BM_BusyStep_PlainBullet (bench_bullet_reference.cpp) runs as
+// many.
+BENCHMARK(BM_BusyStep_Engine)
+    ->Arg(60)
+    ->Iterations(2000)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyStep_BareBullet)
+    ->Arg(60)
+    ->Iterations(2000)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyStep_Engine)
+    ->Arg(600)
+    ->Iterations(500)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyStep_BareBullet)
     ->Arg(600)
-
+    ->Iterations(500)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,8 +2,8 @@
 // the given level (its row's traffic and bandits), kept going whatever it runs into
 // (keep_run_going.h), for a minute's warm-up; then every frame of the measured stretch is timed
 // in the main thread's processor time, so other work on the machine does not count. Prints one
-// JSON line: p50, p99 and max in milliseconds, the mean, the vehicles on the road and the bodies
-// in the simulation on average.
+// JSON line: p50, p99 and max in milliseconds, the mean, and on average the vehicles on the road,
+// the bodies in the simulation and Bullet's contact manifolds and points after a step.
 //
 //   lanefire_busy_frames [LEVEL] [FRAMES] [SEED] [STEP]
 //
@@ -68,13 +68,17 @@ int main(int argc, char** argv) {
     }
     std::vector<double> ms;
     ms.reserve(std::size_t(frames));
-    double bodies = 0, vehicles = 0;
+    double bodies = 0, vehicles = 0, manifolds = 0, points = 0;
     for (int i = 0; i < frames; ++i) {
         bench::KeepRunGoing(game.rt());
         const double start = ThreadMs();
         game.Frames();
         ms.push_back(ThreadMs() - start);
-        if (physics) bodies += physics->bodyCount();
+        if (physics) {
+            bodies += physics->bodyCount();
+            manifolds += physics->manifoldCount();
+            points += physics->contactPointCount();
+        }
         vehicles += VehiclesOnRoad(game.engine());
     }
     std::vector<double> sorted = ms;
@@ -86,8 +90,10 @@ int main(int argc, char** argv) {
     double sum = 0;
     for (double v : ms) sum += v;
     std::printf("{\"level\":%d,\"frames\":%d,\"p50_ms\":%.4f,\"p99_ms\":%.4f,\"max_ms\":%.3f,"
-                "\"mean_ms\":%.4f,\"vehicles\":%.1f,\"bodies\":%.1f}\n",
+                "\"mean_ms\":%.4f,\"vehicles\":%.1f,\"bodies\":%.1f,\"manifolds\":%.1f,"
+                "\"contact_points\":%.1f}\n",
                 level, frames, at(0.5), at(0.99), sorted.back(), sum / double(frames),
-                vehicles / double(frames), bodies / double(frames));
+                vehicles / double(frames), bodies / double(frames), manifolds / double(frames),
+                points / double(frames));
     return 0;
 }

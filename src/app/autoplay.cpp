@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/runtime.h"
+#include "engine/core/runtime_access.h"
 #include "engine/ui/ad_overlay.h"
 #include "game/combat/bomb.h"
 #include "game/combat/boss.h"
@@ -13,7 +14,9 @@
 #include "game/combat/money.h"
 #include "game/combat/player_shooting.h"
 #include "game/combat/traffic_health.h"
+#include "game/menus/main_menu.h"
 #include "game/run/front_crash.h"
+#include "game/run/score_manager.h"
 #include "game/vehicle/input_system.h"
 #include "game/world/level_manager.h"
 #include "platform/input.h"
@@ -37,7 +40,7 @@ constexpr float kMinTarget = 6.0f;      // targets nearer than this are left to 
 constexpr float kThreat = 40.0f;        // a vehicle in the car's path this near is shot first
 constexpr float kPathHalfWidth = 2.2f;  // half the width of road the car sweeps
 constexpr float kPickupBonus = 25.0f;   // free road a coin or a needed heal is worth
-constexpr int kPickupScanFrames = 15;   // how often the bot looks for coins and pick-ups
+constexpr int kTidyFrames = 60;         // how often it drops what has been destroyed from its lists
 constexpr float kLineReach = 2.6f;      // an enemy aim line this near a lane's centre covers it
 // Free road a lane under an aim line is worth less: a bandit's line, which the car may cross
 // through traffic it would rather not meet, and the boss's, whose bullets hurt far more.
@@ -59,7 +62,67 @@ void Autoplay::SceneLoaded() {
     backgroundVisits_ = runtime_.backgroundVisits();
     endFrames_ = 0;
     if (runtime_.scenes().activeSceneName() == "Level") ++runsPlayed_;
+    // The new scene is looked at afresh, objects that survived the change included.
+    lookedAt_ = 0;
     pickups_.clear();
+    vehicles_.clear();
+    bombs_.clear();
+    boss_ = {};
+    aim_ = {};
+    aimLine_ = {};
+    input_ = {};
+    crash_ = {};
+    score_ = {};
+    menu_ = {};
+    carBody_ = {};
+}
+
+namespace {
+// A scene's single components: the first one shown, as a search by type would find it.
+template <class T>
+void Keep(Ref<T>& ref, GameObject& o) {
+    T* c = o.GetComponent<T>();
+    if (!c) return;
+    T* held = ref.get();
+    if (!held || !held->gameObject().activeInHierarchy()) ref = c;
+}
+
+template <class List>
+void DropDestroyed(List& list) {
+    std::erase_if(list, [](const auto& entry) {
+        if constexpr (requires { entry.object; })
+            return !entry.object;
+        else
+            return !entry;
+    });
+}
+}  // namespace
+
+void Autoplay::LookAtNewObjects() {
+    const std::vector<GameObject*>& objects = runtime_.objects();
+    std::size_t first = objects.size();
+    while (first > 0 && RuntimeAccess::serial(*objects[first - 1]) > lookedAt_) --first;
+    for (std::size_t i = first; i < objects.size(); ++i) {
+        GameObject& o = *objects[i];
+        if (auto* coin = o.GetComponent<Money>())
+            pickups_.push_back({Ref<GameObject>(o), Ref<Money>(coin)});
+        else if (o.GetComponent<HealthTrigger>())
+            pickups_.push_back({Ref<GameObject>(o), {}});
+        if (auto* bomb = o.GetComponent<Bomb>()) bombs_.emplace_back(bomb);
+        if (auto* health = o.GetComponent<TrafficHealth>()) vehicles_.emplace_back(health);
+        Keep(boss_, o);
+        Keep(aim_, o);
+        Keep(aimLine_, o);
+        Keep(input_, o);
+        Keep(score_, o);
+        Keep(menu_, o);
+    }
+    if (!objects.empty()) lookedAt_ = std::max(lookedAt_, RuntimeAccess::serial(*objects.back()));
+    if (sceneFrames_ % kTidyFrames == 0) {
+        DropDestroyed(pickups_);
+        DropDestroyed(vehicles_);
+        DropDestroyed(bombs_);
+    }
 }
 
 void Autoplay::SetActive(bool active) {
@@ -75,8 +138,10 @@ void Autoplay::BeginFrame(float) {
     if (!active_) return;
     ++sceneFrames_;
     if (tapCooldown_ > 0) --tapCooldown_;
+    LookAtNewObjects();
     const bool lifted = LiftFinger();
-    if (runtime_.Find(AdOverlay::kRootName)) {
+    if (!ads_) ads_ = runtime_.GetSubsystem<AdOverlay>();
+    if (ads_ && ads_->root()) {
         // An ad covers the game: close it once it lets itself be closed (a rewarded video is
         // watched to its end for the coins).
         if (!lifted) TapWhenShown(AdOverlay::kCloseName);
@@ -121,7 +186,6 @@ void Autoplay::DriveLevel() {
                       : reach;
         clear[i] = d - kBehind - kNose;
     }
-    if (sceneFrames_ % kPickupScanFrames == 0) FindPickups();
     BlockByBombs(p, lanes, n, clear);
     float bonus[8] = {};
     LanePickups(*car, lanes, n, clear, bonus);
@@ -151,7 +215,9 @@ void Autoplay::DriveLevel() {
 
     float dx = lanes[targetLane_].x - p.x;
     float sideways = 0;
-    if (auto* body = car->gameObject().GetComponent<Rigidbody>()) sideways = body->velocity().x;
+    if (!carBody_ || &carBody_->gameObject() != &car->gameObject())
+        carBody_ = car->gameObject().GetComponent<Rigidbody>();
+    if (Rigidbody* body = carBody_.get()) sideways = body->velocity().x;
     // Steer towards the lane, damped by the sideways speed so the car settles on it.
     float steer = std::clamp(0.3f * dx - 0.15f * sideways, -kMaxSteer, kMaxSteer);
     if (std::fabs(dx) < 0.4f && std::fabs(sideways) < 1.0f) steer = 0;
@@ -160,7 +226,7 @@ void Autoplay::DriveLevel() {
     // or crawling along on its rear bumper for the rest of the run.
     if (std::fabs(car->forward().x) > kMaxHeading || car->up().y < kMinUpright) steer = 0;
     Steer(steer);
-    Aim(*manager, *car);
+    Aim(*car);
 }
 
 // Coins still to collect and, while the car is hurt, health pick-ups: what they are worth to a
@@ -168,14 +234,15 @@ void Autoplay::DriveLevel() {
 void Autoplay::LanePickups(Transform& car, const std::vector<Vector3>& lanes, int n,
                            const float* clear, float* bonus) {
     const Vector3 p = car.position();
-    const auto* crash = car.gameObject().GetComponent<FrontCrash>();
+    if (!crash_ || &crash_->gameObject() != &car.gameObject())
+        crash_ = car.gameObject().GetComponent<FrontCrash>();
+    const FrontCrash* crash = crash_.get();
     const bool hurt = crash && crash->totalHealth < crash->totalHealthTemp;
     for (const Pickup& pickup : pickups_) {
         GameObject* o = pickup.object.get();
         if (!o || !o->activeInHierarchy()) continue;
         if (pickup.coin) {
-            const auto* money = o->GetComponent<Money>();
-            if (!money || !money->enabled()) continue;
+            if (!pickup.coin->enabled()) continue;
         } else if (!hurt) {
             continue;
         }
@@ -187,26 +254,11 @@ void Autoplay::LanePickups(Transform& car, const std::vector<Vector3>& lanes, in
     }
 }
 
-void Autoplay::FindPickups() {
-    pickups_.clear();
-    gunners_.clear();
-    bombs_.clear();
-    for (GameObject* o : runtime_.objects()) {
-        if (!o->activeInHierarchy()) continue;
-        if (o->GetComponent<Money>()) pickups_.push_back({Ref<GameObject>(o), true});
-        else if (o->GetComponent<HealthTrigger>()) pickups_.push_back({Ref<GameObject>(o), false});
-        else if (o->GetComponent<Bomb>()) bombs_.emplace_back(o);
-        else if (auto* gun = o->GetComponent<PlayerShooting>(); gun && gun->bandit)
-            gunners_.emplace_back(gun);
-    }
-    boss_ = runtime_.FindObjectOfType<Boss>();
-}
-
 // A bomb ahead cuts the free road of the lanes its fuse reaches.
 void Autoplay::BlockByBombs(Vector3 p, const std::vector<Vector3>& lanes, int n, float* clear) {
-    for (const Ref<GameObject>& ref : bombs_) {
-        GameObject* bomb = ref.get();
-        if (!bomb || !bomb->activeInHierarchy()) continue;
+    for (const Ref<Bomb>& ref : bombs_) {
+        const Bomb* bomb = Shown(ref);
+        if (!bomb) continue;
         const Vector3 at = bomb->transform().position();
         const float ahead = at.z - p.z - kNose - kBombReach;
         if (at.z - p.z < -kNose) continue;
@@ -221,8 +273,9 @@ void Autoplay::LaneDanger(Vector3 p, const std::vector<Vector3>& lanes, int n, f
         for (int i = 0; i < n; ++i)
             if (std::fabs(lanes[i].x - x) < kLineReach) danger[i] = std::max(danger[i], cost);
     };
-    for (const Ref<PlayerShooting>& ref : gunners_) {
-        PlayerShooting* gun = ref.get();
+    for (const Ref<TrafficHealth>& ref : vehicles_) {
+        const TrafficHealth* health = Shown(ref);
+        PlayerShooting* gun = health && health->bandit ? health->shooter.get() : nullptr;
         if (!gun || !gun->isActiveAndEnabled()) continue;
         const Vector3 g = gun->transform().position();
         const Vector3 t = gun->banditTarget;
@@ -231,7 +284,7 @@ void Autoplay::LaneDanger(Vector3 p, const std::vector<Vector3>& lanes, int n, f
         const float s = (p.z - g.z) / (t.z - g.z);
         if (s > 0 && s <= 1) mark(g.x + (t.x - g.x) * s, kBanditLineCost);
     }
-    Boss* boss = boss_.get();
+    Boss* boss = Shown(boss_);
     if (!boss || boss->destroyed()) return;
     if (LineRenderer* line = boss->fireLine.get(); line && line->enabled())
         mark(boss->aimTarget.x, kBossLineCost);
@@ -239,20 +292,20 @@ void Autoplay::LaneDanger(Vector3 p, const std::vector<Vector3>& lanes, int n, f
 
 // Lays the aim line on the most valuable vehicle ahead: the nearest bandit, else the nearest
 // car in the lanes, through the same stick a thumb would move.
-void Autoplay::Aim(LevelManager& manager, Transform& car) {
-    auto* aim = runtime_.FindObjectOfType<FireTarget>();
-    auto* line = runtime_.FindObjectOfType<FireLine>();
+void Autoplay::Aim(Transform& car) {
+    const FireTarget* aim = Shown(aim_);
+    const FireLine* line = Shown(aimLine_);
     Transform* muzzle = line ? line->line.get() : nullptr;
     if (!aim || !muzzle || aim->max == aim->min) return;
     const Vector3 from = muzzle->position();
     const float reachZ = car.position().z + aim->distance;
     Transform* best = nullptr;
     float bestScore = 1e9f;
-    for (const LevelManager::CarOnRoad& entry : manager.carsInScene) {
-        Transform* t = entry.carTrans.get();
-        if (!t || !t->gameObject().activeInHierarchy()) continue;
-        const auto* health = t->gameObject().GetComponent<TrafficHealth>();
+    // Every vehicle shown is on the road.
+    for (const Ref<TrafficHealth>& ref : vehicles_) {
+        TrafficHealth* health = Shown(ref);
         if (!health || health->destroyed()) continue;
+        Transform* t = &health->transform();
         const float ahead = t->position().z - from.z;
         if (ahead < kMinTarget || t->position().z > reachZ - 2) continue;
         // What blocks the car's way comes first, then bandits, then the nearest.
@@ -267,7 +320,7 @@ void Autoplay::Aim(LevelManager& manager, Transform& car) {
         }
     }
     // The boss, once it is within the gun's reach, unless something blocks the car's way.
-    if (Boss* boss = boss_.get(); boss && !boss->destroyed() && bestScore > -2000) {
+    if (Boss* boss = Shown(boss_); boss && !boss->destroyed() && bestScore > -2000) {
         const Vector3 b = boss->transform().position();
         const float ahead = b.z - from.z;
         if (ahead >= kMinTarget && b.z < reachZ - 2 && ahead - kBossFirst < bestScore) {
@@ -287,7 +340,7 @@ void Autoplay::Aim(LevelManager& manager, Transform& car) {
 }
 
 void Autoplay::Steer(float value) {
-    InputSystem* input = runtime_.FindObjectOfType<InputSystem>();
+    InputSystem* input = Shown(input_);
     if (input && input->controllType == ControllType::Mobile) {
         if (value != 0) {
             input->HoldSteer(value);

@@ -19,10 +19,19 @@
 #include "platform/object.h"
 
 namespace lf {
+class AdOverlay;
 class Boss;
-class LevelManager;
-class PlayerShooting;
+class Bomb;
+class FireLine;
+class FireTarget;
+class FrontCrash;
+class InputSystem;
+class MainMenu;
+class Money;
+class Rigidbody;
 class Runtime;
+class ScoreManager;
+class TrafficHealth;
 }
 
 namespace lf::app {
@@ -31,9 +40,10 @@ class Autoplay final : public Subsystem {
 public:
     // consent: its answer to the privacy question of the first start.
     Autoplay(Runtime& runtime, bool consent) : runtime_(runtime), consent_(consent) {
-        // Room for the busiest road: what the bot looks at never takes memory in play.
-        pickups_.reserve(64);
-        gunners_.reserve(16);
+        // Room for the busiest road: what the bot looks at never takes memory in play. Every
+        // coin of the wreck pools is on the list, shown or not.
+        pickups_.reserve(256);
+        vehicles_.reserve(128);
         bombs_.reserve(16);
     }
     static Autoplay& Install(Runtime& runtime, bool consent = true);
@@ -50,12 +60,24 @@ public:
 private:
     struct Pickup {
         Ref<GameObject> object;
-        bool coin;  // else a health pick-up
+        Ref<Money> coin;  // empty for a health pick-up
     };
 
     void DriveLevel();
-    void Aim(LevelManager& manager, Transform& car);
-    void FindPickups();
+    void Aim(Transform& car);
+    // What the bot looks at in a scene is found once, not by a search over every object each
+    // frame: each frame it looks only at the objects made since the last (objects are listed in
+    // the order they were made), and keeps what it needs of them.
+    void LookAtNewObjects();
+    // What a reference holds while its object is shown, else null (as a search by type finds
+    // only shown objects).
+    template <class T>
+    static T* Shown(const Ref<T>& ref) {
+        T* c = ref.get();
+        if (!c || !c->gameObject().activeInHierarchy() || c->gameObject().destroyPending())
+            return nullptr;
+        return c;
+    }
     void BlockByBombs(Vector3 p, const std::vector<Vector3>& lanes, int n, float* clear);
     void LaneDanger(Vector3 p, const std::vector<Vector3>& lanes, int n, float* danger);
     void LanePickups(Transform& car, const std::vector<Vector3>& lanes, int n, const float* clear,
@@ -93,10 +115,20 @@ private:
     int runsPlayed_ = 0;        // level scenes entered
     bool holding_ = false;
     float held_ = 0;
+    // ---- what it has found in this scene ----
+    std::uint64_t lookedAt_ = 0;  // the last object made that it has looked at
     std::vector<Pickup> pickups_;
-    std::vector<Ref<PlayerShooting>> gunners_;  // bandit gunners in play
-    std::vector<Ref<GameObject>> bombs_;         // bombs on the road
+    std::vector<Ref<TrafficHealth>> vehicles_;  // traffic and bandits, on the road or pooled
+    std::vector<Ref<Bomb>> bombs_;
     Ref<Boss> boss_;
+    Ref<FireTarget> aim_;
+    Ref<FireLine> aimLine_;
+    Ref<InputSystem> input_;
+    Ref<FrontCrash> crash_;
+    Ref<ScoreManager> score_;
+    Ref<MainMenu> menu_;
+    Ref<Rigidbody> carBody_;
+    AdOverlay* ads_ = nullptr;
 };
 
 }  // namespace lf::app

@@ -56,7 +56,7 @@ bool Autoplay::LiftFinger() {
 }
 
 void Autoplay::PlayGarage() {
-    if (!runtime_.FindObjectOfType<MainMenu>()) return;
+    if (!Shown(menu_)) return;
     // Back from a run, a video for free coins first, once a visit, when the ad manager has one
     // ready; the very first visit goes straight to the road.
     AdsManager* ads = AdsManager::Instance(runtime_);
@@ -72,7 +72,7 @@ void Autoplay::PlayGarage() {
 // purchase; until then the cheaper upgrade step of the car in use, as long as half the next
 // car's price stays saved.
 bool Autoplay::Shop() {
-    MainMenu* menu = runtime_.FindObjectOfType<MainMenu>();
+    MainMenu* menu = Shown(menu_);
     if (!menu || fingerDown_ || tapCooldown_ > 0 || sceneFrames_ < kLookFrames) return false;
     // A car purchase asks for a confirmation: the bot only asks for cars it means to buy.
     if (ShownObject("Car Confirmation")) return TapWhenShown("Car Confirmation/Card/Confirm Car");
@@ -109,7 +109,7 @@ bool Autoplay::Shop() {
 }
 
 void Autoplay::LeaveEndPanel() {
-    ScoreManager* score = runtime_.FindObjectOfType<ScoreManager>();
+    ScoreManager* score = Shown(score_);
     if (!score || !score->fin || runtime_.time().timeScale() > 0) return;
     const bool won = score->winPanel && score->winPanel->activeInHierarchy();
     const bool lost = score->losePanel && score->losePanel->activeInHierarchy();

@@ -106,6 +106,9 @@ void GameHost::Run(std::optional<std::uint64_t> frames, std::function<void()> fi
 }
 
 bool GameHost::RegisterGame(std::string* error) {
+    // The decimal separator comes from the system's locale, which is read (from files, into new
+    // memory) the first time a number is written out: at the start, not at a run's first record.
+    DecimalSeparator();
     if (!RegisterBanditParams(*runtime_, error)) return false;
     const int playerCars = static_cast<int>(content::kPlayerCars.size());
     if (!RegisterGarageValues(*runtime_, playerCars, error)) return false;

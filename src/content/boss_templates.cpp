@@ -137,6 +137,7 @@ void BuildBossWreck(GameObject& root, VehicleModel model) {
         GameObject& p = Child(root, name, at);
         auto& body = p.AddComponent<Rigidbody>();
         body.setMass(mass);
+        body.setCollisionDetectionMode(CollisionDetectionMode::Discrete);  // as a wreck's pieces
         body.setDrag(0.2f);
         body.setAngularDrag(0.4f);
         auto& collider = p.AddComponent<BoxCollider>();

@@ -120,10 +120,12 @@ std::shared_ptr<const Mesh> CoinMesh() {
 }
 
 // A loose piece: light enough that the destruction's push throws it, and that the player's car
-// shoves it aside.
+// shoves it aside. Even knocked on by the traffic it moves too little in a step to pass
+// through the deep road or a wall, so it is not swept.
 Rigidbody& Piece(GameObject& o, float mass, Vector3 size) {
     auto& body = o.AddComponent<Rigidbody>();
     body.setMass(mass);
+    body.setCollisionDetectionMode(CollisionDetectionMode::Discrete);
     body.setDrag(0.3f);
     body.setAngularDrag(0.5f);
     auto& box = o.AddComponent<BoxCollider>();

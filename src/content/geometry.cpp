@@ -81,6 +81,46 @@ void Geo::Add(const Mesh& part, Vector3 offset, Quaternion rotation, Color32 col
         vertices_[i].uv = ProjectUv(vertices_[i].position, vertices_[i].normal, uvScale);
 }
 
+void Geo::Append(const Geo& other) {
+    const auto base = static_cast<std::uint32_t>(vertices_.size());
+    vertices_.insert(vertices_.end(), other.vertices_.begin(), other.vertices_.end());
+    for (std::uint32_t index : other.indices_) indices_.push_back(base + index);
+}
+
+void Geo::DropFacesHiddenFrom(float x0, float x1, float y0, float y1) {
+    std::vector<std::uint32_t> kept;
+    kept.reserve(indices_.size());
+    for (std::size_t i = 0; i + 2 < indices_.size(); i += 3) {
+        const Vector3 a = vertices_[indices_[i]].position, b = vertices_[indices_[i + 1]].position,
+                      c = vertices_[indices_[i + 2]].position;
+        // The face's own normal, whatever normals its vertices carry: the side it is drawn from.
+        const Vector3 n = Vector3::Cross(b - a, c - a);
+        const float length = n.magnitude();
+        if (length <= 0) continue;  // no area: nothing to see
+        const Vector3 u = n / length;
+        // Any tilt along the road faces some eye far enough up or down it.
+        bool seen = std::fabs(u.z) > 1e-4f;
+        if (!seen) {
+            const float reach = u.x * (u.x > 0 ? x1 : x0) + u.y * (u.y > 0 ? y1 : y0);
+            seen = reach - (u.x * a.x + u.y * a.y) > 1e-4f;
+        }
+        if (seen) kept.insert(kept.end(), {indices_[i], indices_[i + 1], indices_[i + 2]});
+    }
+    // Only the vertices still used, in their order.
+    std::vector<std::uint32_t> remap(vertices_.size(), UINT32_MAX);
+    std::vector<Vertex> used;
+    used.reserve(vertices_.size());
+    for (std::uint32_t& index : kept) {
+        if (remap[index] == UINT32_MAX) {
+            remap[index] = static_cast<std::uint32_t>(used.size());
+            used.push_back(vertices_[index]);
+        }
+        index = remap[index];
+    }
+    vertices_ = std::move(used);
+    indices_ = std::move(kept);
+}
+
 std::shared_ptr<Mesh> Geo::Make(std::string_view name) const {
     auto mesh = std::make_shared<Mesh>(vertices_, indices_);
     mesh->setName(name);

@@ -61,7 +61,15 @@ public:
     void Add(const Mesh& part, Vector3 offset, Quaternion rotation = {}, Color32 color = {},
              Vector3 scale = Vector3::one());
 
+    // Adds another collector's triangles after this one's.
+    void Append(const Geo& other);
+    // Drops the faces that no eye within x0..x1 and y0..y1, at any distance along z, can see
+    // the front of (a building's far side and underside seen only from the road, say): the
+    // renderer would cull them, but only after it had transformed and set them up.
+    void DropFacesHiddenFrom(float x0, float x1, float y0, float y1);
+
     bool empty() const { return indices_.empty(); }
+    std::size_t triangleCount() const { return indices_.size() / 3; }
     std::shared_ptr<Mesh> Make(std::string_view name) const;
 
 private:

@@ -190,6 +190,10 @@ void AddScoreManager(Engine& e, const LevelInterface& ui) {
 
 void BuildLevelScene(Engine& e) {
     e.physics().IgnoreLayerCollision(road::kPlayerLayer, road::kDebrisLayer);
+    // The road's triggers (its streaming gates, pick-ups, coins, bomb fuses) wait for the
+    // player's car alone: the traffic, the boss and the wrecks pass them unnoticed.
+    for (int layer : {road::kVehicleLayer, road::kTruckLayer, road::kDebrisLayer})
+        e.physics().IgnoreLayerCollision(road::kTriggerLayer, layer);
     // The manager first: the road streamer and the spawn point register with it as they are
     // created.
     LevelManager& manager = AddLevelManager(e);

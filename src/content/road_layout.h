@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "platform/physics.h"
+
 namespace lf::content::road {
 
 inline constexpr std::array<float, 4> kLaneX{-6.0f, -2.0f, 2.0f, 6.0f};
@@ -51,6 +53,10 @@ inline constexpr int kDebrisLayer = 14;
 
 // The player starts here; vehicles spawn ahead of it in the lanes above.
 inline constexpr float kStartZ = 0.0f;
-inline constexpr float kSpawnHeight = 0.15f;
+// Traffic, bandits and the boss glide at this height over the road with their height locked
+// (until a hit frees a car): clear of the contact distance, so the road holds no contacts under
+// them, and low enough that a freed car's drop onto the road does not show.
+inline constexpr float kRideHeight = 2.0f * Physics::kContactOffset;
+inline constexpr float kSpawnHeight = kRideHeight;
 
 }  // namespace lf::content::road

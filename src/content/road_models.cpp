@@ -282,13 +282,21 @@ PieceLook Build(MapTheme map, int variant) {
     float visible = length - kOverlap;
     SceneryRng rng(static_cast<std::uint32_t>(1000 * static_cast<int>(map) + variant + 17));
     Palette p = PaletteFor(map);
-    Geo lit, glow;
-    WallsAndGround(lit, p, visible, rng);
+    Geo ground, lit, glow;
+    WallsAndGround(ground, p, visible, rng);
     switch (map) {
         case MapTheme::City: City(lit, glow, visible, rng); break;
         case MapTheme::Desert: Desert(lit, visible, rng); break;
         case MapTheme::Jungle: Jungle(lit, glow, visible, rng); break;
     }
+    // The buildings, dunes and trees come first in the mesh, the walls and the ground they
+    // stand on last: drawn in that order, the ground hidden under them is never shaded.
+    lit.Append(ground);
+    // The scenery is only ever seen from the road: from between its walls, no higher than a
+    // little above the chase camera.
+    constexpr float kEyeHeight = 40.0f;
+    lit.DropFacesHiddenFrom(-kWallInner, kWallInner, 0.0f, kEyeHeight);
+    glow.DropFacesHiddenFrom(-kWallInner, kWallInner, 0.0f, kEyeHeight);
     PieceLook look;
     look.surface = Surface(map, length);
     look.scenery = lit.Make("Scenery");

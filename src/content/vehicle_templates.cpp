@@ -245,10 +245,13 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
     body.setMass(kind.mass);
     body.setDrag(kTrafficDrag);
     body.setAngularDrag(1.0f);
-    // Upright until the first hit frees it. Sideways it stays free, so a swipe pushes it
+    // Upright and at its ride height until the first hit frees it, to fall the last centimetres
+    // onto the road: it glides above the road instead of resting on it, and the road holds no
+    // contacts for it (most of a busy road's). Sideways it stays free, so a swipe pushes it
     // aside instead of throwing the player's car into a spin.
-    body.setConstraints(RigidbodyConstraints::FreezeRotation);
-    // The body glides on a frictionless box; its wheels are drawn, not simulated.
+    body.setConstraints(RigidbodyConstraints::FreezeRotation |
+                        RigidbodyConstraints::FreezePositionY);
+    // The body is a frictionless box; its wheels are drawn, not simulated.
     Vector3 size = look.bodySize;
     auto& box = root.AddComponent<BoxCollider>();
     float top = look.bodyCenter.y + size.y * 0.5f;
@@ -293,7 +296,9 @@ void BuildBoss(GameObject& root, std::string_view name, VehicleModel model) {
     SetLayerTag(root, road::kVehicleLayer, kCarTag);
     auto& body = root.AddComponent<Rigidbody>();
     body.setMass(8000);
-    body.setConstraints(RigidbodyConstraints::FreezeRotation);
+    // Upright, gliding at the traffic's ride height for good.
+    body.setConstraints(RigidbodyConstraints::FreezeRotation |
+                        RigidbodyConstraints::FreezePositionY);
     auto& box = root.AddComponent<BoxCollider>();
     float top = look.bodyCenter.y + look.bodySize.y * 0.5f;
     box.setCenter({0, top * 0.5f, 0});
@@ -302,7 +307,8 @@ void BuildBoss(GameObject& root, std::string_view name, VehicleModel model) {
     GameObject& hull = Child(root, "Hull");
     SetLayerTag(hull, road::kTruckLayer, kTruckTag);
     auto& shell = hull.AddComponent<BoxCollider>();
-    shell.setCenter({0, top * 0.5f, 0});
+    // From the body's underside up, so that it stays as clear of the road as the body.
+    shell.setCenter({0, top * 0.5f + 0.05f, 0});
     shell.setSize({look.bodySize.x + 0.3f, top + 0.1f, look.bodySize.z + 0.3f});
     shell.setFriction(0);
 

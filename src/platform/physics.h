@@ -69,6 +69,12 @@ constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints bits) {
     return (set & bits) != RigidbodyConstraints::None;
 }
 
+// How a body meets what lies in its way. Continuous sweeps a body that moves further in a
+// step than half its thinnest side, so that it cannot pass through a thin wall between two
+// steps; Discrete only looks where it is after each step, for bodies that never move fast
+// enough to tunnel through anything (it costs a sweep or two less per step).
+enum class CollisionDetectionMode { Continuous, Discrete };
+
 struct ContactPoint {
     Vector3 point;
     Vector3 normal;  // unit, from the other collider towards thisCollider
@@ -111,6 +117,9 @@ struct RaycastHit {
 class Physics {
   public:
     static constexpr std::uint32_t kAllLayers = ~0u;
+    // Colliders nearer to each other than this are in contact. A body held further than this
+    // above a surface (its height locked) has no contact with it, and costs nothing for it.
+    static constexpr float kContactOffset = 0.02f;
 
     virtual ~Physics() = default;
 
@@ -129,9 +138,10 @@ class Physics {
     virtual Vector3 gravity() const = 0;
     virtual void setGravity(Vector3 g) = 0;
 
-    // Two layers whose colliders pass through each other, both ways: no contacts, no events,
-    // and the wheels of a body on one do not stand on colliders of the other. Rays and
-    // triggers are not affected. Pairs already touching keep touching until they part.
+    // Two layers whose colliders pass through each other, both ways: no contacts, no events
+    // (a trigger on one does not report colliders of the other), and the wheels of a body on
+    // one do not stand on colliders of the other. Rays are not affected. Pairs already
+    // touching keep touching until they part.
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true) {
         if (layer1 < 0 || layer1 > 31 || layer2 < 0 || layer2 > 31) return;
         const std::uint32_t b1 = 1u << layer1, b2 = 1u << layer2;
@@ -196,6 +206,9 @@ class Rigidbody final : public Component {
     // Freezing a position axis also stops motion along it at once.
     void setConstraints(RigidbodyConstraints c);
 
+    CollisionDetectionMode collisionDetectionMode() const { return collisionDetection_; }
+    void setCollisionDetectionMode(CollisionDetectionMode mode);
+
     // In the object's local space. Until set, the centre of the colliders' volume.
     Vector3 centerOfMass() const;
     void setCenterOfMass(Vector3 local);
@@ -226,6 +239,7 @@ class Rigidbody final : public Component {
     bool isKinematic_ = false;
     bool hasCenterOfMass_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
+    CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Continuous;
     Vector3 centerOfMass_;
     Vector3 velocity_;         // while out of the world
     Vector3 angularVelocity_;  // while out of the world

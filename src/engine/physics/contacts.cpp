@@ -40,11 +40,15 @@ ContactTracker::ContactTracker() {
 void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
     candidates_.clear();
     events_.clear();
+    manifolds_ = 0;
+    points_ = 0;
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int points = m->getNumContacts();
         if (points == 0) continue;
+        ++manifolds_;
+        points_ += points;
         // Bullet gives each pair of compound children a manifold of its own, so the first
         // point names the pair for all of them.
         const btManifoldPoint& first = m->getContactPoint(0);

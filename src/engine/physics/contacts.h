@@ -17,6 +17,9 @@ class ContactTracker {
     void Gather(btCollisionDispatcher& dispatcher);
     // Calls OnCollisionEnter and OnTriggerEnter for the new pairs found by Gather.
     void Dispatch();
+    // What the last Gather found: manifolds with a point, and their points.
+    int manifolds() const { return manifolds_; }
+    int points() const { return points_; }
 
   private:
     struct Candidate {
@@ -49,6 +52,7 @@ class ContactTracker {
     std::vector<std::uint64_t> overlappingBefore_, overlappingNow_;
     std::size_t touchingAt_ = 0, overlappingAt_ = 0;  // where Classify is in the before lists
     std::vector<Event> events_;
+    int manifolds_ = 0, points_ = 0;
 };
 
 }  // namespace lf::physics_detail

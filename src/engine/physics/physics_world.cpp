@@ -11,6 +11,7 @@
 #include "engine/physics/ray_query.h"
 #include "engine/physics/records.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/solver.h"
 #include "engine/physics/wheels.h"
 
 namespace lf {
@@ -43,7 +44,7 @@ int LayerOf(const btCollisionObject& o) {
 }
 
 // Groups and masks, no pairs between a body and the triggers it carries, and none between
-// solid layers told to ignore each other.
+// layers told to ignore each other (triggers included).
 class PairFilter final : public btOverlapFilterCallback {
   public:
     explicit PairFilter(const Physics& physics) : physics_(physics) {}
@@ -55,9 +56,6 @@ class PairFilter final : public btOverlapFilterCallback {
         int owner0 = o0->getUserIndex2();
         int owner1 = o1->getUserIndex2();
         if (owner0 > 0 && owner0 == owner1) return false;
-        const bool trigger = (p0->m_collisionFilterGroup | p1->m_collisionFilterGroup) &
-                             (kGroupStaticTrigger | kGroupBodyTrigger);
-        if (trigger) return true;
         const int l0 = LayerOf(*o0), l1 = LayerOf(*o1);
         return l0 < 0 || l1 < 0 || !physics_.GetIgnoreLayerCollision(l0, l1);
     }
@@ -163,7 +161,7 @@ PhysicsWorld::PhysicsWorld()
                std::make_unique<btDefaultCollisionConfiguration>())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      solver_(std::make_unique<Solver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), config_.get())),
       pairFilter_(std::make_unique<PairFilter>(*this)),
@@ -175,6 +173,13 @@ PhysicsWorld::PhysicsWorld()
     world_->getPairCache()->setOverlapFilterCallback(pairFilter_.get());
     // Wheels push at the start of each of Bullet's steps, inside its step like any action.
     world_->setInternalTickCallback(&PhysicsWorld::BeforeBulletStep, this, true);
+    // The distance at which colliders count as touching, which the game may rely on.
+    gContactBreakingThreshold = Physics::kContactOffset;
+    // The broad phase fattens each moving box by this much so that a body at rest does not
+    // update the tree every step. Bodies here move metres a second and update it every step
+    // anyway; a thin margin keeps a body gliding just above the road (traffic) from pairing
+    // with it at all.
+    gDbvtMargin = Physics::kContactOffset * 0.25f;
     gCalculateCombinedFrictionCallback = &MeanFriction;
     gCalculateCombinedRestitutionCallback = &MeanRestitution;
     WarmUp();
@@ -299,6 +304,14 @@ int PhysicsWorld::bodyCount() {
 int PhysicsWorld::staticColliderCount() {
     Flush();
     return static_cast<int>(statics_.size());
+}
+
+int PhysicsWorld::manifoldCount() const {
+    return contacts_->manifolds();
+}
+
+int PhysicsWorld::contactPointCount() const {
+    return contacts_->points();
 }
 
 // ================================================================ what the components say
@@ -744,6 +757,12 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& b) {
     body.setCollisionFlags(flags);
     body.setLinearFactor(LinearFactor(r.constraints()));
     body.setAngularFactor(AngularFactor(r.constraints()));
+    // A body that cannot turn has no gyroscopic effect to work out.
+    const RigidbodyConstraints turns = r.constraints() & RigidbodyConstraints::FreezeRotation;
+    if (turns == RigidbodyConstraints::FreezeRotation)
+        body.setFlags(body.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    else
+        body.setFlags(body.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     body.updateInertiaTensor();
     body.setDamping(BulletDamping(r.drag(), stepLength_),
                     BulletDamping(r.angularDrag(), stepLength_));
@@ -758,14 +777,16 @@ void PhysicsWorld::ApplyBodySettings(BodyRecord& b) {
         const Collider& first = *b.solids.front()->comp;
         body.setFriction(first.friction());
         body.setRestitution(first.bounciness());
-        // Fast bodies are swept so they cannot pass through thin walls between steps.
+        // Fast bodies are swept so they cannot pass through thin walls between steps, unless
+        // the game says they never need it.
         btVector3 lo, hi;
         body.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 half = (hi - lo) * 0.5f;
         float smallest = half[half.minAxis()];
         b.reach = std::max(lo.length(), hi.length());
-        body.setCcdMotionThreshold(smallest);
-        body.setCcdSweptSphereRadius(smallest * 0.5f);
+        const bool swept = r.collisionDetectionMode() == CollisionDetectionMode::Continuous;
+        body.setCcdMotionThreshold(swept ? smallest : 0.0f);
+        body.setCcdSweptSphereRadius(swept ? smallest * 0.5f : 0.0f);
     }
     body.setActivationState(DISABLE_DEACTIVATION);
 }
@@ -860,7 +881,12 @@ void PhysicsWorld::SyncStatic(ColliderRecord& c) {
     t.GetPositionAndRotation(p, q);
     if (p == c.syncedPosition && q == c.syncedRotation) return;
     c.object->setWorldTransform(ColliderFrame(*c.comp));
-    world_->updateSingleAabb(c.object.get());
+    // Its own box, as when it entered (Bullet's update would widen it by the contact distance):
+    // a static collider's box is the collider's, whether it moved or not, so a body held just
+    // clear of the road makes no pair with it.
+    btVector3 lo, hi;
+    c.object->getCollisionShape()->getAabb(c.object->getWorldTransform(), lo, hi);
+    broadphase_->setAabb(c.object->getBroadphaseHandle(), lo, hi, dispatcher_.get());
     c.syncedPosition = p;
     c.syncedRotation = q;
 }

@@ -62,6 +62,9 @@ class PhysicsWorld final : public Subsystem, public Physics {
     // What is in the simulation now (after the queued changes are worked off).
     int bodyCount();
     int staticColliderCount();
+    // Bullet's contact manifolds with a point after the last step, and their points.
+    int manifoldCount() const;
+    int contactPointCount() const;
 
     // ---- for the components ----
     void Enter(Rigidbody& body);

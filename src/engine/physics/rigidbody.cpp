@@ -67,6 +67,11 @@ void Rigidbody::setUseGravity(bool on) {
     Changed(false);
 }
 
+void Rigidbody::setCollisionDetectionMode(CollisionDetectionMode mode) {
+    collisionDetection_ = mode;
+    Changed(false);
+}
+
 void Rigidbody::setIsKinematic(bool on) {
     if (isKinematic_ == on) return;
     isKinematic_ = on;

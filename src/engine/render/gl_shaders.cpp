@@ -73,10 +73,16 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
+// The normal through the inverse of the model's scale: exact for turns with scale, as the
+// scene's transforms are, without a matrix inverse for every vertex.
+vec3 WorldNormal(mat3 m, vec3 n) {
+    vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+    return m * (n / scale2);
+}
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vNormal = WorldNormal(mat3(aModel), aNormal);
     vUv = aUv * uTexScale;
     vColor = aColor * aTint;
     vShadow = uLightViewProj * w;
@@ -151,11 +157,11 @@ void main() {
 )";
 
 // The lit shader of the Low and Medium levels, where a pixel pays for little: the light is
-// worked out per vertex (our meshes are flat-shaded low-poly models, so per-vertex diffuse light
-// is what the per-pixel shader gives them), and the pixel only multiplies and adds the fog (from
-// the interpolated offset to the camera, exact however large the triangle). The back of a two-sided face takes the
-// light of its reversed normal, as the per-pixel shader does. TEXTURED samples the main texture;
-// SPECULAR adds the per-pixel highlight of glossy materials (Medium).
+// worked out per vertex and the colour lit there (our meshes are flat-shaded low-poly models, so
+// per-vertex diffuse light is what the per-pixel shader gives them), and the pixel only adds the
+// fog (from the interpolated offset to the camera, exact however large the triangle). Only front faces
+// are ever drawn with it. TEXTURED samples the main texture; SPECULAR adds the per-pixel
+// highlight of glossy materials (Medium).
 const char* const kFastLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -171,9 +177,7 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPos;
-out vec4 vColor;
-out vec3 vLightFront;
-out vec3 vLightBack;
+out vec4 vShaded;  // the colour in its light, and its opacity
 out vec3 vToCamera;
 #ifdef TEXTURED
 out vec2 vUv;
@@ -181,19 +185,18 @@ out vec2 vUv;
 #ifdef SPECULAR
 out vec3 vNormal;
 #endif
-// What the base colour is multiplied by on a side facing along n.
-vec3 Light(vec3 n, float ndl) {
-    vec3 light = uLit > 0.5 ? uAmbient * (0.78 + 0.22 * n.y) + uLightColor * max(ndl, 0.0)
-                            : vec3(1.0);
-    return light + vec3(uEmission);
+// As in the full shader: the normal through the inverse of the model's scale.
+vec3 WorldNormal(mat3 m, vec3 n) {
+    vec3 scale2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+    return m * (n / scale2);
 }
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
-    vec3 n = normalize(transpose(inverse(mat3(aModel))) * aNormal);
-    float ndl = dot(n, uToLight);
-    vLightFront = Light(n, ndl);
-    vLightBack = Light(-n, -ndl);
-    vColor = aColor * aTint;
+    vec3 n = normalize(WorldNormal(mat3(aModel), aNormal));
+    float ndl = max(dot(n, uToLight), 0.0);
+    vec3 light = uLit > 0.5 ? uAmbient * (0.78 + 0.22 * n.y) + uLightColor * ndl : vec3(1.0);
+    vec4 color = aColor * aTint;
+    vShaded = vec4(color.rgb * (light + vec3(uEmission)), color.a);
     vToCamera = uCameraPos - w.xyz;
 #ifdef TEXTURED
     vUv = aUv * uTexScale;
@@ -206,9 +209,7 @@ void main() {
 )";
 
 const char* const kFastLitFragment = R"(
-in vec4 vColor;
-in vec3 vLightFront;
-in vec3 vLightBack;
+in vec4 vShaded;
 in vec3 vToCamera;
 #ifdef TEXTURED
 in vec2 vUv;
@@ -224,13 +225,13 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor;
+    vec4 base = vShaded;
 #ifdef TEXTURED
     base *= texture(uTex, vUv);
 #endif
-    vec3 color = base.rgb * (gl_FrontFacing ? vLightFront : vLightBack);
+    vec3 color = base.rgb;
 #ifdef SPECULAR
-    vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
+    vec3 n = normalize(vNormal);
     vec3 h = normalize(uToLight + normalize(vToCamera));
     float ndl = max(dot(n, uToLight), 0.0);
     color += uLightColor * (pow(max(dot(n, h), 0.0), mix(8.0, 96.0, uGloss)) * uGloss * 0.6 * ndl);
@@ -275,11 +276,15 @@ uniform vec3 uSky;
 uniform vec3 uHorizon;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
+uniform vec3 uFogColor;
+uniform float uFogOn;
 out vec4 fragColor;
 void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPos);
     float t = clamp(dir.y / 0.25, 0.0, 1.0);
     vec3 c = mix(uHorizon, uSky, pow(t, 0.6));
+    // Below the horizon lies the far end of the world, wholly in the fog.
+    c = mix(c, uFogColor, uFogOn * clamp(-dir.y / 0.05, 0.0, 1.0));
     float sun = max(dot(dir, uToLight), 0.0);
     c += uLightColor * (pow(sun, 600.0) * 0.8 + pow(sun, 12.0) * 0.12);
     fragColor = vec4(c, 1.0);

@@ -143,12 +143,12 @@ QualitySettings Graphics::QualityForLevel(int level) {
     QualitySettings q;
     q.level = Mathf::Clamp(level, 0, 2);
     switch (q.level) {
-        case 0:  // Low: the weakest phones. No shadows, no highlights, no multisampling, drawn
-                 // straight into the window (a smaller picture scaled up costs more in the copy
-                 // than its fewer pixels save)
+        case 0:  // Low: the weakest phones. No shadows, no highlights, no multisampling, and
+                 // the 3D picture at half the window's size each way, scaled up under the
+                 // interface, which is drawn at full size
             q.shadows = false;
             q.shadowMapSize = 0;
-            q.renderScale = 1.0f;
+            q.renderScale = 0.5f;
             q.msaaSamples = 0;
             break;
         case 1:  // Medium: as Low, with highlights on glossy materials. No multisampling:

@@ -126,10 +126,21 @@ void FrustumPlanes(const Matrix4x4& vp, Plane4 out[6]) {
     out[5] = make(r3, r2, -1);
 }
 
-bool SphereVisible(const Plane4 planes[6], Vector3 c, float r) {
-    for (int i = 0; i < 6; ++i)
-        if (planes[i].a * c.x + planes[i].b * c.y + planes[i].c * c.z + planes[i].d < -r)
-            return false;
+// How far a point lies from a world box (centre, half size); 0 inside it.
+float DistanceToBox(Vector3 p, Vector3 c, Vector3 e) {
+    auto out = [](float a, float centre, float half) {
+        return std::max(std::fabs(a - centre) - half, 0.0f);
+    };
+    return Vector3{out(p.x, c.x, e.x), out(p.y, c.y, e.y), out(p.z, c.z, e.z)}.magnitude();
+}
+
+// Whether a world box (centre, half size) reaches inside all six planes.
+bool BoxVisible(const Plane4 planes[6], Vector3 c, Vector3 e) {
+    for (int i = 0; i < 6; ++i) {
+        const Plane4& p = planes[i];
+        const float reach = std::fabs(p.a) * e.x + std::fabs(p.b) * e.y + std::fabs(p.c) * e.z;
+        if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < -reach) return false;
+    }
     return true;
 }
 
@@ -199,7 +210,8 @@ struct Renderer::Impl final : TextureSource {
     void EnsureSpriteCapacity(std::size_t count);
     void Evict();
 
-    void Collect(const Camera& cam, const Matrix4x4& viewProj);
+    void Collect(const Camera& cam, const Matrix4x4& viewProj, bool shadows);
+    void MakeBatches();
     void UploadInstances();
     void ShadowPass(const Camera& cam, const RenderSettings& rs, int mapSize);
     void SkyPass(const Matrix4x4& viewProj, Vector3 camPos, const RenderSettings& rs);
@@ -208,7 +220,8 @@ struct Renderer::Impl final : TextureSource {
     // Medium only.
     LitProgram& ProgramFor(const DrawItem& d);
     void UseLitProgram(const DrawItem& d);
-    void DrawBatches(std::size_t first, std::size_t count, bool depthOnly);
+    void DrawCasters(std::size_t first, std::size_t count);
+    void DrawOpaque();
     void BindInstances(std::size_t firstInstance);
     void SpritePass(const Camera& cam, const Matrix4x4& viewProj, const RenderSettings& rs,
                     bool simulate, float dt);
@@ -229,7 +242,7 @@ struct Renderer::Impl final : TextureSource {
     const DrawItem* currentState = nullptr;  // whose per-item uniforms currentLit holds
     GLint depthLightVP = -1;
     GLint skyInvVP = -1, skyCameraPos = -1, skySky = -1, skyHorizon = -1, skyToLight = -1,
-          skyLightColor = -1;
+          skyLightColor = -1, skyFogColor = -1, skyFogOn = -1;
     GLint spriteViewProj = -1, spriteCameraPos = -1, spriteFog = -1, spriteTex = -1;
 
     GLuint emptyVao = 0;
@@ -248,6 +261,7 @@ struct Renderer::Impl final : TextureSource {
     int targetW = 0, targetH = 0, targetSamples = -1;
     int maxSamples = 0;
     bool windowHasDepth = false;
+    bool software = false;  // a software rasteriser draws the frames
 
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
@@ -258,7 +272,16 @@ struct Renderer::Impl final : TextureSource {
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     std::uint64_t frame = 0;
 
+    // The opaque items: those on screen first (visibleCount of them), then the shadow casters
+    // off screen (only when shadows are drawn).
     std::vector<DrawItem> opaque, blended;
+    std::size_t visibleCount = 0;
+    // Runs of on-screen opaque items that share one instanced draw, nearest first.
+    struct Batch {
+        std::size_t first, count;
+        float depth;
+    };
+    std::vector<Batch> batches;
     std::vector<InstanceData> instances;
     std::vector<SpriteVertex> sprites;
     std::size_t shadowFirst = 0, shadowCount = 0;
@@ -368,6 +391,8 @@ bool Renderer::Impl::Init(const std::string& fontDir, std::string* error) {
     skyHorizon = sky.Uniform("uHorizon");
     skyToLight = sky.Uniform("uToLight");
     skyLightColor = sky.Uniform("uLightColor");
+    skyFogColor = sky.Uniform("uFogColor");
+    skyFogOn = sky.Uniform("uFogOn");
     spriteViewProj = sprite.Uniform("uViewProj");
     spriteCameraPos = sprite.Uniform("uCameraPos");
     spriteFog = sprite.Uniform("uFog");
@@ -416,11 +441,13 @@ bool Renderer::Impl::Init(const std::string& fontDir, std::string* error) {
         glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
                                               GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
     windowHasDepth = depthBits >= 16;
+    software = owner.softwareRasteriser();
 
     meshes.reserve(512);
     textures.reserve(128);
     opaque.reserve(2048);
     blended.reserve(256);
+    batches.reserve(512);
     instances.reserve(4096);
     sprites.reserve(8192);
     EnsureInstanceCapacity(4096);
@@ -599,52 +626,67 @@ void Renderer::Impl::Evict() {
 }
 
 // Gathers the visible mesh renderers, sorts them into batches and fills the instance data:
-// opaque items in state order, then the shadow casters by mesh, then the blended ones.
-void Renderer::Impl::Collect(const Camera& cam, const Matrix4x4& viewProj) {
+// opaque items in state order, then the shadow casters by mesh, then the blended ones. A mesh
+// renderer is on screen when its world box reaches into the view; off screen it is still
+// needed as a shadow caster near the camera when shadows are drawn, and not at all otherwise.
+void Renderer::Impl::Collect(const Camera& cam, const Matrix4x4& viewProj, bool shadows) {
     opaque.clear();
     blended.clear();
     Plane4 planes[6];
     FrustumPlanes(viewProj, planes);
     const Vector3 camPos = cam.transform().position();
     const Vector3 camFwd = cam.transform().forward();
-    const float shadowReach = owner.renderSettings().shadowDistance * 1.5f;
+    const RenderSettings& rs = owner.renderSettings();
+    const float shadowReach = rs.shadowDistance * 1.5f;
+    // Beyond the fog's end every pixel takes the fog's colour, as the sky does below the
+    // horizon: what lies wholly there is as good as drawn.
+    const float fogged = rs.fog && rs.fogEnd > rs.fogStart ? rs.fogEnd : Mathf::Infinity;
+    std::size_t shadowOnly = 0;
     for (MeshRenderer* r : owner.meshRenderers()) {
         const Mesh* mesh = r->mesh();
         const Material* mat = r->sharedMaterial();
         if (!mesh || !mat || mesh->indices().empty()) continue;
         Matrix4x4 model = r->transform().localToWorldMatrix();
-        const Bounds& lb = mesh->bounds();
-        Vector3 centre = model.MultiplyPoint(lb.center);
-        Vector3 ext = model.MultiplyVector(lb.extents);
-        float scale = std::max({Vector3{model.m[0][0], model.m[0][1], model.m[0][2]}.magnitude(),
-                                Vector3{model.m[1][0], model.m[1][1], model.m[1][2]}.magnitude(),
-                                Vector3{model.m[2][0], model.m[2][1], model.m[2][2]}.magnitude()});
-        float radius = lb.extents.magnitude() * scale;
-        (void)ext;
-        bool visible = SphereVisible(planes, centre, radius);
+        const Bounds world = mesh->bounds().Transformed(model);
+        const bool visible = BoxVisible(planes, world.center, world.extents) &&
+                             DistanceToBox(camPos, world.center, world.extents) < fogged;
         // Off-screen casters near the camera still throw shadows into the picture.
-        bool caster = r->castShadows && !mat->transparent() &&
-                      Vector3::Distance(centre, camPos) < shadowReach + radius;
+        const bool castShadows = shadows && r->castShadows && !mat->transparent();
+        const bool caster = castShadows && Vector3::Distance(world.center, camPos) <
+                                               shadowReach + world.extents.magnitude();
         if (!visible && !caster) continue;
         DrawItem item{mesh,
                       mat,
                       mat->mainTexture(),
                       model,
                       mat->color(),
-                      0.0f,
-                      r->castShadows && !mat->transparent(),
+                      Vector3::Dot(world.center - camPos, camFwd),
+                      castShadows,
                       mat->kind() == MaterialKind::Lit};
-        item.depth = Vector3::Dot(centre - camPos, camFwd);
         if (mat->transparent()) {
             if (visible) blended.push_back(item);
         } else {
-            if (!visible) item.color.a = -1.0f;  // shadow only
+            // Those only casting shadows are kept behind the items on screen.
             opaque.push_back(item);
+            if (visible)
+                std::swap(opaque.back(), opaque[opaque.size() - 1 - shadowOnly]);
+            else
+                ++shadowOnly;
         }
     }
-    std::sort(opaque.begin(), opaque.end(), StateLess);
+    visibleCount = opaque.size() - shadowOnly;
+    // Batches of the same state and mesh, each near to far; the shadow casters by mesh.
+    std::sort(opaque.begin(), opaque.begin() + static_cast<std::ptrdiff_t>(visibleCount),
+              [](const DrawItem& a, const DrawItem& b) {
+                  if (StateLess(a, b)) return true;
+                  if (StateLess(b, a)) return false;
+                  return a.depth < b.depth;
+              });
+    std::sort(opaque.begin() + static_cast<std::ptrdiff_t>(visibleCount), opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.mesh->id() < b.mesh->id(); });
     std::sort(blended.begin(), blended.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    MakeBatches();
 
     instances.clear();
     auto push = [&](const DrawItem& d) {
@@ -661,6 +703,22 @@ void Renderer::Impl::Collect(const Camera& cam, const Matrix4x4& viewProj) {
         if (d.castShadows) push(d);
     shadowCount = instances.size() - shadowFirst;
     for (const DrawItem& d : blended) push(d);
+}
+
+// The on-screen opaque items in runs of one state and mesh, drawn nearest run first: what is
+// near hides what is far before the far is shaded.
+void Renderer::Impl::MakeBatches() {
+    batches.clear();
+    for (std::size_t i = 0; i < visibleCount;) {
+        std::size_t run = 1;
+        while (i + run < visibleCount && opaque[i + run].mesh == opaque[i].mesh &&
+               SameState(opaque[i + run], opaque[i]))
+            ++run;
+        batches.push_back({i, run, opaque[i].depth});
+        i += run;
+    }
+    std::stable_sort(batches.begin(), batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
 }
 
 void Renderer::Impl::UploadInstances() {
@@ -719,33 +777,27 @@ void Renderer::Impl::ShadowPass(const Camera& cam, const RenderSettings& rs, int
     float lvp[16];
     ToFloats(lightViewProj, lvp);
     glUniformMatrix4fv(depthLightVP, 1, GL_FALSE, lvp);
-    DrawBatches(shadowFirst, shadowCount, true);
+    DrawCasters(shadowFirst, shadowCount);
     glDisable(GL_POLYGON_OFFSET_FILL);
     shadowsDrawn = true;
 }
 
-// Draws instances [first, first + count) of `instances`, which mirror the opaque items (or the
-// casters), one instanced draw per run of equal state and mesh.
-void Renderer::Impl::DrawBatches(std::size_t first, std::size_t count, bool depthOnly) {
-    // Casters are the opaque items with castShadows, in the same order.
+// The shadow pass: the casters (the opaque items with castShadows, in the same order as
+// instances [first, first + count)), one instanced draw per run of the same mesh.
+void Renderer::Impl::DrawCasters(std::size_t first, std::size_t count) {
     std::size_t item = 0;
     std::size_t i = 0;
     while (i < count) {
-        while (depthOnly && !opaque[item].castShadows) ++item;
+        while (!opaque[item].castShadows) ++item;
         const DrawItem& d = opaque[item];
-        // Extend the run over items with the same mesh (and state).
         std::size_t run = 1;
         std::size_t nextItem = item + 1;
         while (i + run < count) {
-            while (depthOnly && nextItem < opaque.size() && !opaque[nextItem].castShadows)
-                ++nextItem;
-            if (nextItem >= opaque.size()) break;
-            const DrawItem& n = opaque[nextItem];
-            if (n.mesh != d.mesh || (!depthOnly && !SameState(n, d))) break;
+            while (nextItem < opaque.size() && !opaque[nextItem].castShadows) ++nextItem;
+            if (nextItem >= opaque.size() || opaque[nextItem].mesh != d.mesh) break;
             ++run;
             ++nextItem;
         }
-        if (!depthOnly) UseLitProgram(d);
         GpuMesh& gm = MeshFor(*d.mesh);
         glBindVertexArray(gm.vao);
         BindInstances(first + i);
@@ -754,6 +806,21 @@ void Renderer::Impl::DrawBatches(std::size_t first, std::size_t count, bool dept
         ++owner.stats_.drawCalls;
         i += run;
         item = nextItem;
+    }
+    glBindVertexArray(0);
+}
+
+// The on-screen opaque items, batch by batch (instances mirror the opaque items).
+void Renderer::Impl::DrawOpaque() {
+    for (const Batch& b : batches) {
+        const DrawItem& d = opaque[b.first];
+        UseLitProgram(d);
+        GpuMesh& gm = MeshFor(*d.mesh);
+        glBindVertexArray(gm.vao);
+        BindInstances(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, gm.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++owner.stats_.drawCalls;
     }
     glBindVertexArray(0);
 }
@@ -776,6 +843,8 @@ void Renderer::Impl::SkyPass(const Matrix4x4& viewProj, Vector3 camPos, const Re
     glUniform3f(skyToLight, toLight.x, toLight.y, toLight.z);
     Color lc = rs.lightColor * rs.lightIntensity;
     glUniform3f(skyLightColor, lc.r, lc.g, lc.b);
+    glUniform3f(skyFogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform1f(skyFogOn, rs.fog ? 1.0f : 0.0f);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -953,6 +1022,9 @@ void Renderer::Impl::Present(int width, int height) {
     if (drawFbo == 0) return;  // drawn in place
     glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
     bool sameSize = targetW == width && targetH == height;
+    // A software rasteriser doubles the pixels of a half-size picture: filtering every pixel of
+    // the window would cost it most of what the smaller picture saves. A GPU filters for free.
+    const bool doubled = software && targetW * 2 == width && targetH * 2 == height;
     // Desktop GL resolves a multisampled picture straight into the window's framebuffer;
     // OpenGL ES and WebGL want identical formats for that, so they resolve into our own
     // RGBA8 target first.
@@ -964,7 +1036,7 @@ void Renderer::Impl::Present(int width, int height) {
     }
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, targetW, targetH, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
+                      sameSize || doubled ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -985,6 +1057,17 @@ Renderer::~Renderer() = default;
 
 bool Renderer::ok() const {
     return impl_->ready;
+}
+
+void Renderer::Flush() {
+    glFlush();
+}
+
+bool Renderer::softwareRasteriser() const {
+    const std::string name = deviceName();
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
 }
 
 std::string Renderer::deviceName() const {
@@ -1016,7 +1099,7 @@ void Renderer::Render(bool simulate) {
         const Matrix4x4 viewProj = cam->ProjectionMatrix(aspect) * cam->ViewMatrix();
         const Vector3 camPos = cam->transform().position();
         const auto prepared = std::chrono::steady_clock::now();
-        d.Collect(*cam, viewProj);
+        d.Collect(*cam, viewProj, q.shadows && rs.shadows);
         stats_.prepareMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - prepared)
                 .count();
@@ -1044,10 +1127,11 @@ void Renderer::Render(bool simulate) {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadows ? d.shadowTex : 0);
         glActiveTexture(GL_TEXTURE0);
-        // Shadow-only items (off screen) sit in the opaque list with a negative alpha; they
-        // are cheap to draw and clipped away.
-        d.DrawBatches(0, d.opaque.size(), false);
-        for (const DrawItem& it : d.opaque) stats_.meshesDrawn += it.color.a >= 0 ? 1 : 0;
+        d.DrawOpaque();
+        stats_.meshesDrawn += static_cast<int>(d.visibleCount);
+        // A software rasteriser's threads start on the bulk of the picture while this thread
+        // goes on with the sky, the effects and the interface.
+        glFlush();
         // The sky after the opaque meshes, only where they left the far plane: the pixels
         // they cover cost it nothing.
         d.SkyPass(viewProj, camPos, rs);

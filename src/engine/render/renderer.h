@@ -47,6 +47,11 @@ class Renderer final : public Graphics {
     // Draws one frame into the default framebuffer (the caller swaps). `simulate` advances the
     // particle effects; a repeated draw of the same frame (a screenshot) passes false.
     void Render(bool simulate = true);
+    // Hands what has been drawn to the driver without waiting for it.
+    void Flush();
+    // Whether the OpenGL renderer is a software rasteriser (Mesa's llvmpipe or softpipe, say),
+    // which draws on the processor's own cores after a frame is handed over.
+    bool softwareRasteriser() const;
     // Reads the default framebuffer's back buffer (call after Render, before the swap) and
     // writes it as a PNG. Returns false with *error on failure.
     bool WriteScreenshot(const std::string& path, std::string* error) const;

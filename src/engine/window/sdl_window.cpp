@@ -95,6 +95,13 @@ struct WindowSystem::Backend final : Screen, HapticDevice {
     SDL_GLContext context = nullptr;
     std::uint64_t lastCounter = 0;
     bool fullScreenHeard = false;
+    // A software rasteriser draws in threads of its own once a frame is handed over, and the
+    // swap waits for them. Handed over at the end of drawing and swapped at the start of the
+    // next frame's, the frame is drawn while the game works out the next one, as a GPU would
+    // draw it; the first frame goes to the screen at once.
+    bool swapLater = false;
+    bool swapPending = false;
+    std::uint64_t framesDrawn = 0;
     static constexpr int kControllers = 4;
     SDL_GameController* controllers[kControllers] = {};
     bool padHeld[static_cast<int>(PadButton::Count)] = {};
@@ -161,6 +168,7 @@ bool WindowSystem::Create(const WindowOptions& o, std::string* error) {
         return false;
     }
     b.UpdateDrawableSize();
+    b.swapLater = renderer_->softwareRasteriser();
     runtime_.log().Info("window " + std::to_string(drawableW_) + "x" + std::to_string(drawableH_) +
                         " pixels, " + vsync + ", " + renderer_->deviceName() +
                         (b.fullScreen() ? ", full screen" : ""));
@@ -444,8 +452,19 @@ void WindowSystem::Run(std::uint64_t maxFrames, double fixedDelta, std::function
 }
 
 void WindowSystem::Render() {
+    Backend& b = *backend_;
+    if (b.swapPending) {
+        SDL_GL_SwapWindow(b.window);
+        b.swapPending = false;
+    }
     renderer_->Render(true);
-    SDL_GL_SwapWindow(backend_->window);
+    if (b.swapLater && b.framesDrawn > 0) {
+        renderer_->Flush();
+        b.swapPending = true;
+    } else {
+        SDL_GL_SwapWindow(b.window);
+    }
+    ++b.framesDrawn;
 }
 
 }  // namespace lf

@@ -179,7 +179,7 @@ TEST_F(Events, RestingContactDoesNotFireAgainButANewImpactDoes) {
     EXPECT_EQ(log.collisions.size(), 2u);
 }
 
-TEST_F(Events, IgnoredLayersPassThroughEachOtherWhileTriggersStillReport) {
+TEST_F(Events, IgnoredLayersPassThroughEachOtherAndTheirTriggersStaySilent) {
     rt->physics().IgnoreLayerCollision(3, 4);
     EXPECT_TRUE(rt->physics().GetIgnoreLayerCollision(4, 3));
     EXPECT_FALSE(rt->physics().GetIgnoreLayerCollision(3, 3));
@@ -188,12 +188,16 @@ TEST_F(Events, IgnoredLayersPassThroughEachOtherWhileTriggersStillReport) {
     GameObject& gate = StaticBox({0, 0, 10}, {4, 4, 1}, 3);
     gate.GetComponent<Collider>()->setIsTrigger(true);
     HitLog& gateLog = gate.AddComponent<HitLog>();
+    GameObject& otherGate = StaticBox({0, 0, 12}, {4, 4, 1}, 5);
+    otherGate.GetComponent<Collider>()->setIsTrigger(true);
+    HitLog& otherGateLog = otherGate.AddComponent<HitLog>();
     Rigidbody& runner = FloatingSphere({0, 0, 0});
     runner.gameObject().setLayer(4);
     runner.setVelocity({0, 0, 10});
     Steps(100);
     EXPECT_TRUE(wallLog.collisions.empty());
-    EXPECT_EQ(gateLog.triggers.size(), 1u);
+    EXPECT_TRUE(gateLog.triggers.empty());
+    EXPECT_EQ(otherGateLog.triggers.size(), 1u);
     EXPECT_GT(runner.transform().position().z, 15);
 
     rt->physics().IgnoreLayerCollision(3, 4, false);

@@ -19,8 +19,8 @@ TEST(Quality, LevelsSetShadowsRenderScaleAndMultisampling) {
         int msaa;
     };
     for (Case c :
-         {Case{0, 0, false, 1.0f, 0}, Case{1, 1, false, 1.0f, 0}, Case{2, 2, true, 1.0f, 4},
-          Case{-3, 0, false, 1.0f, 0}, Case{9, 2, true, 1.0f, 4}}) {
+         {Case{0, 0, false, 0.5f, 0}, Case{1, 1, false, 1.0f, 0}, Case{2, 2, true, 1.0f, 4},
+          Case{-3, 0, false, 0.5f, 0}, Case{9, 2, true, 1.0f, 4}}) {
         QualitySettings q = Graphics::QualityForLevel(c.level);
         EXPECT_EQ(q.level, c.clamped) << c.level;
         EXPECT_EQ(q.shadows, c.shadows) << c.level;
