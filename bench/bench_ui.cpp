@@ -50,6 +50,8 @@ struct GalleryRun {
         ok = true;
         stick = stickAt->gameObject().GetComponent<RectTransform>()->pixelRect().center();
         steer = steerAt->gameObject().GetComponent<RectTransform>()->pixelRect().center();
+        // The fingers come down once the controls have been on screen long enough to take them.
+        for (int i = 0; i < 30; ++i) runtime->Tick(1.0 / 60.0);
         runtime->input().PushPointer({1, PointerInput::Phase::Down, steer});
         runtime->input().PushPointer({2, PointerInput::Phase::Down, stick});
         runtime->Tick(1.0 / 60.0);

@@ -10,10 +10,16 @@ pipe (no extra packages). The checks, by the names --only takes:
 
   autoplay  ?autoplay&seed=7&frames=N&level=1 reaches that level; the run's summary, read from
             the page, has every value of the desktop build's summary (what the run cost aside); the
-            screenshot is the game
-            (road, car and interface), not a blank canvas. Progress written in one page load
-            (the answered privacy question, the chosen level) is read back in the next, after
-            the browser itself has been restarted on the same profile.
+            screenshot is the game (road, car and interface), not a blank canvas; the demo
+            stores nothing.
+  reload    progress written in a player's visit (the answered privacy question, the first-run
+            defaults) is read back in the next, after the browser itself has been restarted on
+            the same profile.
+  query     a link asks only for what a player or a demo may: ?dev opens no developer panel,
+            and ?autoplay&level=5 plays level 6 on a store in memory, leaving the saved game as
+            it was.
+  tabs      a second tab of the page reads the saved game, says it plays without saving and
+            writes nothing.
   layout    a landscape desktop window shows a portrait frame; two fingers at once answer the
             privacy question; a hidden tab pauses the game; a notched phone gets the whole
             screen at the pixels Medium pays for, with the safe area.
@@ -51,8 +57,6 @@ SIZE = (540, 960)
 SEED = 7
 LEVEL = 1  # chosen in the first visit's query (0-based; the summary counts from 1): a city
            # level, whose grey asphalt the picture check looks for
-# A visit whose privacy question is answered is in the level this long after the garage.
-SECOND_VISIT_LEVEL_FRAMES = 120
 # What every summary at the level has, when there is no desktop build to compare with.
 REQUIRED_KEYS = {'frames', 'game_seconds', 'real_seconds', 'scene', 'level', 'distance', 'kills',
                  'coins', 'outcome'}
@@ -158,7 +162,10 @@ class Browser:
         """Waits until the page expression is truthy; returns its value (None on time-out)."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            value = self.evaluate(expression, wait)
+            try:
+                value = self.evaluate(expression, wait)
+            except RuntimeError:  # a page still loading (no body yet)
+                value = None
             if value:
                 return value
             time.sleep(poll)
@@ -431,55 +438,87 @@ def golden_runs(report, chromium, golden_dir, golden_file):
                      next((l for l in lines if l.startswith('replay %s' % name)), 'no replay'))
 
 
-def play_and_reload(report, chromium, base, shots, frames, lanefire):
-    """A first visit plays to the level; a second one, in a browser started afresh on the same
-    profile, finds what the first one stored."""
+def green_button_centre(browser):
+    """The centre of the green button on screen (the privacy question's ACCEPT), or None."""
+    width, height, rows = decode_png(browser.screenshot())
+    green = [(x, y) for y in range(0, height, 2) for x in range(0, width, 2)
+             if rows[y][x][1] > 150 and rows[y][x][1] - rows[y][x][0] > 80 and
+             rows[y][x][2] < 130]
+    if len(green) < 200:
+        return None
+    return sum(x for x, _ in green) / len(green), sum(y for _, y in green) / len(green)
+
+
+def answer_privacy(browser):
+    """A player's first visit: waits for the privacy question, taps ACCEPT once it has been on
+    screen a moment (a control takes a press only then) and waits for the garage."""
+    if not browser.wait_for("(window.lanefireScenes || []).length", 90):
+        return False
+    time.sleep(1)
+    accept = green_button_centre(browser)
+    if accept is None:
+        return False
+    browser.tap(*accept)
+    return bool(browser.wait_for("document.body.dataset.scene == 'Garage'", 60))
+
+
+def autoplay_demo(report, chromium, base, shots, frames, lanefire):
+    """A bot demo reaches the level it asks for, ends with a summary like the desktop build's,
+    draws the game, and stores nothing."""
+    profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
+    browser = Browser(chromium, profile)
+    try:
+        browser.open_page()
+        browser.navigate('%sindex.html?autoplay&seed=%d&frames=%d&level=%d' %
+                         (base, SEED, frames, LEVEL))
+        summary = summary_of(browser, timeout=frames * 0.3 + 60)
+        if not report.check('autoplay: the run ends with its summary on the page',
+                            summary is not None, '; '.join(browser.console[-3:])):
+            return
+        check_summary(report, summary, frames, desktop_summary(lanefire, frames))
+        png = browser.screenshot()
+        if shots:
+            with open(os.path.join(shots, 'level.png'), 'wb') as f:
+                f.write(png)
+        for name, ok, detail in picture_findings(png):
+            report.check('screenshot: ' + name, ok, detail)
+        stored = stored_items(browser)
+        report.check('autoplay: the demo stored nothing', not stored, '%d items' % len(stored))
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def play_and_reload(report, chromium, base):
+    """A player's first visit answers the privacy question; a second one, in a browser started
+    afresh on the same profile, finds what the first one stored."""
     profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
     try:
         first = Browser(chromium, profile)
         try:
             first.open_page()
-            first.navigate('%sindex.html?autoplay&seed=%d&frames=%d&level=%d' %
-                           (base, SEED, frames, LEVEL))
-            summary = summary_of(first, timeout=frames * 0.3 + 60)
-            if not report.check('autoplay: the run ends with its summary on the page',
-                                summary is not None, '; '.join(first.console[-3:])):
-                return
-            check_summary(report, summary, frames, desktop_summary(lanefire, frames))
-            png = first.screenshot()
-            if shots:
-                with open(os.path.join(shots, 'level.png'), 'wb') as f:
-                    f.write(png)
-            for name, ok, detail in picture_findings(png):
-                report.check('screenshot: ' + name, ok, detail)
+            first.navigate(base + 'index.html')
+            reached = answer_privacy(first)
             garage = first_frame_of(first, 'Garage')
             stored = stored_items(first)
         finally:
             first.close()
+        if not report.check('reload: the first visit reached the garage', reached and garage):
+            return
         report.check('reload: the first visit stored its progress',
                      stored.get('lanefire#format') == '1' and stored.get('lanefire/GDPR') == 'i:1'
-                     and stored.get('lanefire/CurrentLevel') == 'i:%d' % LEVEL and
-                     'lanefire/FirstRun' in stored, '%d items' % len(stored))
-        if not report.check('reload: the first visit reached the garage', garage is not None):
-            return
+                     and stored.get('lanefire/PP') == 'i:1' and 'lanefire/FirstRun' in stored,
+                     '%d items' % len(stored))
         second = Browser(chromium, profile)
         try:
             second.open_page()
-            # No level in the query: the one the first visit chose is stored.
-            second.navigate('%sindex.html?autoplay&seed=%d&frames=%d' %
-                            (base, SEED, garage + SECOND_VISIT_LEVEL_FRAMES))
-            again_summary = summary_of(second, timeout=garage * 0.3 + 60) or {}
+            second.navigate(base + 'index.html')
+            second.wait_for("document.body.dataset.scene == 'Garage'", 90)
             again = first_frame_of(second, 'Garage')
             # The privacy question is asked once: with its answer read back, the garage comes
-            # sooner.
+            # by itself.
             report.check('reload: the second visit read the stored answers back',
-                         again is not None and again < garage,
-                         'garage at frame %s, first visit %s' % (again, garage))
-            report.check('reload: the second visit plays the level the first one chose',
-                         again_summary.get('scene') == 'Level' and
-                         again_summary.get('level') == LEVEL + 1,
-                         'scene %s, level %s' % (again_summary.get('scene'),
-                                                 again_summary.get('level')))
+                         again is not None, 'garage at frame %s, first visit %s' % (again, garage))
             after = stored_items(second)
             lost = sorted(k for k in stored if k not in after)
             report.check('reload: nothing stored was lost', not lost,
@@ -487,6 +526,87 @@ def play_and_reload(report, chromium, base, shots, frames, lanefire):
         finally:
             second.close()
     finally:
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+# Where the garage's DEV button would be (top left, beside the settings button), in fractions
+# of a 540x960 page: a grey face there, against the dark backdrop otherwise.
+DEV_BUTTON = (0.175, 0.02, 0.29, 0.085)
+
+
+def query_limits(report, chromium, base, shots):
+    """A link may not open the developer panel nor write to the saved game: ?dev reaches a
+    garage without its DEV button, and ?autoplay&level=5 plays level 6 on a store in memory."""
+    profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
+    browser = Browser(chromium, profile)
+    try:
+        browser.open_page()
+        browser.navigate(base + 'index.html')
+        if not report.check('query: a player\'s visit reached the garage', answer_privacy(browser)):
+            return
+        browser.navigate(base + 'index.html?dev')
+        browser.wait_for("document.body.dataset.scene == 'Garage'", 90)
+        time.sleep(1)
+        png = browser.screenshot()
+        if shots:
+            with open(os.path.join(shots, 'query_dev.png'), 'wb') as f:
+                f.write(png)
+        _, _, rows = decode_png(png)
+        face = share(region(rows, *DEV_BUTTON), lambda p: sum(p) / 3 > 70)
+        report.check('query: ?dev shows no developer button in the garage', face < 0.05,
+                     '%.0f%% of its place lit' % (100 * face))
+        report.check('query: ?dev is named as ignored',
+                     any('"dev"' in line and 'ignored' in line for line in browser.console),
+                     '; '.join(browser.console[-2:]))
+        saved = stored_items(browser)
+        frames = 480
+        browser.navigate('%sindex.html?autoplay&level=5&seed=%d&frames=%d' % (base, SEED, frames))
+        summary = summary_of(browser, timeout=frames * 0.3 + 60) or {}
+        report.check('query: ?autoplay&level=5 plays level 6',
+                     summary.get('scene') == 'Level' and summary.get('level') == 6,
+                     'scene %s, level %s' % (summary.get('scene'), summary.get('level')))
+        after = stored_items(browser)
+        report.check('query: the demo left the saved game as it was', after == saved,
+                     '%d items before, %d after%s' % (len(saved), len(after),
+                     '' if after == saved else ', changed %s' % sorted(
+                         k for k in set(saved) | set(after) if saved.get(k) != after.get(k))))
+    finally:
+        browser.close()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def second_tab(report, chromium, base, shots):
+    """Two tabs on one saved game would write over each other: the second one reads it, says
+    it plays without saving and writes nothing."""
+    profile = tempfile.mkdtemp(prefix='lanefire-chromium-')
+    browser = Browser(chromium, profile)
+    try:
+        browser.open_page()
+        browser.navigate(base + 'index.html')
+        if not report.check('tabs: the first tab reached the garage', answer_privacy(browser)):
+            return
+        time.sleep(1)
+        first = browser.session
+        saved = stored_items(browser)
+        browser.open_page()  # a second tab, spoken to from now on
+        browser.navigate(base + 'index.html')
+        reached = browser.wait_for("document.body.dataset.scene == 'Garage'", 90)
+        time.sleep(1)
+        report.check('tabs: the second tab plays, from the saved game', bool(reached))
+        if shots:
+            with open(os.path.join(shots, 'second_tab.png'), 'wb') as f:
+                f.write(browser.screenshot())
+        report.check('tabs: the second tab says it plays without saving',
+                     any('plays without saving' in line for line in browser.console),
+                     '; '.join(browser.console[-2:]))
+        after = stored_items(browser)
+        report.check('tabs: the second tab wrote nothing', after == saved,
+                     '%d items before, %d after' % (len(saved), len(after)))
+        browser.session = first
+        report.check('tabs: the first tab still plays',
+                     browser.evaluate("document.body.dataset.scene") == 'Garage')
+    finally:
+        browser.close()
         shutil.rmtree(profile, ignore_errors=True)
 
 
@@ -521,14 +641,11 @@ def layout_and_pause(report, chromium, base, shots):
                 f.write(browser.screenshot())
 
         # Two fingers at once: one rests on the frame's empty top, the other taps the privacy
-        # question's green ACCEPT; the game goes on to the garage.
-        width, height, rows = decode_png(browser.screenshot())
-        green = [(x, y) for y in range(0, height, 2) for x in range(0, width, 2)
-                 if rows[y][x][1] > 150 and rows[y][x][1] - rows[y][x][0] > 80 and
-                 rows[y][x][2] < 130]
-        if report.check('touch: the privacy question is on screen', len(green) > 200,
-                        '%d green pixels' % len(green)):
-            accept = (sum(x for x, _ in green) / len(green), sum(y for _, y in green) / len(green))
+        # question's green ACCEPT once it has been on screen a moment; the game goes on to the
+        # garage.
+        time.sleep(1)
+        accept = green_button_centre(browser)
+        if report.check('touch: the privacy question is on screen', accept is not None):
             rest = {'x': box[0] + box[2] / 2, 'y': box[1] + 20, 'id': 1}
             tap = {'x': accept[0], 'y': accept[1], 'id': 2}
             browser.call('Input.dispatchTouchEvent', {'type': 'touchStart', 'touchPoints': [rest]})
@@ -951,14 +1068,14 @@ def measure(chromium, base, page):
                   (scene, shown_at(browser, scene) / 1000))
         print('figure  the level at %dx%d, Medium: %.1f frames a second' %
               (SIZE[0], SIZE[1], level_fps(browser)))
-        # A later visit: the privacy question is answered, the clips come from the same page.
-        for quality, name in ((0, 'Low'), (2, 'High')):
-            browser.evaluate("localStorage.setItem('lanefire/Quality', 'i:%d')" % quality)
-            browser.navigate(base + 'index.html?autoplay&seed=%d' % SEED)
+        # Another demo on the same page, its quality asked for in the address.
+        for quality, name in (('low', 'Low'), ('high', 'High')):
+            browser.navigate(base + 'index.html?autoplay&seed=%d&quality=%s' % (SEED, quality))
             garage = shown_at(browser, 'Garage')
             shown_at(browser, 'Level')
             print('figure  the level at %dx%d, %s: %.1f frames a second (garage at %.2f s on a '
-                  'later visit)' % (SIZE[0], SIZE[1], name, level_fps(browser), garage / 1000))
+                  'second load of the page)' % (SIZE[0], SIZE[1], name, level_fps(browser),
+                                                garage / 1000))
     finally:
         browser.close()
         shutil.rmtree(profile, ignore_errors=True)
@@ -1009,8 +1126,11 @@ def main():
 
 # Every check by name, in the order they run.
 CHECKS = {
-    'autoplay': lambda r, o, base: play_and_reload(r, o.chromium, base, o.shots, o.frames,
-                                                   o.lanefire),
+    'autoplay': lambda r, o, base: autoplay_demo(r, o.chromium, base, o.shots, o.frames,
+                                                 o.lanefire),
+    'reload': lambda r, o, base: play_and_reload(r, o.chromium, base),
+    'query': lambda r, o, base: query_limits(r, o.chromium, base, o.shots),
+    'tabs': lambda r, o, base: second_tab(r, o.chromium, base, o.shots),
     'layout': lambda r, o, base: layout_and_pause(r, o.chromium, base, o.shots),
     'install': lambda r, o, base: installable_and_offline(r, o.chromium, o.page, o.shots),
     'hidden': lambda r, o, base: hidden_tab(r, o.chromium, base, o.shots),

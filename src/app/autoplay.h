@@ -86,8 +86,8 @@ private:
 
     // ---- the screens (autoplay_menus.cpp) ----
     // Puts a finger down on the centre of the named control (or "Object/Child/Path") once the
-    // screen has been up for a moment and the last tap is a little while ago; it comes up on
-    // the next frame. False when there was nothing to tap.
+    // screen has been up for a moment, the last tap is a little while ago and the control takes
+    // presses; it comes up on the next frame. False when there was nothing to tap.
     bool TapWhenShown(std::string_view path);
     // The second half of a tap; true when the finger came up this frame.
     bool LiftFinger();

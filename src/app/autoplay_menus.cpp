@@ -4,6 +4,7 @@
 
 #include "app/autoplay.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/ui_system.h"
 #include "game/ads/ads_manager.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/main_menu.h"
@@ -37,6 +38,10 @@ bool Autoplay::TapWhenShown(std::string_view path) {
     auto* rect = target ? target->GetComponent<RectTransform>() : nullptr;
     if (!rect || !rect->laidOut()) return false;
     fingerAt_ = rect->pixelRect().center();
+    // A control takes a press once it has been on screen a moment; the bot waits for it, as a
+    // player needs to see it first.
+    if (UiSystem* ui = runtime_.GetSubsystem<UiSystem>(); ui && !ui->TakesPress(fingerAt_))
+        return false;
     runtime_.input().PushPointer({kFinger, PointerInput::Phase::Down, fingerAt_});
     fingerDown_ = true;
     return true;
@@ -75,11 +80,15 @@ bool Autoplay::Shop() {
     auto owned = [&prefs](int car) { return prefs.GetInt(CarKey(car)) == SavedKeys::kYes3; };
     const int balance = prefs.GetInt(StaticParams::TotalCoins);
     const int cars = static_cast<int>(menu->carPrices.size());
+    // Busy with a purchase while its button is shown but does not take presses yet.
+    auto buy = [this](const char* button) {
+        return TapWhenShown(button) || ShownObject(button) != nullptr;
+    };
     int next = 0;
     while (next < cars && owned(next)) ++next;
     if (next < cars && balance >= menu->carPrices[static_cast<std::size_t>(next)])
-        return TapWhenShown(menu->carID == next ? "Buy Car" : "Next Car");
-    if (!owned(menu->carID)) return TapWhenShown("Next Car");  // back to a car of its own
+        return buy(menu->carID == next ? "Buy Car" : "Next Car");
+    if (!owned(menu->carID)) return buy("Next Car");  // back to a car of its own
 
     const int reserve = next < cars ? menu->carPrices[static_cast<std::size_t>(next)] / 2 : 0;
     struct Step {
@@ -95,7 +104,7 @@ bool Autoplay::Shop() {
     Step damage = step(DamageUpgradeKey(menu->carID), menu->damagePrice, "Damage Upgrade Button");
     if (health.price < 0 || (damage.price >= 0 && damage.price < health.price))
         std::swap(health, damage);
-    if (health.price >= 0 && health.price <= balance - reserve) return TapWhenShown(health.button);
+    if (health.price >= 0 && health.price <= balance - reserve) return buy(health.button);
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include "game/core/bandit_params.h"
 #include "game/core/garage_values.h"
 #include "game/core/saved_keys.h"
+#include "game/core/saved_progress.h"
 #include "game/menus/full_screen_setting.h"
 #include "game/menus/settings.h"
 #include "platform/format.h"
@@ -155,6 +156,7 @@ bool GameHost::RegisterGame(std::string* error) {
     content.developer = options_.developer;
     content.startup.market = options_.market;
     content::RegisterContent(*runtime_, content);
+    ClampSavedProgress(*runtime_, playerCars);
     if (options_.quality) runtime_->prefs().SetInt(SavedKeys::Quality, *options_.quality);
     if (options_.fullScreen) StoreFullScreen(runtime_->prefs(), true);
     ApplyStoredSettings(*runtime_);
@@ -168,8 +170,9 @@ bool GameHost::StoreLevel(int level, std::string* error) {
     const int rows = BanditParams::Instante(*runtime_)->levelCount();
     if (level < 0 || level > rows) {
         if (error)
-            *error = "--level " + std::to_string(level) + ": levels go from 0 to " +
-                     std::to_string(rows) + " (" + std::to_string(rows) + " is FREE RIDE)";
+            *error = "--level " + std::to_string(level) + ": choose 0 (the first level) to " +
+                     std::to_string(rows - 1) + " (the last), or " + std::to_string(rows) +
+                     " for FREE RIDE, the endless road after them";
         return false;
     }
     runtime_->prefs().SetInt(StaticParams::CurrentLevel, level);

@@ -20,9 +20,11 @@
 #include "engine/ui/ui_system.h"
 #include "engine/services/analytics.h"
 #include "engine/services/app_services.h"
+#include "engine/services/folder_lock.h"
 #include "engine/services/game_files.h"
 #include "engine/services/log.h"
 #include "engine/services/paths.h"
+#include "engine/services/private_files.h"
 #include "engine/services/random.h"
 #include "engine/services/system_languages.h"
 #include "engine/window/window_system.h"
@@ -45,14 +47,25 @@ public:
         if (!options_.replay.empty()) return Replay(argv0);
         paths_ = ResolvePaths(OptionalPath(options_.dataDir), OptionalPath(options_.resourceDir),
                               ExecutablePath(argv0));
+        MakeFoldersPrivate();
         log_ = std::make_unique<SpdLog>(paths_.stateDir / "lanefire.log");
         log_->Info(std::string("lanefire ") + BuildVersion());
         log_->Info("saved data: " + paths_.dataDir.string());
         log_->Info("log: " + (paths_.stateDir / "lanefire.log").string());
         log_->Info("shipped data: " + paths_.resourceDir.string());
 
+        lock_ = std::make_unique<FolderLock>(paths_.dataDir);
+        const bool taken = lock_->state() == FolderLock::State::TakenByAnother;
+        if (taken && options_.headless) return RefuseTakenFolder();
+        if (taken) log_->Warning(TakenFolderText() + "; this one plays without saving");
+        if (lock_->state() == FolderLock::State::Unavailable)
+            log_->Warning("no lock on the data folder (" + lock_->problem() +
+                          "); a second game on it would not be noticed");
+
         random_ = std::make_unique<XoshiroRandom>(options_.seed);
-        prefs_ = std::make_unique<SqlitePrefs>(paths_.dataDir / "prefs.db", *log_);
+        prefs_ = std::make_unique<SqlitePrefs>(
+            paths_.dataDir / "prefs.db", *log_,
+            taken ? SqlitePrefs::Access::ReadOnly : SqlitePrefs::Access::ReadWrite);
         app_ = std::make_unique<AppServices>(
             *log_, options_.headless ? AppServices::UrlMode::Record : AppServices::UrlMode::Open);
         app_->QuitWhenSet(StopSignalFlag());
@@ -63,7 +76,10 @@ public:
             paths_.dataDir, [this] { return runtime_ ? runtime_->time().realSeconds() : 0.0; },
             *log_);
 
-        files_ = std::make_unique<FolderFiles>(paths_.dataDir, *log_);
+        // A game that plays without saving keeps its other files (the FREE RIDE ghost) in memory.
+        if (taken) files_ = std::make_unique<MemoryFiles>();
+        else files_ = std::make_unique<FolderFiles>(paths_.dataDir, *log_);
+        taken_ = taken;
         RuntimeServices services;
         services.log = log_.get();
         services.random = random_.get();
@@ -247,6 +263,35 @@ private:
         return std::filesystem::path(s);
     }
 
+    // The folders the game makes are the player's alone; the default ones are the game's own,
+    // so they lose the wider rights an older version gave them (a folder named with --data-dir
+    // is the player's choice and keeps its mode).
+    void MakeFoldersPrivate() {
+        for (const auto& dir : {paths_.dataDir, paths_.stateDir}) {
+            MakePrivateFolder(dir);
+            if (options_.dataDir.empty()) KeepPrivate(dir);
+        }
+    }
+
+    std::string TakenFolderText() const {
+        const std::string who =
+            lock_->holder() > 0 ? " (process " + std::to_string(lock_->holder()) + ")" : "";
+        return "another Lanefire" + who + " is playing on the data folder " +
+               paths_.dataDir.string();
+    }
+
+    // Two games on one folder would overwrite each other's progress: a run nobody watches
+    // stops rather than play a game it cannot keep.
+    int RefuseTakenFolder() {
+        const std::string text = TakenFolderText();
+        log_->Error(text + "; stopped without playing");
+        std::fprintf(stderr,
+                     "lanefire: %s; close it, or give this run a folder of its own with "
+                     "--data-dir\n",
+                     text.c_str());
+        return 2;
+    }
+
     double RealSeconds() const {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     }
@@ -259,7 +304,7 @@ private:
             std::fprintf(stderr, "lanefire: --record: %s\n", error.c_str());
             return 2;
         }
-        if (!options_.headless) {
+        if (!options_.headless && !taken_) {
             const auto recent = NextRecentRecording(paths_.dataDir, &error);
             if (recent.empty() || !tape_.AddFile(recent.string(), &error)) {
                 log_->Warning("this run is not recorded: " + error);
@@ -287,6 +332,7 @@ private:
         host_.reset();
         analytics_.reset();
         prefs_.reset();
+        lock_.reset();
     }
 
     int SaveScreenshot() {
@@ -315,6 +361,7 @@ private:
     Options options_;
     GamePaths paths_;
     std::unique_ptr<SpdLog> log_;
+    std::unique_ptr<FolderLock> lock_;
     std::unique_ptr<XoshiroRandom> random_;
     std::unique_ptr<SqlitePrefs> prefs_;
     // A headless replay's stand-in for the recorded window's full-screen switch.
@@ -328,7 +375,8 @@ private:
         }
         bool canSwitch = false, on = false;
     } replayScreen_;
-    std::unique_ptr<FolderFiles> files_;
+    std::unique_ptr<GameFiles> files_;
+    bool taken_ = false;  // another game holds the data folder: this one writes nothing there
     std::unique_ptr<MemoryPrefs> replayPrefs_;
     std::unique_ptr<RecordingAnalytics> replayAnalytics_;
     TapeWriter tape_;  // the run's recording, when it has a file to go to

@@ -11,8 +11,9 @@
 namespace lf::app {
 
 namespace {
-// "TOP,BOTTOM" in pixels, each 0 to 1000.
-std::string ParseSafeArea(const std::string& text, Options& out) {
+// "TOP,BOTTOM" in pixels, each 0 to 1000, together leaving at least half of a window `height`
+// pixels high for the game.
+std::string ParseSafeArea(const std::string& text, int height, Options& out) {
     auto comma = text.find(',');
     if (comma == std::string::npos) return "expected TOP,BOTTOM in pixels, for instance 80,40";
     try {
@@ -24,6 +25,10 @@ std::string ParseSafeArea(const std::string& text, Options& out) {
         if (used != rest.size()) throw std::invalid_argument("bottom");
         if (top < 0 || bottom < 0 || top > 1000 || bottom > 1000)
             return "insets must lie between 0 and 1000 pixels";
+        if (2 * (top + bottom) > height)
+            return "insets of " + std::to_string(top + bottom) +
+                   " pixels in all leave less than half of a window " + std::to_string(height) +
+                   " pixels high";
         out.safeTop = top;
         out.safeBottom = bottom;
         return {};
@@ -39,6 +44,26 @@ bool ParseSeed(const std::string& text, std::uint64_t& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+// A language code: two or three letters, then parts of letters and digits after hyphens or
+// underscores ("en", "pt-BR", "pt_BR", "zh-Hant-TW").
+bool IsLanguageCode(const std::string& text) {
+    if (text.size() > 35) return false;
+    std::size_t part = 0;  // characters in the part so far
+    bool first = true;
+    for (char c : text) {
+        if (c == '-' || c == '_') {
+            if (part == 0 || (first && part < 2)) return false;
+            first = false;
+            part = 0;
+            continue;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!(letter || (digit && !first)) || ++part > (first ? 3u : 8u)) return false;
+    }
+    return part > 0 && !(first && part < 2);
+}
+
 int Refuse(const std::string& option, const std::string& value, const std::string& why) {
     std::fprintf(stderr, "lanefire: %s %s: %s\nRun lanefire --help for the options.\n",
                  option.c_str(), QuoteShort(value, 80).c_str(), why.c_str());
@@ -51,11 +76,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     CLI::App cli{"Lanefire: drive, steer, and shoot your way down an endless road.", "lanefire"};
     cli.set_version_flag("--version", std::string("lanefire ") + BuildVersion());
     cli.add_flag("--headless", out.headless, "Run without window, GL or audio device");
-    cli.add_option("--frames", out.frames, "Run N frames, then exit (headless: frames of 1/60 s)")
-        ->check(CLI::Range(std::uint64_t{0}, std::uint64_t{100'000'000}));
-    cli.add_option("--scene", out.scene, "Start in this scene (for instance Level or Gallery)");
+    cli.add_option("--frames", out.frames,
+                   "Run N frames (1 to 100000000), then exit (headless: frames of 1/60 s); "
+                   "without it the game runs until it is closed")
+        ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{100'000'000}));
+    CLI::Option* sceneOption = cli.add_option(
+        "--scene", out.scene, "Start in this scene (for instance Level or Gallery)");
     cli.add_option("--level", out.level,
-                   "Store level N (from 0; the number of levels is FREE RIDE) before starting");
+                   "Play this level next: 0 is the first level, and the number of levels (one "
+                   "past the last) is FREE RIDE, the endless road after them");
     std::string seed;
     CLI::Option* seedOption =
         cli.add_option("--seed", seed, "Seed of the random source, 0 to 18446744073709551615");
@@ -69,7 +98,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file");
     cli.add_flag("--dev", out.developer, "Show the developer panel in the garage");
     std::string safeArea;
-    cli.add_option("--safe-area", safeArea, "Safe-area insets TOP,BOTTOM in pixels (a notch)");
+    CLI::Option* safeAreaOption =
+        cli.add_option("--safe-area", safeArea, "Safe-area insets TOP,BOTTOM in pixels (a notch)");
     std::string market = "GooglePlay";
     cli.add_option("--market", market, "The store this build is for: GooglePlay, Amazon, AppStore")
         ->check(CLI::IsMember({"GooglePlay", "Amazon", "AppStore"}));
@@ -77,18 +107,20 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_option("--consent", consent,
                    "The bot's answer to the privacy question: yes or no (default yes)")
         ->check(CLI::IsMember({"yes", "no"}));
+    // Every choice is spelt as the help writes it, in lower case or in the store's own names.
     std::string quality;
     cli.add_option("--quality", quality,
                    "Store and use this graphics quality: low, medium or high (default: as stored, "
                    "low at the first start)")
-        ->transform(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
+        ->check(CLI::IsMember({"low", "medium", "high"}));
     cli.add_option("--record", out.record,
                    "Record this run (its seed, settings and every frame's input) to FILE");
     cli.add_option("--replay", out.replay,
                    "Play the run recorded in FILE back (in a window, or with --headless)");
-    cli.add_option("--lang", out.language,
-                   "Play in this language for this run: en, de, fr, es, pt_BR, it, pl, tr, ru "
-                   "(default: as chosen in the settings, else the system's)");
+    CLI::Option* langOption =
+        cli.add_option("--lang", out.language,
+                       "Play in this language for this run: en, de, fr, es, pt_BR, it, pl, tr, ru "
+                       "(default: as chosen in the settings, else the system's)");
     std::string ads;
     cli.add_option("--ads", ads,
                    "Simulated ads: fill=SHARE,latency=SECONDS,fail=SHARE (also interstitial= "
@@ -104,8 +136,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     }
     if (seedOption->count() > 0 && !ParseSeed(seed, out.seed))
         return Refuse("--seed", seed, "expected a whole number from 0 to 18446744073709551615");
-    if (!safeArea.empty()) {
-        std::string error = ParseSafeArea(safeArea, out);
+    if (langOption->count() > 0 && !IsLanguageCode(out.language))
+        return Refuse("--lang", out.language, "expected a language code such as en or pt_BR");
+    if (sceneOption->count() > 0 && out.scene.empty())
+        return Refuse("--scene", out.scene, "expected the name of a scene, for instance Level");
+    if (safeAreaOption->count() > 0) {
+        std::string error = ParseSafeArea(safeArea, out.height, out);
         if (!error.empty()) return Refuse("--safe-area", safeArea, error);
     }
     // Refused before anything runs: a headless run has no picture to save, and finding that
@@ -134,6 +170,30 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                                   "--screenshot only)");
     }
     return std::nullopt;
+}
+
+PageQuery FilterPageQuery(const std::vector<std::string>& query) {
+    static constexpr std::string_view kPlayer[] = {"lang", "quality"};
+    static constexpr std::string_view kDemo[] = {"autoplay", "seed", "frames", "level"};
+    auto among = [](std::string_view name, const auto& names) {
+        for (std::string_view n : names)
+            if (n == name) return true;
+        return false;
+    };
+    PageQuery page;
+    for (const std::string& argument : query) {
+        std::string_view name = argument;
+        if (name.substr(0, 2) == "--") name.remove_prefix(2);
+        name = name.substr(0, name.find('='));
+        const bool demo = among(name, kDemo);
+        if (!demo && !among(name, kPlayer)) {
+            page.ignored.emplace_back(name);
+            continue;
+        }
+        page.demo |= demo;
+        page.arguments.push_back(argument);
+    }
+    return page;
 }
 
 HostOptions HostOptionsFrom(const Options& options) {

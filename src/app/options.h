@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/services/simulated_ads.h"
 #include "game/ads/ads_manager.h"
@@ -44,5 +45,18 @@ HostOptions HostOptionsFrom(const Options& options);
 // Parses the command line. Returns the exit status to leave with when the program should stop
 // now (0 after --help or --version, 2 after a bad option or value), or nothing to go on.
 std::optional<int> ParseOptions(int argc, char** argv, Options& out);
+
+// A published page's address is its command line, and anyone may send a player a link: it may
+// ask for a player's own choices (lang, quality) and for a bot demo (autoplay, seed, frames,
+// level), which plays on a store of its own in memory and leaves the saved game as it is. It
+// never opens the developer panel (dev) nor reaches anything else of the desktop program's
+// (the data folder, a scene, the ads' settings).
+struct PageQuery {
+    std::vector<std::string> arguments;  // what is passed on, "--name" or "--name=value"
+    std::vector<std::string> ignored;    // the names left out
+    bool demo = false;                   // a demo option was asked for: play in memory
+};
+// From the query's arguments as the page passes them ("--autoplay", "--seed=7").
+PageQuery FilterPageQuery(const std::vector<std::string>& query);
 
 }  // namespace lf::app

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/replay/input_recorder.h"
 #include "engine/replay/tape.h"
+#include "engine/services/private_files.h"
 #include "platform/screen.h"
 #include "platform/ui.h"
 
@@ -202,11 +203,7 @@ std::filesystem::path NextRecentRecording(const std::filesystem::path& dataDir,
     namespace fs = std::filesystem;
     const fs::path folder = dataDir / "recordings";
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        if (error) *error = "cannot make " + folder.string() + ": " + ec.message();
-        return {};
-    }
+    if (!MakePrivateFolder(folder, error)) return {};
     auto name = [&](int n) { return folder / ("run-" + std::to_string(n) + ".lfrec"); };
     fs::remove(name(kRecentRecordings), ec);
     for (int n = kRecentRecordings - 1; n >= 1; --n) {

@@ -1,8 +1,11 @@
 // lanefire in a browser: the same game as the desktop program, on the browser's services. The
 // page passes its query as the command line ("?autoplay&seed=7&frames=600" reads as
-// "--autoplay --seed=7 --frames=600"). Progress and settings live in the browser's local
-// storage, links open in a new tab, the log goes to the console. The page drives the frames, so
-// main returns once the game has started and the game lives on in static storage.
+// "--autoplay --seed=7 --frames=600"), limited to what a link may ask for (FilterPageQuery): a
+// player's choices, and a bot demo that plays on a store in memory. Progress and settings live
+// in the browser's local storage, which one tab of the page at a time keeps: a second tab reads
+// it and plays without saving, and says so. Links open in a new tab, the log goes to the
+// console. The page drives the frames, so main returns once the game has started and the game
+// lives on in static storage.
 
 #include <emscripten/emscripten.h>
 
@@ -18,6 +21,7 @@
 #include "app/options.h"
 #include "app/summary.h"
 #include "app/web_page.h"
+#include "engine/prefs/memory_prefs.h"
 #include "engine/prefs/storage_prefs.h"
 #include "engine/services/analytics.h"
 #include "engine/services/app_services.h"
@@ -66,16 +70,27 @@ constexpr const char* kDataDir = "/lanefire";
 // player's own choice under the same key.
 constexpr int kDefaultQuality = 1;
 
+// clang-format off
+// Whether another tab of the page holds the saved game (the page asks the browser's locks
+// before the game starts).
+EM_JS(int, lf_page_store_taken, (), {
+    return window.lanefireStoreTaken ? 1 : 0;
+});
+// clang-format on
+
 class WebGame {
 public:
-    explicit WebGame(const Options& options) : options_(options) {}
+    WebGame(const Options& options, const PageQuery& query) : options_(options), query_(query) {}
 
     // Returns 0 once the frames have started, or the status of a failed start.
     int Start() {
         log_ = std::make_unique<ConsoleLog>();
         log_->Info(std::string("lanefire ") + BuildVersion() + " in the browser");
+        for (const std::string& name : query_.ignored)
+            log_->Warning("the page's address asks for \"" + name +
+                          "\", which a page does not take; ignored");
         random_ = std::make_unique<XoshiroRandom>(options_.seed);
-        prefs_ = std::make_unique<StoragePrefs>(OpenBrowserStorage(), *log_);
+        prefs_ = OpenStore();
         if (!prefs_->HasKey(SavedKeys::Quality)) prefs_->SetInt(SavedKeys::Quality, kDefaultQuality);
         app_ = std::make_unique<AppServices>(*log_, AppServices::UrlMode::Open, kDefaultQuality);
         start_ = emscripten_get_now();
@@ -117,6 +132,22 @@ public:
 private:
     double RealSeconds() const { return (emscripten_get_now() - start_) / 1000.0; }
 
+    // A bot demo on a store of its own, in memory; the player's game in the browser's storage,
+    // read only when another tab keeps it.
+    std::unique_ptr<Prefs> OpenStore() {
+        if (query_.demo) {
+            log_->Info("a demo: it plays on a store in memory and leaves the saved game as it is");
+            return std::make_unique<MemoryPrefs>();
+        }
+        const bool taken = lf_page_store_taken() != 0;
+        if (taken)
+            log_->Warning("another tab of the page keeps the saved game; this one plays without "
+                          "saving");
+        return std::make_unique<StoragePrefs>(
+            OpenBrowserStorage(), *log_, "lanefire/",
+            taken ? StoragePrefs::Access::ReadOnly : StoragePrefs::Access::ReadWrite);
+    }
+
     int Fail(int status, const std::string& why) {
         if (log_) log_->Error(why);
         PageReporter::ShowError(why);
@@ -124,9 +155,10 @@ private:
     }
 
     Options options_;
+    PageQuery query_;
     std::unique_ptr<ConsoleLog> log_;
     std::unique_ptr<XoshiroRandom> random_;
-    std::unique_ptr<StoragePrefs> prefs_;
+    std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<AppServices> app_;
     std::unique_ptr<FileAnalytics> analytics_;
     std::unique_ptr<GameHost> host_;
@@ -138,10 +170,18 @@ private:
 
 int main(int argc, char** argv) {
     static lf::app::Options options;
-    if (auto status = lf::app::ParseOptions(argc, argv, options)) {
+    std::vector<std::string> query(argv + (argc > 0 ? 1 : 0), argv + argc);
+    static const lf::app::PageQuery page = lf::app::FilterPageQuery(query);
+    std::vector<std::string> words = page.arguments;
+    words.insert(words.begin(), argc > 0 ? argv[0] : "lanefire");
+    std::vector<char*> passed;
+    for (std::string& w : words) passed.push_back(w.data());
+    const int count = static_cast<int>(passed.size());
+    if (auto status = lf::app::ParseOptions(count, passed.data(), options)) {
         if (*status != 0) lf::app::PageReporter::ShowError("the page's query is not understood");
         return *status;
     }
-    static lf::app::WebGame game(options);
+    options.developer = false;  // never on a page, whatever reached the options
+    static lf::app::WebGame game(options, page);
     return game.Start();
 }

@@ -29,6 +29,7 @@
 #include "game/menus/coin_store.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/price_button_look.h"
+#include "game/menus/save_notice.h"
 #include "game/menus/video_offer.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
@@ -574,6 +575,23 @@ GameObject& BuildConfirmation(Engine& e, Transform& canvas, CoinStore& store) {
     return window;
 }
 
+// The word about the saved game (a new game, or one that is not saved), over every other window:
+// its text comes from the notice itself.
+GameObject& BuildSaveNotice(Engine& e, Transform& canvas, GameObject& owner) {
+    Transform* card = nullptr;
+    GameObject& window = MenuWindow(e, canvas, "Save Notice", {900, 620}, &card);
+    GameObject& body = Pinned(e, *card, "Message", {0.5f, 1}, {0, -70}, {780, 300});
+    Text& message = Label(body, "", 54, Color::white());
+    message.wrap = true;
+    Button& ok = MenuButton(e, *card, "Close Notice", "OK", kGreen, {0.5f, 0}, {0, 60},
+                            {400, 150}, 60);
+    HideOnClick(ok, Ref<GameObject>(window));
+    auto& notice = owner.AddComponent<SaveNotice>();
+    notice.window = window;
+    notice.message = message;
+    return window;
+}
+
 GameObject& BuildDeveloperPanel(Engine& e, Transform& canvas, MainMenu& menu) {
     struct Action {
         const char* name;
@@ -709,6 +727,7 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
         ShowOnClick(dev, panel);
         back.Add(panel, "Card/Close Developer");
     }
+    back.Add(BuildSaveNotice(e, canvas, root), "Card/Close Notice");
     menu.loading = BuildLoading(e, canvas);
 }
 

@@ -158,6 +158,7 @@ enum Callback : std::uint32_t {
     kCbTrigger = 1u << 5,
     kCbPointer = 1u << 6,
     kCbAppBackground = 1u << 7,
+    kCbPointerClick = 1u << 8,  // acts on a tap (OnPointerClick), beside kCbPointer
 };
 
 enum class Space { World, Self };
@@ -428,6 +429,7 @@ constexpr std::uint32_t CallbacksOf() {
                   !std::is_same_v<decltype(&T::OnPointerClick), PointerFn> ||
                   !std::is_same_v<decltype(&T::OnDrag), PointerFn>)
         m |= kCbPointer;
+    if constexpr (!std::is_same_v<decltype(&T::OnPointerClick), PointerFn>) m |= kCbPointerClick;
     if constexpr (!std::is_same_v<decltype(&T::OnAppBackground), void (Component::*)(bool)>)
         m |= kCbAppBackground;
     return m;

@@ -54,17 +54,25 @@ class Program : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    pid_t Start(std::vector<std::string> args) {
+    pid_t Start(std::vector<std::string> args, bool quiet = false) {
         args.insert(args.begin(), LANEFIRE_BINARY);
+        return StartCommand(std::move(args), quiet);
+    }
+
+    // Any command, its first word the program's path; quiet: its output goes nowhere (a second
+    // process running at once must not write into the files the test reads).
+    pid_t StartCommand(std::vector<std::string> args, bool quiet = false) {
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t files;
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, (dir_ / "out").c_str(),
+        const fs::path out = quiet ? fs::path("/dev/null") : dir_ / "out";
+        const fs::path err = quiet ? fs::path("/dev/null") : dir_ / "err";
+        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, (dir_ / "err").c_str(),
+        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = -1;
         EXPECT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
@@ -88,6 +96,29 @@ class Program : public ::testing::Test {
         return Wait(Start(std::move(args)));
     }
 
+    // Wait, but a run that is not done within the time is killed and reported as 137.
+    Finished WaitAtMost(pid_t pid, int seconds) {
+        int status = 0;
+        for (int i = 0; i < seconds * 20 && ::waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (::waitpid(pid, &status, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            return Wait(pid);
+        }
+        Finished f;
+        f.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        f.out = ReadAll(dir_ / "out");
+        f.err = ReadAll(dir_ / "err");
+        return f;
+    }
+
+    // Waits until the file holds the text; false after a minute.
+    static bool WaitForText(const fs::path& file, const std::string& text) {
+        for (int i = 0; i < 1200 && ReadAll(file).find(text) == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ReadAll(file).find(text) != std::string::npos;
+    }
+
     static nlohmann::json Summary(const Finished& f) {
         const std::string& out = f.out;
         EXPECT_FALSE(out.empty()) << f.err;
@@ -106,6 +137,7 @@ TEST_F(Program, BadValuesExitTwoWithAMessageAndRunNothing) {
         std::string mentions;
     };
     const Case cases[] = {
+        {{"--frames", "0"}, "--frames"},  // "N frames, then exit": 0 would never end
         {{"--frames", "-1"}, "--frames"},
         {{"--frames", "abc"}, "--frames"},
         {{"--frames", "1.5"}, "--frames"},
@@ -126,8 +158,16 @@ TEST_F(Program, BadValuesExitTwoWithAMessageAndRunNothing) {
         {{"--safe-area", "a,b"}, "--safe-area"},
         {{"--safe-area", "2000,0"}, "--safe-area"},
         {{"--safe-area", "-1,0"}, "--safe-area"},
+        {{"--safe-area", ""}, "--safe-area"},
+        {{"--safe-area", "300,200"}, "--safe-area"},  // more than half of 960 pixels
+        {{"--safe-area", "100,100", "--height", "300"}, "--safe-area"},
+        {{"--scene", ""}, "--scene"},
         {{"--quality", "ultra"}, "--quality"},
         {{"--quality", ""}, "--quality"},
+        {{"--quality", "LOW"}, "--quality"},  // spelt as the help spells it, as every choice
+        {{"--market", "googleplay"}, "--market"},
+        {{"--consent", "YES"}, "--consent"},
+        {{"--lang", "english"}, "--lang"},
         {{"--bogus"}, "--bogus"},
         // Refused before the 100 million frames, not after them.
         {{"--screenshot", (fs::temp_directory_path() / "lf_never.png").string(), "--frames",
@@ -248,7 +288,7 @@ TEST_F(Program, TheSummaryHoldsItsKeysWithTheirTypes) {
 
 // --quality is stored as the player's choice would be, so a later run without it keeps it.
 TEST_F(Program, TheQualityAskedForIsStoredAndUsed) {
-    const char* const asked[][2] = {{"MEDIUM", "Medium"}, {"high", "High"}, {"low", "Low"}};
+    const char* const asked[][2] = {{"medium", "Medium"}, {"high", "High"}, {"low", "Low"}};
     for (const auto& [option, name] : asked) {
         SCOPED_TRACE(option);
         const Finished f = Run({"--headless", "--frames", "2", "--quality", option});
@@ -262,22 +302,27 @@ TEST_F(Program, TheQualityAskedForIsStoredAndUsed) {
 TEST_F(Program, StopSignalsEndAHeadlessRunWithTheSummary) {
     struct Case {
         int signal;
-        int status;
+        const char* name;
         std::vector<std::string> args;
         const char* readyFile;  // running once this file of the data folder holds readyText
         const char* readyText;
     };
+    const std::vector<std::string> level = {"--scene", "Level", "--autoplay"};
     const Case cases[] = {
-        {SIGINT, 130, {"--scene", "Level", "--autoplay"}, "analytics.jsonl", "Level_1_Start"},
-        {SIGTERM, 143, {"--scene", "Level", "--autoplay"}, "analytics.jsonl", "Level_1_Start"},
+        {SIGINT, "SIGINT", level, "analytics.jsonl", "Level_1_Start"},
+        {SIGTERM, "SIGTERM", level, "analytics.jsonl", "Level_1_Start"},
+        // A closed terminal, a logout, Ctrl-\ and a user's own signal end it the same way.
+        {SIGHUP, "SIGHUP", level, "analytics.jsonl", "Level_1_Start"},
+        {SIGQUIT, "SIGQUIT", level, "analytics.jsonl", "Level_1_Start"},
+        {SIGUSR1, "SIGUSR1", level, "analytics.jsonl", "Level_1_Start"},
         // The start-up scene, waiting for a player who never comes.
-        {SIGTERM, 143, {}, "lanefire.log", "shipped data"},
+        {SIGTERM, "SIGTERM", {}, "lanefire.log", "shipped data"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(c.name);
         fs::remove_all(dir_ / "data");
-        std::vector<std::string> args = {"--headless", "--frames", "0", "--data-dir",
-                                         (dir_ / "data").string()};
+        // No --frames: the run goes on until it is stopped.
+        std::vector<std::string> args = {"--headless", "--data-dir", (dir_ / "data").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const pid_t pid = Start(args);
         // The handlers are in place before the log is opened, so once the ready text is there
@@ -293,9 +338,9 @@ TEST_F(Program, StopSignalsEndAHeadlessRunWithTheSummary) {
         const fs::path log = dir_ / "data" / "lanefire.log";
         ASSERT_EQ(::kill(pid, c.signal), 0);
         const Finished f = Wait(pid);
-        EXPECT_EQ(f.status, c.status) << f.err;
+        EXPECT_EQ(f.status, 128 + c.signal) << f.err;
         const nlohmann::json s = Summary(f);
-        EXPECT_EQ(s["signal"], c.signal == SIGINT ? "SIGINT" : "SIGTERM");
+        EXPECT_EQ(s["signal"], c.name);
         EXPECT_TRUE(s["frames"].is_number_integer());
         if (!c.args.empty()) {
             // However far the bot got: still driving, or its run already over.
@@ -305,9 +350,129 @@ TEST_F(Program, StopSignalsEndAHeadlessRunWithTheSummary) {
             EXPECT_NE(ReadAll(dir_ / "data" / "analytics.jsonl").find("Level_1_Start"),
                       std::string::npos);
         }
-        EXPECT_NE(
-            ReadAll(log).find(c.signal == SIGINT ? "stopped by SIGINT" : "stopped by SIGTERM"),
-            std::string::npos);
+        EXPECT_NE(ReadAll(log).find(std::string("stopped by ") + c.name), std::string::npos);
+        // The store was closed: its write-ahead files went with the last connection.
+        EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.db"));
+        EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.db-wal"));
+        EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.db-shm"));
+    }
+}
+
+// A summary nobody reads (a pipe closed by `| head -0`, a closed terminal) is no reason to die
+// of SIGPIPE: the run ends as it would and the store still closes.
+TEST_F(Program, AClosedStandardOutputEndsTheRunAsUsual) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    std::vector<std::string> args = {LANEFIRE_BINARY, "--headless", "--frames", "30",
+                                     "--data-dir", (dir_ / "data").string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&files, STDERR_FILENO, (dir_ / "err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    ::close(ends[1]);
+    const Finished f = Wait(pid);
+    EXPECT_EQ(f.status, 0) << f.err;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "prefs.db"));
+    EXPECT_FALSE(fs::exists(dir_ / "data" / "prefs.db-wal"));
+}
+
+// The saves, the log and the analytics are the player's alone: the folders the game makes are
+// 0700 and its files 0600, and files an older version left readable by everyone lose that.
+TEST_F(Program, TheSavedDataIsThePlayersAlone) {
+    const fs::path fresh = dir_ / "home" / "lanefire";
+    const mode_t saved = ::umask(022);
+    // A recording holds the whole store: it is as private as the store.
+    const fs::path recording = dir_ / "run.lfrec";
+    const Finished f = Wait(Start({"--headless", "--frames", "5", "--data-dir", fresh.string(),
+                                   "--record", recording.string()}));
+    ASSERT_EQ(f.status, 0) << f.err;
+    auto mode = [](const fs::path& p) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 0777 : 01000u;
+    };
+    EXPECT_EQ(mode(dir_ / "home"), 0700u);
+    EXPECT_EQ(mode(fresh), 0700u);
+    EXPECT_EQ(mode(recording), 0600u);
+    const char* files[] = {"prefs.db", "analytics.jsonl", "lanefire.log", "lanefire.lock"};
+    for (const char* name : files) EXPECT_EQ(mode(fresh / name), 0600u) << name;
+    for (const char* name : files) ::chmod((fresh / name).c_str(), 0644);
+    const Finished again =
+        Wait(Start({"--headless", "--frames", "5", "--data-dir", fresh.string()}));
+    ASSERT_EQ(again.status, 0) << again.err;
+    for (const char* name : files) EXPECT_EQ(mode(fresh / name), 0600u) << name;
+    ::umask(saved);
+}
+
+// Two games on one data folder would overwrite each other's progress: the second one is told
+// at start (headless: it stops with status 2), and the lock goes with the first one however it
+// ends.
+TEST_F(Program, ASecondGameOnTheSameFolderIsRefused) {
+    const fs::path data = dir_ / "data";
+    for (int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal);
+        const pid_t first = Start({"--headless", "--data-dir", data.string()}, true);
+        ASSERT_TRUE(WaitForText(data / "lanefire.log", "shipped data"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const pid_t second = Start({"--headless", "--frames", "5", "--data-dir", data.string()});
+        const Finished refused = WaitAtMost(second, 60);
+        EXPECT_EQ(refused.status, 2) << refused.err;
+        EXPECT_NE(refused.err.find("another Lanefire (process " + std::to_string(first) +
+                                   ") is playing on the data folder"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_TRUE(refused.out.empty());
+        ::kill(first, signal);
+        Wait(first);
+        const Finished later = Run({"--headless", "--frames", "5"});
+        EXPECT_EQ(later.status, 0) << later.err;
+    }
+}
+
+// Names of the game's files that are no file do not hold up the start, and a file-size limit is
+// a full disk, not a reason to die of SIGXFSZ.
+TEST_F(Program, StartsWhatNoFileOrLimitHoldsUp) {
+    struct Case {
+        const char* what;
+        const char* pipe;  // a named pipe under this name of the data folder
+        const char* limit;  // ulimit -f (blocks of 1 KiB), or null
+    };
+    const Case cases[] = {
+        {"the store a named pipe", "prefs.db", nullptr},
+        {"the log a named pipe", "lanefire.log", nullptr},
+        {"the analytics a named pipe", "analytics.jsonl", nullptr},
+        {"the lock a named pipe", "lanefire.lock", nullptr},
+        {"files of at most 4 KiB", nullptr, "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "data");
+        fs::create_directories(dir_ / "data");
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo((dir_ / "data" / c.pipe).c_str(), 0600), 0);
+        }
+        std::vector<std::string> args = {"--headless", "--frames",   "600",
+                                         "--autoplay", "--scene",    "Level",
+                                         "--data-dir", (dir_ / "data").string()};
+        pid_t pid = -1;
+        if (c.limit) {
+            const std::string limited =
+                std::string("ulimit -f ") + c.limit + "; exec \"$0\" \"$@\"";
+            args.insert(args.begin(), {"/bin/sh", "-c", limited, LANEFIRE_BINARY});
+            pid = StartCommand(args);
+        } else {
+            pid = Start(args);
+        }
+        const Finished f = WaitAtMost(pid, 120);
+        EXPECT_EQ(f.status, 0) << f.err;
+        EXPECT_EQ(Summary(f)["frames"], 600);
     }
 }
 

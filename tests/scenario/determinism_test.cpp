@@ -107,7 +107,9 @@ TEST_P(GoldenRun, ReproducesTheStoredHashes) {
     std::ofstream traceFile;
     golden::PlayOptions options;
     options.trace = OpenTrace(map, traceFile);
-    const std::string recording = ::testing::TempDir() + "golden-" + map + ".lfrec";
+    // Named after the process too: other trees' test runs share the temporary folder.
+    const std::string recording = ::testing::TempDir() + "golden-" + std::to_string(::getpid()) +
+                                  "-" + map + ".lfrec";
     options.recordTo = recording;
     const Recording r = Play(GetParam(), golden::kSeed, golden::kCheckpoints, options);
     EXPECT_THAT(r.problems, ::testing::IsEmpty());

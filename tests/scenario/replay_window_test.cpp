@@ -105,6 +105,8 @@ TEST(ReplayScreenshot, AWindowedGameReplaysHeadlessToTheSameEnd) {
         auto click = [&](std::string_view name) {
             GameObject* control = test::FindShown(rt, name);
             ASSERT_NE(control, nullptr) << name;
+            // A control takes a tap once it has been on screen a moment.
+            test::WaitUntilPressable(rt, *control, [&] { frames(1); });
             rt.ui().UpdateLayout();
             const Vector2 at = control->GetComponent<RectTransform>()->pixelRect().center() *
                                (float(w.width) / float(host.window()->drawableWidth()));

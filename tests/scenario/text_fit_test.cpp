@@ -423,6 +423,15 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
     SetShown("Canvas/Loading", true);
     Frames(2);
     Check("garage loading");
+    // The word about the saved game, over the garage at the start.
+    for (PrefsNotice notice : {PrefsNotice::NewGame, PrefsNotice::NotSaved}) {
+        game_.prefs.SetNotice(notice);
+        ASSERT_TRUE(rt().StartScene(std::string(content::kGarageScene)));
+        Frames(30);
+        ASSERT_NE(Shown("Canvas/Save Notice"), nullptr);
+        Check("the save notice " + std::to_string(static_cast<int>(notice)));
+        SetShown("Canvas/Save Notice", false);
+    }
 
     // ---- the level: the first run's help with each control scheme, the calls and the boss's
     // banner and marker, warnings, pause, settings, the end panels

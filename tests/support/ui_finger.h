@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/runtime.h"
+#include "engine/ui/ui_system.h"
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/ui.h"
@@ -27,12 +28,27 @@ inline GameObject* FindShown(Runtime& rt, std::string_view path) {
     return go && go->activeInHierarchy() ? go : nullptr;
 }
 
-// Finger `finger` down and up at the centre of the control as laid out now; `frame()` runs the
-// frame after each.
+// The centre of a control as laid out now.
+inline Vector2 CentreOf(Runtime& rt, GameObject& control) {
+    rt.ui().UpdateLayout();
+    return control.GetComponent<RectTransform>()->pixelRect().center();
+}
+
+// Runs `frame()` until a press at the control's centre would reach it (a control takes a press
+// only once it has been on screen a moment, as a player needs to see it), a second at most.
+template <class Frame>
+void WaitUntilPressable(Runtime& rt, GameObject& control, Frame frame) {
+    UiSystem* ui = rt.GetSubsystem<UiSystem>();
+    Ref<GameObject> alive(control);
+    for (int i = 0; i < 60 && ui && alive && !ui->TakesPress(CentreOf(rt, control)); ++i) frame();
+}
+
+// Finger `finger` down and up at the centre of the control, once it takes presses; `frame()`
+// runs the frame after each.
 template <class Frame>
 void TapCentre(Runtime& rt, GameObject& control, int finger, Frame frame) {
-    rt.ui().UpdateLayout();
-    const Vector2 at = control.GetComponent<RectTransform>()->pixelRect().center();
+    WaitUntilPressable(rt, control, frame);
+    const Vector2 at = CentreOf(rt, control);
     for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
         rt.input().PushPointer({finger, phase, at});
         frame();

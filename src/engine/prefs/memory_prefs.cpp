@@ -1,5 +1,7 @@
 #include "engine/prefs/memory_prefs.h"
 
+#include <utility>
+
 namespace lf {
 
 template <typename T>
@@ -53,6 +55,10 @@ void MemoryPrefs::DeleteKey(std::string_view key) {
 
 void MemoryPrefs::DeleteAll() {
     values_.clear();
+}
+
+PrefsNotice MemoryPrefs::TakeNotice() {
+    return std::exchange(notice_, PrefsNotice::None);
 }
 
 }  // namespace lf

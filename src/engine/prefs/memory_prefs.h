@@ -26,8 +26,11 @@ class MemoryPrefs : public Prefs {
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    PrefsNotice TakeNotice() override;
 
     std::size_t size() const { return values_.size(); }
+    // What the store is to tell the player once (tests play what a store on disk would meet).
+    void SetNotice(PrefsNotice notice) { notice_ = notice; }
 
     using Value = std::variant<std::int32_t, float, std::string>;
     // Every key and its value, in key order (what a recording of a run keeps of the store).
@@ -45,6 +48,7 @@ class MemoryPrefs : public Prefs {
 
     // Ordered, so anything that walks the store sees the same order on every run.
     std::map<Key, Value, std::less<>, recycler::Allocator<std::pair<const Key, Value>>> values_;
+    PrefsNotice notice_ = PrefsNotice::None;
 };
 
 }  // namespace lf

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -12,7 +14,11 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <system_error>
+#include <utility>
+
+#include "engine/services/private_files.h"
 
 namespace lf {
 
@@ -59,7 +65,7 @@ int FirstRow(sqlite3* db, const char* sql, std::string& out) {
 // is cut back to then. The store holds a few hundred bytes of values, so a WAL of 64 pages
 // costs a checkpoint every 64 sets at most. Where the folder's disk has less than 4 MiB free,
 // every commit is copied at once and the WAL stays at a page or two: with the 32 KiB -shm and
-// the 8 KiB database the store then works in a folder of 52 KiB.
+// the 8 KiB database the store then works in a folder of 48 KiB.
 const char* WalLimits(const fs::path& file) {
     struct statvfs disk {};
     const bool roomy = statvfs(file.parent_path().empty() ? "." : file.parent_path().c_str(),
@@ -73,6 +79,14 @@ const char* WalLimits(const fs::path& file) {
 // A write that failed for want of space (a full disk, or a file size limit).
 bool NeedsRoom(int rc) {
     return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
+}
+
+// The same at open, where a full disk or a file-size limit also refuses the WAL's shared-memory
+// file its first bytes (SHMOPEN, which a file it may not open gives too: trying that again
+// costs an open a second, no more).
+bool OutOfRoom(int rc) {
+    return NeedsRoom(rc) || rc == SQLITE_IOERR_SHMSIZE || rc == SQLITE_IOERR_SHMOPEN ||
+           rc == SQLITE_IOERR_TRUNCATE;
 }
 
 bool IsCorruption(int rc) {
@@ -100,6 +114,13 @@ fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+// Why a name of the store is no file, or empty: opening a named pipe waits for a writer for
+// ever, and a folder or a device is no store.
+std::string NoFileReason(const fs::path& p) {
+    const std::string what = NotAFile(p);
+    return what.empty() ? what : p.filename().string() + " is " + what + ", not a file";
 }
 
 enum class RenameResult { Moved, TargetExists, Failed };
@@ -163,10 +184,23 @@ fs::path FreeAsideName(const fs::path& file, std::string_view stamp) {
     }
 }
 
-SqlitePrefs::SqlitePrefs(const fs::path& file, Log& log) : file_(file), log_(log) {
+SqlitePrefs::SqlitePrefs(const fs::path& file, Log& log, Access access)
+    : file_(file), log_(log), readOnly_(access == Access::ReadOnly) {
+    lastAttempt_ = std::chrono::steady_clock::now();
+    if (readOnly_) {
+        const int copied = NotAFile(file_).empty() ? CopyIntoMemory() : -1;
+        log_.Warning("Preference store " + file_.string() + ": read " +
+                     std::to_string(std::max(copied, 0)) +
+                     " saved values; this run writes nothing to it");
+        return;
+    }
     const bool existed = Exists(file_);
     std::string reason;
-    OpenResult result = TryOpen(reason);
+    // Looked at before anything opens it: opening a named pipe waits for a writer for ever.
+    for (std::string_view suffix : {"", "-wal", "-shm"}) {
+        if (reason.empty()) reason = NoFileReason(WithSuffix(file_, suffix));
+    }
+    OpenResult result = reason.empty() ? TryOpen(reason) : OpenResult::Corrupt;
     if (result == OpenResult::Corrupt) {
         Close();
         if (!MoveAside(reason)) return;
@@ -174,20 +208,65 @@ SqlitePrefs::SqlitePrefs(const fs::path& file, Log& log) : file_(file), log_(log
     }
     if (result != OpenResult::Ok) {
         Close();
-        // A sound file that cannot be written (a read-only folder, another copy of the game
-        // holding it) still shows the player's progress for this run.
+        // A sound file that cannot be written (a read-only folder, a full disk) still shows the
+        // player's progress for this run.
         int copied = result == OpenResult::Unusable && !movedAside_ ? CopyIntoMemory() : 0;
         if (copied > 0) reason += "; read " + std::to_string(copied) + " saved values from it";
         if (!existed) RemoveCreatedStore();
+        // A disk without room may get some back while the game runs: what the player does is
+        // then written over the values read, so only a file read whole (or none) is retried.
+        retryOpen_ = result == OpenResult::Unusable && outOfRoom_ && (copied >= 0 || !existed);
+        if (retryOpen_) reason += "; trying the disk again while the game runs";
         FallBackToMemory(reason);
+        return;
     }
+    if (emptyFile_)
+        log_.Warning("Preference store " + file_.string() +
+                     " was an empty file (what it held was lost); a new game begins");
 }
 
 // What a failed first open leaves (a database without values, its -wal and -shm) goes, so
 // that a folder too small or too locked for the store holds nothing of it.
 void SqlitePrefs::RemoveCreatedStore() {
     std::error_code ec;
-    for (std::string_view suffix : {"", "-wal", "-shm"}) fs::remove(WithSuffix(file_, suffix), ec);
+    for (std::string_view suffix : {"", "-wal", "-shm", ".new", ".new-journal"})
+        fs::remove(WithSuffix(file_, suffix), ec);
+}
+
+// A new store is made whole under a name of its own (a rollback journal, so no WAL is left to
+// lose) and renamed into place: the store's name never holds an empty or half-made file, and a
+// game killed while making it leaves only <name>.new, which the next start replaces. An empty
+// file under the store's name is therefore a lost save, never a first start cut short.
+SqlitePrefs::OpenResult SqlitePrefs::CreateStore(std::string& reason) {
+    const fs::path fresh = WithSuffix(file_, ".new");
+    std::error_code ec;
+    fs::remove(fresh, ec);
+    fs::remove(WithSuffix(fresh, "-journal"), ec);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc == SQLITE_OK) {
+        KeepPrivate(fresh);
+        sqlite3_extended_result_codes(db, 1);
+        rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK)
+        reason = std::string("create: ") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
+        rc = SQLITE_IOERR;
+        reason = "create: the new file could not be closed";
+    }
+    std::string error;
+    if (rc == SQLITE_OK && RenameNoReplace(fresh, file_, error) == RenameResult::Failed) {
+        rc = SQLITE_CANTOPEN;
+        reason = "create: " + error;
+    }
+    // Renamed, or another copy of the game made the store first: either way the name is taken.
+    fs::remove(fresh, ec);
+    fs::remove(WithSuffix(fresh, "-journal"), ec);
+    if (rc == SQLITE_OK) return OpenResult::Ok;
+    outOfRoom_ = OutOfRoom(rc);
+    return OpenResult::Unusable;
 }
 
 int SqlitePrefs::CopyIntoMemory() {
@@ -198,7 +277,7 @@ int SqlitePrefs::CopyIntoMemory() {
         const int copied = CopyIntoMemory(mode);
         if (copied >= 0) return copied;
     }
-    return 0;
+    return -1;
 }
 
 // The rows read through a connection opened with the URI parameters, or -1 when it fails.
@@ -242,7 +321,7 @@ void SqlitePrefs::CopyRow(sqlite3_stmt* row, MemoryPrefs& into) {
     std::string_view type = text(1);
     std::int64_t number = sqlite3_column_int64(row, 2);
     if (type == kInt) {
-        into.SetInt(key, static_cast<std::int32_t>(number));
+        into.SetInt(key, Narrow(key, number));
     } else if (type == kFloat) {
         into.SetFloat(key, std::bit_cast<float>(static_cast<std::uint32_t>(number)));
     } else if (type == kString) {
@@ -272,10 +351,16 @@ void SqlitePrefs::CopyTo(MemoryPrefs& out) {
 }
 
 SqlitePrefs::~SqlitePrefs() {
-    if (db_ && !Flush())
+    if (!db_ && retryOpen_) RetryOpen(true);
+    if (readOnly_ && unsavedChanges() > 0)
+        log_.Warning("Preference store " + file_.string() + " was read only: " +
+                     std::to_string(unsavedChanges()) + " changes of this run are not kept");
+    else if (!(db_ && Flush()) && unsavedChanges() > 0)
         log_.Error("Preference store " + file_.string() + ": " +
                    std::to_string(unsavedChanges()) + " changes could not be saved (" +
-                   std::to_string(failedWrites_) + " failed attempts); they are lost");
+                   std::to_string(failedWrites_) +
+                   " failed attempts); they are lost, and the file keeps what it held before "
+                   "them");
     if (failedReads_ > 1)
         log_.Error("Preference store " + file_.string() + ": " + std::to_string(failedReads_) +
                    " reads failed in all");
@@ -283,15 +368,19 @@ SqlitePrefs::~SqlitePrefs() {
 }
 
 SqlitePrefs::OpenResult SqlitePrefs::TryOpen(std::string& reason) {
-    std::error_code ec;
-    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
-    if (ec) {
-        reason = "cannot create the folder " + file_.parent_path().string() + ": " + ec.message();
+    outOfRoom_ = false;
+    if (file_.has_parent_path() && !MakePrivateFolder(file_.parent_path(), &reason))
         return OpenResult::Unusable;
+    if (!Exists(file_)) {
+        OpenResult created = CreateStore(reason);
+        if (created != OpenResult::Ok) return created;
     }
-    // An empty file is what a game killed while creating its store leaves: no data, no harm,
-    // and SQLite takes it for the empty database it is.
-    bool holdsData = Exists(file_) && fs::file_size(file_, ec) > 0 && !ec;
+    // An empty file is a save the disk lost (the game never leaves one): SQLite takes it for
+    // the empty database it is, and the player is told of the new game.
+    std::error_code ec;
+    const auto size = Exists(file_) ? fs::file_size(file_, ec) : 0;
+    bool holdsData = !ec && size > 0;
+    emptyFile_ = Exists(file_) && !ec && size == 0;
     if (holdsData) {
         reason = HeaderProblem(file_);
         if (!reason.empty()) return OpenResult::Corrupt;
@@ -321,6 +410,7 @@ SqlitePrefs::OpenResult SqlitePrefs::CheckWithoutWriting(std::string& reason) {
     }
     std::string error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) outOfRoom_ = OutOfRoom(rc);
     // A read-only connection cannot roll back a journal left by a crash; the writing open
     // below does that and checks again.
     if ((rc & 0xff) == SQLITE_READONLY) return OpenResult::Ok;
@@ -344,9 +434,12 @@ SqlitePrefs::OpenResult SqlitePrefs::OpenForWriting(std::string& reason, bool ho
         sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](const char* step) {
         reason = std::string(step) + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        outOfRoom_ = OutOfRoom(rc);
         return holdsData && IsCorruption(rc) ? OpenResult::Corrupt : OpenResult::Unusable;
     };
     if (rc != SQLITE_OK) return fail("open");
+    // Before the WAL and its shared memory exist: SQLite gives them the database's mode.
+    for (std::string_view suffix : {"", "-wal", "-shm"}) KeepPrivate(WithSuffix(file_, suffix));
     sqlite3_extended_result_codes(db_, 1);
     // Another copy of the game holding the file for a moment; not worth more than a frame.
     sqlite3_busy_timeout(db_, 200);
@@ -395,7 +488,10 @@ SqlitePrefs::OpenResult SqlitePrefs::CheckWritable(std::string& reason) {
         reason = std::string("a test write failed: ") + sqlite3_errmsg(db_);
         return r;
     });
-    if (rc != SQLITE_DONE) return OpenResult::Unusable;
+    if (rc != SQLITE_DONE) {
+        outOfRoom_ = OutOfRoom(rc);
+        return OpenResult::Unusable;
+    }
     reason.clear();
     return OpenResult::Ok;
 }
@@ -484,6 +580,21 @@ void SqlitePrefs::WriteFailed(int rc) {
                    ErrorText(rc) + "); the game keeps it and tries again when the disk allows");
 }
 
+// An int the file holds past the 32 bits the game stores (a save edited by hand) reads as the
+// nearest int, not as its low bits (4294967295 would read -1).
+std::int32_t SqlitePrefs::Narrow(std::string_view key, std::int64_t stored) {
+    constexpr std::int64_t kLeast = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+    const std::int64_t value = std::clamp(stored, kLeast, kMost);
+    if (value != stored && !saidNarrowed_) {
+        saidNarrowed_ = true;
+        log_.Warning("Preference store " + file_.string() + ": \"" + std::string(key) +
+                     "\" holds " + std::to_string(stored) + ", which no int holds; it reads as " +
+                     std::to_string(value) + " (later such values are not logged)");
+    }
+    return static_cast<std::int32_t>(value);
+}
+
 void SqlitePrefs::Done(sqlite3_stmt* stmt) {
     sqlite3_reset(stmt);
 }
@@ -509,7 +620,7 @@ std::int32_t SqlitePrefs::GetInt(std::string_view key, std::int32_t def) {
     if (const Unsaved* u = FindUnsaved(key, found); found)
         return u && std::holds_alternative<std::int32_t>(*u) ? std::get<std::int32_t>(*u) : def;
     std::int32_t value = def;
-    if (Lookup(key, kInt)) value = static_cast<std::int32_t>(sqlite3_column_int64(get_, 0));
+    if (Lookup(key, kInt)) value = Narrow(key, sqlite3_column_int64(get_, 0));
     Done(get_);
     return value;
 }
@@ -641,18 +752,59 @@ std::size_t SqlitePrefs::unsavedChanges() const {
 }
 
 void SqlitePrefs::SetInt(std::string_view key, std::int32_t value) {
-    if (!db_) return fallback_.SetInt(key, value);
-    Change(key, value);
+    if (db_) return Change(key, value);
+    fallback_.SetInt(key, value);
+    KeepInMemory(key, value);
 }
 
 void SqlitePrefs::SetFloat(std::string_view key, float value) {
-    if (!db_) return fallback_.SetFloat(key, value);
-    Change(key, value);
+    if (db_) return Change(key, value);
+    fallback_.SetFloat(key, value);
+    KeepInMemory(key, value);
 }
 
 void SqlitePrefs::SetString(std::string_view key, std::string_view value) {
-    if (!db_) return fallback_.SetString(key, value);
-    Change(key, std::string(value));
+    if (db_) return Change(key, std::string(value));
+    fallback_.SetString(key, value);
+    KeepInMemory(key, std::string(value));
+}
+
+// Without a file, every change is noted too: to be written once the disk has room, and counted
+// at close when it never has.
+void SqlitePrefs::KeepInMemory(std::string_view key, Unsaved value) {
+    unsaved_.insert_or_assign(std::string(key), std::move(value));
+    if (retryOpen_) RetryOpen(false);
+}
+
+// The file again, once a second at most: when it opens for writing, the changes kept since
+// the start go into it in one transaction, over the values it held, and the store works on the
+// file from then on.
+bool SqlitePrefs::RetryOpen(bool now) {
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && time - lastAttempt_ < kRetryInterval) return false;
+    lastAttempt_ = time;
+    const bool existed = Exists(file_);
+    std::string reason;
+    OpenResult result = NoFileReason(file_).empty() ? TryOpen(reason) : OpenResult::Corrupt;
+    if (result != OpenResult::Ok) {
+        Close();
+        if (!existed) RemoveCreatedStore();
+        ++failedWrites_;
+        // Anything but room (a file damaged or locked meanwhile) ends the tries.
+        retryOpen_ = result == OpenResult::Unusable && outOfRoom_;
+        return false;
+    }
+    retryOpen_ = false;
+    fallback_.DeleteAll();
+    // What fails here is kept and tried again as any change in play.
+    return SaveUnsaved(true);
+}
+
+PrefsNotice SqlitePrefs::TakeNotice() {
+    if (std::exchange(noticeTaken_, true)) return PrefsNotice::None;
+    if (readOnly_) return PrefsNotice::NotSaved;
+    if (movedAside_ || emptyFile_) return PrefsNotice::NewGame;
+    return PrefsNotice::None;
 }
 
 bool SqlitePrefs::HasKey(std::string_view key) {
@@ -668,12 +820,19 @@ bool SqlitePrefs::HasKey(std::string_view key) {
 }
 
 void SqlitePrefs::DeleteKey(std::string_view key) {
-    if (!db_) return fallback_.DeleteKey(key);
-    Change(key, std::monostate{});
+    if (db_) return Change(key, std::monostate{});
+    fallback_.DeleteKey(key);
+    KeepInMemory(key, std::monostate{});
 }
 
 void SqlitePrefs::DeleteAll() {
-    if (!db_) return fallback_.DeleteAll();
+    if (!db_) {
+        fallback_.DeleteAll();
+        unsaved_.clear();
+        unsavedClear_ = true;
+        if (retryOpen_) RetryOpen(false);
+        return;
+    }
     if (unsaved_.empty() && !unsavedClear_) {
         const int rc = WriteMakingRoom([this] {
             const int r = sqlite3_step(deleteAll_);

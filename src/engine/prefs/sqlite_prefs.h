@@ -16,18 +16,29 @@
 // the last sets before a checkpoint; the file stays consistent even then.
 //
 // A file that is not a readable database (no SQLite header, a failed quick_check, a prefs
-// table of another shape) is moved aside as <name>.corrupt-<UTC time> (with
-// its -wal and -shm files) and the store starts empty. When the file cannot be written (a
-// folder that cannot be written, another process holding the file) the store works in
-// memory for this run, starting from the values it can still read. Both cases are logged in
+// table of another shape), or a name of the store that is no file at all (a named pipe, which
+// would block the open for good, a folder, a device), is moved aside as <name>.corrupt-<UTC
+// time> (with its -wal and -shm files) and the store starts empty; so does an empty file, with
+// nothing to move. Either is a new game the player is told of (notice()). When the file cannot
+// be written (a folder that cannot be written, another process holding the file, a full disk)
+// the store works in memory, starting from the values it can still read. Each case is logged in
 // one line. The file is tried for writing at open (its mode, an immutable flag, another
-// process's lock), so a store that cannot be written is known at once.
+// process's lock, its room), so a store that cannot be written is known at once. A disk
+// without room is tried again, once a second at most, at the next change: once it takes the
+// store, the changes of the run go into it together and the store works on the file again.
 //
 // A set that fails later (a full disk, an I/O error) is kept in memory, so the running game
 // reads what it wrote whatever the disk does; it is written with the next set once a second
 // has passed, together with every change kept since, in one transaction. The first failure is
-// logged, then the count when the changes reach the file (or at close, when they never do).
+// logged, then the count when the changes reach the file, or at close the count of those that
+// never did (in memory as on the file).
 // A full disk first gets its WAL checkpointed and cut back, which is often all it needs.
+//
+// Read only (another copy of the game holds the data folder): the saved values are read into
+// memory and nothing is ever written; the player is told (notice()).
+//
+// The store's files are the player's alone (0600, whatever an older version made). An int
+// stored beyond 32 bits (an edited file) reads as the nearest int, with a log line.
 
 #include <chrono>
 #include <cstdint>
@@ -49,7 +60,8 @@ namespace lf {
 
 class SqlitePrefs : public Prefs {
   public:
-    SqlitePrefs(const std::filesystem::path& file, Log& log);
+    enum class Access { ReadWrite, ReadOnly };
+    SqlitePrefs(const std::filesystem::path& file, Log& log, Access access = Access::ReadWrite);
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
@@ -63,6 +75,7 @@ class SqlitePrefs : public Prefs {
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    PrefsNotice TakeNotice() override;
 
     // Writes the changes that an earlier failure left in memory. True when every change the
     // game made is in the file; the destructor tries once more and logs what it could not save.
@@ -80,6 +93,8 @@ class SqlitePrefs : public Prefs {
     bool inMemory() const { return db_ == nullptr; }
     // Where a bad file found at open was moved to.
     const std::optional<std::filesystem::path>& movedAside() const { return movedAside_; }
+    // True while the store, in memory for want of room, tries the disk again.
+    bool retryingDisk() const { return retryOpen_; }
 
   private:
     enum class OpenResult { Ok, Corrupt, Unusable };
@@ -88,6 +103,7 @@ class SqlitePrefs : public Prefs {
     static constexpr std::chrono::seconds kRetryInterval{1};
 
     OpenResult TryOpen(std::string& reason);
+    OpenResult CreateStore(std::string& reason);
     OpenResult CheckWithoutWriting(std::string& reason);
     OpenResult OpenForWriting(std::string& reason, bool holdsData);
     OpenResult CheckWritable(std::string& reason);
@@ -96,9 +112,13 @@ class SqlitePrefs : public Prefs {
     bool MoveAside(const std::string& reason);
     void FallBackToMemory(const std::string& reason);
     void RemoveCreatedStore();
+    // The rows copied from the file into memory, or -1 when it could not be read.
     int CopyIntoMemory();
     int CopyIntoMemory(const char* parameters);
-    static void CopyRow(sqlite3_stmt* row, MemoryPrefs& into);
+    void CopyRow(sqlite3_stmt* row, MemoryPrefs& into);
+    std::int32_t Narrow(std::string_view key, std::int64_t stored);
+    void KeepInMemory(std::string_view key, Unsaved value);
+    bool RetryOpen(bool now);
 
     // Steps the get statement for a key of a type; a found row stays current until Done.
     bool Lookup(std::string_view key, std::string_view type);
@@ -131,6 +151,12 @@ class SqlitePrefs : public Prefs {
     std::chrono::steady_clock::time_point lastAttempt_;
     int failedWrites_ = 0;  // since the last save that worked
     int failedReads_ = 0;
+    bool readOnly_ = false;
+    bool emptyFile_ = false;   // the file was there, empty
+    bool outOfRoom_ = false;   // the last open failed for want of room
+    bool retryOpen_ = false;   // in memory, trying the disk again
+    bool saidNarrowed_ = false;
+    bool noticeTaken_ = false;
 };
 
 // The first free name <file>.corrupt-<stamp>, then <file>.corrupt-<stamp>-1, -2, ...: a name

@@ -3,6 +3,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 namespace lf {
 
@@ -89,9 +90,20 @@ std::string StoragePrefs::EncodeString(std::string_view value) {
     return "x:" + ToHex(value);
 }
 
-StoragePrefs::StoragePrefs(std::unique_ptr<TextStorage> storage, Log& log, std::string prefix)
-    : storage_(std::move(storage)), log_(log), prefix_(std::move(prefix)) {
+StoragePrefs::StoragePrefs(std::unique_ptr<TextStorage> storage, Log& log, std::string prefix,
+                           Access access)
+    : storage_(std::move(storage)), log_(log), prefix_(std::move(prefix)),
+      readOnly_(access == Access::ReadOnly) {
     LoadItems();
+    if (readOnly_ && usable_) {
+        usable_ = false;
+        log_.Warning("prefs: the stored progress is read, and nothing of this run is written");
+    }
+}
+
+PrefsNotice StoragePrefs::TakeNotice() {
+    if (std::exchange(noticeTaken_, true) || usable_) return PrefsNotice::None;
+    return PrefsNotice::NotSaved;
 }
 
 std::string StoragePrefs::FormatName() const {
@@ -127,7 +139,7 @@ void StoragePrefs::LoadItems() {
         const std::string_view key = std::string_view(name).substr(prefix_.size());
         if (Decode(key, value)) continue;
         ++dropped;
-        storage_->Remove(name);
+        if (!readOnly_) storage_->Remove(name);
     }
     if (dropped > 0)
         log_.Warning("prefs: dropped " + std::to_string(dropped) +

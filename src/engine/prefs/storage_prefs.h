@@ -12,6 +12,10 @@
 // store working in memory for this run, starting fresh, without touching what is stored. An
 // item that does not decode is dropped (and removed). A write the storage refuses (full, or
 // forbidden) keeps the value in memory for this run. Each case is logged once.
+//
+// Read only (another tab of the page holds the storage): the stored values are read and nothing
+// is written. This, and a storage that cannot be used at all, is a game the player is told
+// plays without saving (TakeNotice).
 
 #include <cstdint>
 #include <memory>
@@ -42,8 +46,9 @@ class StoragePrefs : public Prefs {
   public:
     static constexpr std::string_view kFormat = "1";
 
+    enum class Access { ReadWrite, ReadOnly };
     StoragePrefs(std::unique_ptr<TextStorage> storage, Log& log,
-                 std::string prefix = "lanefire/");
+                 std::string prefix = "lanefire/", Access access = Access::ReadWrite);
 
     std::int32_t GetInt(std::string_view key, std::int32_t def = 0) override;
     float GetFloat(std::string_view key, float def = 0.0f) override;
@@ -54,6 +59,7 @@ class StoragePrefs : public Prefs {
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
+    PrefsNotice TakeNotice() override;
 
     // True when the storage could not be used and this run keeps its values in memory.
     bool inMemory() const { return !usable_; }
@@ -78,6 +84,8 @@ class StoragePrefs : public Prefs {
     bool usable_ = true;
     bool formatWritten_ = false;
     bool saidRefused_ = false;
+    bool noticeTaken_ = false;
+    bool readOnly_ = false;
 };
 
 // The browser's local storage (the web build); null where there is none.

@@ -1,5 +1,9 @@
 #include "engine/replay/tape.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <bit>
 #include <cmath>
@@ -163,8 +167,12 @@ TapeWriter::~TapeWriter() {
 }
 
 bool TapeWriter::AddFile(const std::string& path, std::string* error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    // A recording holds the player's whole store: it is theirs alone (0600), as the store is.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) ::fchmod(fd, 0600);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!f) {
+        if (fd >= 0) ::close(fd);
         if (error) *error = "cannot write " + path;
         return false;
     }

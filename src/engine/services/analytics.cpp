@@ -1,9 +1,13 @@
 #include "engine/services/analytics.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <system_error>
+
+#include "engine/services/private_files.h"
 
 namespace lf {
 
@@ -70,10 +74,13 @@ std::string AnalyticsLine(double seconds, std::string_view name) {
 
 FileAnalytics::FileAnalytics(const fs::path& dataDir, Clock clock, Log& log)
     : file_(dataDir / "analytics.jsonl"), clock_(std::move(clock)), log_(log) {
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    out_ = std::fopen(file_.c_str(), "a");
-    if (!out_) log_.Warning("Analytics: cannot open " + file_.string() + "; events are dropped");
+    std::string why;
+    const int fd = MakePrivateFolder(dataDir, &why) ? OpenPrivateAppend(file_, &why) : -1;
+    out_ = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+    if (fd >= 0 && !out_) ::close(fd);
+    if (!out_)
+        log_.Warning("Analytics: cannot open " + file_.string() + " (" + why +
+                     "); events are dropped");
 }
 
 FileAnalytics::~FileAnalytics() {

@@ -1,9 +1,14 @@
 #include "engine/services/game_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+
+#include "engine/services/private_files.h"
 
 namespace lf {
 
@@ -20,9 +25,13 @@ bool FolderFiles::Write(std::string_view name, std::span<const std::uint8_t> byt
     std::filesystem::path part = file;
     part += ".part";
     std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
+    MakePrivateFolder(folder_);
     bool ok = false;
-    if (std::FILE* f = std::fopen(part.c_str(), "wb")) {
+    // The player's alone, as every file of the game's (0600).
+    const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (fd >= 0 && !f) ::close(fd);
+    if (f) {
         ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
         ok = std::fflush(f) == 0 && ok;
         ok = std::fclose(f) == 0 && ok;

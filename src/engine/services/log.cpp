@@ -4,8 +4,13 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <stdexcept>
 #include <system_error>
+
+#include "engine/services/private_files.h"
 
 namespace lf {
 
@@ -26,9 +31,12 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 }
 
 std::shared_ptr<spdlog::sinks::sink> OpenFileSink(const std::filesystem::path& file) {
+    // Made private and checked first: the sink's own open would wait for ever on a named pipe.
+    std::string why;
+    const int fd = MakePrivateFolder(file.parent_path(), &why) ? OpenPrivateAppend(file, &why) : -1;
+    if (fd >= 0) ::close(fd);
     try {
-        std::error_code ec;
-        if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+        if (fd < 0) throw std::runtime_error(why);
         return std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
     } catch (const std::exception& e) {
         std::fprintf(stderr,
@@ -52,6 +60,13 @@ SpdLog::SpdLog(const std::filesystem::path& file, LogLevel level) {
     logger_->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
     // Every line reaches the disk at once, so a crash leaves its last words in the file.
     logger_->flush_on(spdlog::level::trace);
+    // A line the file cannot take (a full disk, a file-size limit) is said once on standard
+    // error; the lines go on there.
+    logger_->set_error_handler([said = false](const std::string& error) mutable {
+        if (said) return;
+        said = true;
+        std::fprintf(stderr, "lanefire: the log file cannot be written (%s)\n", error.c_str());
+    });
     SetLevel(level);
 }
 

@@ -69,6 +69,9 @@ UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime), fonts_(FontMetrics::Ro
     popupLines_.reserve(4);
     popupFits_.reserve(16);
     textsGeneration_ = runtime.texts().generation();
+    snapshots_.resize(kSnapshots);
+    for (Snapshot& s : snapshots_) s.seen.reserve(64);
+    scratch_.reserve(64);
 }
 
 void UiSystem::SetFonts(std::shared_ptr<const FontMetrics> fonts) {
@@ -111,7 +114,68 @@ void UiSystem::BeginFrame(float) {
 
 void UiSystem::LateFrame(float) {
     UpdateLayout();
+    TakeSnapshot();
     if (!runtime_.headless()) FillDrawList();
+}
+
+double UiSystem::Now() const {
+    return runtime_.time().realSeconds();
+}
+
+// What a press would find as this frame is drawn; kept, in the oldest snapshot's place, only
+// when it differs from the newest one.
+void UiSystem::TakeSnapshot() {
+    scratch_.clear();
+    for (const Node& n : nodes_) {
+        if (!n.graphic || !n.graphic->raycastTarget) continue;
+        if (!RuntimeAccess::receivesEvents(*n.graphic)) continue;
+        scratch_.push_back({Ref<GameObject>(HandlerFor(n.object)), n.pixel});
+    }
+    const Snapshot& last = snapshots_[static_cast<std::size_t>(newestSnapshot_)];
+    auto alike = [](const Seen& a, const Seen& b) {
+        return a.handler.get() == b.handler.get() && a.pixel == b.pixel;
+    };
+    if (last.time >= 0 && std::equal(scratch_.begin(), scratch_.end(), last.seen.begin(),
+                                     last.seen.end(), alike))
+        return;
+    newestSnapshot_ = (newestSnapshot_ + 1) % kSnapshots;
+    Snapshot& s = snapshots_[static_cast<std::size_t>(newestSnapshot_)];
+    s.time = Now();
+    s.seen.swap(scratch_);  // the oldest one's room becomes the next scratch
+}
+
+// The handler must be the one under the pixel in every snapshot from the newest back to the
+// first one at least settle_ old: on screen there all along, not just at both ends (a window
+// that opened and shut in between covered it). A runtime younger than that has seen nothing.
+bool UiSystem::WasThere(const GameObject* handler, Vector2 pixel) const {
+    if (settle_ <= 0) return true;
+    const double then = Now() - settle_;
+    for (int k = 0; k < kSnapshots; ++k) {
+        const auto& s = snapshots_[static_cast<std::size_t>(
+            (newestSnapshot_ - k + kSnapshots) % kSnapshots)];
+        if (s.time < 0) return false;
+        const Seen* top = nullptr;
+        for (auto it = s.seen.rbegin(); it != s.seen.rend() && !top; ++it)
+            if (it->pixel.Contains(pixel)) top = &*it;
+        if (!top || top->handler.get() != handler) return false;
+        if (s.time <= then) return true;
+    }
+    return false;
+}
+
+bool UiSystem::TakesPress(Vector2 pixel) {
+    if (popup_) return settle_ <= 0 || Now() - popupOpenedAt_ >= settle_;
+    const int hit = RaycastNode(pixel);
+    GameObject* handler =
+        hit < 0 ? nullptr : HandlerFor(nodes_[static_cast<std::size_t>(hit)].object);
+    return !handler || !TakesTaps(*handler) || WasThere(handler, pixel);
+}
+
+bool UiSystem::TakesTaps(const GameObject& handler) {
+    for (Component* c : handler.components())
+        if (RuntimeAccess::wants(*c, kCbPointerClick) && RuntimeAccess::receivesEvents(*c))
+            return true;
+    return false;
 }
 
 void UiSystem::SceneUnloading() {
@@ -209,8 +273,10 @@ void UiSystem::SortCanvases() {
 
 // ============================================================================ layout
 
+// Also after objects were freed: the last layout may point at them (a hit test between frames,
+// after the end of a frame buried what it destroyed).
 void UiSystem::EnsureLayout() {
-    if (layoutDirty_) UpdateLayout();
+    if (layoutDirty_ || runtime_.burials() != layoutBurials_) UpdateLayout();
 }
 
 void UiSystem::UpdateLayout() {
@@ -358,6 +424,7 @@ void UiSystem::OpenPopup(Dropdown& dropdown) {
     if (open == &dropdown) return;
     if (open) open->Hide();
     popup_ = &dropdown;
+    popupOpenedAt_ = Now();
     layoutDirty_ = true;
 }
 
@@ -549,6 +616,11 @@ void UiSystem::PointerDown(const PointerInput& p) {
     c->lastPixel = p.position;
     c->scale = scaleFactor();
     if (popup_) {
+        // A list that has just opened takes nothing yet, neither a choice nor a close.
+        if (settle_ > 0 && Now() - popupOpenedAt_ < settle_) {
+            c->overUi = true;
+            return;
+        }
         PressPopup(*c, p.position);
         return;
     }
@@ -559,7 +631,7 @@ void UiSystem::PointerDown(const PointerInput& p) {
     c->scale = roots_[static_cast<std::size_t>(node.canvas)].scale;
     GameObject* hitObject = node.object;
     GameObject* handler = HandlerFor(hitObject);
-    if (!handler) return;
+    if (!handler || (TakesTaps(*handler) && !WasThere(handler, p.position))) return;
     c->target = handler;
     Deliver(*handler, Event::Down, MakeEvent(*c, p.position, hitObject));
 }

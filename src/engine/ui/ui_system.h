@@ -15,6 +15,19 @@
 // events. That object captures the pointer: it gets OnPointerDown, OnDrag on every move,
 // OnPointerUp on release, and OnPointerClick when the release is over that same object. Each
 // finger is captured on its own, so one thumb can steer while the other holds the stick.
+//
+// A tap counts only on a control that was on screen when the finger came down: an object that
+// acts on taps (a button, a switch, a list: a component with OnPointerClick) takes a press only
+// when it has been the one under that point in every frame drawn for the last kSettleSeconds.
+// A control that appears, moves or is uncovered under a finger (the upgrade button that takes
+// BUY's place, the PLAY button under a window just closed, a window that opens by itself) does
+// not take that finger's press, so the second tap of a double tap cannot press what the first
+// one brought up, and a player never presses what they had no time to see. A refused press
+// goes to nothing (it still counts as over the interface). An open dropdown's list takes no
+// press for the same time after it opens. Controls that are held and dragged (the aim stick,
+// the steering arrows and halves, a slider) answer a finger at once: a thumb must steer the
+// moment a run starts or resumes, and no tap on them does what a player could regret. What was
+// drawn is kept as snapshots of the press targets, one for every frame that changed them.
 
 #include <array>
 #include <cstdint>
@@ -35,6 +48,9 @@ class Runtime;
 class UiSystem final : public Subsystem, public Ui {
   public:
     static constexpr Vector2 kHeadlessScreen{540, 960};
+    // Longer than the gap of a quick double tap (300 ms), shorter than a player takes to see a
+    // new control and reach for it.
+    static constexpr float kSettleSeconds = 0.4f;
 
     explicit UiSystem(Runtime& runtime);
     // Adds a UiSystem to the runtime and makes it the runtime's interface service.
@@ -79,6 +95,13 @@ class UiSystem final : public Subsystem, public Ui {
     std::span<const TextFit> popupFits() const { return popupFits_; }
     // Handles one pointer event at once (BeginFrame does this for the frame's events).
     void HandlePointer(const PointerInput& input);
+    // Whether a finger coming down at the pixel now would reach the control under it: false
+    // while that control is too new there (tests and the bot wait for it, as a player would).
+    // True where nothing answers presses.
+    bool TakesPress(Vector2 pixel);
+    // How long a control must have been under a point to take a press there (kSettleSeconds;
+    // tests of other rules set 0, which takes every press).
+    void SetSettleTime(float seconds) { settle_ = seconds; }
 
   private:
     struct Map;  // local-to-canvas mapping of one rectangle
@@ -106,6 +129,21 @@ class UiSystem final : public Subsystem, public Ui {
         bool dragging = false;
     };
     enum class Event : std::uint8_t { Down, Up, Click, Drag };
+    // A press target as drawn: the object that would take a press there (none for a graphic
+    // that only blocks), and its rectangle.
+    struct Seen {
+        Ref<GameObject> handler;
+        Rect pixel;
+    };
+    // The press targets of the frames drawn from `time` until the next snapshot's: a new one is
+    // kept only when a frame's targets differ from the last one's.
+    struct Snapshot {
+        double time = -1;  // real seconds; -1: not taken yet
+        std::vector<Seen> seen;  // back to front
+    };
+    // Enough for a change in every frame over kSettleSeconds at 300 frames a second (a button
+    // that pulses changes its rectangle every frame).
+    static constexpr int kSnapshots = 128;
 
     void SortCanvases();
     bool IsNested(const Canvas& canvas) const;
@@ -127,9 +165,15 @@ class UiSystem final : public Subsystem, public Ui {
     void ReleasePopup(Capture& capture, Vector2 pixel);
     int RaycastNode(Vector2 pixel);
     GameObject* HandlerFor(GameObject* hit) const;
+    // Whether the object has a component that acts on taps (the settle rule's concern).
+    static bool TakesTaps(const GameObject& handler);
     PointerEventData MakeEvent(const Capture& capture, Vector2 pixel, GameObject* current) const;
     void Deliver(GameObject& target, Event event, const PointerEventData& data);
     void ReleaseAll();
+    void TakeSnapshot();
+    // Whether `handler` has been the press target under the pixel for settle_ seconds.
+    bool WasThere(const GameObject* handler, Vector2 pixel) const;
+    double Now() const;
 
     Vector2 PixelToCanvas(Vector2 pixel, float scale) const;
 
@@ -152,6 +196,11 @@ class UiSystem final : public Subsystem, public Ui {
     std::uint32_t textsGeneration_ = 0;  // the catalogue's, when phrases were last looked up
     std::vector<TextLine> popupLines_;
     std::vector<TextFit> popupFits_;
+    float settle_ = kSettleSeconds;
+    std::vector<Snapshot> snapshots_;  // a ring of kSnapshots
+    std::vector<Seen> scratch_;        // this frame's targets, before they are kept
+    int newestSnapshot_ = 0;
+    double popupOpenedAt_ = 0;
 };
 
 }  // namespace lf

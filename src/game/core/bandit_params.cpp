@@ -70,6 +70,7 @@ void ReadLevelFields(TuningReader& r, const DataValue& o, Row& row) {
     // double-boss level each boss needs half the target.
     if (row.doubleBoss)
         r.InRange("killForWin", row.killForWin, {2, double(Row::killForWinRange.most)});
+
 }
 
 void ReadLevels(TuningReader& r, const DataValue& root, std::vector<Row>& out) {
@@ -101,7 +102,9 @@ void ReadTopLevel(TuningReader& r, const DataValue& root, BanditParams& p) {
     r.Float(root, "bossRotateSpeed", p.bossRotateSpeed, P::bossRotateSpeedRange);
     r.Float(root, "bossBetweenBul", p.bossBetweenBul, P::bossBetweenBulRange);
     r.IntArray(root, "healthUpgrade", p.healthUpgrade, P::upgradeValueRange, kUpgradeEntries);
+    r.NotFalling("healthUpgrade", p.healthUpgrade);
     r.IntArray(root, "damadeUpgrade", p.damadeUpgrade, P::upgradeValueRange, kUpgradeEntries);
+    r.NotFalling("damadeUpgrade", p.damadeUpgrade);
     r.Colors(root, "bossCarColors", p.bossCarColors, 1);
 }
 

@@ -40,7 +40,9 @@ class BanditParams {
         float hpBanditChange = 0;
         static constexpr FloatRange hpBanditChangeRange{0.1, 100};
         int banditsValue = 0;
-        static constexpr IntRange banditsValueRange{0, 20};
+        // A wave is won by bandit kills (killForWin is at least 1): with no bandit in play
+        // none would ever come.
+        static constexpr IntRange banditsValueRange{1, 20};
         float playerSpeedChange = 0;  // engine power: the car stays on its wheels at 3
         static constexpr FloatRange playerSpeedChangeRange{0.25, 3};
         float banditDamageChange = 0;

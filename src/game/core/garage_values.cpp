@@ -24,12 +24,9 @@ void ReadPrices(TuningReader& r, const DataValue& root, std::string_view field,
     for (std::size_t i = 0; i < list->items().size() && !r.failed(); ++i) {
         const DataValue& v = list->items()[i];
         r.SetEntry(std::string(field) + "[" + std::to_string(i) + "]");
-        if (!v.isInteger())
-            r.Fail(field, std::string("must hold whole numbers of coins, not ") +
-                              (v.isNumber() ? "a fraction" : DataValue::TypeName(v.type())));
-        r.InRange(field, v.asNumber(), {double(GarageValues::priceRange.least),
-                                        double(GarageValues::priceRange.most)});
-        out.push_back(static_cast<int>(v.asNumber()));
+        int price = 0;
+        r.WholeNumber(field, v, GarageValues::priceRange, price);
+        out.push_back(price);
     }
     r.SetEntry("");
 }

@@ -28,10 +28,14 @@ const DataValue* TuningReader::Member(const DataValue& object, std::string_view 
 }
 
 std::string TuningReader::Number(double value) {
+    // Whole numbers in plain digits (1000000); any other the shortest text that reads back as
+    // it, plain or with an exponent, whichever is shorter (0.25, 3.4e+38, 5e-324 rather than
+    // 324 digits, which no buffer here holds).
     std::array<char, 32> buf{};
-    const bool plain = std::fabs(value) < 1e9;
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
-                             plain ? std::chars_format::fixed : std::chars_format::scientific);
+    const bool plainWhole = std::fabs(value) < 1e16 && std::floor(value) == value;
+    auto res = plainWhole ? std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                          std::chars_format::fixed)
+                          : std::to_chars(buf.data(), buf.data() + buf.size(), value);
     return res.ec == std::errc() ? std::string(buf.data(), res.ptr) : std::string("?");
 }
 
@@ -51,9 +55,14 @@ void TuningReader::Float(const DataValue& object, std::string_view field, float&
     if (!failed_) out = static_cast<float>(v->asNumber());
 }
 
-bool TuningReader::ToInt(std::string_view field, const DataValue& v, IntRange range, int& out) {
-    if (!v.isInteger()) {
-        WrongType(field, "an integer", v);
+// A whole number however it is written ("3", "3.0", "1e3"); a fraction is named as it stands.
+bool TuningReader::WholeNumber(std::string_view field, const DataValue& v, IntRange range,
+                               int& out) {
+    const bool whole = v.isNumber() && std::isfinite(v.asNumber()) &&
+                       std::floor(v.asNumber()) == v.asNumber();
+    if (!whole) {
+        if (v.isNumber()) Fail(field, "must be a whole number, not " + Number(v.asNumber()));
+        else WrongType(field, "a whole number", v);
         return false;
     }
     InRange(field, v.asNumber(), {double(range.least), double(range.most)});
@@ -64,7 +73,7 @@ bool TuningReader::ToInt(std::string_view field, const DataValue& v, IntRange ra
 
 void TuningReader::Int(const DataValue& object, std::string_view field, int& out, IntRange range) {
     const DataValue* v = Member(object, field);
-    if (v) ToInt(field, *v, range, out);
+    if (v) WholeNumber(field, *v, range, out);
 }
 
 void TuningReader::Bool(const DataValue& object, std::string_view field, bool& out) {
@@ -103,7 +112,7 @@ void TuningReader::IntArray(const DataValue& object, std::string_view field, std
     std::vector<int> values;
     for (const DataValue& item : v->items()) {
         int n = 0;
-        if (!ToInt(field, item, each, n)) return;
+        if (!WholeNumber(field, item, each, n)) return;
         values.push_back(n);
     }
     out = std::move(values);
@@ -133,6 +142,16 @@ void TuningReader::Colors(const DataValue& object, std::string_view field, std::
         colors.emplace_back(rgba[0], rgba[1], rgba[2], rgba[3]);
     }
     out = std::move(colors);
+}
+
+void TuningReader::NotFalling(std::string_view field, const std::vector<int>& values) {
+    for (std::size_t i = 1; i < values.size() && !failed_; ++i) {
+        if (values[i] >= values[i - 1]) continue;
+        Fail(field, "must not fall from one entry to the next (entry " + std::to_string(i) +
+                        ", " + std::to_string(values[i]) + ", is below entry " +
+                        std::to_string(i - 1) + ", " + std::to_string(values[i - 1]) +
+                        "): a step bought would make the car weaker");
+    }
 }
 
 void TuningReader::OnlyKnown(const DataValue& object, std::span<const std::string_view> known) {

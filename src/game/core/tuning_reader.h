@@ -45,6 +45,9 @@ class TuningReader {
 
     void Float(const DataValue& object, std::string_view field, float& out, FloatRange range);
     void Int(const DataValue& object, std::string_view field, int& out, IntRange range);
+    // A value read on its own (an entry of a list) as a whole number inside range; false after
+    // reporting it under the field's name.
+    bool WholeNumber(std::string_view field, const DataValue& v, IntRange range, int& out);
     void Bool(const DataValue& object, std::string_view field, bool& out);
     // One of names; out is its index.
     void Name(const DataValue& object, std::string_view field, std::span<const char* const> names,
@@ -70,11 +73,14 @@ class TuningReader {
     // For rules between fields (a range that depends on another field).
     void InRange(std::string_view field, double value, FloatRange range);
 
+    // Every member of an array of numbers at least the one before it, else the first that falls
+    // is reported.
+    void NotFalling(std::string_view field, const std::vector<int>& values);
+
     // A number as a message shows it: the shortest text that reads back as the same double.
     static std::string Number(double value);
 
   private:
-    bool ToInt(std::string_view field, const DataValue& v, IntRange range, int& out);
     void WrongType(std::string_view field, std::string_view expected, const DataValue& found);
 
     std::string file_;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/services/log.h"
@@ -117,8 +123,17 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"ForeignTable", ForeignDatabase}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TempFolder, AnEmptyFileIsAnEmptyStore) {
-    // What a game killed while creating the file leaves; nothing to keep, nothing to report.
+TEST_P(CorruptFile, IsANewGameThePlayerIsToldOf) {
+    const fs::path file = dir_ / "prefs.db";
+    WriteAll(file, GetParam().make(dir_ / "scratch.db"));
+    MemoryLog log;
+    EXPECT_EQ(SqlitePrefs(file, log).TakeNotice(), PrefsNotice::NewGame);
+    EXPECT_EQ(SqlitePrefs(file, log).TakeNotice(), PrefsNotice::None);  // the next start is fine
+}
+
+TEST_F(TempFolder, AnEmptyFileIsANewGameWithNothingToMoveAside) {
+    // What a game killed while creating the file leaves, or a disk that lost the file's
+    // contents: nothing to keep, but the player may have had a game and must hear of it.
     const fs::path file = dir_ / "prefs.db";
     WriteAll(file, "");
     MemoryLog log;
@@ -126,10 +141,73 @@ TEST_F(TempFolder, AnEmptyFileIsAnEmptyStore) {
         SqlitePrefs prefs(file, log);
         EXPECT_FALSE(prefs.inMemory());
         EXPECT_FALSE(prefs.movedAside());
+        EXPECT_EQ(prefs.TakeNotice(), PrefsNotice::NewGame);
+        EXPECT_EQ(prefs.TakeNotice(), PrefsNotice::None);  // said once
         prefs.SetInt("TotalCoins", 3);
     }
-    EXPECT_TRUE(log.lines().empty());
-    EXPECT_EQ(SqlitePrefs(file, log).GetInt("TotalCoins"), 3);
+    EXPECT_EQ(log.Count("was an empty file", LogLevel::Warning), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+    SqlitePrefs again(file, log);
+    EXPECT_EQ(again.GetInt("TotalCoins"), 3);
+    EXPECT_EQ(again.TakeNotice(), PrefsNotice::None);
+}
+
+// Names of the store that are there but no file. Each open runs in a child process that must
+// be done within seconds: a named pipe used to block the open for good.
+TEST_F(TempFolder, WhatIsNoFileIsSetAsideWithoutBlocking) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& file)> make;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
+        {"a link to a named pipe",
+         [](const fs::path& f) {
+             const fs::path pipe = f.parent_path() / "pipe";
+             ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+             fs::create_symlink(pipe, f);
+         }},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }},
+        {"a device", [](const fs::path& f) { fs::create_symlink("/dev/null", f); }},
+        {"a named pipe for its WAL",
+         [](const fs::path& f) {
+             { MemoryLog log; SqlitePrefs(f, log).SetInt("TotalCoins", 9); }
+             const fs::path wal = f.string() + "-wal";
+             ASSERT_EQ(::mkfifo(wal.c_str(), 0600), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const fs::path file = dir_ / "prefs.db";
+        c.make(file);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            MemoryLog log;
+            int problems = 0;
+            {
+                SqlitePrefs prefs(file, log);
+                problems += prefs.inMemory() || !prefs.movedAside();
+                problems += prefs.TakeNotice() != PrefsNotice::NewGame;
+                prefs.SetInt("TotalCoins", 4);
+            }
+            problems += SqlitePrefs(file, log).GetInt("TotalCoins") != 4;
+            problems += log.Count(" not a file", LogLevel::Error) != 1;
+            _exit(problems == 0 ? 0 : 1);
+        }
+        int status = -1;
+        for (int i = 0; i < 200 && waitpid(child, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (waitpid(child, &status, WNOHANG) == 0) {
+            ::kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "the store's open blocked";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
 }
 
 TEST(FreeAsideName, NeverReusesATakenName) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cfloat>
@@ -220,6 +221,66 @@ TEST_F(SqlitePrefsTest, FileHeldByAnotherProcessIsReadIntoMemory) {
     // The file was left as it was.
     EXPECT_EQ(SqlitePrefs(file, log_).GetInt("CurrentLevel"), 6);
     EXPECT_EQ(testing_prefs::IntegrityCheck(file), "ok");
+}
+
+// Ints the file holds past 32 bits (a save edited by hand) read as the nearest int, with one
+// line in the log, not as their low bits.
+TEST_F(SqlitePrefsTest, AnIntBeyondThirtyTwoBitsReadsAsTheNearest) {
+    auto file = dir_ / "prefs.db";
+    { SqlitePrefs(file, log_).SetInt("TotalCoins", 1); }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "UPDATE prefs SET int_value = 4294967295 WHERE key = 'TotalCoins';"
+                           "INSERT INTO prefs VALUES ('Low', 'int', -5000000000, NULL, NULL)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    SqlitePrefs prefs(file, log_);
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(prefs.GetInt("Low"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(prefs.GetInt("TotalCoins"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(log_.Count("4294967295, which no int holds", LogLevel::Warning), 1);
+    EXPECT_EQ(log_.lines().size(), 1u);
+}
+
+// A second copy of the game on the same folder reads the saved game and writes nothing.
+TEST_F(SqlitePrefsTest, AReadOnlyStoreShowsTheSavedGameAndWritesNothing) {
+    auto file = dir_ / "prefs.db";
+    { SqlitePrefs(file, log_).SetInt("TotalCoins", 52612); }
+    {
+        SqlitePrefs second(file, log_, SqlitePrefs::Access::ReadOnly);
+        EXPECT_TRUE(second.inMemory());
+        EXPECT_EQ(second.TakeNotice(), PrefsNotice::NotSaved);
+        EXPECT_EQ(second.GetInt("TotalCoins"), 52612);
+        second.SetInt("TotalCoins", 52766);
+        EXPECT_EQ(second.GetInt("TotalCoins"), 52766);
+    }
+    EXPECT_TRUE(log_.Contains("1 changes of this run are not kept"));
+    EXPECT_EQ(SqlitePrefs(file, log_).GetInt("TotalCoins"), 52612);
+}
+
+// The saves are the player's alone: a new store is made 0600, and one an older version made
+// readable by everyone loses the others' rights.
+TEST_F(SqlitePrefsTest, TheFilesAreThePlayersAlone) {
+    auto file = dir_ / "prefs.db";
+    const mode_t saved = ::umask(022);
+    {
+        SqlitePrefs prefs(file, log_);
+        prefs.SetInt("TotalCoins", 5);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            SCOPED_TRACE(suffix);
+            struct stat st {};
+            ASSERT_EQ(::stat((file.string() + suffix).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0600u);
+        }
+    }
+    ::chmod(file.c_str(), 0644);
+    SqlitePrefs again(file, log_);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::umask(saved);
 }
 
 }  // namespace

@@ -128,5 +128,26 @@ TEST_F(StoragePrefsTest, RefusedWritesLastTheRunAndAreReportedOnce) {
     EXPECT_FALSE(next->HasKey("TotalCoins"));
 }
 
+// A second tab of the page: it shows the stored game, writes nothing (not even the removal of
+// an item it cannot read) and tells the player it plays without saving; so does a tab whose
+// storage cannot be used at all.
+TEST_F(StoragePrefsTest, AReadOnlyTabShowsTheStoredGameAndWritesNothing) {
+    state_.items["lanefire#format"] = "1";
+    state_.items["lanefire/TotalCoins"] = "i:500";
+    state_.items["lanefire/bad"] = "q:1";
+    const StorageItems before = state_;
+    auto prefs = std::make_unique<StoragePrefs>(std::make_unique<MemoryStorage>(state_), log_,
+                                                "lanefire/", StoragePrefs::Access::ReadOnly);
+    EXPECT_EQ(prefs->GetInt("TotalCoins"), 500);
+    prefs->SetInt("TotalCoins", 900);
+    prefs->DeleteAll();
+    EXPECT_EQ(state_.items, before.items);
+    EXPECT_EQ(prefs->TakeNotice(), PrefsNotice::NotSaved);
+    EXPECT_EQ(prefs->TakeNotice(), PrefsNotice::None);
+    EXPECT_EQ(Load()->TakeNotice(), PrefsNotice::None);
+    state_.unreadable = true;
+    EXPECT_EQ(Load()->TakeNotice(), PrefsNotice::NotSaved);
+}
+
 }  // namespace
 }  // namespace lf

@@ -41,7 +41,7 @@ class UnwritableStore : public TempFolder {
     }
 
     // What every unwritable store must show: memory, the saved values, one line that says so,
-    // and a file left as it was.
+    // one at close that says what was lost, and a file left as it was.
     static std::string CheckFallback(const fs::path& file) {
         MemoryLog log;
         {
@@ -54,10 +54,13 @@ class UnwritableStore : public TempFolder {
             prefs.SetInt("CurrentLevel", 7);
             if (prefs.GetInt("CurrentLevel") != 7) return "set not kept in memory";
         }
-        if (log.lines().size() != 1) return "logged " + std::to_string(log.lines().size()) + " lines";
+        // One line at open, one at close for what this run could not keep.
+        if (log.lines().size() != 2) return "logged " + std::to_string(log.lines().size()) + " lines";
         if (log.Count("cannot be used", LogLevel::Error) != 1 ||
             !log.Contains("read 3 saved values"))
             return "unclear line: " + log.lines()[0].text;
+        if (log.Count("1 changes could not be saved", LogLevel::Error) != 1)
+            return "unclear close: " + log.lines()[1].text;
         return "";
     }
 
@@ -218,6 +221,48 @@ TEST_F(TempFolder, ChangesThatNeverReachTheFileAreReportedLostNotSaved) {
     EXPECT_FALSE(reopened.HasKey("FirstRun"));
 }
 
+// A disk without room when the game starts: the store plays in memory from the saved values and
+// tries the disk again as play goes on, so what is played reaches the file once there is room
+// (and, when there never is, the close says what was lost and the file keeps what it held).
+TEST_F(TempFolder, AStoreWithoutRoomAtStartReachesTheFileOnceThereIsRoom) {
+    const fs::path file = dir_ / "prefs.db";
+    for (bool roomLater : {true, false}) {
+        SCOPED_TRACE(roomLater ? "room later" : "never room");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        MemoryLog log;
+        {
+            SqlitePrefs prefs(file, log);
+            prefs.SetInt("TotalCoins", 29093);
+            prefs.SetInt("CurrentLevel", 4);
+        }
+        {
+            std::optional<FullDisk> full(std::in_place);
+            SqlitePrefs prefs(file, log);
+            ASSERT_TRUE(prefs.inMemory());
+            EXPECT_TRUE(prefs.retryingDisk());
+            EXPECT_EQ(prefs.GetInt("TotalCoins"), 29093);
+            prefs.SetInt("TotalCoins", 30000);
+            prefs.DeleteKey("CurrentLevel");
+            prefs.SetFloat("BestKM", 1.5f);
+            if (roomLater) full.reset();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            prefs.SetInt("TotalCoins", 34454);  // a coin, a second later
+            EXPECT_EQ(prefs.inMemory(), !roomLater);
+            EXPECT_EQ(prefs.unsavedChanges(), roomLater ? 0u : 3u);
+            EXPECT_EQ(prefs.GetInt("TotalCoins"), 34454);
+            EXPECT_FALSE(prefs.HasKey("CurrentLevel"));
+        }
+        SqlitePrefs reopened(file, log);
+        EXPECT_EQ(reopened.GetInt("TotalCoins"), roomLater ? 34454 : 29093);
+        EXPECT_EQ(reopened.GetInt("CurrentLevel"), roomLater ? 0 : 4);
+        EXPECT_EQ(reopened.GetFloat("BestKM"), roomLater ? 1.5f : 0.0f);
+        EXPECT_EQ(log.Contains("saved the 3 changes kept in memory"), roomLater);
+        EXPECT_EQ(log.Contains("3 changes could not be saved"), !roomLater);
+        EXPECT_EQ(testing_prefs::IntegrityCheck(file), "ok");
+    }
+}
+
 // A folder of a given size of its own (a tmpfs), where the system lets the test mount one.
 class SmallFolder : public TempFolder {
   protected:
@@ -233,14 +278,14 @@ class SmallFolder : public TempFolder {
     bool mounted_ = false;
 };
 
-TEST_F(SmallFolder, TheStoreWorksInFiftyTwoKibAndFallsBackCleanlyBelow) {
+TEST_F(SmallFolder, TheStoreWorksInFortyEightKibAndFallsBackCleanlyBelow) {
     struct Case {
         int kib;
         bool works;
     };
-    // The -shm takes 32 KiB, the database 8 KiB and a WAL cut back after every commit one
-    // frame or two: 52 KiB on a filesystem of 4 KiB blocks.
-    for (Case c : {Case{52, true}, Case{64, true}, Case{48, false}, Case{24, false}}) {
+    // The -shm takes 32 KiB, the database 8 KiB (made whole before it takes its name) and a WAL
+    // cut back after every commit one frame: 48 KiB on a filesystem of 4 KiB blocks.
+    for (Case c : {Case{52, true}, Case{48, true}, Case{44, false}, Case{24, false}}) {
         SCOPED_TRACE(c.kib);
         if (!Mount(c.kib)) GTEST_SKIP() << "no tmpfs may be mounted here";
         MemoryLog log;
@@ -252,14 +297,17 @@ TEST_F(SmallFolder, TheStoreWorksInFiftyTwoKibAndFallsBackCleanlyBelow) {
                 prefs.SetFloat("K" + std::to_string(i % 30), float(i));
             }
             EXPECT_EQ(prefs.GetInt("TotalCoins"), 299);
-            EXPECT_EQ(prefs.unsavedChanges(), 0u);
+            EXPECT_EQ(prefs.unsavedChanges(), c.works ? 0u : 31u);
         }
         if (c.works) {
             EXPECT_TRUE(log.lines().empty()) << log.lines()[0].text;
             EXPECT_EQ(SqlitePrefs(dir_ / "prefs.db", log).GetInt("TotalCoins"), 299);
         } else {
-            ASSERT_EQ(log.lines().size(), 1u);
+            ASSERT_EQ(log.lines().size(), 2u);
             EXPECT_NE(log.lines()[0].text.find("cannot be used"), std::string::npos);
+            EXPECT_NE(log.lines()[0].text.find("trying the disk again"), std::string::npos);
+            EXPECT_NE(log.lines()[1].text.find("31 changes could not be saved"),
+                      std::string::npos);
             EXPECT_TRUE(fs::is_empty(dir_));  // nothing of the store is left behind
         }
         umount(dir_.c_str());

@@ -1,5 +1,6 @@
 // Pointer routing: which object a press lands on, per-finger capture, the touch stick.
 
+#include <string>
 #include <vector>
 
 #include "ui_fixture.h"
@@ -106,6 +107,87 @@ TEST_F(PointerTest, ThePressGoesToTheTopMostTarget) {
     EXPECT_EQ(back.kinds(), "ducduc");
 
     EXPECT_EQ(ui().RaycastTop({1, 1}), nullptr);
+}
+
+// A press counts only on a control that was on screen when the finger came down: what appears,
+// is uncovered or moves under a finger within the double-tap time (or was covered a moment in
+// it) takes nothing from it, and takes presses once it has been there a moment. Each case lays out its change a number of
+// frames (of 1/60 s) before the finger comes down; 0 is the same frame.
+TEST_F(PointerTest, APressCountsOnlyOnAControlThatWasThereWhenTheFingerCameDown) {
+    ui().SetSettleTime(UiSystem::kSettleSeconds);
+    struct Case {
+        const char* what;
+        int framesBefore;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"in the same frame", 0, false}, {"a frame before", 1, false},
+        {"100 ms before", 6, false},     {"300 ms before", 18, false},
+        {"half a second before", 30, true},
+    };
+    // CoveredAMoment: a window over it opens and shuts again within the double-tap time;
+    // GoneAFrame: it is hidden for one frame only (browsing past a car not owned).
+    enum class Change { Appears, Uncovered, MovesUnder, CoveredAMoment, GoneAFrame };
+    for (Change change : {Change::Appears, Change::Uncovered, Change::MovesUnder,
+                          Change::CoveredAMoment, Change::GoneAFrame}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", change " + std::to_string(int(change)));
+            GameObject& root = MakeRect(canvas(), "Screen", {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+            Probe& control = MakeProbe(root.transform(), "Control", {0, 0}, {300, 200});
+            // A window over the control that only blocks presses, as a window's dimmer does.
+            GameObject& cover =
+                MakeRect(root.transform(), "Cover", {0.5f, 0.5f}, {0, 0}, {600, 600});
+            cover.AddComponent<Image>();
+            cover.SetActive(change == Change::Uncovered);
+            control.gameObject().SetActive(change != Change::Appears);
+            auto* rect = control.GetComponent<RectTransform>();
+            if (change == Change::MovesUnder) rect->Pin({0.5f, 0.5f}, {400, 0}, {300, 200});
+            Frame(40);  // the screen as it stood for a while
+            switch (change) {
+                case Change::Appears: control.gameObject().SetActive(true); break;
+                case Change::Uncovered: cover.SetActive(false); break;
+                case Change::MovesUnder: rect->Pin({0.5f, 0.5f}, {0, 0}, {300, 200}); break;
+                case Change::CoveredAMoment:
+                    cover.SetActive(true);
+                    Frame(6);
+                    cover.SetActive(false);
+                    break;
+                case Change::GoneAFrame:
+                    control.gameObject().SetActive(false);
+                    Frame(1);
+                    control.gameObject().SetActive(true);
+                    break;
+            }
+            ui().UpdateLayout();
+            const Vector2 at = Centre(control);
+            Frame(c.framesBefore);
+            EXPECT_EQ(ui().TakesPress(at), c.taken);
+            Tap(at);
+            EXPECT_EQ(control.kinds(), c.taken ? "duc" : "");
+            // What was refused is pressed once it has been there a moment.
+            Frame(30);
+            Tap(at);
+            EXPECT_EQ(control.kinds(), c.taken ? "ducduc" : "duc");
+            rt().Destroy(root);
+            Frame();
+        }
+    }
+    // Where nothing answers presses nothing is refused either.
+    EXPECT_TRUE(ui().TakesPress({5, 5}));
+    // A control that is held, not tapped, answers at once: a thumb steers the moment a run
+    // starts or resumes.
+    TouchStick& stick = MakeStick();
+    Frame();
+    const Vector2 at = Centre(stick);
+    EXPECT_TRUE(ui().TakesPress(at));
+    Down(4, at);
+    Frame();
+    Move(4, at + Vector2{60, 0});
+    Frame();
+    EXPECT_TRUE(stick.held());
+    EXPECT_GT(stick.value(), 0.5f);
+    Up(4, at);
+    Frame();
 }
 
 // One thumb steers on a hold button while the other moves the aim stick: each finger stays

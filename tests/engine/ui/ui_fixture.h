@@ -26,7 +26,9 @@ class QuietLog final : public Log {
 
 class UiTest : public ::testing::Test {
   protected:
-    UiTest() : runtime_(Services()), ui_(UiSystem::Install(runtime_)) {}
+    // Presses reach what is under them at once: these tests are about routing, and the rule
+    // that a control must have been on screen a moment has tests of its own.
+    UiTest() : runtime_(Services()), ui_(UiSystem::Install(runtime_)) { ui_.SetSettleTime(0); }
 
     RuntimeServices Services() {
         RuntimeServices s;

@@ -164,6 +164,29 @@ TEST_F(WidgetTest, ToggleFlipsOnClickAndShowsItsCheckmark) {
     EXPECT_TRUE(t.isOn());
 }
 
+// A double tap on a dropdown opens its list with the first tap; the second, landing on an entry
+// that just appeared under the finger, chooses nothing (nor closes the list).
+TEST_F(WidgetTest, AListThatJustOpenedTakesNoPressForAMoment) {
+    ui().SetSettleTime(UiSystem::kSettleSeconds);
+    Dropdown& d = MakeWidget<Dropdown>(canvas(), "Quality", {0.5f, 0.5f}, {0, 200}, {600, 120});
+    std::vector<std::string> names{"Low", "Medium", "High"};
+    d.AddOptions(names);
+    Frame(40);
+    Tap(Centre(d));
+    ASSERT_TRUE(d.expanded());
+    const Vector2 item = ui().popupItemRect(1).center();
+    EXPECT_FALSE(ui().TakesPress(item));
+    Frame(12);
+    Tap(item);
+    EXPECT_TRUE(d.expanded());
+    EXPECT_EQ(d.value(), 0);
+    Frame(20);
+    EXPECT_TRUE(ui().TakesPress(item));
+    Tap(item);
+    EXPECT_FALSE(d.expanded());
+    EXPECT_EQ(d.value(), 1);
+}
+
 TEST_F(WidgetTest, DropdownClampsAndOpensAListThatChoosesOrCloses) {
     Dropdown& d = MakeWidget<Dropdown>(canvas(), "Quality", {0.5f, 0.5f}, {0, 200}, {600, 120});
     GameObject& label = MakeRect(d.transform(), "Label", {0.5f, 0.5f}, {0, 0}, {500, 100});

@@ -3,6 +3,7 @@
 // actions and the coin shop with its confirmation.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -14,8 +15,10 @@
 #include "game/ads/ads_manager.h"
 #include "content_test.h"
 #include "game/core/garage_values.h"
+#include "game/core/saved_keys.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/price_button_look.h"
+#include "game/menus/save_notice.h"
 #include "platform/audio.h"
 #include "platform/haptics.h"
 #include "platform/input.h"
@@ -121,6 +124,26 @@ TEST_F(GarageTest, FreshInstallWritesTheDefaultsOnceAndShowsCarZeroReadyToPlay) 
 
     EnterGarage();  // the starting amount is granted once
     EXPECT_EQ(Balance(), "1000");
+}
+
+// A save the store could not read, or another copy of the game holding it, is the player's
+// business: the garage says so over everything, once a run, and OK closes it.
+TEST_F(GarageTest, TheSaveNoticeSaysOnceWhatTheStoreMet) {
+    EnterGarage();
+    EXPECT_FALSE(Shown("Save Notice"));
+    for (PrefsNotice notice : {PrefsNotice::NewGame, PrefsNotice::NotSaved}) {
+        SCOPED_TRACE(static_cast<int>(notice));
+        prefs.SetNotice(notice);
+        EnterGarage();
+        ASSERT_TRUE(Shown("Save Notice"));
+        const Text* message = Object("Save Notice/Card/Message")->GetComponent<Text>();
+        EXPECT_EQ(message->text, SaveNotice::Words(notice));
+        EXPECT_FALSE(message->text.empty());
+        Tap("Save Notice/Card/Close Notice");
+        EXPECT_FALSE(Shown("Save Notice"));
+        EnterGarage();  // back from a run: said already
+        EXPECT_FALSE(Shown("Save Notice"));
+    }
 }
 
 TEST_F(GarageTest, StartingAmountAddsToCoinsAlreadyStoredWithoutWrapping) {
@@ -231,6 +254,127 @@ TEST_F(GarageTest, PlayStartsTheLevelWithTheLastOwnedOrTheJustBoughtCar) {
     }
     EXPECT_EQ(prefs.GetInt("Car1"), 3);
     EXPECT_EQ(prefs.GetInt("TotalCoins"), kStart - 500);
+}
+
+// A double tap buys one thing at most: on BUY it opens the car's confirmation, which the second
+// tap lands on; on the confirmation's BUY, or on a coin pack's CONFIRM, the
+// second tap lands on an upgrade button that the closing window uncovered, and that button does
+// not take it, whatever the gap (the first gap has both taps in one frame). The monkey found the
+// coin pack's case.
+TEST_F(GarageTest, ADoubleTapBuysOneThingOnly) {
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        const char* button;
+        int balance;        // after the double tap, from 16000 and the first start's coins
+        bool carOwned;      // car 1 bought
+        const char* under;  // part of the name of what the second tap lands on
+    };
+    const Case cases[] = {
+        {"BUY", [this] { Tap("Next Car"); }, "Buy Car", 16000 + kStart, false, "Car Confirmation"},
+        {"the car's confirmation",
+         [this] {
+             Tap("Next Car");
+             Tap("Buy Car");
+         },
+         "Confirm Car", 16000 + kStart - 500, true, "Upgrade"},
+        {"CONFIRM of a coin pack",
+         [this] {
+             Tap("Open Shop");
+             Tap("Pack 0/Buy Pack");
+         },
+         "Confirm Purchase", 16000 + kStart + 2500, false, "Upgrade"},
+    };
+    for (const Case& c : cases) {
+        for (int gapFrames : {0, 1, 6, 12, 18}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(gapFrames) + " frames apart");
+            prefs.DeleteAll();
+            prefs.SetInt("TotalCoins", 16000);
+            EnterGarage();
+            c.open();
+            GameObject* button = Object(c.button);
+            ASSERT_NE(button, nullptr);
+            test::WaitUntilPressable(rt(), *button, [this] { Frames(1); });
+            const Vector2 at = test::CentreOf(rt(), *button);
+            auto push = [this, at](PointerInput::Phase phase) {
+                rt().input().PushPointer({1, phase, at});
+            };
+            push(PointerInput::Phase::Down);
+            Frames(1);
+            push(PointerInput::Phase::Up);
+            if (gapFrames > 0) Frames(gapFrames);
+            push(PointerInput::Phase::Down);
+            Frames(1);
+            push(PointerInput::Phase::Up);
+            Frames(2);
+            EXPECT_EQ(prefs.GetInt("Car1") == 3, c.carOwned);
+            EXPECT_EQ(prefs.GetInt("TotalCoins"), c.balance);
+            for (int car = 0; car < 2; ++car) {
+                EXPECT_EQ(prefs.GetInt(HealthUpgradeKey(car)), 0) << car;
+                EXPECT_EQ(prefs.GetInt(DamageUpgradeKey(car)), 0) << car;
+            }
+            // The second tap did land on what the first one brought up: the fault of the case.
+            GameObject* under = rt().ui().RaycastTop(at);
+            ASSERT_NE(under, nullptr);
+            std::string names = under->name();
+            if (Transform* parent = under->transform().parent())
+                names += " " + parent->gameObject().name();
+            EXPECT_NE(names.find(c.under), std::string::npos) << names;
+        }
+    }
+}
+
+// The coin shop opened and shut again at once (Back) leaves nothing for the next tap beneath it
+// until the garage has been in sight a moment: the monkey bought a health step so.
+TEST_F(GarageTest, AShopShutAtOnceLeavesNoTapForTheButtonBeneath) {
+    EnterGarage();
+    GameObject* health = Object("Health Upgrade Button");
+    ASSERT_NE(health, nullptr);
+    const Vector2 at = test::CentreOf(rt(), *health);
+    Tap("Open Shop");
+    ASSERT_TRUE(Shown("Coin Shop"));
+    rt().input().SetKey(Key::Escape, true);
+    Frames(1);
+    rt().input().SetKey(Key::Escape, false);
+    Frames(2);
+    ASSERT_FALSE(Shown("Coin Shop"));
+    for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
+        rt().input().PushPointer({1, phase, at});
+        Frames(1);
+    }
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade0"), 0);
+    Frames(30);
+    Tap("Health Upgrade Button");  // in sight long enough now
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade0"), 1);
+}
+
+// A double tap on the arrow browses past a car not owned to one owned: the upgrade rows, gone
+// for a frame between, take no tap until the player has seen them a moment (the monkey bought a
+// health step so).
+TEST_F(GarageTest, UpgradeRowsBackFromAFrameAwayTakeNoTapAtOnce) {
+    prefs.SetInt("Car2", 3);
+    EnterGarage();
+    GameObject* next = Object("Next Car");
+    ASSERT_NE(next, nullptr);
+    test::WaitUntilPressable(rt(), *next, [this] { Frames(1); });
+    const Vector2 arrow = test::CentreOf(rt(), *next);
+    for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up,
+                       PointerInput::Phase::Down}) {
+        rt().input().PushPointer({1, phase, arrow});
+        if (phase == PointerInput::Phase::Down) Frames(1);
+    }
+    rt().input().PushPointer({1, PointerInput::Phase::Up, arrow});
+    Frames(2);
+    ASSERT_EQ(Menu().carID, 2);
+    const Vector2 at = test::CentreOf(rt(), *Object("Health Upgrade Button"));
+    for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
+        rt().input().PushPointer({2, phase, at});
+        Frames(1);
+    }
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade2"), 0);
+    Frames(30);
+    Tap("Health Upgrade Button");
+    EXPECT_EQ(prefs.GetInt("HealthUpgrade2"), 1);
 }
 
 TEST_F(GarageTest, BuyingACarTooDearShowsTheOfferAndKeepsTheLock) {

@@ -245,6 +245,19 @@ TEST_F(DataFileTest, ValidFileFillsEveryField) {
     EXPECT_NE(p->traffMats[0], p->traffMats[1]);
 }
 
+// A whole number may be written with a fraction of zero or an exponent, as JSON writers do.
+TEST_F(DataFileTest, WholeNumbersMayBeWrittenAnyWay) {
+    std::string text = Edit(kValidFile, R"("killForWin": 3)", R"("killForWin": 3.0)");
+    text = Edit(text, R"("coinsForBoss": 150)", R"("coinsForBoss": 1.5e2)");
+    text = Edit(text, "[100, 120, 140", "[1e2, 120.0, 140");
+    const BanditParams* p = nullptr;
+    ASSERT_EQ(Load(text, &p), "");
+    EXPECT_EQ(p->Level(0).killForWin, 3);
+    EXPECT_EQ(p->Level(1).coinsForBoss, 150);
+    EXPECT_EQ(p->healthUpgrade[0], 100);
+    EXPECT_EQ(p->healthUpgrade[1], 120);
+}
+
 TEST_F(DataFileTest, BrokenFilesNameTheFileTheEntryAndTheField) {
     struct Case {
         const char* what;
@@ -265,7 +278,23 @@ TEST_F(DataFileTest, BrokenFilesNameTheFileTheEntryAndTheField) {
          {"levels[0]", "\"busSpawn\"", "true or false"}},
         {"fraction in an integer",
          Edit(v, R"("killForWin": 6)", R"("killForWin": 6.5)"),
-         {"levels[1]", "\"killForWin\"", "integer"}},
+         {"levels[1]", "\"killForWin\"", "must be a whole number, not 6.5"}},
+        {"text in an integer",
+         Edit(v, R"("killForWin": 6)", R"("killForWin": "6")"),
+         {"levels[1]", "\"killForWin\"", "must be a whole number, not string"}},
+        // Tables that read well but cannot be played.
+        {"no bandit for the wave",
+         Edit(v, R"("banditsValue": 1)", R"("banditsValue": 0)"),
+         {"levels[0]", "\"banditsValue\"", "between 1 and 20 (found 0)"}},
+        {"health table that falls",
+         Edit(v, "[100, 120, 140, 160, 180, 200, 220]", "[100, 120, 140, 130, 180, 200, 220]"),
+         {"\"healthUpgrade\"", "must not fall", "entry 3, 130, is below entry 2, 140"}},
+        {"damage table that falls",
+         Edit(v, "[20, 24, 28, 32, 36, 40, 44]", "[20, 24, 28, 32, 36, 40, 4]"),
+         {"\"damadeUpgrade\"", "must not fall", "entry 6"}},
+        {"the smallest number",
+         Edit(v, R"("speedAim": 1,)", R"("speedAim": 5e-324,)"),
+         {"levels[0]", "\"speedAim\"", "(found 5e-324)"}},
         {"unknown map",
          Edit(v, R"("map": "City")", R"("map": "Moon")"),
          {"levels[0]", "\"map\"", "Moon", "Desert"}},
@@ -358,7 +387,12 @@ std::string SetNumber(const std::string& text, const std::string& field, const s
     EXPECT_NE(at, std::string::npos) << field;
     if (at == std::string::npos) return text;
     auto from = at + key.size();
-    if (text[from] == '[') ++from;  // the first entry of an upgrade table
+    if (text[from] == '[') {
+        // An upgrade table, which may not fall: every entry the same.
+        std::string table = "[" + to;
+        for (int k = 0; k < BanditParams::kGarageUpgradeSteps; ++k) table += ", " + to;
+        return text.substr(0, from) + table + "]" + text.substr(text.find(']', from) + 1);
+    }
     const auto end = text.find_first_of(",]}", from);
     return text.substr(0, from) + to + text.substr(end);
 }

@@ -138,7 +138,7 @@ TEST_F(GarageValuesTest, BrokenFilesNameTheFileTheEntryAndTheField) {
          {"\"carPrices\"", "3 cars", "4 player cars"}},
         {"more cars than the level scene", Edit(v, "4000, 9000]", "4000, 9000, 20000]"),
          {"\"carPrices\"", "5 cars"}},
-        {"fraction", Edit(v, "1500,", "1500.5,"), {"carPrices[1]", "whole numbers", "fraction"}},
+        {"fraction", Edit(v, "1500,", "1500.5,"), {"carPrices[1]", "whole number", "1500.5"}},
         {"price as text", Edit(v, "1500,", "\"1500\","), {"carPrices[1]", "string"}},
         {"missing field", Edit(v, "\"startingScore\": 300,", ""), {"\"startingScore\"", "missing"}},
         {"misspelt field", Edit(v, "\"damagePrice\"", "\"damadePrice\""),
@@ -161,7 +161,7 @@ TEST_F(GarageValuesTest, BrokenFilesNameTheFileTheEntryAndTheField) {
          {"baseHealth[1]", "whole numbers"}},
         {"no base values", Edit(v, "\"baseDamage\": [0, 12, 24, 40],", ""),
          {"\"baseDamage\"", "missing"}},
-        {"price beyond the range", Edit(v, "9000]", "2000000000]"), {"carPrices[3]", "10000000", "found 2e+09"}},
+        {"price beyond the range", Edit(v, "9000]", "2000000000]"), {"carPrices[3]", "10000000", "found 2000000000"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "support/headless_game.h"
+#include "support/ui_finger.h"
 
 namespace lf {
 namespace {
@@ -43,12 +44,7 @@ class StartupTest : public ::testing::Test, protected test::HeadlessGame<> {
     void Press(std::string_view name) {
         GameObject* go = rt().Find(name);
         ASSERT_NE(go, nullptr) << name;
-        rt().ui().UpdateLayout();
-        Vector2 at = go->GetComponent<RectTransform>()->pixelRect().center();
-        rt().input().PushPointer({3, PointerInput::Phase::Down, at});
-        Frames(1);
-        rt().input().PushPointer({3, PointerInput::Phase::Up, at});
-        Frames(1);
+        test::TapCentre(rt(), *go, 3, [this] { Frames(1); });
     }
     std::uint8_t LogoAlpha() { return rt().Find("Logo")->GetComponent<Image>()->color32().a; }
     std::string Scene() { return rt().scenes().activeSceneName(); }
