@@ -34,6 +34,7 @@ for q, name in (("0", "Low"), ("1", "Medium"), ("2", "High")):
     if got:
         print(f"median {name}: {med(g['fps'] for g in got):.1f} fps, "
               f"{med(g['process_cpu_ms'] for g in got):.2f} ms of processor time per frame "
-              f"({med(g['main_cpu_ms'] for g in got):.2f} on the main thread)")
+              f"({med(g['main_cpu_ms'] for g in got):.2f} on the main thread), "
+              f"{max(g.get('allocs', 0) for g in got)} heap allocations in its frames (from the level's start)")
 PY
 rm -f "$out"

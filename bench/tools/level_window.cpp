@@ -2,7 +2,9 @@
 // the program starts (a fresh install): the time from the process's start to the first picture
 // (the start-up scene's first frame on the screen, right after its swap), phase by phase; then the level scene: its load and
 // its first frame; then its frame rate on each quality level asked for, with the bot playing,
-// and the peak resident memory. With --headless the same steps run without window, GL or sound
+// and the peak resident memory, and each quality's heap allocations in frames of play (not
+// within a second of a restarted level; the level's first minute uploads new meshes, later
+// frames should allocate nothing). With --headless the same steps run without window, GL or sound
 // device (no frame rate), which gives the memory the game needs without the GL driver.
 // Prints one JSON line.
 //
@@ -19,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "alloc_counter.h"
 #include "app/game_host.h"
 #include "engine/core/subsystem.h"
 #include "engine/window/window_system.h"
@@ -132,9 +135,16 @@ int main(int argc, char** argv) {
         const Clock::time_point a = Clock::now();
         const double cpu = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         const double all = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        std::uint64_t allocs = 0;
+        int restarted = -1000;
         for (int i = 0; i < frames; ++i) {
+            const std::uint64_t before = lf::bench::AllocationCount();
             rt.Tick(1.0 / 60.0);
-            if (i % 60 == 59 && RunOver(rt)) rt.StartScene("Level");
+            if (i - restarted > 60) allocs += lf::bench::AllocationCount() - before;
+            if (i % 60 == 59 && RunOver(rt)) {
+                rt.StartScene("Level");
+                restarted = i;
+            }
         }
         const double wall = Ms(a, Clock::now()) / frames;
         const double thread = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu) / frames;
@@ -142,9 +152,9 @@ int main(int argc, char** argv) {
         char buf[200];
         std::snprintf(buf, sizeof buf,
                       "%s\"%d\": {\"fps\": %.1f, \"frame_ms\": %.2f, \"main_cpu_ms\": %.2f, "
-                      "\"process_cpu_ms\": %.2f}",
+                      "\"process_cpu_ms\": %.2f, \"allocs\": %llu}",
                       perQuality.empty() ? "" : ", ", quality, 1000.0 / wall, wall, thread,
-                      process);
+                      process, static_cast<unsigned long long>(allocs));
         perQuality += buf;
     }
 

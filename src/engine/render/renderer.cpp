@@ -709,8 +709,11 @@ void Renderer::Impl::MakeBatches() {
         batches.push_back({i, run, opaque[i].depth});
         i += run;
     }
-    std::stable_sort(batches.begin(), batches.end(),
-                     [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+    // Nearest first, ties in submission order; std::sort with the order as the tie-break, since
+    // std::stable_sort takes a buffer from the heap every frame.
+    std::sort(batches.begin(), batches.end(), [](const Batch& a, const Batch& b) {
+        return a.depth < b.depth || (a.depth == b.depth && a.first < b.first);
+    });
 }
 
 void Renderer::Impl::UploadInstances() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 
@@ -38,10 +39,45 @@ Vector2 AnchorAlign(TextAnchor a) {
 void* ImAlloc(std::size_t size, void*) { return ::operator new(size); }
 void ImFree(void* p, void*) { ::operator delete(p); }
 
+ImTextureID TextureId(std::uint32_t glName) {
+    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(glName));
+}
+
+// The room a cached line's picture leaves around its advance box: the outline's reach and the
+// glyphs' overhang (accents above capitals, tails below the line, a slanted last letter).
+ImVec2 CachePad(float size, float outlineWidth) {
+    return ImVec2(std::ceil(outlineWidth) + 2.0f + std::ceil(size * 0.1f),
+                  std::ceil(outlineWidth) + 2.0f + std::ceil(size * 0.15f));
+}
+
+// The atlas holds colour already multiplied by its coverage (it was drawn over nothing), so its
+// quads blend as premultiplied; ImGui's own state comes back after each.
+void PremultipliedBlend(const ImDrawList*, const ImDrawCmd*) {
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// A line as ImGui draws it: the outline as eight copies around it, then the face.
+void DrawLine(ImDrawList* dl, const ImFont* font, ImVec2 p, float size, std::string_view text,
+              std::uint32_t color, std::uint32_t outline, float outlineWidth) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    if (outlineWidth > 0) {
+        const float o = outlineWidth, d = outlineWidth * 0.7071f;
+        const ImVec2 offsets[8] = {{o, 0}, {-o, 0}, {0, o},  {0, -o},
+                                   {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (const ImVec2& off : offsets)
+            dl->AddText(font, size, ImVec2(p.x + off.x, p.y + off.y), outline, b, e);
+    }
+    dl->AddText(font, size, p, color, b, e);
+}
+
 }  // namespace
 
 UiPainter::~UiPainter() {
     if (begun_) ImGui::EndFrame();
+    if (atlasFbo_) glDeleteFramebuffers(1, &atlasFbo_);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+    delete atlasList_;
     if (backend_) ImGui_ImplOpenGL3_Shutdown();
     if (context_) ImGui::DestroyContext();
 }
@@ -101,6 +137,31 @@ bool UiPainter::Init(const std::string& fontDir, std::span<const char32_t> glyph
         return false;
     }
     io.Fonts->ClearTexData();
+
+    // The text cache's atlas; without a framebuffer for it, outlined text is drawn directly.
+    atlasList_ = new ImDrawList(ImGui::GetDrawListSharedData());
+    GLint lastTexture = 0, lastFbo = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &lastTexture);
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &lastFbo);
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, TextCache::kAtlasWidth, TextCache::kAtlasHeight, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Drawn back texel for pixel: nearest is exact and cheapest.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &atlasFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, atlasFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, atlasTexture_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &atlasFbo_);
+        glDeleteTextures(1, &atlasTexture_);
+        atlasFbo_ = atlasTexture_ = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(lastFbo));
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(lastTexture));
     return true;
 }
 
@@ -119,24 +180,97 @@ void UiPainter::Begin(int width, int height, float delta) {
     io.DeltaTime = delta > 0 ? delta : 1.0f / 60.0f;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui::NewFrame();
+    textCache_.BeginFrame();
     begun_ = true;
 }
 
 void UiPainter::Line(ImDrawList* dl, float x, float y, std::string_view text, float size,
                      bool bold, std::uint32_t color, std::uint32_t outline, float outlineWidth) {
     if (text.empty() || size <= 0) return;
-    ImFont* font = Font(bold, size);
-    const char* b = text.data();
-    const char* e = b + text.size();
-    const ImVec2 p(x, y);
-    if (outlineWidth > 0 && (outline >> IM_COL32_A_SHIFT) != 0) {
-        const float o = outlineWidth, d = outlineWidth * 0.7071f;
-        const ImVec2 offsets[8] = {{o, 0}, {-o, 0}, {0, o},  {0, -o},
-                                   {d, d}, {-d, d}, {d, -d}, {-d, -d}};
-        for (const ImVec2& off : offsets)
-            dl->AddText(font, size, ImVec2(p.x + off.x, p.y + off.y), outline, b, e);
+    const ImFont* font = Font(bold, size);
+    // On whole pixels, where ImGui puts a line anyway: the cached picture then draws the very
+    // pixels the direct drawing would.
+    const ImVec2 p(std::floor(x), std::floor(y));
+    const unsigned faceAlpha = (color >> IM_COL32_A_SHIFT) & 0xFF;
+    const unsigned outlineAlpha = (outline >> IM_COL32_A_SHIFT) & 0xFF;
+    if (outlineWidth <= 0 || outlineAlpha == 0) {
+        DrawLine(dl, font, p, size, text, color, outline, 0);
+        return;
     }
-    dl->AddText(font, size, p, color, b, e);
+    if (atlasFbo_) {
+        // A fade keeps the picture: the colours are cached at full strength and the quad tinted.
+        const unsigned alpha = std::max(faceAlpha, outlineAlpha);
+        auto full = [alpha](std::uint32_t c) {
+            const unsigned a = (c >> IM_COL32_A_SHIFT) & 0xFF;
+            const unsigned scaled = std::min(255u, (a * 255u + alpha / 2) / alpha);
+            return (c & ~IM_COL32_A_MASK) | (scaled << IM_COL32_A_SHIFT);
+        };
+        const ImVec2 pad = CachePad(size, outlineWidth);
+        const float width =
+            font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+        const TextCache::Key key{font, size, full(color), full(outline), outlineWidth, text};
+        const TextCache::Box* box =
+            textCache_.Find(key, static_cast<int>(std::ceil(width) + 2 * pad.x),
+                            static_cast<int>(std::ceil(size) + 2 * pad.y));
+        if (box) {
+            constexpr float W = TextCache::kAtlasWidth, H = TextCache::kAtlasHeight;
+            const auto bx = static_cast<float>(box->x), by = static_cast<float>(box->y);
+            const auto bw = static_cast<float>(box->width), bh = static_cast<float>(box->height);
+            const ImVec2 a(p.x - pad.x, p.y - pad.y);
+            // The atlas was drawn with ImGui's projection, top row last: its v runs upwards.
+            dl->AddCallback(PremultipliedBlend, nullptr);
+            dl->AddImage(TextureId(atlasTexture_), a, ImVec2(a.x + bw, a.y + bh),
+                         ImVec2(bx / W, (H - by) / H), ImVec2((bx + bw) / W, (H - by - bh) / H),
+                         IM_COL32(alpha, alpha, alpha, alpha));
+            dl->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+            return;
+        }
+    }
+    DrawLine(dl, font, p, size, text, color, outline, outlineWidth);
+}
+
+void UiPainter::FillTextAtlas() {
+    const int count = textCache_.pendingCount();
+    if (count == 0) return;
+    constexpr int W = TextCache::kAtlasWidth, H = TextCache::kAtlasHeight;
+    ImDrawList& dl = *atlasList_;
+    dl._ResetForNewFrame();
+    dl.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    dl.PushClipRect(ImVec2(0, 0), ImVec2(W, H));
+    GLint lastFbo = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &lastFbo);
+    GLfloat lastClear[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, lastClear);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, atlasFbo_);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        const TextCache::Pending line = textCache_.pending(i);
+        const TextCache::Box& b = line.box;
+        glScissor(b.x, H - b.y - b.height, b.width, b.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const ImVec2 pad = CachePad(line.key.size, line.key.outlineWidth);
+        DrawLine(&dl, static_cast<const ImFont*>(line.key.font),
+                 ImVec2(static_cast<float>(b.x) + pad.x, static_cast<float>(b.y) + pad.y),
+                 line.key.size, line.key.text, line.key.color, line.key.outline,
+                 line.key.outlineWidth);
+    }
+    ImDrawList* lists[] = {&dl};
+    ImDrawData data;
+    data.Valid = true;
+    data.CmdLists = lists;
+    data.CmdListsCount = 1;
+    data.TotalVtxCount = dl.VtxBuffer.Size;
+    data.TotalIdxCount = dl.IdxBuffer.Size;
+    data.DisplayPos = ImVec2(0, 0);
+    data.DisplaySize = ImVec2(W, H);
+    data.FramebufferScale = ImVec2(1, 1);
+    ImGui_ImplOpenGL3_RenderDrawData(&data);
+    if (!scissor) glDisable(GL_SCISSOR_TEST);
+    glClearColor(lastClear[0], lastClear[1], lastClear[2], lastClear[3]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(lastFbo));
+    textCache_.Filled();
 }
 
 void UiPainter::WorldText(Vector2 position, float sizePx, std::string_view text, Color color,
@@ -194,8 +328,7 @@ void UiPainter::Draw(const UiDrawList& list, TextureSource& textures) {
                     break;
                 }
                 {
-                    auto id = reinterpret_cast<ImTextureID>(
-                        static_cast<std::uintptr_t>(textures.GlTexture(*c.texture)));
+                    ImTextureID id = TextureId(textures.GlTexture(*c.texture));
                     ImVec2 uv0(c.uv0.x, c.uv0.y), uv1(c.uv1.x, c.uv1.y);
                     if (c.radius > 0)
                         dl->AddImageRounded(id, a, b, uv0, uv1, col, c.radius);
@@ -221,6 +354,7 @@ void UiPainter::Draw(const UiDrawList& list, TextureSource& textures) {
 void UiPainter::End() {
     if (!begun_) return;
     begun_ = false;
+    FillTextAtlas();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/text_cache.h"
 #include "platform/math.h"
 #include "platform/render.h"
 
@@ -46,9 +47,16 @@ class UiPainter {
 
   private:
     ImFont* Font(bool bold, float sizePx) const;
-    // One line whose glyphs start at (x, y).
+    // One line whose glyphs start at (x, y); an outlined one from the text cache once settled.
     void Line(ImDrawList* dl, float x, float y, std::string_view text, float size, bool bold,
               std::uint32_t color, std::uint32_t outline, float outlineWidth);
+    // Draws the lines the cache queued this frame into its atlas.
+    void FillTextAtlas();
+
+    TextCache textCache_;
+    ImDrawList* atlasList_ = nullptr;  // the atlas's own draw list
+    std::uint32_t atlasTexture_ = 0;
+    std::uint32_t atlasFbo_ = 0;
 
     static constexpr int kSizes = 3;
     static constexpr float kBakedSizes[kSizes] = {20.0f, 40.0f, 80.0f};
