@@ -9,9 +9,11 @@
 #include "game/combat/player_shooting.h"
 #include "game/run/score_manager.h"
 #include "game/world/object_pooler.h"
+#include "game/world/traffic_car.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/stats.h"
@@ -32,6 +34,13 @@ constexpr int kBusChance = 5;         // d from [0, 5): a bus on 0
 constexpr int kBusEvery = 4;          // and whenever counterCar is a multiple of 4
 constexpr int kLaneJitter = 10;       // k from [-10, 10)
 constexpr std::size_t kExpectedOnRoad = 64;
+// A standing vehicle is not placed where a car of its lane would close to this gap (centre to
+// centre: two cars' half-lengths) sooner than this many seconds after the player's car passes.
+constexpr float kCatchGap = 5;
+constexpr float kCatchMargin = 1;
+// How far behind a standing vehicle no car is placed: a car starting from rest covers about
+// this much before the player's car, coming from the spawn distance, gets there.
+constexpr float kClearBehindStanding = 30;
 
 void ShowHandle(Slider* bar, bool shown) {
     if (!bar) return;
@@ -161,14 +170,43 @@ void LevelManager::SpawnCar() {
 }
 
 // A vehicle placed inside another is thrown out of it by the physics, and where the car
-// pushes a jam ahead of it every tick would add to the pile: such a lane gets nothing.
+// pushes a jam ahead of it every tick would add to the pile: such a lane gets nothing. Nor does
+// the stretch of lane behind a standing vehicle, where a car would start only to run into it
+// (the spots' jitter can put a later spot behind an earlier one).
 bool LevelManager::SpotTaken(Vector3 position) const {
     for (const CarOnRoad& entry : carsInScene) {
         if (!StillOurs(entry)) continue;
         const Vector3 p = entry.carTrans->position();
-        if (std::fabs(p.x - position.x) < kSpotHalfWidth &&
-            std::fabs(p.z - position.z) < kSpotHalfLength)
+        if (std::fabs(p.x - position.x) >= kSpotHalfWidth) continue;
+        if (std::fabs(p.z - position.z) < kSpotHalfLength) return true;
+        if (p.z > position.z && p.z - position.z < kClearBehindStanding && Standing(entry))
             return true;
+    }
+    return false;
+}
+
+bool LevelManager::Standing(const CarOnRoad& entry) {
+    const TrafficCar* drive = entry.carTrans->gameObject().GetComponent<TrafficCar>();
+    return drive && !drive->isActive;
+}
+
+// A vehicle that stands in its lane (a broken-down van) collects every car of that lane behind
+// it: they drive into it and each other and the player meets a wall of them, a heap of contacts
+// for the physics too. So it is placed only where the lane's traffic between the player and the
+// spot, at the speeds it drives now, reaches it no sooner than just after the player's car does.
+bool LevelManager::WouldGatherTraffic(Vector3 spot) const {
+    const float carZ = player->position().z;
+    const Rigidbody* carBody = player->gameObject().GetComponent<Rigidbody>();
+    const float carSpeed = carBody ? carBody->velocity().z : 0.0f;
+    const float passedIn = carSpeed > 0 ? (spot.z - carZ) / carSpeed + kCatchMargin
+                                        : std::numeric_limits<float>::infinity();
+    for (const CarOnRoad& entry : carsInScene) {
+        if (!StillOurs(entry)) continue;
+        const Vector3 p = entry.carTrans->position();
+        if (std::fabs(p.x - spot.x) >= kSpotHalfWidth || p.z >= spot.z || p.z < carZ) continue;
+        const Rigidbody* body = entry.carTrans->gameObject().GetComponent<Rigidbody>();
+        const float speed = body ? body->velocity().z : 0.0f;
+        if (speed > 0 && (spot.z - kCatchGap - p.z) / speed < passedIn) return true;
     }
     return false;
 }
@@ -239,6 +277,11 @@ void LevelManager::TakeVehicle(const std::string& tag, Vector3 position, std::st
     GameObject* vehicle =
         pooler ? pooler->SpawnFromPool(tag, position, Quaternion::identity()) : nullptr;
     if (!vehicle) return;
+    const TrafficCar* drive = vehicle->GetComponent<TrafficCar>();
+    if (drive && !drive->isActive && WouldGatherTraffic(position)) {
+        pooler->ReturnInPool(tag, *vehicle);
+        return;
+    }
     PooledObject* member = vehicle->GetComponent<PooledObject>();
     carsInScene.emplace_back(tag, vehicle->transform(), member ? member->handOuts() : 0u,
                              Ref<PooledObject>(member));

@@ -1,7 +1,8 @@
 #pragma once
 // The level scene's manager. Spawning side: every timerDistance units the player car covers, a
-// random lane pattern of cars, buses and bandits is taken from the pools distanceToSpawn ahead,
-// and vehicles more than 30 units behind go back to their pools; in boss mode the level's boss
+// random lane pattern of cars, buses and bandits is taken from the pools distanceToSpawn ahead
+// (a standing vehicle only where its lane's traffic would not pile up behind it), and vehicles
+// more than 30 units behind go back to their pools; in boss mode the level's boss
 // truck is raised on the fourth spawn tick. Progress side: bandit kills fill the wave's bar;
 // the target raises the boss (or wins a level without one), whose damage fills the boss bar.
 // Creation: time scale 2, the level title, the start
@@ -122,6 +123,10 @@ class LevelManager : public Component {
     void TakeVehicle(const std::string& tag, Vector3 position, std::string_view statKey);
     void SpawnOrdinary(Vector3 position, const BanditParams& params);
     bool StillOurs(const CarOnRoad& entry) const;
+    // Whether traffic of the spot's lane would pile up behind a vehicle standing there.
+    bool WouldGatherTraffic(Vector3 spot) const;
+    // A vehicle that does not drive itself (a broken-down van).
+    static bool Standing(const CarOnRoad& entry);
     void StartTitle(const BanditParams& params);
     void StartBars(const BanditParams& params);
     void BuildStatKeys();

@@ -83,7 +83,8 @@ struct FreeRide {
 };
 
 TEST(FreeRideGhost, TheBestRunDrivesBesideTheNextWithoutChangingIt) {
-    FreeRide first(21);
+    // A seed whose bot lives through both runs' 900 frames.
+    FreeRide first(23);
     first.run.Frames(900);
     EXPECT_FALSE(first.car().shown()) << "no record yet, no ghost";
     ASSERT_TRUE(GhostTrail::Instance(first.run.rt())->recording());
@@ -96,7 +97,7 @@ TEST(FreeRideGhost, TheBestRunDrivesBesideTheNextWithoutChangingIt) {
     ASSERT_TRUE(first.run.rt().files().Read(kGhostFile, ghost));
 
     // The same seed again, now with the ghost: the same run, with the ghost on the car's track.
-    FreeRide second(21, &ghost);
+    FreeRide second(23, &ghost);
     for (int i = 0; i < 900; ++i) {
         second.run.Frames();
         if (i % 150 != 149 || i > 800) continue;  // the path ends with the first run
@@ -112,7 +113,7 @@ TEST(FreeRideGhost, TheBestRunDrivesBesideTheNextWithoutChangingIt) {
     // Past its end it goes; switched off it never shows.
     second.run.Frames(200);
     EXPECT_FALSE(second.car().shown());
-    FreeRide hidden(21, &ghost, true);
+    FreeRide hidden(23, &ghost, true);
     hidden.run.Frames(60);
     EXPECT_FALSE(hidden.car().shown());
     hidden.run.prefs.SetInt(SavedKeys::HideGhost, 0);

@@ -13,6 +13,8 @@
 #include "game/world/level_manager.h"
 #include "game/world/object_pooler.h"
 #include "game/world/spawn_point.h"
+#include "game/world/traffic_car.h"
+#include "platform/physics.h"
 #include "platform/stats.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -34,6 +36,14 @@ class SpawnerTest : public test::GameTest {
             GameObject& gunner = o.engine().CreateObject("Gunner", &o.transform());
             gunner.AddComponent<PlayerShooting>().bandit = true;
         });
+        // Traffic that drives itself and a broken-down van: bodies that keep the speed given.
+        for (bool drives : {true, false})
+            rt().resources().RegisterPrefab(drives ? "Driven" : "Standing", [drives](GameObject& o) {
+                Rigidbody& body = o.AddComponent<Rigidbody>();
+                body.setUseGravity(false);
+                body.setDrag(0);
+                o.AddComponent<TrafficCar>().isActive = drives;
+            });
     }
 
     // Pools, the manager with its tags and bosses, four lane anchors and a bare player car at
@@ -49,6 +59,10 @@ class SpawnerTest : public test::GameTest {
             const Prefab* vehicle = rt().resources().LoadPrefab("Vehicle");
             for (const char* tag : {"Car1", "Car2", "Bus1"})
                 pooler->pools.push_back({vehicle, tag, 2});
+            if (vanAsCar2) {
+                pooler->pools[0].prefab = rt().resources().LoadPrefab("Driven");
+                pooler->pools[1].prefab = rt().resources().LoadPrefab("Standing");
+            }
             pooler->pools.push_back(
                 {armedBandits ? rt().resources().LoadPrefab("Armed Bandit") : vehicle, "Bandit", 2});
             manager = &e.CreateObject("Level").AddComponent<LevelManager>();
@@ -103,6 +117,7 @@ class SpawnerTest : public test::GameTest {
     }
 
     bool armedBandits = false;  // the bandit pool's copies carry a gunner
+    bool vanAsCar2 = false;     // Car1 drives itself, Car2 is a van that stands
     BanditParams* params = nullptr;
     ObjectPooler* pooler = nullptr;
     LevelManager* manager = nullptr;
@@ -258,6 +273,57 @@ TEST_F(SpawnerTest, ALaneWhoseSpotIsTakenGetsNothing) {
         const auto& on = manager->carsInScene;
         ASSERT_EQ(on.size(), c.lane0Taken ? 2u : 3u);
         EXPECT_FLOAT_EQ(on.back().carTrans->position().x, kLaneX[1]);
+    }
+}
+
+// Where a standing van goes: not where a car of its lane would run into it before the player's
+// car (at 30 a second) gets there, and no car starts in the 30 units behind one.
+TEST_F(SpawnerTest, AStandingVanIsKeptOutOfTheWayOfItsLanesTraffic) {
+    struct Case {
+        const char* what;
+        bool vanFirst;  // the first tick places the van, the second a car; else the reverse
+        Vector3 other;  // where the first tick's vehicle is moved before the second tick
+        float speed;    // and its speed along the road
+        bool secondPlaced;
+    };
+    // The second tick comes with the car a little past 22.5 and places lane 0 40 further on.
+    const Case cases[] = {
+        {"a car 22.5 behind at 15 would reach the van first", false, {kLaneX[0], 0.5f, 40}, 15,
+         false},
+        {"a car 22.5 behind at 5 gets there after the player", false, {kLaneX[0], 0.5f, 40}, 5,
+         true},
+        {"a car in the next lane", false, {kLaneX[1], 0.5f, 40}, 15, true},
+        {"a car behind the player", false, {kLaneX[0], 0.5f, 20}, 15, true},
+        {"a car 17.5 behind a van", true, {kLaneX[0], 0.5f, 80}, 0, false},
+        {"a car 32.5 behind a van", true, {kLaneX[0], 0.5f, 95}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vanAsCar2 = true;
+        Build();
+        Rigidbody& carBody = player->AddComponent<Rigidbody>();
+        carBody.setUseGravity(false);
+        carBody.setDrag(0);
+        ScriptSingle();
+        random.PushInt(c.vanFirst ? 1 : 0);
+        MoveCar(12);
+        carBody.setVelocity({0, 0, 30});
+        ASSERT_EQ(manager->carsInScene.size(), 1u);
+        Transform& first = *manager->carsInScene[0].carTrans;
+        first.setPosition(c.other);
+        first.gameObject().GetComponent<Rigidbody>()->setVelocity({0, 0, c.speed});
+        ScriptSingle();
+        if (!c.vanFirst)
+            random.PushInt(1);
+        else if (c.secondPlaced)
+            random.PushInt(0);
+        MoveCar(22.5f);
+        ExpectScriptUsed();
+        EXPECT_GT(manager->disZ, 22.0f);  // the second tick came (the car moves on in its frame)
+        EXPECT_EQ(manager->carsInScene.size(), c.secondPlaced ? 2u : 1u);
+        // A van that may not stay is back in its pool at once and counts as nothing spawned.
+        EXPECT_EQ(Queued("Car2"), c.vanFirst || c.secondPlaced ? 1u : 2u);
+        EXPECT_EQ(Spawned(), c.secondPlaced ? 2 : 1);
     }
 }
 
