@@ -183,19 +183,25 @@ TEST_F(FeelScreenshot, AHitTakenDrawsTheRedEdgeInItsOwnFrame) {
 TEST_F(FeelScreenshot, ABanditsKillIsABlastWorthSeeing) {
     Start(0, true, true);
     TrafficHealth* target = nullptr;
-    ASSERT_TRUE(FramesUntil(60 * 90, [&] {
-        Transform* car = LevelManager::Instance(rt())->player.get();
-        if (!car) return false;
-        for (const auto& entry : LevelManager::Instance(rt())->carsInScene) {
-            Transform* t = entry.carTrans.get();
-            if (!t || !t->gameObject().activeInHierarchy()) continue;
-            auto* h = t->gameObject().GetComponent<TrafficHealth>();
-            const float ahead = t->position().z - car->position().z;
-            if (h && h->bandit && ahead > 25 && ahead < 40) target = h;
-        }
-        return target != nullptr;
-    })) << "no bandit near within 90 s";
-    Frames(50, 50);  // the fight drawn up to the kill
+    // A bandit near ahead that is still on the road after the fight drawn up to the kill; the
+    // gunner or a crash may finish one first, and then the next one will do.
+    for (int tries = 0; tries < 5 && !(target && target->gameObject().activeInHierarchy());
+         ++tries) {
+        target = nullptr;
+        ASSERT_TRUE(FramesUntil(60 * 90, [&] {
+            Transform* car = LevelManager::Instance(rt())->player.get();
+            if (!car) return false;
+            for (const auto& entry : LevelManager::Instance(rt())->carsInScene) {
+                Transform* t = entry.carTrans.get();
+                if (!t || !t->gameObject().activeInHierarchy()) continue;
+                auto* h = t->gameObject().GetComponent<TrafficHealth>();
+                const float ahead = t->position().z - car->position().z;
+                if (h && h->bandit && ahead > 25 && ahead < 40) target = h;
+            }
+            return target != nullptr;
+        })) << "no bandit near within 90 s";
+        Frames(50, 50);  // the fight drawn up to the kill
+    }
     ASSERT_TRUE(target->gameObject().activeInHierarchy());
     const Vector3 at = target->transform().position();
     target->ChangeHealth(-100000);
