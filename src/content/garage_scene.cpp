@@ -114,8 +114,8 @@ class CarStats final : public Component {
 
     void LateUpdate() override {
         MainMenu* m = menu.get();
-        const BanditParams* params = BanditParams::Instante(engine());
-        if (!m || !params) return;
+        const BanditParams& params = BanditParams::Instante(engine());
+        if (!m) return;
         const GarageValues* garage = GarageValues::Instance(engine());
         Prefs& prefs = engine().prefs();
         const bool owned = prefs.GetInt(CarKey(m->carID), 0) == SavedKeys::kYes3;
@@ -129,12 +129,12 @@ class CarStats final : public Component {
         Set(speed, h.cruise / kTopCruise);
         Set(handling, h.maxSteer * h.grip / kTopHandling);
         const int lastCar = static_cast<int>(kPlayerCars.size()) - 1;
-        const int hp = CarHealth(*params, garage, car_, healthStep);
-        const int dmg = CarDamage(*params, garage, car_, damageStep);
+        const int hp = CarHealth(params, garage, car_, healthStep);
+        const int dmg = CarDamage(params, garage, car_, damageStep);
         const int topHp =
-            CarHealth(*params, garage, lastCar, static_cast<int>(m->healthPrice.size()));
+            CarHealth(params, garage, lastCar, static_cast<int>(m->healthPrice.size()));
         const int topDmg =
-            CarDamage(*params, garage, lastCar, static_cast<int>(m->damagePrice.size()));
+            CarDamage(params, garage, lastCar, static_cast<int>(m->damagePrice.size()));
         Set(health, topHp > 0 ? float(hp) / float(topHp) : 0);
         Set(damage, topDmg > 0 ? float(dmg) / float(topDmg) : 0);
         if (Text* t = healthValue.get()) t->setText(std::to_string(std::max(hp, 0)));

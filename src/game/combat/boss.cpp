@@ -59,12 +59,12 @@ Boss::Boss() {
 void Boss::Start() {
     Paint();
     cacheShoot = Animator::StringToHash("shoot");
-    const BanditParams* params = BanditParams::Instante(engine());
-    level = params->CurrentLevel(engine().prefs());
+    const BanditParams& params = BanditParams::Instante(engine());
+    level = params.CurrentLevel(engine().prefs());
     const float x = transform().position().x;
     points = {x - kLaneOffset, x, x + kLaneOffset};
     car = GetComponent<Rigidbody>();
-    const BanditParams::LevelData& row = params->Level(level);
+    const BanditParams::LevelData& row = params.Level(level);
     totalHealth = static_cast<int>(row.hpBossChange * static_cast<float>(totalHealth));
     offHP = totalHealth;
     dpModule = damageParticle ? &damageParticle->emission() : nullptr;
@@ -170,7 +170,7 @@ void Boss::Wreck() {
 
 void Boss::Shooting(const RaycastHit& hit, bool checkHit) {
     if (timer < attackTime) return;
-    attackTime = timer + BanditParams::Instante(engine())->bossBetweenBul;
+    attackTime = timer + BanditParams::Instante(engine()).bossBetweenBul;
     if (AudioSource* sound = gunAudio.get()) sound->Play();
     if (ParticleSystem* flash = gunParticles.get()) {
         flash->Stop();
@@ -178,7 +178,7 @@ void Boss::Shooting(const RaycastHit& hit, bool checkHit) {
     }
     if (checkHit && hit.collider)
         if (auto* crash = hit.collider->gameObject().GetComponent<FrontCrash>()) {
-            const float factor = BanditParams::Instante(engine())->Level(level).banditDamageChange;
+            const float factor = BanditParams::Instante(engine()).Level(level).banditDamageChange;
             crash->Hit(static_cast<int>(factor * kBulletScale), FrontCrash::DeathFrom::Boss_Bullet);
         }
     SetShootPose(true);

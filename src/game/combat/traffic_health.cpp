@@ -35,15 +35,15 @@ void TrafficHealth::Awake() {
 
 void TrafficHealth::Start() {
     rb = GetComponent<Rigidbody>();
-    const BanditParams* params = BanditParams::Instante(engine());
-    const int level = params->CurrentLevel(engine().prefs());
+    const BanditParams& params = BanditParams::Instante(engine());
+    const int level = params.CurrentLevel(engine().prefs());
     Init(level);
-    const BanditParams::LevelData& row = params->Level(level);
+    const BanditParams::LevelData& row = params.Level(level);
     awardedCoins = bandit ? row.coinsForBandit : row.coinsForTrafic;
 }
 
 void TrafficHealth::Init(int level) {
-    const BanditParams::LevelData& row = BanditParams::Instante(engine())->Level(level);
+    const BanditParams::LevelData& row = BanditParams::Instante(engine()).Level(level);
     totalHealth = static_cast<int>(static_cast<float>(startingHealth_) * row.hpBanditChange);
     offHP = totalHealth;
     destroyed_ = false;
