@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "content/back_key.h"
 #include "content/desktop_settings.h"
 #include "content/button_effects.h"
 #include "content/content.h"
@@ -26,17 +25,19 @@
 #include "game/core/bandit_params.h"
 #include "game/core/garage_values.h"
 #include "game/core/saved_keys.h"
+#include "game/menus/back_key.h"
 #include "game/menus/coin_store.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/price_button_look.h"
 #include "game/menus/save_notice.h"
+#include "game/menus/studio_camera.h"
+#include "game/menus/turntable.h"
 #include "game/menus/video_offer.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/resources.h"
-#include "platform/time.h"
 #include "platform/ui.h"
 
 namespace lf::content {
@@ -44,15 +45,6 @@ namespace lf::content {
 namespace {
 
 using namespace menu;
-
-// Turns its object slowly about y, in real time so it also turns while the game is frozen.
-class Turntable final : public Component {
-  public:
-    float degreesPerSecond = 24;
-    void Update() override {
-        transform().Rotate({0, degreesPerSecond * engine().time().unscaledDeltaTime(), 0});
-    }
-};
 
 // Shows the name of the car on the turntable.
 class ShownCarName final : public Component {
@@ -71,35 +63,6 @@ class ShownCarName final : public Component {
 
   private:
     int shown_ = -1;
-};
-
-// Frames the turntable in the part of the screen that the interface leaves free, centred on that
-// part: the car fits its width (a side view stays between the arrows) and its height (on a wide
-// screen the free part is a low band, and the gunner's head must stay in the picture). Tall
-// phones see more above and below, wide screens more either side.
-class StudioCamera final : public Component {
-  public:
-    float horizontalFieldOfView = 28;
-    float verticalFieldOfView = 17;
-    Ref<RectTransform> freeArea;
-
-    void LateUpdate() override {
-        Camera* cam = GetComponent<Camera>();
-        RectTransform* area = freeArea.get();
-        const Vector2 screen = engine().ui().screenSize();
-        if (!cam || !area || !area->laidOut() || screen.x <= 0 || screen.y <= 0) return;
-        const Rect free = area->pixelRect();
-        if (free.width <= 0 || free.height <= 0) return;
-        // The view's slope per pixel: the larger of what either extent needs.
-        const float perPixel = std::max(2 * HalfSlope(horizontalFieldOfView) / free.width,
-                                        2 * HalfSlope(verticalFieldOfView) / free.height);
-        cam->fieldOfView = 2 * Mathf::Atan(perPixel * screen.y * 0.5f) * Mathf::Rad2Deg;
-        // A shift of 1 moves the view's axis half the screen's height up.
-        cam->lensShift = {0, 1 - 2 * free.center().y / screen.y};
-    }
-
-  private:
-    static float HalfSlope(float degrees) { return Mathf::Tan(degrees * 0.5f * Mathf::Deg2Rad); }
 };
 
 // The shown car's stats as bars: speed and handling from how the car drives, health and gun
