@@ -133,7 +133,10 @@ const BanditParams& BanditParams::Instante(Engine& engine) {
                             "cannot play without it";
     engine.log().Error(why);
     std::fprintf(stderr, "lanefire: %s\n", why.c_str());
-    std::exit(2);
+    // Out at once, mid-frame: the log is written through line by line, and no static of the
+    // process is torn down under the engine's threads, which are still running.
+    std::fflush(nullptr);
+    std::_Exit(2);
 }
 
 int BanditParams::StoredLevel(Prefs& prefs) const {

@@ -101,8 +101,8 @@ class BanditParams {
     // The resources' name of the asset.
     static constexpr const char* kAssetName = "BanditParams";
     // The asset registered with the engine's resources under kAssetName. The app registers
-    // it before the first scene (RegisterBanditParams, which stops the start with status 2 when
-    // the file is missing or broken), so every component may read it without a check. A program
+    // it before the first scene (RegisterBanditParams; a file missing or broken stops the start
+    // with status 2), so every component may read it without a check. A program
     // that never registered it (or registered something else under the name) cannot play a
     // level: the call logs why and ends the process with status 2, as broken data does at start.
     static const BanditParams& Instante(Engine& engine);

@@ -209,7 +209,7 @@ class DataFileTest : public ::testing::Test {
         std::string error;
         const bool ok = RegisterBanditParams(rt, &error);
         EXPECT_EQ(ok, error.empty()) << error;
-        EXPECT_EQ(rt.resources().Load<BanditParams>("BanditParams") != nullptr, ok);
+        EXPECT_EQ(rt.resources().Load<BanditParams>(BanditParams::kAssetName) != nullptr, ok);
         if (ok && loaded) {
             kept_ = std::make_shared<BanditParams>(BanditParams::Instante(rt));
             *loaded = kept_.get();
