@@ -3,7 +3,6 @@
 // and the interface. The map's look arrives with its first road piece.
 #include "content/level_scene.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
