@@ -23,6 +23,7 @@
 namespace lf {
 
 class Engine;
+class Object;
 class GameObject;
 class Component;
 class Collider;
@@ -34,18 +35,19 @@ struct RuntimeCore;
 namespace detail {
 // Handles: every live object holds a slot of one process-wide table, and a handle keeps its
 // target's slot and the slot's generation. Destroying the target moves the generation on, so
-// every handle to it reads as nothing at once, whatever became of the memory; the slot then
-// serves a later object under a new generation. Handles are plain values: copying one touches
-// nothing but itself.
-struct HandleSlot {
-    std::uint32_t generation;  // never 0 for a slot in use
-    std::uint32_t nextFree;
-};
+// every handle to it reads as nothing at once, whatever became of the memory; once the memory
+// itself is gone the slot serves a later object under a new generation. Handles are plain
+// values: copying one touches nothing but itself. The engine keys its own records of an object
+// (its lifecycle, its place in the backends) by the same slot.
 struct Handles {
-    static inline HandleSlot* slots = nullptr;  // grows, never shrinks; owned by the engine
+    static inline std::uint32_t* generations = nullptr;  // grows, never shrinks; the engine's
     static bool Alive(std::uint32_t slot, std::uint32_t generation) {
-        return slots[slot].generation == generation;
+        return generations[slot] == generation;
     }
+    // The slot an object holds, from its construction to the end of its memory.
+    static std::uint32_t SlotOf(const Object& o);
+    // Every handle to the object reads as nothing from now on (the engine destroys it).
+    static void Retire(Object& o);
 };
 
 // An object's own lists (its components, its children) take their storage from the engine's
@@ -84,17 +86,17 @@ public:
     static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
 private:
-    // Handles read as nothing from now on (destroying, or the object's own end).
     void RetireHandle();
-    // A recycled object takes a fresh slot.
-    void RenewHandle();
 
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;  // 0 once retired
     template <class T>
     friend class Ref;
-    friend struct RuntimeCore;  // empties every handle at once when an object is destroyed
+    friend struct detail::Handles;
 };
+
+inline std::uint32_t detail::Handles::SlotOf(const Object& o) { return o.slot_; }
+inline void detail::Handles::Retire(Object& o) { o.RetireHandle(); }
 
 // A weak handle. Test it before use: `if (auto* car = player.get()) ...` or `if (player)`.
 template <class T>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/object_records.h"
 #include "engine/core/recycler.h"
 #include "engine/core/runtime_impl.h"
 #include "platform/object.h"
@@ -15,39 +16,58 @@ namespace lf {
 namespace {
 constexpr std::uint32_t kNoSlot = UINT32_MAX;
 
-// Never destroyed: handles may still be read while static objects are torn down at exit.
-std::vector<detail::HandleSlot>& SlotTable() {
-    static auto* table = new std::vector<detail::HandleSlot>();
+// The handle slots: each one's generation (read by handles), the next free slot while it is
+// free, and the engine's record of the object holding it. Never destroyed: handles may still be
+// read while static objects are torn down at exit.
+struct SlotTable {
+    std::vector<std::uint32_t> generations;
+    std::vector<std::uint32_t> nextFree;
+    std::vector<ObjectRecord> records;
+    std::uint32_t firstFree = kNoSlot;
+};
+SlotTable& Slots() {
+    static auto* table = new SlotTable();
     return *table;
 }
-std::uint32_t gFreeSlot = kNoSlot;
+
+std::uint32_t TakeSlot() {
+    SlotTable& t = Slots();
+    std::uint32_t slot = t.firstFree;
+    if (slot == kNoSlot) {
+        t.generations.push_back(1);
+        t.nextFree.push_back(kNoSlot);
+        t.records.emplace_back();
+        detail::Handles::generations = t.generations.data();
+        detail::gRecords = t.records.data();
+        return static_cast<std::uint32_t>(t.generations.size() - 1);
+    }
+    t.firstFree = t.nextFree[slot];
+    t.records[slot] = ObjectRecord{};
+    return slot;
+}
+
+// A slot goes back to the free list only when the memory of the object holding it ends, so the
+// engine's record stays the destroyed object's for as long as the engine may still look at it.
+// A slot whose generation wrapped is never used again, so no old handle can match.
+void ReleaseSlot(std::uint32_t slot) {
+    SlotTable& t = Slots();
+    if (t.generations[slot] == 0) return;
+    t.nextFree[slot] = t.firstFree;
+    t.firstFree = slot;
+}
 }  // namespace
 
-Object::Object() { RenewHandle(); }
+Object::Object() : slot_(TakeSlot()), generation_(Slots().generations[slot_]) {}
 
-Object::~Object() { RetireHandle(); }
-
-void Object::RenewHandle() {
-    auto& table = SlotTable();
-    if (gFreeSlot == kNoSlot) {
-        table.push_back({1, kNoSlot});
-        detail::Handles::slots = table.data();
-        slot_ = static_cast<std::uint32_t>(table.size() - 1);
-    } else {
-        slot_ = gFreeSlot;
-        gFreeSlot = table[slot_].nextFree;
-    }
-    generation_ = table[slot_].generation;
+Object::~Object() {
+    RetireHandle();
+    ReleaseSlot(slot_);
 }
 
 void Object::RetireHandle() {
     if (generation_ == 0) return;
     generation_ = 0;
-    detail::HandleSlot& s = SlotTable()[slot_];
-    // A slot whose generation would wrap is never used again, so no old handle can match.
-    if (++s.generation == 0) return;
-    s.nextFree = gFreeSlot;
-    gFreeSlot = slot_;
+    ++Slots().generations[slot_];
 }
 
 void* detail::AllocateListBlock(std::size_t bytes) { return recycler::Allocate(bytes); }
@@ -180,7 +200,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float v, float k) { return k != 0.0f ? v / k : v; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
-    ImplOf(owner_->engine()).Reparented(*owner_);
+    ImplOf(*owner_).Reparented(*owner_);
 }
 
 int Transform::GetSiblingIndex() const {
@@ -221,14 +241,14 @@ GameObject::~GameObject() {
     for (Component* c : components_) delete c;
 }
 
-void GameObject::SetActive(bool active) { ImplOf(*engine_).SetActive(*this, active); }
+void GameObject::SetActive(bool active) { ImplOf(*this).SetActive(*this, active); }
 
 Component& GameObject::Attach(std::unique_ptr<Component> c, std::uint32_t callbacks) {
     Component* raw = c.release();
     raw->gameObject_ = this;
     raw->callbacks_ = callbacks;
     components_.push_back(raw);
-    ImplOf(*engine_).Attach(*this, *raw);
+    ImplOf(*this).Attach(*this, *raw);
     return *raw;
 }
 
@@ -238,22 +258,22 @@ Component::~Component() = default;
 
 void Component::setEnabled(bool e) {
     if (e == enabled_) return;
-    ImplOf(engine()).SetEnabled(*this, e);
+    ImplOf(*gameObject_).SetEnabled(*this, e);
 }
 
-RoutineId Component::StartRoutine(Routine r) { return ImplOf(engine()).StartRoutine(*this, std::move(r)); }
-void Component::StopRoutine(RoutineId id) { ImplOf(engine()).StopRoutine(*this, id); }
-void Component::StopAllRoutines() { ImplOf(engine()).StopRoutines(*this); }
+RoutineId Component::StartRoutine(Routine r) { return ImplOf(*gameObject_).StartRoutine(*this, std::move(r)); }
+void Component::StopRoutine(RoutineId id) { ImplOf(*gameObject_).StopRoutine(*this, id); }
+void Component::StopAllRoutines() { ImplOf(*gameObject_).StopRoutines(*this); }
 
 void Component::Invoke(std::string_view method, float seconds) {
-    ImplOf(engine()).Invoke(*this, method, seconds);
+    ImplOf(*gameObject_).Invoke(*this, method, seconds);
 }
-void Component::CancelInvoke() { ImplOf(engine()).CancelInvoke(*this, {}, true); }
+void Component::CancelInvoke() { ImplOf(*gameObject_).CancelInvoke(*this, {}, true); }
 void Component::CancelInvoke(std::string_view method) {
-    ImplOf(engine()).CancelInvoke(*this, method, false);
+    ImplOf(*gameObject_).CancelInvoke(*this, method, false);
 }
 bool Component::IsInvoking(std::string_view method) const {
-    return ImplOf(engine()).IsInvoking(*this, method);
+    return ImplOf(*gameObject_).IsInvoking(*this, method);
 }
 
 }  // namespace lf

@@ -36,7 +36,24 @@ void Runtime::SetTexts(Texts* t) { texts_ = t ? t : english_.get(); }
 
 Runtime::~Runtime() { Shutdown(); }
 
-void Runtime::AddSubsystemImpl(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
+std::size_t detail::NextSubsystemType() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+void Runtime::AddSubsystemImpl(std::unique_ptr<Subsystem> s, std::size_t type) {
+    if (type >= byType_.size()) byType_.resize(type + 1, nullptr);
+    if (!byType_[type]) byType_[type] = s.get();
+    subsystems_.push_back(std::move(s));
+}
+
+double Runtime::FixedStepSecondsOf(const Subsystem* s) const {
+    for (std::size_t i = 0; i < subsystems_.size() && i < fixedStepSeconds_.size(); ++i)
+        if (subsystems_[i].get() == s) return fixedStepSeconds_[i];
+    return 0.0;
+}
+
+Runtime& RuntimeOf(const GameObject& object) { return ImplOf(object).rt; }
 
 SceneManager& Runtime::scenes() { return impl_->scenes; }
 Resources& Runtime::resources() { return impl_->resources; }
@@ -240,6 +257,7 @@ RuntimeCore::~RuntimeCore() {
 GameObject& RuntimeCore::NewObject(std::string_view name, Transform* parent) {
     if (husks.empty()) MakeHusks();
     GameObject* go = &Revive(name);
+    RecordOf(*go).core = this;
     go->serial_ = nextSerial++;
     objects.push_back(go);
     if (parent) {
@@ -270,7 +288,7 @@ void RuntimeCore::MakeHusks() {
     for (std::size_t i = 0; i < batch; ++i) {
         auto* husk = new GameObject(&rt, {});
         husk->name_.reserve(kRoomyName);
-        husk->RetireHandle();
+        detail::Handles::Retire(*husk);
         recycler::Poison(husk, sizeof(GameObject));
         husks.push_back(husk);
     }
@@ -439,7 +457,7 @@ void RuntimeCore::DestroyComponentNow(Component& c) {
     auto& list = c.gameObject_->components_;
     list.erase(std::find(list.begin(), list.end(), &c));
     c.destroyed_ = true;
-    c.RetireHandle();
+    detail::Handles::Retire(c);
     componentGraveyard.push_back(&c);
     listsDirty = true;
 }
@@ -494,11 +512,11 @@ void RuntimeCore::Retire(GameObject& go) {
     go.destroyed_ = true;
     go.destroyPending_ = true;
     go.activeInHierarchy_ = false;
-    go.RetireHandle();
+    detail::Handles::Retire(go);
     for (Component* c : go.components_) {
         c->destroyed_ = true;
         c->destroyPending_ = true;
-        c->RetireHandle();
+        detail::Handles::Retire(*c);
     }
 }
 

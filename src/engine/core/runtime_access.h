@@ -11,8 +11,6 @@ namespace lf {
 
 class RuntimeAccess {
 public:
-    // Which callbacks the component's type overrides (Callback bits).
-    static std::uint32_t callbacks(const Component& c) { return c.callbacks_; }
     static bool wants(const Component& c, Callback cb) { return (c.callbacks_ & cb) != 0; }
     // Enabled, on an object active in the hierarchy, not being destroyed.
     static bool receivesEvents(const Component& c) {
@@ -24,7 +22,6 @@ public:
     // Creation order of objects, for deterministic event ordering.
     static std::uint64_t serial(const GameObject& o) { return o.serial_; }
 
-    static Time& mutableTime(Time& t) { return t; }
     static void setFrame(Time& t, float delta, float unscaled, double game, double real,
                          std::uint64_t frame) {
         t.deltaTime_ = delta;
@@ -34,10 +31,6 @@ public:
         t.frameCount_ = frame;
     }
     static void setInFixedStep(Time& t, bool in) { t.inFixedStep_ = in; }
-    static void setGameSeconds(Time& t, double game) { t.gameSeconds_ = game; }
-
-    // The runtime's own uses (defined in the core).
-    friend class Runtime;
 };
 
 }  // namespace lf

@@ -14,7 +14,7 @@ Collider::~Collider() {
 void Collider::OnEnable() {
     if (record_)
         record_->s.world->Enter(*this);
-    else if (PhysicsWorld* w = PhysicsWorld::Of(engine()))
+    else if (PhysicsWorld* w = PhysicsWorld::Of(gameObject()))
         w->Enter(*this);
 }
 

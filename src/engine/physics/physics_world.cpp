@@ -284,8 +284,8 @@ PhysicsWorld::~PhysicsWorld() {
         if (w->comp) PhysicsAccess::record(*w->comp) = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Of(Engine& engine) {
-    return static_cast<Runtime&>(engine).GetSubsystem<PhysicsWorld>();
+PhysicsWorld* PhysicsWorld::Of(const GameObject& object) {
+    return RuntimeOf(object).GetSubsystem<PhysicsWorld>();
 }
 
 Vector3 PhysicsWorld::gravity() const {

@@ -31,7 +31,7 @@ Rigidbody::~Rigidbody() {
 void Rigidbody::OnEnable() {
     if (record_)
         record_->s.world->Enter(*this);
-    else if (PhysicsWorld* w = PhysicsWorld::Of(engine()))
+    else if (PhysicsWorld* w = PhysicsWorld::Of(gameObject()))
         w->Enter(*this);
 }
 
