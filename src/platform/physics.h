@@ -31,12 +31,6 @@ class Rigidbody;
 class Collider;
 class PhysicsAccess;  // the physics backend's side door into the private state below
 
-namespace physics_detail {
-struct BodyRecord;
-struct ColliderRecord;
-struct WheelRecord;
-}  // namespace physics_detail
-
 enum class ForceMode {
     Force,           // newtons, spread over the next fixed step
     Impulse,         // newton-seconds, at the next fixed step
@@ -247,7 +241,6 @@ class Rigidbody final : public Component {
     Vector3 impulse_;          // newton-seconds for the next step
     Vector3 torque_;
     Vector3 angularImpulse_;
-    physics_detail::BodyRecord* record_ = nullptr;
 };
 
 class Collider : public Component {
@@ -292,7 +285,6 @@ class Collider : public Component {
     Vector3 center_;
     float friction_ = 0.6f;
     float bounciness_ = 0;
-    physics_detail::ColliderRecord* record_ = nullptr;
 };
 
 class BoxCollider final : public Collider {
@@ -398,7 +390,6 @@ class WheelCollider final : public Component {
     float steerAngle_ = 0;
     float motorTorque_ = 0;
     float brakeTorque_ = 0;
-    physics_detail::WheelRecord* record_ = nullptr;
 };
 
 }  // namespace lf

@@ -13,6 +13,9 @@ struct RuntimeCore;
 
 struct ObjectRecord {
     RuntimeCore* core = nullptr;  // the runtime that made the object (a game object's record)
+    // A component's record in the backend that serves it (a body, a collider, a wheel), owned
+    // by that backend; each kind of component has one backend at most.
+    void* backend = nullptr;
 };
 
 namespace detail {

@@ -1,16 +1,41 @@
 #pragma once
-// The physics backend's access to the private state of its components.
+// The physics backend's access to the private state of its components, and to its record of
+// each one, kept beside the component's handle slot.
 
+#include "engine/core/object_records.h"
 #include "engine/physics/records.h"
 #include "platform/physics.h"
 
 namespace lf {
 
+// The physics record in a component's slot, read and set like a pointer.
+template <class R>
+class RecordRef {
+  public:
+    explicit RecordRef(void*& slot) : slot_(slot) {}
+    operator R*() const { return static_cast<R*>(slot_); }
+    R* operator->() const { return static_cast<R*>(slot_); }
+    R& operator*() const { return *static_cast<R*>(slot_); }
+    RecordRef& operator=(R* r) {
+        slot_ = r;
+        return *this;
+    }
+
+  private:
+    void*& slot_;
+};
+
 class PhysicsAccess {
   public:
-    static physics_detail::BodyRecord*& record(Rigidbody& r) { return r.record_; }
-    static physics_detail::ColliderRecord*& record(Collider& c) { return c.record_; }
-    static physics_detail::WheelRecord*& record(WheelCollider& w) { return w.record_; }
+    static RecordRef<physics_detail::BodyRecord> record(const Rigidbody& r) {
+        return RecordRef<physics_detail::BodyRecord>(RecordOf(r).backend);
+    }
+    static RecordRef<physics_detail::ColliderRecord> record(const Collider& c) {
+        return RecordRef<physics_detail::ColliderRecord>(RecordOf(c).backend);
+    }
+    static RecordRef<physics_detail::WheelRecord> record(const WheelCollider& w) {
+        return RecordRef<physics_detail::WheelRecord>(RecordOf(w).backend);
+    }
 
     struct Accumulated {
         Vector3& force;

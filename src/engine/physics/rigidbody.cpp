@@ -6,6 +6,11 @@
 
 namespace lf {
 
+namespace {
+// The world's record of this component (null while it has none).
+physics_detail::BodyRecord* Rec(const Rigidbody& c) { return PhysicsAccess::record(c); }
+}  // namespace
+
 using physics_detail::FromBt;
 using physics_detail::ToBt;
 
@@ -25,26 +30,26 @@ Vector3 Masked(Vector3 v, const btVector3& factor) {
 }  // namespace
 
 Rigidbody::~Rigidbody() {
-    if (record_) record_->s.world->Release(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Release(*Rec(*this));
 }
 
 void Rigidbody::OnEnable() {
-    if (record_)
-        record_->s.world->Enter(*this);
+    if (Rec(*this))
+        Rec(*this)->s.world->Enter(*this);
     else if (PhysicsWorld* w = PhysicsWorld::Of(gameObject()))
         w->Enter(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (record_) record_->s.world->Leave(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Leave(*Rec(*this));
 }
 
 void Rigidbody::OnDestroy() {
-    if (record_) record_->s.world->Release(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Release(*Rec(*this));
 }
 
 void Rigidbody::Changed(bool rebuild) {
-    if (record_) record_->s.world->Changed(*record_, rebuild);
+    if (Rec(*this)) Rec(*this)->s.world->Changed(*Rec(*this), rebuild);
 }
 
 void Rigidbody::setMass(float kg) {
@@ -79,24 +84,24 @@ void Rigidbody::setIsKinematic(bool on) {
 }
 
 Vector3 Rigidbody::velocity() const {
-    if (btRigidBody* b = Live(record_)) return FromBt(b->getLinearVelocity());
+    if (btRigidBody* b = Live(Rec(*this))) return FromBt(b->getLinearVelocity());
     return velocity_;
 }
 
 void Rigidbody::setVelocity(Vector3 v) {
-    if (btRigidBody* b = Live(record_))
+    if (btRigidBody* b = Live(Rec(*this)))
         b->setLinearVelocity(ToBt(Masked(v, b->getLinearFactor())));
     else
         velocity_ = v;
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    if (btRigidBody* b = Live(record_)) return FromBt(b->getAngularVelocity());
+    if (btRigidBody* b = Live(Rec(*this))) return FromBt(b->getAngularVelocity());
     return angularVelocity_;
 }
 
 void Rigidbody::setAngularVelocity(Vector3 w) {
-    if (btRigidBody* b = Live(record_))
+    if (btRigidBody* b = Live(Rec(*this)))
         b->setAngularVelocity(ToBt(Masked(w, b->getAngularFactor())));
     else
         angularVelocity_ = w;
@@ -124,7 +129,7 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     if (!isActiveAndEnabled()) return;
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {
         // Whatever the inertia: scale by the body's inertia about its axes.
-        btRigidBody* b = Live(record_);
+        btRigidBody* b = Live(Rec(*this));
         if (!b) return;  // no inertia yet
         btMatrix3x3 basis = b->getWorldTransform().getBasis();
         t = FromBt(basis * (b->getLocalInertia() * (basis.transpose() * ToBt(t))));
@@ -138,7 +143,7 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
 void Rigidbody::setConstraints(RigidbodyConstraints c) {
     constraints_ = c;
     Changed(false);
-    if (btRigidBody* b = Live(record_)) {
+    if (btRigidBody* b = Live(Rec(*this))) {
         b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
         b->setAngularVelocity(b->getAngularVelocity() * b->getAngularFactor());
     }
@@ -146,9 +151,9 @@ void Rigidbody::setConstraints(RigidbodyConstraints c) {
 
 Vector3 Rigidbody::centerOfMass() const {
     if (hasCenterOfMass_) return centerOfMass_;
-    if (record_ && Live(record_)) {
+    if (Rec(*this) && Live(Rec(*this))) {
         Vector3 s = transform().lossyScale();
-        Vector3 offset = FromBt(record_->comOffset);
+        Vector3 offset = FromBt(Rec(*this)->comOffset);
         auto div = [](float v, float k) { return k != 0 ? v / k : 0.0f; };
         return {div(offset.x, s.x), div(offset.y, s.y), div(offset.z, s.z)};
     }
@@ -168,25 +173,25 @@ void Rigidbody::ResetCenterOfMass() {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    if (btRigidBody* b = Live(record_)) return FromBt(b->getCenterOfMassPosition());
+    if (btRigidBody* b = Live(Rec(*this))) return FromBt(b->getCenterOfMassPosition());
     return transform().TransformPoint(centerOfMass());
 }
 
 Vector3 Rigidbody::position() const {
-    if (Live(record_)) {
+    if (Live(Rec(*this))) {
         Vector3 p;
         Quaternion q;
-        record_->s.world->ObjectPose(*record_, p, q);
+        Rec(*this)->s.world->ObjectPose(*Rec(*this), p, q);
         return p;
     }
     return transform().position();
 }
 
 Quaternion Rigidbody::rotation() const {
-    if (Live(record_)) {
+    if (Live(Rec(*this))) {
         Vector3 p;
         Quaternion q;
-        record_->s.world->ObjectPose(*record_, p, q);
+        Rec(*this)->s.world->ObjectPose(*Rec(*this), p, q);
         return q;
     }
     return transform().rotation();
