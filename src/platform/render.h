@@ -258,10 +258,7 @@ class RendererComponent : public Component {
     explicit RendererComponent(RenderKind kind) : kind_(kind) {}
 
   private:
-    friend class Graphics;
     RenderKind kind_;
-    Graphics* registeredWith_ = nullptr;
-    int slot_ = -1;
 };
 
 class MeshRenderer final : public RendererComponent {
@@ -493,8 +490,8 @@ struct QualitySettings {
     int msaaSamples = 4;       // 0 for none
 };
 
-// The Engine::graphics() service. This class alone is the headless service; the windowed
-// renderer derives from it. Drawable components register themselves here while enabled.
+// The Engine::graphics() service: the look of the picture and the player's switches. The engine
+// keeps the drawables enabled components list themselves with (headless runs too).
 class Graphics {
   public:
     // The quality level follows app->qualityLevel() when an app is given.
@@ -534,18 +531,13 @@ class Graphics {
     void SetScreenSize(int width, int height);
 
     // The first enabled camera marked main, else the first enabled camera, else none.
-    Camera* mainCamera() const;
+    virtual Camera* mainCamera() const = 0;
 
-    // Enabled drawables, in the order they were enabled (removal swaps the last one in).
-    std::span<MeshRenderer* const> meshRenderers() const { return meshes_; }
-    std::span<LineRenderer* const> lineRenderers() const { return lines_; }
-    std::span<ParticleSystem* const> particleSystems() const { return particles_; }
-    std::span<TextMesh* const> textMeshes() const { return texts_; }
-    std::span<Camera* const> cameras() const { return cameras_; }
-
+  protected:
     // Called by the components themselves (RendererComponent::OnEnable / OnDisable).
-    void Attach(RendererComponent& c);
-    void Detach(RendererComponent& c);
+    friend class RendererComponent;
+    virtual void Attach(RendererComponent& c) = 0;
+    virtual void Detach(RendererComponent& c) = 0;
 
   private:
     const App* app_;
@@ -556,11 +548,6 @@ class Graphics {
     RenderSettings settings_;
     int screenWidth_ = 540;
     int screenHeight_ = 960;
-    std::vector<MeshRenderer*> meshes_;
-    std::vector<LineRenderer*> lines_;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<TextMesh*> texts_;
-    std::vector<Camera*> cameras_;
 };
 
 }  // namespace lf

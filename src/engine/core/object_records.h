@@ -16,6 +16,7 @@ struct ObjectRecord {
     // A component's record in the backend that serves it (a body, a collider, a wheel), owned
     // by that backend; each kind of component has one backend at most.
     void* backend = nullptr;
+    int backendIndex = -1;  // its place in that backend's list, for a backend that lists them
 };
 
 namespace detail {
