@@ -26,11 +26,10 @@ class Engine;
 class Object;
 class GameObject;
 class Component;
+class Transform;
 class Collider;
 struct Collision;
 struct PointerEventData;
-class RuntimeAccess;  // the engine's side door into the private state below
-struct RuntimeCore;
 
 namespace detail {
 // Handles: every live object holds a slot of one process-wide table, and a handle keeps its
@@ -69,6 +68,35 @@ struct ListAllocator {
 };
 template <class T>
 using List = std::vector<T, ListAllocator<T>>;
+
+// What the engine keeps up to date in a transform, an object and a component, and the game
+// reads through them. Each lends its part to the engine's record beside its handle slot when it
+// is made (the constructors are the engine's), so the engine reaches it without being anyone's
+// friend; the engine's own bookkeeping (creation order, lifecycle steps) lives in the record.
+struct TransformLinks {
+    Transform* parent = nullptr;
+    List<Transform*> children;
+};
+struct ObjectState {
+    std::string name;
+    std::string tag = "Untagged";
+    bool activeSelf = true;
+    bool activeInHierarchy = true;  // own flag and every ancestor's
+    bool destroyPending = false;
+    List<Component*> components;  // owned; deleted by the engine
+};
+struct BoundMethod {
+    std::string name;
+    void (Component::*method)();
+};
+struct ComponentState {
+    GameObject* gameObject = nullptr;
+    bool enabled = true;
+    bool destroyPending = false;
+    List<BoundMethod> methods;  // comes and goes with the component: recycled
+};
+// An engine-made key: only the engine can make a game object.
+struct ObjectKey;
 }  // namespace detail
 
 // Base of everything a Ref can point at. Objects and components are made and freed through
@@ -208,12 +236,14 @@ public:
     void Translate(Vector3 delta, Space space = Space::Self);
     void Rotate(Vector3 eulerDeg, Space space = Space::Self);
 
-    Transform* parent() const { return parent_; }
+    Transform* parent() const { return links_.parent; }
     Transform& root();
     // worldPositionStays keeps the world pose; otherwise the local values are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform& GetChild(int index) const { return *children_[static_cast<std::size_t>(index)]; }
+    int childCount() const { return static_cast<int>(links_.children.size()); }
+    Transform& GetChild(int index) const {
+        return *links_.children[static_cast<std::size_t>(index)];
+    }
     int GetSiblingIndex() const;
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
@@ -221,13 +251,10 @@ public:
 
 private:
     friend class GameObject;
-    friend class RuntimeAccess;
-    friend struct RuntimeCore;
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     GameObject* owner_;
-    Transform* parent_ = nullptr;
-    detail::List<Transform*> children_;
+    detail::TransformLinks links_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
@@ -237,22 +264,22 @@ class GameObject final : public Object {
 public:
     ~GameObject() override;
 
-    const std::string& name() const { return name_; }
-    void setName(std::string_view n) { name_ = n; }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string_view t) { tag_ = t; }
-    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    const std::string& name() const { return state_.name; }
+    void setName(std::string_view n) { state_.name = n; }
+    const std::string& tag() const { return state_.tag; }
+    void setTag(std::string_view t) { state_.tag = t; }
+    bool CompareTag(std::string_view t) const { return state_.tag == t; }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool activeSelf() const { return state_.activeSelf; }
+    bool activeInHierarchy() const { return state_.activeInHierarchy; }
     // Showing and hiding: OnEnable/OnDisable on the components of this object and of its
     // descendants whose active state changes.
     void SetActive(bool active);
 
     // Destroy() was called; the object goes at the end of the frame.
-    bool destroyPending() const { return destroyPending_; }
+    bool destroyPending() const { return state_.destroyPending; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -269,57 +296,49 @@ public:
     T* GetComponentInParent() const;
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    std::span<Component* const> components() const { return components_; }
+    std::span<Component* const> components() const { return state_.components; }
+
+    // Made by the engine alone (Engine::CreateObject, Instantiate).
+    GameObject(const detail::ObjectKey& key, Engine* engine);
 
 private:
-    friend class RuntimeAccess;
-    friend struct RuntimeCore;
-    GameObject(Engine* engine, std::string_view name);
     Component& Attach(std::unique_ptr<Component> c, std::uint32_t callbacks);
     template <class T>
     static T* FindInChildren(const GameObject& go, bool includeInactive);
 
     Engine* engine_;
     Transform transform_{this};
-    std::string name_;
-    std::string tag_ = "Untagged";
     int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;  // own flag and every ancestor's
-    bool destroyPending_ = false;
-    bool creationPending_ = false;  // built, but its creation callbacks have not run yet
-    bool survivesSceneChange_ = false;
-    bool destroyed_ = false;    // gone from the scene; its memory is reused after the frame
-    bool pruneQueued_ = false;  // its child list holds destroyed children until the flush ends
-    std::uint64_t serial_ = 0;   // creation order
-    detail::List<Component*> components_;  // owned; deleted by the engine
+    detail::ObjectState state_;
 };
 
 class Component : public Object {
 public:
-    Component() = default;
+    Component();
     ~Component() override;
 
-    GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const { return gameObject_->transform(); }
-    Engine& engine() const { return gameObject_->engine(); }
-    const std::string& name() const { return gameObject_->name(); }
-    const std::string& tag() const { return gameObject_->tag(); }
-    bool CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+    GameObject& gameObject() const { return *state_.gameObject; }
+    Transform& transform() const { return state_.gameObject->transform(); }
+    Engine& engine() const { return state_.gameObject->engine(); }
+    const std::string& name() const { return state_.gameObject->name(); }
+    const std::string& tag() const { return state_.gameObject->tag(); }
+    bool CompareTag(std::string_view t) const { return state_.gameObject->CompareTag(t); }
 
     // A disabled component receives nothing (no updates, physics or pointer events); its
     // object and the object's other components go on.
-    bool enabled() const { return enabled_; }
+    bool enabled() const { return state_.enabled; }
     void setEnabled(bool e);
-    bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+    bool isActiveAndEnabled() const {
+        return state_.enabled && state_.gameObject->activeInHierarchy();
+    }
 
     template <class T>
     T* GetComponent() const {
-        return gameObject_->GetComponent<T>();
+        return state_.gameObject->GetComponent<T>();
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        return gameObject_->GetComponentInChildren<T>(includeInactive);
+        return state_.gameObject->GetComponentInChildren<T>(includeInactive);
     }
 
     // Called by the engine, in the order the architecture lays down.
@@ -361,31 +380,12 @@ protected:
     template <class C>
     void BindMethod(std::string_view name, void (C::*method)()) {
         static_assert(std::is_base_of_v<Component, C>);
-        methods_.push_back({std::string(name), static_cast<void (Component::*)()>(method)});
+        state_.methods.push_back({std::string(name), static_cast<void (Component::*)()>(method)});
     }
 
 private:
-    friend class RuntimeAccess;
-    friend struct RuntimeCore;
     friend class GameObject;
-    struct BoundMethod {
-        std::string name;
-        void (Component::*method)();
-    };
-
-    GameObject* gameObject_ = nullptr;
-    detail::List<BoundMethod> methods_;  // comes and goes with the component: recycled
-    std::uint32_t callbacks_ = 0;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    bool destroyPending_ = false;
-    bool destroyCalled_ = false;  // OnDestroy ran
-    bool destroyed_ = false;      // gone; its memory is reused after the frame
-    std::uint32_t routineCount_ = 0;  // its routines and delayed calls still to run
-    std::uint32_t invokeCount_ = 0;
+    detail::ComponentState state_;
 };
 
 // A weak handle to a transform: it follows the transform's object and is empty once that
@@ -449,16 +449,16 @@ T& GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_) return t;
+    for (Component* c : state_.components)
+        if (auto* t = dynamic_cast<T*>(c); t && !c->state_.destroyPending) return t;
     return nullptr;
 }
 
 template <class T>
 T* GameObject::FindInChildren(const GameObject& go, bool includeInactive) {
-    if (!includeInactive && !go.activeInHierarchy_) return nullptr;
+    if (!includeInactive && !go.state_.activeInHierarchy) return nullptr;
     if (T* t = go.GetComponent<T>()) return t;
-    for (Transform* child : go.transform_.children_)
+    for (Transform* child : go.transform_.links_.children)
         if (T* t = FindInChildren<T>(child->gameObject(), includeInactive)) return t;
     return nullptr;
 }
@@ -477,10 +477,10 @@ T* GameObject::GetComponentInParent() const {
 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
-    for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_) out.push_back(t);
-    for (Transform* child : transform_.children_)
+    if (!includeInactive && !state_.activeInHierarchy) return;
+    for (Component* c : state_.components)
+        if (auto* t = dynamic_cast<T*>(c); t && !c->state_.destroyPending) out.push_back(t);
+    for (Transform* child : transform_.links_.children)
         child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
 }
 

@@ -90,43 +90,43 @@ void Transform::setLocalScale(Vector3 s) { localScale_ = s; }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    return links_.parent ? links_.parent->localToWorldMatrix() * local : local;
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return links_.parent ? links_.parent->TransformPoint(localPosition_) : localPosition_;
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    return links_.parent ? links_.parent->rotation() * localRotation_ : localRotation_;
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    return links_.parent ? Vector3::Scale(links_.parent->lossyScale(), localScale_) : localScale_;
 }
 
 void Transform::setPosition(Vector3 p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localPosition_ = links_.parent ? links_.parent->InverseTransformPoint(p) : p;
 }
 
 void Transform::setRotation(Quaternion r) {
     r = Quaternion::Normalize(r);
-    localRotation_ = parent_ ? Quaternion::Normalize(Quaternion::Inverse(parent_->rotation()) * r) : r;
+    localRotation_ = links_.parent ? Quaternion::Normalize(Quaternion::Inverse(links_.parent->rotation()) * r) : r;
 }
 
 // The parent's world pose is worked out once for both; the arithmetic is setPosition's and
 // setRotation's, so the result is the same to the bit.
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
     r = Quaternion::Normalize(r);
-    if (!parent_) {
+    if (!links_.parent) {
         localPosition_ = p;
         localRotation_ = r;
         return;
     }
     Vector3 parentPosition;
     Quaternion parentRotation;
-    parent_->GetPositionAndRotation(parentPosition, parentRotation);
-    const Vector3 s = parent_->lossyScale();
+    links_.parent->GetPositionAndRotation(parentPosition, parentRotation);
+    const Vector3 s = links_.parent->lossyScale();
     const Quaternion inverse = Quaternion::Inverse(parentRotation);
     const Vector3 d = inverse * (p - parentPosition);
     auto inv = [](float v, float k) { return k != 0.0f ? v / k : 0.0f; };
@@ -137,15 +137,15 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
 // position() is the parent's TransformPoint of the local position, rotation() the parent's
 // rotation times the local one: the same arithmetic, with the parent's pose worked out once.
 void Transform::GetPositionAndRotation(Vector3& p, Quaternion& r) const {
-    if (!parent_) {
+    if (!links_.parent) {
         p = localPosition_;
         r = localRotation_;
         return;
     }
     Vector3 parentPosition;
     Quaternion parentRotation;
-    parent_->GetPositionAndRotation(parentPosition, parentRotation);
-    p = parentRotation * Vector3::Scale(parent_->lossyScale(), localPosition_) + parentPosition;
+    links_.parent->GetPositionAndRotation(parentPosition, parentRotation);
+    p = parentRotation * Vector3::Scale(links_.parent->lossyScale(), localPosition_) + parentPosition;
     r = parentRotation * localRotation_;
 }
 
@@ -173,30 +173,30 @@ void Transform::Rotate(Vector3 eulerDeg, Space space) {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->links_.parent) t = t->links_.parent;
     return *t;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_ || parent == this) return;
-    for (Transform* p = parent; p; p = p->parent_)
+    if (parent == links_.parent || parent == this) return;
+    for (Transform* p = parent; p; p = p->links_.parent)
         if (p == this) return;  // would make a cycle
 
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
 
-    if (parent_) {
-        auto& siblings = parent_->children_;
+    if (links_.parent) {
+        auto& siblings = links_.parent->links_.children;
         siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     }
-    parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    links_.parent = parent;
+    if (links_.parent) links_.parent->links_.children.push_back(this);
 
     if (worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
-        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        Vector3 ps = links_.parent ? links_.parent->lossyScale() : Vector3::one();
         auto div = [](float v, float k) { return k != 0.0f ? v / k : v; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
@@ -204,8 +204,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
-    const auto& s = parent_->children_;
+    if (!links_.parent) return 0;
+    const auto& s = links_.parent->links_.children;
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
@@ -215,7 +215,7 @@ Transform* Transform::Find(std::string_view path) const {
         std::size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Transform* next = nullptr;
-        for (Transform* c : t->children_)
+        for (Transform* c : t->links_.children)
             if (c->gameObject().name() == part) {
                 next = c;
                 break;
@@ -228,52 +228,58 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
-    for (const Transform* t = this; t; t = t->parent_)
+    for (const Transform* t = this; t; t = t->links_.parent)
         if (t == &ancestor) return true;
     return false;
 }
 
 // ---------------------------------------------------------------- GameObject
 
-GameObject::GameObject(Engine* engine, std::string_view name) : engine_(engine), name_(name) {}
+GameObject::GameObject(const detail::ObjectKey&, Engine* engine) : engine_(engine) {
+    ObjectRecord& r = RecordOf(*this);
+    r.object = &state_;
+    r.links = &transform_.links_;
+}
 
 GameObject::~GameObject() {
-    for (Component* c : components_) delete c;
+    for (Component* c : state_.components) delete c;
 }
 
 void GameObject::SetActive(bool active) { ImplOf(*this).SetActive(*this, active); }
 
 Component& GameObject::Attach(std::unique_ptr<Component> c, std::uint32_t callbacks) {
     Component* raw = c.release();
-    raw->gameObject_ = this;
-    raw->callbacks_ = callbacks;
-    components_.push_back(raw);
+    raw->state_.gameObject = this;
+    RecordOf(*raw).callbacks = callbacks;
+    state_.components.push_back(raw);
     ImplOf(*this).Attach(*this, *raw);
     return *raw;
 }
 
 // ---------------------------------------------------------------- Component
 
+Component::Component() { RecordOf(*this).component = &state_; }
+
 Component::~Component() = default;
 
 void Component::setEnabled(bool e) {
-    if (e == enabled_) return;
-    ImplOf(*gameObject_).SetEnabled(*this, e);
+    if (e == state_.enabled) return;
+    ImplOf(*state_.gameObject).SetEnabled(*this, e);
 }
 
-RoutineId Component::StartRoutine(Routine r) { return ImplOf(*gameObject_).StartRoutine(*this, std::move(r)); }
-void Component::StopRoutine(RoutineId id) { ImplOf(*gameObject_).StopRoutine(*this, id); }
-void Component::StopAllRoutines() { ImplOf(*gameObject_).StopRoutines(*this); }
+RoutineId Component::StartRoutine(Routine r) { return ImplOf(*state_.gameObject).StartRoutine(*this, std::move(r)); }
+void Component::StopRoutine(RoutineId id) { ImplOf(*state_.gameObject).StopRoutine(*this, id); }
+void Component::StopAllRoutines() { ImplOf(*state_.gameObject).StopRoutines(*this); }
 
 void Component::Invoke(std::string_view method, float seconds) {
-    ImplOf(*gameObject_).Invoke(*this, method, seconds);
+    ImplOf(*state_.gameObject).Invoke(*this, method, seconds);
 }
-void Component::CancelInvoke() { ImplOf(*gameObject_).CancelInvoke(*this, {}, true); }
+void Component::CancelInvoke() { ImplOf(*state_.gameObject).CancelInvoke(*this, {}, true); }
 void Component::CancelInvoke(std::string_view method) {
-    ImplOf(*gameObject_).CancelInvoke(*this, method, false);
+    ImplOf(*state_.gameObject).CancelInvoke(*this, method, false);
 }
 bool Component::IsInvoking(std::string_view method) const {
-    return ImplOf(*gameObject_).IsInvoking(*this, method);
+    return ImplOf(*state_.gameObject).IsInvoking(*this, method);
 }
 
 }  // namespace lf

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/input_delivery.h"
+#include "engine/core/runtime_access.h"
 #include "engine/core/subsystem.h"
 #include "platform/engine.h"
 #include "platform/haptics.h"
@@ -176,7 +177,7 @@ private:
 
     RuntimeServices services_;
     std::unique_ptr<GameFiles> memoryFiles_;  // when the services bring no files
-    Time time_;
+    FrameClock time_;
     Input input_;
     Haptics haptics_;
     InputDelivery inputDelivery_{*this, input_};
