@@ -36,9 +36,14 @@ void Runtime::SetTexts(Texts* t) { texts_ = t ? t : english_.get(); }
 
 Runtime::~Runtime() { Shutdown(); }
 
-std::size_t detail::NextSubsystemType() {
+std::size_t detail::NextTypeNumber() {
     static std::size_t next = 0;
     return next++;
+}
+
+Ref<Component>& Runtime::InstanceCache(std::size_t type) {
+    if (type >= instances_.size()) instances_.resize(type + 1);
+    return instances_[type];
 }
 
 void Runtime::AddSubsystemImpl(std::unique_ptr<Subsystem> s, std::size_t type) {

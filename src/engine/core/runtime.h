@@ -54,12 +54,12 @@ public:
     template <class T>
     T& AddSubsystem(std::unique_ptr<T> s) {
         T& ref = *s;
-        AddSubsystemImpl(std::move(s), SubsystemTypeOf<T>());
+        AddSubsystemImpl(std::move(s), detail::TypeNumber<T>());
         return ref;
     }
     template <class T>
     T* GetSubsystem() const {
-        const std::size_t type = SubsystemTypeOf<T>();
+        const std::size_t type = detail::TypeNumber<T>();
         return type < byType_.size() ? static_cast<T*>(byType_[type]) : nullptr;
     }
     // Backends that implement a platform service register it here.
@@ -169,6 +169,7 @@ public:
 
 protected:
     Component* FindComponent(bool (*match)(const Component*)) override;
+    Ref<Component>& InstanceCache(std::size_t type) override;
 
 private:
     void AddSubsystemImpl(std::unique_ptr<Subsystem> s, std::size_t type);
@@ -199,7 +200,8 @@ private:
     std::uint64_t backgroundVisits_ = 0;
     bool framesStopped_ = false;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;  // in the order added
-    std::vector<Subsystem*> byType_;                      // by SubsystemTypeOf, null when none
+    std::vector<Subsystem*> byType_;                      // by type number, null when none
+    std::vector<Ref<Component>> instances_;               // SceneInstance's, by type number
     bool profiling_ = false;
     std::vector<double> fixedStepSeconds_;  // per subsystem, while profiling
     std::unique_ptr<RuntimeCore> impl_;

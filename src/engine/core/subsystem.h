@@ -2,8 +2,6 @@
 // Backends (physics, audio, interface, rendering, window) plug into the frame loop as
 // subsystems. Hooks run in the order the subsystems were added.
 
-#include <cstddef>
-
 namespace lf {
 
 class Runtime;
@@ -31,16 +29,5 @@ public:
     // once, between frames or within one.
     virtual void FramesStopped(bool /*stopped*/) {}
 };
-
-// Each subsystem type has a number of its own, handed out on first use, under which a runtime
-// keeps its subsystem of that type: finding one is an index, not a search.
-namespace detail {
-std::size_t NextSubsystemType();
-}  // namespace detail
-template <class T>
-std::size_t SubsystemTypeOf() {
-    static const std::size_t type = detail::NextSubsystemType();
-    return type;
-}
 
 }  // namespace lf

@@ -18,20 +18,10 @@
 
 namespace lf {
 
-namespace {
-
-// The live managers, one per engine (tests may run several engines one after another).
-std::vector<Ref<AdsManager>>& LiveManagers() {
-    static std::vector<Ref<AdsManager>> live;
-    return live;
-}
-
-}  // namespace
-
+// The engine's live manager: the first one made, since a copy made later destroys itself.
 AdsManager* AdsManager::Instance(Engine& engine) {
-    for (const Ref<AdsManager>& m : LiveManagers())
-        if (AdsManager* a = m.get(); a && &a->engine() == &engine && !a->duplicate_) return a;
-    return nullptr;
+    AdsManager* a = engine.SceneInstance<AdsManager>();
+    return a && !a->duplicate_ && !a->retired_ ? a : nullptr;
 }
 
 void AdsManager::Awake() {
@@ -41,9 +31,6 @@ void AdsManager::Awake() {
         return;
     }
     engine().scenes().DontDestroyOnLoad(gameObject());
-    auto& live = LiveManagers();
-    std::erase_if(live, [](const Ref<AdsManager>& m) { return !m; });
-    live.emplace_back(this);
     // The run's figure exists from the start, so the first reward in play makes no new key.
     engine().stats().Add("ads.rewards", 0);
 }
@@ -63,7 +50,7 @@ void AdsManager::OnDisable() {
 void AdsManager::OnDestroy() {
     if (duplicate_) return;
     engine().vendorAds().Forget(this);
-    std::erase_if(LiveManagers(), [this](const Ref<AdsManager>& m) { return !m || m == this; });
+    retired_ = true;
 }
 
 void AdsManager::CountPlayTime(float seconds) {
