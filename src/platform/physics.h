@@ -29,7 +29,21 @@ namespace lf {
 
 class Rigidbody;
 class Collider;
-class PhysicsAccess;  // the physics backend's side door into the private state below
+namespace physics_detail {
+// What a body holds for the physics world between steps: its explicit centre of mass, its
+// velocities while it is out of the world and the pushes gathered for the next step. The body
+// lends it to the world (beside its handle slot) when it is made.
+struct BodyCarry {
+    bool hasCenterOfMass = false;
+    Vector3 centerOfMass;
+    Vector3 velocity;         // while out of the world
+    Vector3 angularVelocity;  // while out of the world
+    Vector3 force;            // newtons for the next step
+    Vector3 impulse;          // newton-seconds for the next step
+    Vector3 torque;
+    Vector3 angularImpulse;
+};
+}  // namespace physics_detail
 
 enum class ForceMode {
     Force,           // newtons, spread over the next fixed step
@@ -166,7 +180,7 @@ class Physics {
 
 class Rigidbody final : public Component {
   public:
-    Rigidbody() = default;
+    Rigidbody();
     ~Rigidbody() override;
 
     float mass() const { return mass_; }
@@ -223,7 +237,6 @@ class Rigidbody final : public Component {
     void OnDestroy() override;
 
   private:
-    friend class PhysicsAccess;
     void Changed(bool rebuild);
 
     float mass_ = 1;
@@ -231,16 +244,9 @@ class Rigidbody final : public Component {
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
-    bool hasCenterOfMass_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Continuous;
-    Vector3 centerOfMass_;
-    Vector3 velocity_;         // while out of the world
-    Vector3 angularVelocity_;  // while out of the world
-    Vector3 force_;            // newtons for the next step
-    Vector3 impulse_;          // newton-seconds for the next step
-    Vector3 torque_;
-    Vector3 angularImpulse_;
+    physics_detail::BodyCarry carry_;
 };
 
 class Collider : public Component {
@@ -277,7 +283,6 @@ class Collider : public Component {
     void ShapeChanged() { Changed(true); }
 
   private:
-    friend class PhysicsAccess;
     void Changed(bool rebuild);
 
     Shape shape_;
@@ -377,8 +382,6 @@ class WheelCollider final : public Component {
     void OnDestroy() override;
 
   private:
-    friend class PhysicsAccess;
-
     float radius_ = 0.5f;
     float suspensionDistance_ = 0.3f;
     float spring_ = 35000;

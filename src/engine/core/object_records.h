@@ -17,6 +17,7 @@ struct ObjectRecord {
     // voice, a drawable), owned by that backend; each kind of component has one backend at most.
     void* backend = nullptr;
     int backendIndex = -1;  // its place in that backend's list, for a backend that lists them
+    void* lent = nullptr;   // what the component keeps for its backend (a body's BodyCarry)
 
     // What the object or component lent when it was made (see platform/object.h).
     detail::ObjectState* object = nullptr;

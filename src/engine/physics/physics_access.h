@@ -1,6 +1,6 @@
 #pragma once
-// The physics backend's access to the private state of its components, and to its record of
-// each one, kept beside the component's handle slot.
+// The physics backend's record of each of its components and what a body lent it, both kept
+// beside the component's handle slot.
 
 #include "engine/core/object_records.h"
 #include "engine/physics/records.h"
@@ -44,20 +44,29 @@ class PhysicsAccess {
         Vector3& angularImpulse;
     };
     static Accumulated accumulated(Rigidbody& r) {
-        return {r.force_, r.impulse_, r.torque_, r.angularImpulse_};
+        physics_detail::BodyCarry& c = carry(r);
+        return {c.force, c.impulse, c.torque, c.angularImpulse};
     }
     static bool HasAccumulated(const Rigidbody& r) {
-        return r.force_ != Vector3{} || r.impulse_ != Vector3{} || r.torque_ != Vector3{} ||
-               r.angularImpulse_ != Vector3{};
+        const physics_detail::BodyCarry& c = carry(r);
+        return c.force != Vector3{} || c.impulse != Vector3{} || c.torque != Vector3{} ||
+               c.angularImpulse != Vector3{};
     }
     static void ClearAccumulated(Rigidbody& r) {
-        r.force_ = r.impulse_ = r.torque_ = r.angularImpulse_ = Vector3{};
+        physics_detail::BodyCarry& c = carry(r);
+        c.force = c.impulse = c.torque = c.angularImpulse = Vector3{};
     }
     // The velocities a body keeps while it is out of the world.
-    static Vector3& storedVelocity(Rigidbody& r) { return r.velocity_; }
-    static Vector3& storedAngularVelocity(Rigidbody& r) { return r.angularVelocity_; }
-    static bool hasCenterOfMass(const Rigidbody& r) { return r.hasCenterOfMass_; }
-    static Vector3 explicitCenterOfMass(const Rigidbody& r) { return r.centerOfMass_; }
+    static Vector3& storedVelocity(Rigidbody& r) { return carry(r).velocity; }
+    static Vector3& storedAngularVelocity(Rigidbody& r) { return carry(r).angularVelocity; }
+    static bool hasCenterOfMass(const Rigidbody& r) { return carry(r).hasCenterOfMass; }
+    static Vector3 explicitCenterOfMass(const Rigidbody& r) { return carry(r).centerOfMass; }
+
+  private:
+    // What the body lent the world when it was made.
+    static physics_detail::BodyCarry& carry(const Rigidbody& r) {
+        return *static_cast<physics_detail::BodyCarry*>(RecordOf(r).lent);
+    }
 };
 
 }  // namespace lf

@@ -29,6 +29,8 @@ Vector3 Masked(Vector3 v, const btVector3& factor) {
 }
 }  // namespace
 
+Rigidbody::Rigidbody() { RecordOf(*this).lent = &carry_; }
+
 Rigidbody::~Rigidbody() {
     if (Rec(*this)) Rec(*this)->s.world->Release(*Rec(*this));
 }
@@ -85,42 +87,42 @@ void Rigidbody::setIsKinematic(bool on) {
 
 Vector3 Rigidbody::velocity() const {
     if (btRigidBody* b = Live(Rec(*this))) return FromBt(b->getLinearVelocity());
-    return velocity_;
+    return carry_.velocity;
 }
 
 void Rigidbody::setVelocity(Vector3 v) {
     if (btRigidBody* b = Live(Rec(*this)))
         b->setLinearVelocity(ToBt(Masked(v, b->getLinearFactor())));
     else
-        velocity_ = v;
+        carry_.velocity = v;
 }
 
 Vector3 Rigidbody::angularVelocity() const {
     if (btRigidBody* b = Live(Rec(*this))) return FromBt(b->getAngularVelocity());
-    return angularVelocity_;
+    return carry_.angularVelocity;
 }
 
 void Rigidbody::setAngularVelocity(Vector3 w) {
     if (btRigidBody* b = Live(Rec(*this)))
         b->setAngularVelocity(ToBt(Masked(w, b->getAngularFactor())));
     else
-        angularVelocity_ = w;
+        carry_.angularVelocity = w;
 }
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (!isActiveAndEnabled()) return;
     switch (mode) {
         case ForceMode::Force:
-            force_ += f;
+            carry_.force += f;
             break;
         case ForceMode::Acceleration:
-            force_ += f * mass_;
+            carry_.force += f * mass_;
             break;
         case ForceMode::Impulse:
-            impulse_ += f;
+            carry_.impulse += f;
             break;
         case ForceMode::VelocityChange:
-            impulse_ += f * mass_;
+            carry_.impulse += f * mass_;
             break;
     }
 }
@@ -135,9 +137,9 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
         t = FromBt(basis * (b->getLocalInertia() * (basis.transpose() * ToBt(t))));
     }
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
-        torque_ += t;
+        carry_.torque += t;
     else
-        angularImpulse_ += t;
+        carry_.angularImpulse += t;
 }
 
 void Rigidbody::setConstraints(RigidbodyConstraints c) {
@@ -150,7 +152,7 @@ void Rigidbody::setConstraints(RigidbodyConstraints c) {
 }
 
 Vector3 Rigidbody::centerOfMass() const {
-    if (hasCenterOfMass_) return centerOfMass_;
+    if (carry_.hasCenterOfMass) return carry_.centerOfMass;
     if (Rec(*this) && Live(Rec(*this))) {
         Vector3 s = transform().lossyScale();
         Vector3 offset = FromBt(Rec(*this)->comOffset);
@@ -161,14 +163,14 @@ Vector3 Rigidbody::centerOfMass() const {
 }
 
 void Rigidbody::setCenterOfMass(Vector3 local) {
-    centerOfMass_ = local;
-    hasCenterOfMass_ = true;
+    carry_.centerOfMass = local;
+    carry_.hasCenterOfMass = true;
     Changed(true);
 }
 
 void Rigidbody::ResetCenterOfMass() {
-    hasCenterOfMass_ = false;
-    centerOfMass_ = Vector3{};
+    carry_.hasCenterOfMass = false;
+    carry_.centerOfMass = Vector3{};
     Changed(true);
 }
 
