@@ -640,13 +640,13 @@ void RuntimeCore::Tick(double realDelta) {
         FixedSteps(gameDelta);
         for (std::size_t i = 0; i < updateList.size(); ++i) {
             Component* c = updateList[i];
-            if (c && RecordOf(*c).started && RuntimeAccess::receivesEvents(*c)) c->Update();
+            if (c && RuntimeAccess::runs(*c)) c->Update();
         }
         ResumeRoutines(false);
         FireInvokes();
         for (std::size_t i = 0; i < lateList.size(); ++i) {
             Component* c = lateList[i];
-            if (c && RecordOf(*c).started && RuntimeAccess::receivesEvents(*c)) c->LateUpdate();
+            if (c && RuntimeAccess::runs(*c)) c->LateUpdate();
         }
     } else {
         // Game time stands still while the game is covered.
@@ -714,7 +714,7 @@ void RuntimeCore::FixedSteps(float gameDelta) {
         time.SetInFixedStep(true);
         for (std::size_t i = 0; i < fixedList.size(); ++i) {
             Component* c = fixedList[i];
-            if (c && RecordOf(*c).started && RuntimeAccess::receivesEvents(*c)) c->FixedUpdate();
+            if (c && RuntimeAccess::runs(*c)) c->FixedUpdate();
         }
         if (rt.profiling_) ProfiledFixedStep(static_cast<float>(kStep));
         else

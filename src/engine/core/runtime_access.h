@@ -20,6 +20,13 @@ public:
         return s.enabled && !s.destroyPending && s.gameObject->activeInHierarchy() &&
                !s.gameObject->destroyPending();
     }
+    // Started, and receives events: what a frame's update lists call (one look at the record).
+    static bool runs(const Component& c) {
+        const ObjectRecord& r = RecordOf(c);
+        const detail::ComponentState& s = *r.component;
+        return r.started && s.enabled && !s.destroyPending && s.gameObject->activeInHierarchy() &&
+               !s.gameObject->destroyPending();
+    }
     static bool awoken(const Component& c) { return RecordOf(c).awoken; }
     static bool componentDestroyPending(const Component& c) { return State(c).destroyPending; }
     // Creation order of objects, for deterministic event ordering.
