@@ -339,6 +339,17 @@ struct Particle {
     float shade = 1;  // a small brightness variation per particle
 };
 
+namespace detail {
+// What an effect keeps for the renderer, which alone moves its particles: the particles owed
+// at this frame's drawing, the live ones, and their random sequence. The effect lends it to the
+// renderer (beside its handle slot) when it is made.
+struct ParticleCarry {
+    int frameEmit = 0;                // particles to spawn at this frame's render
+    List<Particle> particles;         // comes and goes with the effect: from the recycler
+    std::uint32_t rng = 0;
+};
+}  // namespace detail
+
 // A particle effect. Whether it plays and emits is game state, advanced on the CPU in both
 // modes; where each particle flies is visual only and simulated by the renderer with its own
 // random generator, so headless and windowed runs never differ in game state.
@@ -351,7 +362,7 @@ class ParticleSystem final : public RendererComponent {
         void setEnabled(bool e) { enabled = e; }
     };
 
-    ParticleSystem() : RendererComponent(RenderKind::Particles) {}
+    ParticleSystem();
     explicit ParticleSystem(ParticlePreset preset) : ParticleSystem() { ApplyPreset(preset); }
     void ApplyPreset(ParticlePreset preset);
 
@@ -370,7 +381,7 @@ class ParticleSystem final : public RendererComponent {
     float time() const { return time_; }
     Emission& emission() { return emission_; }
     const Emission& emission() const { return emission_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(carry_.particles.size()); }
 
     // ---- parameters (set when the effect is built) ----
     float duration = 1;
@@ -397,7 +408,6 @@ class ParticleSystem final : public RendererComponent {
     void LateUpdate() override;
 
   private:
-    friend class ParticleSimulator;
     float MaxLifetime() const { return std::max(startLifetime.x, startLifetime.y); }
 
     Emission emission_;
@@ -405,10 +415,8 @@ class ParticleSystem final : public RendererComponent {
     float time_ = 0;
     float emitCarry_ = 0;  // fractional particles owed by the continuous rate
     int requested_ = 0;    // Emit(n) and bursts waiting for the renderer
-    int frameEmit_ = 0;    // particles to spawn at this frame's render
     std::size_t nextBurst_ = 0;
-    detail::List<Particle> particles_;  // comes and goes with the effect: from the recycler
-    std::uint32_t rng_ = 0;
+    detail::ParticleCarry carry_;
 };
 
 enum class TextAnchor : std::uint8_t {
