@@ -127,6 +127,16 @@ public:
         cache = found;
         return found;
     }
+    // The same cache without the search: a component that is the engine's one of its kind
+    // (a manager kept across scenes) says so itself, and is found at once, or nothing is.
+    template <class T>
+    T* CachedInstance() {
+        return static_cast<T*>(InstanceCache(detail::TypeNumber<T>()).get());
+    }
+    template <class T>
+    void SetCachedInstance(T* instance) {
+        InstanceCache(detail::TypeNumber<T>()) = instance;
+    }
 
 protected:
     // The first enabled-or-not component on an active object that matches, in creation order.

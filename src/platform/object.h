@@ -36,9 +36,12 @@ namespace detail {
 // target's slot and the slot's generation. Destroying the target moves the generation on, so
 // every handle to it reads as nothing at once, whatever became of the memory; once the memory
 // itself is gone the slot serves a later object under a new generation. Handles are plain
-// values: copying one touches nothing but itself. The engine keys its own records of an object
-// (its lifecycle, its place in the backends) by the same slot.
+// values: copying one touches nothing but itself.
+//
+// Beside its handle every object keeps room for the engine's own record of it (its lifecycle,
+// its place in the backends), opaque here; the engine checks that its record fits.
 struct Handles {
+    static constexpr std::size_t kEngineRoom = 64;
     static inline std::uint32_t* generations = nullptr;  // grows, never shrinks; the engine's
     static bool Alive(std::uint32_t slot, std::uint32_t generation) {
         return generations[slot] == generation;
@@ -47,6 +50,8 @@ struct Handles {
     static std::uint32_t SlotOf(const Object& o);
     // Every handle to the object reads as nothing from now on (the engine destroys it).
     static void Retire(Object& o);
+    // The room the engine keeps its record of the object in.
+    static void* EngineRoom(const Object& o);
 };
 
 // An object's own lists (its components, its children) take their storage from the engine's
@@ -118,6 +123,7 @@ private:
 
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;  // 0 once retired
+    alignas(8) std::byte engineRoom_[detail::Handles::kEngineRoom];
     template <class T>
     friend class Ref;
     friend struct detail::Handles;
@@ -125,6 +131,9 @@ private:
 
 inline std::uint32_t detail::Handles::SlotOf(const Object& o) { return o.slot_; }
 inline void detail::Handles::Retire(Object& o) { o.RetireHandle(); }
+inline void* detail::Handles::EngineRoom(const Object& o) {
+    return const_cast<std::byte*>(o.engineRoom_);
+}
 
 // A weak handle. Test it before use: `if (auto* car = player.get()) ...` or `if (player)`.
 template <class T>

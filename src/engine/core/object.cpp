@@ -16,13 +16,11 @@ namespace lf {
 namespace {
 constexpr std::uint32_t kNoSlot = UINT32_MAX;
 
-// The handle slots: each one's generation (read by handles), the next free slot while it is
-// free, and the engine's record of the object holding it. Never destroyed: handles may still be
-// read while static objects are torn down at exit.
+// The handle slots: each one's generation (read by handles) and the next free slot while it is
+// free. Never destroyed: handles may still be read while static objects are torn down at exit.
 struct SlotTable {
     std::vector<std::uint32_t> generations;
     std::vector<std::uint32_t> nextFree;
-    std::vector<ObjectRecord> records;
     std::uint32_t firstFree = kNoSlot;
 };
 SlotTable& Slots() {
@@ -36,19 +34,16 @@ std::uint32_t TakeSlot() {
     if (slot == kNoSlot) {
         t.generations.push_back(1);
         t.nextFree.push_back(kNoSlot);
-        t.records.emplace_back();
         detail::Handles::generations = t.generations.data();
-        detail::gRecords = t.records.data();
         return static_cast<std::uint32_t>(t.generations.size() - 1);
     }
     t.firstFree = t.nextFree[slot];
-    t.records[slot] = ObjectRecord{};
     return slot;
 }
 
-// A slot goes back to the free list only when the memory of the object holding it ends, so the
-// engine's record stays the destroyed object's for as long as the engine may still look at it.
-// A slot whose generation wrapped is never used again, so no old handle can match.
+// A slot goes back to the free list when the memory of the object holding it ends (a destroyed
+// object's handles read as nothing from its destruction on). A slot whose generation wrapped is
+// never used again, so no old handle can match.
 void ReleaseSlot(std::uint32_t slot) {
     SlotTable& t = Slots();
     if (t.generations[slot] == 0) return;
@@ -57,7 +52,9 @@ void ReleaseSlot(std::uint32_t slot) {
 }
 }  // namespace
 
-Object::Object() : slot_(TakeSlot()), generation_(Slots().generations[slot_]) {}
+Object::Object() : slot_(TakeSlot()), generation_(Slots().generations[slot_]) {
+    ::new (static_cast<void*>(engineRoom_)) ObjectRecord{};
+}
 
 Object::~Object() {
     RetireHandle();

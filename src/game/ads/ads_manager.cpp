@@ -18,10 +18,10 @@
 
 namespace lf {
 
-// The engine's live manager: the first one made, since a copy made later destroys itself.
+// The engine's live manager: the first one made, since a copy made later destroys itself. It
+// says so in Awake, so asking costs no search, with a manager or without one.
 AdsManager* AdsManager::Instance(Engine& engine) {
-    AdsManager* a = engine.SceneInstance<AdsManager>();
-    return a && !a->duplicate_ && !a->retired_ ? a : nullptr;
+    return engine.CachedInstance<AdsManager>();
 }
 
 void AdsManager::Awake() {
@@ -31,6 +31,7 @@ void AdsManager::Awake() {
         return;
     }
     engine().scenes().DontDestroyOnLoad(gameObject());
+    engine().SetCachedInstance(this);
     // The run's figure exists from the start, so the first reward in play makes no new key.
     engine().stats().Add("ads.rewards", 0);
 }
@@ -50,7 +51,7 @@ void AdsManager::OnDisable() {
 void AdsManager::OnDestroy() {
     if (duplicate_) return;
     engine().vendorAds().Forget(this);
-    retired_ = true;
+    if (Instance(engine()) == this) engine().SetCachedInstance<AdsManager>(nullptr);
 }
 
 void AdsManager::CountPlayTime(float seconds) {

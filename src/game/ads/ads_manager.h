@@ -120,7 +120,6 @@ class AdsManager : public Component, public VendorAdsListener, public SecondNetw
     void Say(std::initializer_list<std::string_view> parts);
 
     bool duplicate_ = false;  // a second copy, destroying itself
-    bool retired_ = false;    // its OnDestroy ran: no longer the engine's manager
     bool subscribed_ = false;
 };
 
