@@ -33,6 +33,21 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
   target_compile_options(lf_warnings INTERFACE -Wno-restrict)
 endif()
 
+# The engine's core and the game's own logic (lf_core, lf_game, lf_content: see
+# lanefire_strict_warnings in the top CMakeLists.txt) are held to more: a name that hides
+# another (-Wshadow) and a value silently narrowed on its way into a smaller type
+# (-Wconversion: double into float, a 64-bit count into an int, a float into an int). Clang
+# counts sign changes as conversions too, which GCC's C++ does not; the two builds agree on
+# GCC's set.
+add_library(lf_strict_warnings INTERFACE)
+target_compile_options(lf_strict_warnings INTERFACE -Wshadow -Wconversion
+                       $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>)
+function(lanefire_strict_warnings)
+  foreach(target IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE lf_strict_warnings)
+  endforeach()
+endfunction()
+
 add_library(lf_platform INTERFACE)
 target_include_directories(lf_platform INTERFACE ${LANEFIRE_INCLUDE_ROOTS}/platform)
 target_link_libraries(lf_platform INTERFACE lf_warnings)

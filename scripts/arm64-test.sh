@@ -4,8 +4,8 @@
 # arm64 library would fuse multiply-adds), without a window (LANEFIRE_WINDOW off), into
 # build-arm64, and runs under qemu-user what must give the same bits as on x86-64: the maths
 # functions' results, the golden runs (tests/scenario/determinism_golden.txt) and their replays.
-# Skipped, saying why, where the cross compiler or the arm64 libraries cannot be installed;
-# LANEFIRE_SKIP_ARM64=1 skips it on purpose.
+# Skipped, saying why, where the cross compiler or the arm64 libraries cannot be installed or
+# Bullet's source package cannot be fetched; LANEFIRE_SKIP_ARM64=1 skips it on purpose.
 # Usage: scripts/arm64-test.sh
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
@@ -21,7 +21,11 @@ if ! (lanefire_add_architecture arm64 && lanefire_install_packages "${LANEFIRE_A
        "could not be installed (apt-get install ${LANEFIRE_ARM64_PACKAGES[*]})" >&2
   exit 0
 fi
-lanefire_fetch_sources "$build/deps" bullet
+if ! (lanefire_fetch_sources "$build/deps" bullet); then
+  echo "lanefire: arm64 test SKIPPED: Debian's source package of bullet could not be fetched" \
+       "(apt-get source, above), and the arm64 build compiles it" >&2
+  exit 0
+fi
 cmake -S "$LANEFIRE_ROOT" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$LANEFIRE_ROOT/cmake/aarch64-linux-gnu.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DLANEFIRE_WINDOW=OFF -DLANEFIRE_BENCH=OFF -DLANEFIRE_TESTS=ON \

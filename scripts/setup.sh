@@ -57,10 +57,19 @@ lanefire_install_packages() {
     fi
   fi
   # Another install on the machine holds dpkg's lock for a while: wait for it rather than fail.
-  local apt=(apt-get -o DPkg::Lock::Timeout=600)
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" update -q >&2 || true
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -q --no-install-recommends \
-    "${missing[@]}" >&2
+  local apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+  # An archive that cannot be read is an error here, not apt's warning: installing from package
+  # lists that are stale or missing would fail later with a message that hides the cause.
+  if ! "${apt[@]}" update -q --error-on=any >&2; then
+    echo "lanefire: FAILED: apt-get update could not read the package archives (see above: the" \
+         "network, a proxy or an entry in /etc/apt/sources.list*), so ${missing[*]} cannot be" \
+         "installed" >&2
+    exit 1
+  fi
+  if ! "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}" >&2; then
+    echo "lanefire: FAILED: apt-get install ${missing[*]} (see above)" >&2
+    exit 1
+  fi
 }
 
 # Writes into DIR deb-src entries for every Debian archive in the machine's own apt sources
@@ -80,6 +89,9 @@ lanefire_write_source_parts() {
   done
 }
 
+# lanefire_fetch_sources DEPS PACKAGE...: Debian's source packages, unpacked into DEPS/PACKAGE
+# once (through an apt configuration of DEPS's own); returns 1, saying why, when they cannot be
+# fetched.
 lanefire_fetch_sources() {
   local deps=$1; shift
   local packages=() p
@@ -97,13 +109,23 @@ lanefire_fetch_sources() {
                  -o "APT::Sandbox::User=root" -o "Debug::NoLocking=1")
   # An archive without sources (a third-party one) only warns; the packages come from Debian.
   apt-get "${options[@]}" -q update >&2 || true
-  (cd "$deps/download" && apt-get "${options[@]}" -q source --download-only "${packages[@]}" >&2)
+  # Each step says when it fails and returns 1, so that a caller can test for it (where errexit
+  # does not hold) and skip, saying why.
+  if ! (cd "$deps/download" &&
+        apt-get "${options[@]}" -q source --download-only "${packages[@]}" >&2); then
+    echo "lanefire: Debian's source packages of ${packages[*]} could not be fetched (apt-get" \
+         "source: the archive's deb-src entries or the network)" >&2
+    return 1
+  fi
   for p in "${packages[@]}"; do
     local dsc
-    dsc=$(cd "$deps/download" && ls "${p}_"*.dsc | head -n 1)
+    dsc=$(cd "$deps/download" && ls "${p}_"*.dsc 2>/dev/null | head -n 1)
     rm -rf "$deps/download/$p"
-    (cd "$deps/download" && dpkg-source --no-check -x "$dsc" "$p" >&2)
-    mv "$deps/download/$p" "$deps/$p"
+    if [ -z "$dsc" ] || ! (cd "$deps/download" && dpkg-source --no-check -x "$dsc" "$p" >&2); then
+      echo "lanefire: Debian's source package of $p could not be unpacked" >&2
+      return 1
+    fi
+    mv "$deps/download/$p" "$deps/$p" || return 1
   done
 }
 

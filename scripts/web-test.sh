@@ -3,7 +3,8 @@
 # (scripts/browser_test.py), comparing its summary with the desktop build's in BUILD_DIR and
 # its golden runs' hashes with the desktop's, and has Lighthouse score it. Screenshots stay in
 # build-web/screenshots. Skipped, saying why, where emscripten or Chromium is missing and cannot
-# be installed; LANEFIRE_SKIP_WEB=1 skips it on purpose. Without the npm registry only
+# be installed, or where Debian's source packages it compiles cannot be fetched;
+# LANEFIRE_SKIP_WEB=1 skips it on purpose. Without the npm registry only
 # Lighthouse's scores are skipped.
 # Usage: scripts/web-test.sh [BUILD_DIR]   (default: build-release, the tree scripts/test builds)
 set -euo pipefail
@@ -20,8 +21,15 @@ if ! (lanefire_install_packages "${LANEFIRE_WEB_PACKAGES[@]}" "${LANEFIRE_BROWSE
        "installed (apt-get install ${LANEFIRE_WEB_PACKAGES[*]} ${LANEFIRE_BROWSER_PACKAGES[*]})" >&2
   exit 0
 fi
-LANEFIRE_WERROR=ON scripts/web
 web=${LANEFIRE_WEB_BUILD:-build-web}
+# The libraries the page compiles from Debian's source packages (scripts/web), fetched here
+# first: without the archive's sources there is no page to test.
+if ! (lanefire_fetch_sources "$web/deps" bullet imgui); then
+  echo "lanefire: browser test SKIPPED: Debian's source packages of bullet and imgui could not" \
+       "be fetched (apt-get source, above), and the page compiles them" >&2
+  exit 0
+fi
+LANEFIRE_WERROR=ON scripts/web
 
 # Lighthouse, for the page's scores: npm puts it into the build tree once (version 13 needs a
 # newer node than Debian's). Without the npm registry the scores are skipped, saying so.

@@ -119,30 +119,42 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
 }
 
 void GameHost::Run(std::optional<std::uint64_t> frames, std::function<void()> finished) {
-    if (replayer_) {
-        frames = playBack_->frameCount();
-        if (*frames == 0) {  // a recording without a frame: nothing to play
-            if (timing_) timing_->Finish();
-            if (finished) finished();
-            return;
-        }
-    }
-    const std::uint64_t limit = frames.value_or(0);  // 0: until the game quits
+    if (replayer_) frames = playBack_->frameCount();  // a recording plays all its frames
     auto done = [this, finished = std::move(finished)] {
         if (timing_) timing_->Finish();
         if (finished) finished();
     };
+    if (replayer_ && *frames == 0) {  // a recording without a frame: nothing to play
+        done();
+        return;
+    }
 #if LANEFIRE_HAS_WINDOW
     if (window_) {
-        std::function<double()> nextDelta;
-        if (replayer_) nextDelta = [r = replayer_] { return r->NextDelta(); };
-        window_->Run(limit, frames ? kHeadlessFrame : 0.0, std::move(done), std::move(nextDelta));
+        RunInWindow(frames, std::move(done));
         return;
     }
 #endif
+    RunHeadless(frames.value_or(0));
+    done();
+}
+
+#if LANEFIRE_HAS_WINDOW
+// The window's own loop, at the display's pace, or in frames of kHeadlessFrame when a count is
+// given; a recording's frames each last as recorded. In a browser it returns at once, and the
+// page calls `done` after the last frame.
+void GameHost::RunInWindow(std::optional<std::uint64_t> frames, std::function<void()> done) {
+    std::function<double()> nextDelta;
+    if (replayer_) nextDelta = [r = replayer_] { return r->NextDelta(); };
+    window_->Run(frames.value_or(0), frames ? kHeadlessFrame : 0.0, std::move(done),
+                 std::move(nextDelta));
+}
+#endif
+
+// Frames as fast as the machine allows, of kHeadlessFrame each (a recording's: as recorded),
+// until the game quits or `limit` have run (0: no limit).
+void GameHost::RunHeadless(std::uint64_t limit) {
     for (std::uint64_t i = 0; (limit == 0 || i < limit) && !runtime_->quitRequested(); ++i)
         runtime_->Tick(replayer_ ? replayer_->NextDelta() : kHeadlessFrame);
-    done();
 }
 
 bool GameHost::RegisterGame(std::string* error) {

@@ -102,6 +102,8 @@ public:
 
 private:
     void ChooseLanguage();
+    void RunInWindow(std::optional<std::uint64_t> frames, std::function<void()> done);
+    void RunHeadless(std::uint64_t limit);
 
     HostOptions options_;
     std::unique_ptr<Catalogue> catalogue_;  // outlives the runtime, which hands it out

@@ -1,5 +1,6 @@
-// lanefire: the game's entry point. Wires the services and backends into a runtime, registers
-// the game's data and content, and runs windowed or headless.
+// lanefire: the game's entry point on the desktop. Makes the desktop's services (the log file,
+// the store and the analytics in the data folder, its lock), starts the game on them as every
+// program does (app/game_start.h), and plays it windowed or headless; or plays a recording back.
 
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 
 #include "app/build_version.h"
 #include "app/game_host.h"
+#include "app/game_start.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/stop_signals.h"
@@ -45,6 +47,56 @@ public:
     int Run(const char* argv0) {
         InstallStopSignals();
         if (!options_.replay.empty()) return Replay(argv0);
+        OpenDataFolder(argv0);
+        if (taken_ && options_.headless) return RefuseTakenFolder();
+        MakeServices();
+        StartSteps steps;
+        steps.beforeFirstScene = [this](GameHost& game) { return StartRecording(game.runtime()); };
+        StartFailure failure;
+        host_ = StartGame(Services(), options_, HostOptionsOfThisRun(), Window(), steps, &failure);
+        if (!host_) return Refuse(failure);
+        runtime_ = &host_->runtime();
+        window_ = host_->window();
+        return Play();
+    }
+
+    // --replay: the recorded run again, on its own seed, settings and copy of the store, in
+    // memory (the player's data folder is not touched); then whether it ended as recorded.
+    int Replay(const char* argv0) {
+        Tape tape;
+        RecordedRun run;
+        if (int status = LoadRecording(tape, run); status != 0) return status;
+        TakeRecordedOptions(run);
+        const HostOptions host = ReplayHostOptions(run);
+        MakeReplayServices(argv0, tape, std::move(run.prefs));
+        WindowOptions window = Window();
+        window.title = "Lanefire (replay)";
+        Options start = options_;
+        start.level.reset();  // the recorded store holds the level the run played
+        StartFailure failure;
+        host_ = StartGame(Services(), start, host, window, ReplaySteps(tape, run), &failure);
+        if (!host_) {
+            if (failure.step == StartFailure::Step::Scene)
+                failure.message = "--replay: " + options_.replay + " is damaged: no scene \"" +
+                                  options_.scene + "\"";
+            return Refuse(failure);
+        }
+        runtime_ = &host_->runtime();
+        window_ = host_->window();
+        return PlayBack(tape);
+    }
+
+private:
+    static std::optional<std::filesystem::path> OptionalPath(const std::string& s) {
+        if (s.empty()) return std::nullopt;
+        return std::filesystem::path(s);
+    }
+
+    // ---- a game's start: its folders and log, its services, its host
+
+    // The data folder, the log in the state folder, and the lock that tells whether another
+    // game plays on the folder (then this one plays without saving).
+    void OpenDataFolder(const char* argv0) {
         paths_ = ResolvePaths(OptionalPath(options_.dataDir), OptionalPath(options_.resourceDir),
                               ExecutablePath(argv0));
         MakeFoldersPrivate();
@@ -55,17 +107,19 @@ public:
         log_->Info("shipped data: " + paths_.resourceDir.string());
 
         lock_ = std::make_unique<FolderLock>(paths_.dataDir);
-        const bool taken = lock_->state() == FolderLock::State::TakenByAnother;
-        if (taken && options_.headless) return RefuseTakenFolder();
-        if (taken) log_->Warning(TakenFolderText() + "; this one plays without saving");
+        taken_ = lock_->state() == FolderLock::State::TakenByAnother;
+        if (taken_ && !options_.headless)
+            log_->Warning(TakenFolderText() + "; this one plays without saving");
         if (lock_->state() == FolderLock::State::Unavailable)
             log_->Warning("no lock on the data folder (" + lock_->problem() +
                           "); a second game on it would not be noticed");
+    }
 
+    void MakeServices() {
         random_ = std::make_unique<XoshiroRandom>(options_.seed);
         prefs_ = std::make_unique<SqlitePrefs>(
             paths_.dataDir / "prefs.db", *log_,
-            taken ? SqlitePrefs::Access::ReadOnly : SqlitePrefs::Access::ReadWrite);
+            taken_ ? SqlitePrefs::Access::ReadOnly : SqlitePrefs::Access::ReadWrite);
         app_ = std::make_unique<AppServices>(
             *log_, options_.headless ? AppServices::UrlMode::Record : AppServices::UrlMode::Open);
         app_->QuitWhenSet(StopSignalFlag());
@@ -75,29 +129,47 @@ public:
         analytics_ = std::make_unique<FileAnalytics>(
             paths_.dataDir, [this] { return runtime_ ? runtime_->time().realSeconds() : 0.0; },
             *log_);
-
         // A game that plays without saving keeps its other files (the FREE RIDE ghost) in memory.
-        if (taken) files_ = std::make_unique<MemoryFiles>();
+        if (taken_) files_ = std::make_unique<MemoryFiles>();
         else files_ = std::make_unique<FolderFiles>(paths_.dataDir, *log_);
-        taken_ = taken;
-        RuntimeServices services;
+    }
+
+    // A replay's: the log on the console only, the recorded store in memory, the analytics
+    // events kept in memory.
+    void MakeReplayServices(const char* argv0, const Tape& tape, MemoryPrefs store) {
+        paths_ = ResolvePaths(std::nullopt, OptionalPath(options_.resourceDir),
+                              ExecutablePath(argv0));
+        log_ = std::make_unique<SpdLog>(std::filesystem::path());
+        log_->Info("lanefire " LANEFIRE_VERSION ": replaying " + options_.replay + " (" +
+                   std::to_string(tape.frameCount()) + " frames)");
+        random_ = std::make_unique<XoshiroRandom>(options_.seed);
+        replayPrefs_ = std::make_unique<MemoryPrefs>(std::move(store));
+        app_ = std::make_unique<AppServices>(*log_, AppServices::UrlMode::Record);
+        app_->QuitWhenSet(StopSignalFlag());
+        start_ = std::chrono::steady_clock::now();
+        replayAnalytics_ = std::make_unique<RecordingAnalytics>();
+    }
+
+    ProgramServices Services() {
+        ProgramServices services;
         services.log = log_.get();
         services.random = random_.get();
-        services.prefs = prefs_.get();
+        services.prefs = prefs_ ? static_cast<Prefs*>(prefs_.get()) : replayPrefs_.get();
         services.files = files_.get();
-        services.analytics = analytics_.get();
+        services.analytics = analytics_ ? static_cast<Analytics*>(analytics_.get())
+                                        : replayAnalytics_.get();
         services.app = app_.get();
         services.resourceDir = paths_.resourceDir.string();
-        services.headless = options_.headless;
+        return services;
+    }
+
+    HostOptions HostOptionsOfThisRun() const {
         HostOptions host = HostOptionsFrom(options_);
         host.systemLanguages = SystemLanguages();
-        host_ = std::make_unique<GameHost>(services, host);
-        runtime_ = &host_->runtime();
-        if (!host_->optionError().empty()) {
-            std::fprintf(stderr, "lanefire: %s\n", host_->optionError().c_str());
-            return 2;
-        }
+        return host;
+    }
 
+    WindowOptions Window() {
         WindowOptions window;
         window.width = options_.width;
         window.height = options_.height;
@@ -108,30 +180,21 @@ public:
             window.iconSize = kWindowIcon;
             window.icon = content::PaintEmblem(kWindowIcon, 4);
         }
-        std::string error;
-        if (!host_->AddBackends(&window, app_.get(), &error)) {
-            std::fprintf(stderr, "lanefire: no window (%s); try --headless\n", error.c_str());
-            return 1;
-        }
-        window_ = host_->window();
-        if (!host_->RegisterGame(&error)) {
-            std::fprintf(stderr, "lanefire: %s\n", error.c_str());
-            log_->Error(error);
-            return 2;
-        }
-        if (options_.level && !host_->StoreLevel(*options_.level, &error)) {
-            std::fprintf(stderr, "lanefire: %s\n", error.c_str());
-            return 2;
-        }
+        return window;
+    }
 
-        if (int status = StartRecording(); status != 0) return status;
-        bool started = options_.scene.empty() ? runtime_->StartScene(0)
-                                              : runtime_->StartScene(options_.scene);
-        if (!started) {
-            std::fprintf(stderr, "lanefire: there is no scene named \"%s\"\n",
-                         options_.scene.c_str());
-            return 2;
-        }
+    // A start that stopped: why, on the standard error, and the status to exit with.
+    static int Refuse(const StartFailure& failure) {
+        if (failure.step == StartFailure::Step::Window)
+            std::fprintf(stderr, "lanefire: %s; try --headless\n", failure.message.c_str());
+        else
+            std::fprintf(stderr, "lanefire: %s\n", failure.message.c_str());
+        return failure.status;
+    }
+
+    // ---- a game's play and its end
+
+    int Play() {
         host_->Run(options_.frames);
         const int signal = *StopSignalFlag();
         if (signal) {
@@ -147,88 +210,67 @@ public:
         return signal ? 128 + signal : status;
     }
 
-    // --replay: the recorded run again, on its own seed, settings and copy of the store, in
-    // memory (the player's data folder is not touched); then whether it ended as recorded.
-    int Replay(const char* argv0) {
-        Tape tape;
+    // ---- a replay: the recording, its play and whether it ended as recorded
+
+    int LoadRecording(Tape& tape, RecordedRun& run) {
         std::string error;
         if (!tape.Load(options_.replay, LANEFIRE_VERSION, &error)) {
             std::fprintf(stderr, "lanefire: --replay: %s\n", error.c_str());
             return 2;
         }
-        RecordedRun run;
         if (!ReadRunJson(tape.runJson(), run, &error)) {
             std::fprintf(stderr, "lanefire: --replay: %s is damaged: %s\n",
                          options_.replay.c_str(), error.c_str());
             return 2;
         }
-        const bool recordedHeadless = run.options.headless;
+        return 0;
+    }
+
+    // The recorded run's options become this run's, but for how the replay is shown (headless
+    // or in a window, full screen, a screenshot) and where the shipped data lies.
+    void TakeRecordedOptions(const RecordedRun& run) {
         Options replay = run.options;
         replay.headless = options_.headless;
         replay.fullscreen = options_.fullscreen;
         replay.screenshot = options_.screenshot;
         replay.resourceDir = options_.resourceDir;
+        replay.replay = options_.replay;
         options_ = replay;
+    }
 
-        paths_ = ResolvePaths(std::nullopt, OptionalPath(options_.resourceDir),
-                              ExecutablePath(argv0));
-        log_ = std::make_unique<SpdLog>(std::filesystem::path());
-        log_->Info("lanefire " LANEFIRE_VERSION ": replaying " + options_.replay + " (" +
-                   std::to_string(tape.frameCount()) + " frames)");
-        random_ = std::make_unique<XoshiroRandom>(options_.seed);
-        replayPrefs_ = std::make_unique<MemoryPrefs>(std::move(run.prefs));
-        app_ = std::make_unique<AppServices>(*log_, AppServices::UrlMode::Record);
-        app_->QuitWhenSet(StopSignalFlag());
-        start_ = std::chrono::steady_clock::now();
-        replayAnalytics_ = std::make_unique<RecordingAnalytics>();
-
-        RuntimeServices services;
-        services.log = log_.get();
-        services.random = random_.get();
-        services.prefs = replayPrefs_.get();
-        services.analytics = replayAnalytics_.get();
-        services.app = app_.get();
-        services.resourceDir = paths_.resourceDir.string();
-        services.headless = options_.headless;
+    // The host as the recorded run had it: its ads, its interface's size.
+    HostOptions ReplayHostOptions(const RecordedRun& run) const {
         HostOptions host = HostOptionsFrom(options_);
-        host.adsFinishByThemselves = recordedHeadless;
+        host.adsFinishByThemselves = run.options.headless;
         host.width = run.screenWidth;
         host.height = run.screenHeight;
-        host_ = std::make_unique<GameHost>(services, host);
-        runtime_ = &host_->runtime();
-        host_->PlayBack(tape);
-        WindowOptions window;
-        window.width = options_.width;
-        window.height = options_.height;
-        window.fullscreen = options_.fullscreen;
-        window.title = "Lanefire (replay)";
-        if (!host_->AddBackends(&window, app_.get(), &error)) {
-            std::fprintf(stderr, "lanefire: no window (%s); try --headless\n", error.c_str());
-            return 1;
-        }
-        window_ = host_->window();
-        if (!window_) {
+        return host;
+    }
+
+    // The recording in place of the window's input, and the recorded window's offers and size.
+    StartSteps ReplaySteps(const Tape& tape, const RecordedRun& run) {
+        StartSteps steps;
+        steps.playBack = &tape;
+        steps.backendsAdded = [this, &run](GameHost& game) {
             // What the recorded window offered the settings, so that they lay out as they did.
-            runtime_->input().SetKeyboardPresent(run.keyboard);
+            if (game.window()) return;
+            game.runtime().input().SetKeyboardPresent(run.keyboard);
             replayScreen_.canSwitch = run.canFullScreen;
             replayScreen_.on = run.fullScreen;
-            runtime_->SetScreen(&replayScreen_);
-        }
-        if (!host_->RegisterGame(&error)) {
-            std::fprintf(stderr, "lanefire: %s\n", error.c_str());
-            return 2;
-        }
-        // The interface at its recorded size, as the recorded run's first scene found it.
-        runtime_->graphics().SetScreenSize(run.screenWidth, run.screenHeight);
-        if (auto* ui = runtime_->GetSubsystem<UiSystem>())
-            ui->SetScreenSize({float(run.screenWidth), float(run.screenHeight)});
-        const bool started = options_.scene.empty() ? runtime_->StartScene(0)
-                                                    : runtime_->StartScene(options_.scene);
-        if (!started) {
-            std::fprintf(stderr, "lanefire: --replay: %s is damaged: no scene \"%s\"\n",
-                         options_.replay.c_str(), options_.scene.c_str());
-            return 2;
-        }
+            game.runtime().SetScreen(&replayScreen_);
+        };
+        steps.beforeFirstScene = [&run](GameHost& game) -> std::optional<StartFailure> {
+            // The interface at its recorded size, as the recorded run's first scene found it.
+            Runtime& rt = game.runtime();
+            rt.graphics().SetScreenSize(run.screenWidth, run.screenHeight);
+            if (auto* ui = rt.GetSubsystem<UiSystem>())
+                ui->SetScreenSize({float(run.screenWidth), float(run.screenHeight)});
+            return std::nullopt;
+        };
+        return steps;
+    }
+
+    int PlayBack(const Tape& tape) {
         host_->Run(std::nullopt);
         const int signal = *StopSignalFlag();
         int status = 0;
@@ -257,11 +299,7 @@ public:
         return signal ? 128 + signal : status;
     }
 
-private:
-    static std::optional<std::filesystem::path> OptionalPath(const std::string& s) {
-        if (s.empty()) return std::nullopt;
-        return std::filesystem::path(s);
-    }
+    // ---- the folders
 
     // The folders the game makes are the player's alone; the default ones are the game's own,
     // so they lose the wider rights an older version gave them (a folder named with --data-dir
@@ -298,12 +336,10 @@ private:
 
     // --record FILE, and a windowed run's own recording among the last three in the data
     // folder: the run's start (the store as the first scene will find it), then every frame.
-    int StartRecording() {
+    std::optional<StartFailure> StartRecording(Runtime& runtime) {
         std::string error;
-        if (!options_.record.empty() && !tape_.AddFile(options_.record, &error)) {
-            std::fprintf(stderr, "lanefire: --record: %s\n", error.c_str());
-            return 2;
-        }
+        if (!options_.record.empty() && !tape_.AddFile(options_.record, &error))
+            return StartFailure{StartFailure::Step::Program, 2, "--record: " + error};
         if (!options_.headless && !taken_) {
             const auto recent = NextRecentRecording(paths_.dataDir, &error);
             if (recent.empty() || !tape_.AddFile(recent.string(), &error)) {
@@ -320,11 +356,11 @@ private:
                 });
             }
         }
-        if (!tape_.writing()) return 0;
+        if (!tape_.writing()) return std::nullopt;
         MemoryPrefs store;
         prefs_->CopyTo(store);
-        BeginRecording(*runtime_, tape_, options_, store);
-        return 0;
+        BeginRecording(runtime, tape_, options_, store);
+        return std::nullopt;
     }
 
     // Scene first (its components may still write), then the services they wrote to.

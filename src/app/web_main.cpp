@@ -18,6 +18,7 @@
 
 #include "app/build_version.h"
 #include "app/game_host.h"
+#include "app/game_start.h"
 #include "app/options.h"
 #include "app/summary.h"
 #include "app/web_page.h"
@@ -84,6 +85,28 @@ public:
 
     // Returns 0 once the frames have started, or the status of a failed start.
     int Start() {
+        MakeServices();
+        HostOptions host = HostOptionsFrom(options_);
+        host.headless = false;  // the page always has its canvas
+        host.systemLanguages = BrowserLanguages();
+        StartSteps steps;
+        steps.backendsAdded = [](GameHost& game) { PageReporter::Install(game.runtime()); };
+        StartFailure failure;
+        host_ = StartGame(Services(), options_, host, WindowOptions{}, steps, &failure);
+        if (!host_) {
+            PageReporter::ShowError(failure.message);
+            return failure.status;
+        }
+        // A run of a set number of frames ends with its summary, as a headless run does.
+        host_->Run(options_.frames, [this] {
+            if (options_.frames)
+                PageReporter::PublishSummary(SummaryLine(host_->runtime(), RealSeconds()));
+        });
+        return 0;
+    }
+
+private:
+    void MakeServices() {
         log_ = std::make_unique<ConsoleLog>();
         log_->Info(std::string("lanefire ") + BuildVersion() + " in the browser");
         for (const std::string& name : query_.ignored)
@@ -96,40 +119,19 @@ public:
         start_ = emscripten_get_now();
         analytics_ = std::make_unique<FileAnalytics>(
             kDataDir, [this] { return RealSeconds(); }, *log_);
+    }
 
-        RuntimeServices services;
+    ProgramServices Services() {
+        ProgramServices services;
         services.log = log_.get();
         services.random = random_.get();
         services.prefs = prefs_.get();
         services.analytics = analytics_.get();
         services.app = app_.get();
         services.resourceDir = kResourceDir;
-        services.headless = false;
-        HostOptions host = HostOptionsFrom(options_);
-        host.headless = false;  // the page always has its canvas
-        host.systemLanguages = BrowserLanguages();
-        host_ = std::make_unique<GameHost>(services, host);
-        Runtime& runtime = host_->runtime();
-        if (!host_->optionError().empty()) return Fail(2, host_->optionError());
-
-        WindowOptions window;
-        std::string error;
-        if (!host_->AddBackends(&window, app_.get(), &error)) return Fail(1, error);
-        PageReporter::Install(runtime);
-        if (!host_->RegisterGame(&error)) return Fail(2, error);
-        if (options_.level && !host_->StoreLevel(*options_.level, &error)) return Fail(2, error);
-        const bool started =
-            options_.scene.empty() ? runtime.StartScene(0) : runtime.StartScene(options_.scene);
-        if (!started) return Fail(2, "there is no scene named \"" + options_.scene + "\"");
-        // A run of a set number of frames ends with its summary, as a headless run does.
-        host_->Run(options_.frames, [this] {
-            if (options_.frames)
-                PageReporter::PublishSummary(SummaryLine(host_->runtime(), RealSeconds()));
-        });
-        return 0;
+        return services;
     }
 
-private:
     double RealSeconds() const { return (emscripten_get_now() - start_) / 1000.0; }
 
     // A bot demo on a store of its own, in memory; the player's game in the browser's storage,
@@ -146,12 +148,6 @@ private:
         return std::make_unique<StoragePrefs>(
             OpenBrowserStorage(), *log_, "lanefire/",
             taken ? StoragePrefs::Access::ReadOnly : StoragePrefs::Access::ReadWrite);
-    }
-
-    int Fail(int status, const std::string& why) {
-        if (log_) log_->Error(why);
-        PageReporter::ShowError(why);
-        return status;
     }
 
     Options options_;

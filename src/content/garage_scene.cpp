@@ -236,9 +236,8 @@ Transform& BuildTurntable(Engine& e, std::vector<Ref<GameObject>>& cars) {
 // ------------------------------------------------------------------------------ the top bar
 
 void AddMenuIcon(Engine& e, Transform& button) {
-    for (int i = 0; i < 3; ++i) {
-        GameObject& bar = Pinned(e, button, "Bar", {0.5f, 0.5f}, {0, 30.0f - 30.0f * i + 6},
-                                 {64, 12});
+    for (float y : {36.0f, 6.0f, -24.0f}) {
+        GameObject& bar = Pinned(e, button, "Bar", {0.5f, 0.5f}, {0, y}, {64, 12});
         Fill(bar, Color::white(), 6).raycastTarget = false;
     }
 }
@@ -335,8 +334,8 @@ Slider& BuildUpgradeRow(Engine& e, Transform& canvas, std::string_view name,
     slider.setMaxValue(static_cast<float>(steps));
     Transform& row = slider.transform();
     for (int k = 1; k < steps; ++k) {
-        GameObject& cut = Pinned(e, row, "Step", {static_cast<float>(k) / steps, 0.5f}, {0, 0},
-                                 {8, 54});
+        const float at = static_cast<float>(k) / static_cast<float>(steps);
+        GameObject& cut = Pinned(e, row, "Step", {at, 0.5f}, {0, 0}, {8, 54});
         cut.GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
         Fill(cut, kCard).raycastTarget = false;
     }
@@ -525,7 +524,8 @@ GameObject& BuildCoinShop(Engine& e, Transform& canvas, const GarageValues* valu
                           MainMenu& menu) {
     const int packs = values ? static_cast<int>(values->coinPacks.size()) : 0;
     Transform* card = nullptr;
-    GameObject& window = MenuWindow(e, canvas, "Coin Shop", {940, 560.0f + 250.0f * packs}, &card);
+    const float height = 560.0f + 250.0f * static_cast<float>(packs);
+    GameObject& window = MenuWindow(e, canvas, "Coin Shop", {940, height}, &card);
     CardTitle(e, *card, "COIN SHOP");
     auto& store = window.AddComponent<CoinStore>();
     for (int i = 0; i < packs; ++i) {

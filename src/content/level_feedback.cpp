@@ -38,8 +38,8 @@ const Texture& EdgeTexture() {
         auto t = std::make_shared<Texture>(kW, kH);
         for (int y = 0; y < kH; ++y) {
             for (int x = 0; x < kW; ++x) {
-                const float fromEdge =
-                    std::min({x + 0.5f, kW - x - 0.5f, y + 0.5f, kH - y - 0.5f});
+                const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+                const float fromEdge = std::min({cx, kW - cx, cy, kH - cy});
                 const float in = std::clamp(1 - fromEdge / kBand, 0.0f, 1.0f);
                 const auto a = static_cast<std::uint8_t>(255 * in * in);
                 t->SetPixel(x, y, {255, 24, 18, a});

@@ -45,7 +45,7 @@ class CentredRow final : public Component {
 
 Button& Link(Engine& e, Transform& area, int slot, std::string_view name, std::string_view label,
              Color color, OgPanel& panel, void (OgPanel::*action)()) {
-    const float x = (slot - 2) * (kWidth + kGap);
+    const float x = static_cast<float>(slot - 2) * (kWidth + kGap);
     Button& b = MenuButton(e, area, name, label, color, {0.5f, 0.5f}, {x, 8}, {kWidth, kHeight},
                            34);
     Ref<OgPanel> target = panel;

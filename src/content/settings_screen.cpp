@@ -29,7 +29,7 @@ constexpr float kPageTop = 330;  // the pages' top below the card's top
 constexpr float kRowStep = 150;
 constexpr float kInset = 70;  // the rows' left and right margins inside the card
 
-float RowCentre(int row) { return -(kRowStep * (row + 0.5f)); }
+float RowCentre(int row) { return -(kRowStep * (static_cast<float>(row) + 0.5f)); }
 Vector2 RightOfRow(int row) { return {-kInset, RowCentre(row)}; }
 
 void PivotRight(Component& c) { c.GetComponent<RectTransform>()->pivot = {1, 0.5f}; }
@@ -136,8 +136,8 @@ void MakeTabs(Engine& e, Transform& card, Pages& pages) {
         std::string name(pages.roots[i]->name());
         name += " Tab";
         Button& tab = MenuButton(e, row.transform(), name, pages.titles[i], menu::kTrack,
-                                 {0, 0.5f}, {width * slot + 8, 0}, {width - 16, kTabHeight},
-                                 40);
+                                 {0, 0.5f}, {width * static_cast<float>(slot) + 8, 0},
+                                 {width - 16, kTabHeight}, 40);
         // One word on a flat tab: no outline, so a long word keeps more of its size.
         Text& caption = ButtonLabel(tab);
         caption.SetPhraseIn("settings tab", pages.titles[i]);

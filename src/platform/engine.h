@@ -112,8 +112,8 @@ public:
     virtual GameObject* FindWithTag(std::string_view tag) = 0;
     template <class T>
     T* FindObjectOfType() {
-        Component* c = FindComponent([](const Component* c) {
-            return dynamic_cast<const T*>(c) != nullptr;
+        Component* c = FindComponent([](const Component* each) {
+            return dynamic_cast<const T*>(each) != nullptr;
         });
         return c ? dynamic_cast<T*>(c) : nullptr;
     }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -33,6 +32,7 @@
 #include "platform/ui.h"
 #include "support/headless_game.h"
 #include "support/ui_finger.h"
+#include "support/case_names.h"
 
 namespace lf {
 namespace {
@@ -143,7 +143,13 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SteerPromptTest,
                          ::testing::Values(PromptCase{ControlScheme::Buttons, Means::Key},
                                            PromptCase{ControlScheme::Buttons, Means::Screen},
                                            PromptCase{ControlScheme::TwoThumbs, Means::Key},
-                                           PromptCase{ControlScheme::TwoThumbs, Means::Screen}));
+                                           PromptCase{ControlScheme::TwoThumbs, Means::Screen}),
+                         [](const auto& info) {
+                             const PromptCase& c = info.param;
+                             return std::string(c.scheme == ControlScheme::Buttons ? "Buttons"
+                                                                                   : "TwoThumbs") +
+                                    (c.means == Means::Key ? "ByKey" : "OnTheScreen");
+                         });
 
 // The first bandit in reach reveals the drag help of the aim control, with the call to aim at it.
 TEST_F(FirstMinute, TheFirstBanditIsWhereTheAimIsTaught) {
@@ -216,11 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         DragCase{"right half, far left", ControlScheme::TwoThumbs, {500, 700}, -200, 0, -1, -1},
         DragCase{"stick, right", ControlScheme::Buttons, {-1, 0}, 40, 0, 80.0f / 130, 0},
         DragCase{"stick, far left", ControlScheme::Buttons, {-1, 0}, -100, 0, -1, 0}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return n;
-    });
+    [](const auto& info) { return testing_names::Words(info.param.name); });
 
 // One thumb steers while the other aims; the arrows steer at full lock; a key and the
 // gamepad's right stick work under either scheme.
@@ -500,7 +502,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CauseCase{FrontCrash::DeathFrom::Bandit, "SHOT DOWN BY A BANDIT"},
                       CauseCase{FrontCrash::DeathFrom::Boss_Bullet, "SHOT DOWN BY THE BOSS"},
                       CauseCase{FrontCrash::DeathFrom::Boss_Bomb, "BLOWN UP BY A BOMB"},
-                      CauseCase{FrontCrash::DeathFrom::Stopping, "YOUR CAR STOPPED MOVING"}));
+                      CauseCase{FrontCrash::DeathFrom::Stopping, "YOUR CAR STOPPED MOVING"}),
+    [](const auto& info) { return testing_names::Words(info.param.words); });
 
 TEST(DeathCause, ACauseTheGameDoesNotKnowStillReads) {
     EXPECT_EQ(DeathCauseText(static_cast<FrontCrash::DeathFrom>(99)), "YOUR CAR WAS WRECKED");

@@ -151,6 +151,7 @@ TEST(Languages, TheSettingsSwitchTheLanguageOfEveryTextAndStoreIt) {
     EXPECT_EQ(d.captionText->text, "English");
     TapCentre(rt, *list, 1, [&] { frames(1); });
     ASSERT_TRUE(d.expanded());
+    frames(30);  // a list's entries take taps once they have been on screen a moment
     auto& ui = *rt.GetSubsystem<UiSystem>();
     const Vector2 german = ui.popupItemRect(1).center();  // the list's order: en, de, ...
     // A list's entries take a tap once they have been on screen a while, as a player's would.

@@ -21,7 +21,7 @@ using Json = nlohmann::json;
 constexpr std::size_t kMaxPathLength = 160;
 
 std::string LineAndColumn(std::string_view text, std::size_t offset);
-std::string Description(const nlohmann::detail::exception& e);
+std::string Description(const Json::exception& e);
 
 class TreeBuilder {
   public:
@@ -61,7 +61,7 @@ class TreeBuilder {
 
     // The parser's own errors, with the place and a short piece of the offending text.
     bool parse_error(std::size_t position, const std::string& token,
-                     const nlohmann::detail::exception& e) {
+                     const Json::exception& e) {
         if (e.id == 406)
             problem = "the number " + QuoteShort(token) + " is beyond the range of numbers";
         else
@@ -158,7 +158,7 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
 
 // nlohmann's own words for the problem, without its prefix and without the token it quotes
 // (which can be megabytes long).
-std::string Description(const nlohmann::detail::exception& e) {
+std::string Description(const Json::exception& e) {
     std::string_view what = e.what();
     if (auto at = what.find("] "); at != std::string_view::npos) what.remove_prefix(at + 2);
     if (auto colon = what.find(": "); what.starts_with("parse error") && colon != what.npos)
@@ -175,7 +175,7 @@ std::string Description(const nlohmann::detail::exception& e) {
 std::optional<DataValue> ParseData(std::string_view text, std::string_view fileName,
                                    std::string* error) {
     TreeBuilder builder(text);
-    const bool ok = Json::sax_parse(text, &builder, nlohmann::detail::input_format_t::json,
+    const bool ok = Json::sax_parse(text, &builder, Json::input_format_t::json,
                                     /*strict=*/true, /*ignore_comments=*/false);
     if (ok && builder.root) return std::move(builder.root);
     if (error) {

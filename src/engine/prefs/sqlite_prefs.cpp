@@ -184,9 +184,12 @@ fs::path FreeAsideName(const fs::path& file, std::string_view stamp) {
     }
 }
 
-SqlitePrefs::SqlitePrefs(const fs::path& file, Log& log, Access access)
-    : file_(file), log_(log), readOnly_(access == Access::ReadOnly) {
-    lastAttempt_ = std::chrono::steady_clock::now();
+SqlitePrefs::SqlitePrefs(const fs::path& file, Log& log, Access access, Clock clock)
+    : file_(file),
+      log_(log),
+      clock_(clock ? std::move(clock) : [] { return std::chrono::steady_clock::now(); }),
+      readOnly_(access == Access::ReadOnly) {
+    lastAttempt_ = clock_();
     if (readOnly_) {
         const int copied = NotAFile(file_).empty() ? CopyIntoMemory() : -1;
         log_.Warning("Preference store " + file_.string() + ": read " +
@@ -574,7 +577,7 @@ void SqlitePrefs::ReadFailed(int rc) {
 }
 
 void SqlitePrefs::WriteFailed(int rc) {
-    lastAttempt_ = std::chrono::steady_clock::now();
+    lastAttempt_ = clock_();
     if (failedWrites_++ == 0)
         log_.Error("Preference store " + file_.string() + ": a change could not be saved (" +
                    ErrorText(rc) + "); the game keeps it and tries again when the disk allows");
@@ -707,7 +710,7 @@ void SqlitePrefs::Change(std::string_view key, Unsaved value) {
 
 bool SqlitePrefs::SaveUnsaved(bool now) {
     if (!db_ || (unsaved_.empty() && !unsavedClear_)) return true;
-    const auto time = std::chrono::steady_clock::now();
+    const auto time = clock_();
     if (!now && time - lastAttempt_ < kRetryInterval) return false;
     const int rc = WriteMakingRoom([this] { return WriteUnsavedAtOnce(); });
     if (rc != SQLITE_DONE) {
@@ -780,7 +783,7 @@ void SqlitePrefs::KeepInMemory(std::string_view key, Unsaved value) {
 // the start go into it in one transaction, over the values it held, and the store works on the
 // file from then on.
 bool SqlitePrefs::RetryOpen(bool now) {
-    const auto time = std::chrono::steady_clock::now();
+    const auto time = clock_();
     if (!now && time - lastAttempt_ < kRetryInterval) return false;
     lastAttempt_ = time;
     const bool existed = Exists(file_);

@@ -43,6 +43,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -61,7 +62,11 @@ namespace lf {
 class SqlitePrefs : public Prefs {
   public:
     enum class Access { ReadWrite, ReadOnly };
-    SqlitePrefs(const std::filesystem::path& file, Log& log, Access access = Access::ReadWrite);
+    // What the store tells the time by, for its tries of the disk once a second at most: the
+    // steady clock, unless a test hands it a clock it moves by hand.
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
+    SqlitePrefs(const std::filesystem::path& file, Log& log, Access access = Access::ReadWrite,
+                Clock clock = {});
     ~SqlitePrefs() override;
     SqlitePrefs(const SqlitePrefs&) = delete;
     SqlitePrefs& operator=(const SqlitePrefs&) = delete;
@@ -138,6 +143,7 @@ class SqlitePrefs : public Prefs {
 
     std::filesystem::path file_;
     Log& log_;
+    Clock clock_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* get_ = nullptr;
     sqlite3_stmt* set_ = nullptr;

@@ -186,8 +186,8 @@ std::span<const RandomLoot::RandomData> Boss::Data() {
 
 // Entering a state resets its own weight (all but MoveAim's) and raises the others'.
 void Boss::ChangeState(StateBoss sb) {
-    Transform* car = Player();
-    const Vector3 player = car ? car->position() : transform().position();
+    Transform* playerCar = Player();  // car is the boss's own body
+    const Vector3 player = playerCar ? playerCar->position() : transform().position();
     switch (sb) {
         case StateBoss::Move:
             AimLineOff();

@@ -60,7 +60,8 @@ void ScreenFader::Update() {
     const Color32 now = logo->color32();
     auto step = [factor](std::uint8_t from, std::uint8_t to) {
         // Cut toward zero, as the colour's channels are whole numbers.
-        return static_cast<std::uint8_t>(static_cast<int>(from + (int(to) - int(from)) * factor));
+        const float change = (static_cast<float>(to) - static_cast<float>(from)) * factor;
+        return static_cast<std::uint8_t>(static_cast<int>(from + change));
     };
     const Color32 next{step(now.r, target.r), step(now.g, target.g), step(now.b, target.b),
                        step(now.a, target.a)};

@@ -112,13 +112,13 @@ void LevelManager::InitZ(Transform& pl) {
 }
 
 void LevelManager::InitPointSpawn(const std::vector<Ref<Transform>>& pos,
-                                  const Ref<Transform>& boss) {
+                                  const Ref<Transform>& bossAnchor) {
     carSpawnPos.clear();
     for (const Ref<Transform>& anchor : pos) {
         if (!anchor) engine().log().Error("LevelManager: a lane anchor is missing");
         carSpawnPos.push_back(anchor ? anchor->position() : Vector3::zero());
     }
-    bossSpawnPos = boss ? boss->position() : Vector3::zero();
+    bossSpawnPos = bossAnchor ? bossAnchor->position() : Vector3::zero();
     // The anchors stand just above the road: the lowest of them is its surface.
     roadSurfaceY_ = carSpawnPos.empty() ? 0.0f : carSpawnPos[0].y;
     for (const Vector3& a : carSpawnPos) roadSurfaceY_ = std::min(roadSurfaceY_, a.y);
@@ -305,15 +305,15 @@ void LevelManager::FreeBanditSlot(GameObject& vehicle) {
 
 // ------------------------------------------------------------------------------- waves
 
-void LevelManager::CheckScore(bool bandit) {
+void LevelManager::CheckScore(bool banditKilled) {
     Stats& stats = engine().stats();
     stats.Add("destroyed");
-    if (bandit) {
+    if (banditKilled) {
         stats.Add("kills");
         if (auto* score = engine().FindObjectOfType<ScoreManager>()) score->AddBanditKill();
     }
     if (stop) return;
-    if (bandit) ++counterDestroy;
+    if (banditKilled) ++counterDestroy;
     if (Slider* bar = valueToBoss.get()) bar->setValue(static_cast<float>(counterDestroy));
     const BanditParams::LevelData& row = BanditParams::Instante(engine())->Level(level);
     if (counterDestroy != WaveKillTarget(row)) return;

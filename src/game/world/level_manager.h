@@ -85,7 +85,7 @@ class LevelManager : public Component {
     // Registers the player car; spawn ticks count from its z now.
     void InitZ(Transform& pl);
     // Registers the lane anchors (world positions, in order) and the boss anchor.
-    void InitPointSpawn(const std::vector<Ref<Transform>>& pos, const Ref<Transform>& boss);
+    void InitPointSpawn(const std::vector<Ref<Transform>>& pos, const Ref<Transform>& bossAnchor);
 
     // One spawn tick when the car has covered the step since the last one.
     void SpawnCar();
@@ -101,7 +101,7 @@ class LevelManager : public Component {
 
     // A destroyed vehicle: bandits count towards the wave's kill target. Meeting it raises the
     // boss, or wins a level without one.
-    void CheckScore(bool bandit);
+    void CheckScore(bool banditKilled);
     // The boss bar, 0 (empty) to 1 (full).
     void ToWin(float d);
     // Starts the next wave (second boss, or the next boss of FREE RIDE).

@@ -13,6 +13,7 @@
 
 #include "engine/core/recycler.h"
 #include "support/test_runtime.h"
+#include "support/case_names.h"
 
 namespace lf {
 namespace {
@@ -259,7 +260,8 @@ TEST_P(RecyclerSizes, BlocksAreAlignedWritableAndComeBack) {
 INSTANTIATE_TEST_SUITE_P(Classes, RecyclerSizes,
                          ::testing::Values(SizeCase{0}, SizeCase{1}, SizeCase{16}, SizeCase{17},
                                            SizeCase{512}, SizeCase{513}, SizeCase{4095},
-                                           SizeCase{4096}, SizeCase{4097}, SizeCase{100000}));
+                                           SizeCase{4096}, SizeCase{4097}, SizeCase{100000}),
+                         [](const auto& info) { return "Size" + std::to_string(info.param.size); });
 
 TEST(Recycler, ABlockFreedIsReusedForItsClassWithoutTheHeap) {
     void* warm = recycler::Allocate(200);

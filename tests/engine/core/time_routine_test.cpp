@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/test_runtime.h"
+#include "support/case_names.h"
 
 namespace lf {
 namespace {
@@ -42,7 +43,13 @@ INSTANTIATE_TEST_SUITE_P(Table, FixedStepCount,
                                            StepCase{0.01, 1, 10, 5},
                                            // a 1 s hitch counts as 1/3 s
                                            StepCase{1.0, 1, 1, 16},
-                                           StepCase{1.0, 2, 1, 33}));
+                                           StepCase{1.0, 2, 1, 33}),
+                         [](const auto& info) {
+                             using testing_names::Number;
+                             const StepCase& c = info.param;
+                             return "Frames" + Number(c.frames) + "Of" + Number(c.delta) +
+                                    "sAtScale" + Number(c.scale);
+                         });
 
 TEST(Time, GameDeltaIsCappedBeforeScaling) {
     TestRuntime rt;
@@ -112,7 +119,14 @@ TEST_P(RoutineScale, WaitsFollowGameOrRealTime) {
 INSTANTIATE_TEST_SUITE_P(Table, RoutineScale,
                          ::testing::Values(RoutineCase{1, 1, false, 60}, RoutineCase{2, 1, false, 30},
                                            RoutineCase{0, 1, false, 0}, RoutineCase{0, 1, true, 60},
-                                           RoutineCase{2, 1, true, 60}, RoutineCase{1, 0, false, 1}));
+                                           RoutineCase{2, 1, true, 60},
+                                           RoutineCase{1, 0, false, 1}),
+                         [](const auto& info) {
+                             using testing_names::Number;
+                             const RoutineCase& c = info.param;
+                             return (c.realtime ? "RealWait" : "GameWait") + Number(c.seconds) +
+                                    "sAtScale" + Number(c.scale);
+                         });
 
 TEST(Routines, RunAtOnceToTheFirstWaitThenFollowTheFramePhases) {
     TestRuntime rt;

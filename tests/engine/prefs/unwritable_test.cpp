@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <thread>
 
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/services/log.h"
@@ -27,6 +26,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_prefs::TempFolder;
+
+// The store's clock, moved by the test: the store tries the disk again once a second at most,
+// and a test shows that second without waiting it out.
+struct HandClock {
+    std::chrono::steady_clock::time_point now{};
+    void Advance(std::chrono::steady_clock::duration by) { now += by; }
+    SqlitePrefs::Clock Get() {
+        return [this] { return now; };
+    }
+};
 
 class UnwritableStore : public TempFolder {
   protected:
@@ -155,8 +164,9 @@ class FullDisk {
 TEST_F(TempFolder, FailedSetsStayInMemoryAndReachTheFileWhenTheDiskAllows) {
     const fs::path file = dir_ / "prefs.db";
     MemoryLog log;
+    HandClock clock;
     {
-        SqlitePrefs prefs(file, log);
+        SqlitePrefs prefs(file, log, SqlitePrefs::Access::ReadWrite, clock.Get());
         ASSERT_FALSE(prefs.inMemory());
         for (int i = 0; i < 20; ++i) prefs.SetInt("k" + std::to_string(i), i);
         prefs.SetInt("TotalCoins", 100);
@@ -182,8 +192,12 @@ TEST_F(TempFolder, FailedSetsStayInMemoryAndReachTheFileWhenTheDiskAllows) {
             EXPECT_EQ(log.Count("could not be saved", LogLevel::Error), 1);
             EXPECT_EQ(log.lines().size(), 1u);
         }
-        // The disk has room again: the next set, a second after the last try, saves them all.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        // The disk has room again: a set within the second after the last try waits its turn,
+        // the first after it saves them all.
+        clock.Advance(std::chrono::milliseconds(999));
+        prefs.SetInt("Music", 2);
+        EXPECT_EQ(prefs.unsavedChanges(), 5u);
+        clock.Advance(std::chrono::milliseconds(1));
         prefs.SetInt("Music", 3);
         EXPECT_EQ(prefs.unsavedChanges(), 0u);
         EXPECT_TRUE(log.Contains("saved the 5 changes kept in memory"));
@@ -238,7 +252,8 @@ TEST_F(TempFolder, AStoreWithoutRoomAtStartReachesTheFileOnceThereIsRoom) {
         }
         {
             std::optional<FullDisk> full(std::in_place);
-            SqlitePrefs prefs(file, log);
+            HandClock clock;
+            SqlitePrefs prefs(file, log, SqlitePrefs::Access::ReadWrite, clock.Get());
             ASSERT_TRUE(prefs.inMemory());
             EXPECT_TRUE(prefs.retryingDisk());
             EXPECT_EQ(prefs.GetInt("TotalCoins"), 29093);
@@ -246,7 +261,7 @@ TEST_F(TempFolder, AStoreWithoutRoomAtStartReachesTheFileOnceThereIsRoom) {
             prefs.DeleteKey("CurrentLevel");
             prefs.SetFloat("BestKM", 1.5f);
             if (roomLater) full.reset();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+            clock.Advance(std::chrono::seconds(1));
             prefs.SetInt("TotalCoins", 34454);  // a coin, a second later
             EXPECT_EQ(prefs.inMemory(), !roomLater);
             EXPECT_EQ(prefs.unsavedChanges(), roomLater ? 0u : 3u);

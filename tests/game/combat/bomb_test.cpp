@@ -5,6 +5,7 @@
 
 #include "game/combat/boss_fixture.h"
 #include "platform/stats.h"
+#include "support/case_names.h"
 
 namespace lf::test {
 namespace {
@@ -49,7 +50,10 @@ TEST_P(BombDamage, FiftyPlusFiftyTimesTheFirstRowsFactor) {
 
 INSTANTIATE_TEST_SUITE_P(Factors, BombDamage,
                          ::testing::Values(DamageCase{1, 100}, DamageCase{0.5f, 75},
-                                           DamageCase{0, 50}));
+                                           DamageCase{0, 50}),
+                         [](const auto& info) {
+                             return "FirstRow" + testing_names::Number(info.param.firstRow);
+                         });
 
 TEST_F(BombTest, ExplodesOnceHoweverOftenTheCarTouchesItAndOnlyForTheCar) {
     Build();

@@ -9,6 +9,7 @@
 
 #include "game/combat/boss_fixture.h"
 #include "platform/stats.h"
+#include "support/case_names.h"
 
 namespace lf::test {
 namespace {
@@ -165,7 +166,10 @@ TEST_P(Bullets, BanditDamageChangeOfTheLevelTimesFifty) {
 
 INSTANTIATE_TEST_SUITE_P(Factors, Bullets,
                          ::testing::Values(BulletCase{0.5f, 25}, BulletCase{1.25f, 62},
-                                           BulletCase{1, 50}));
+                                           BulletCase{1, 50}),
+                         [](const auto& info) {
+                             return "Factor" + testing_names::Number(info.param.factor);
+                         });
 
 TEST_F(BossTest, AShotAtAWallFiresWithoutDamageAndAStateChangeLowersTheRifle) {
     Build();
@@ -229,7 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DrawCase{0, false, State::Bomb}, DrawCase{10, false, State::Bomb},
                       DrawCase{10.01f, false, State::Aim}, DrawCase{30, false, State::Aim},
                       DrawCase{30, true, State::Aim}, DrawCase{30.01f, true, State::MoveBomb},
-                      DrawCase{40.01f, true, State::MoveAim}, DrawCase{60, true, State::MoveAim}));
+                      DrawCase{40.01f, true, State::MoveAim}, DrawCase{60, true, State::MoveAim}),
+    [](const auto& info) {
+        return "Draw" + testing_names::Number(info.param.draw) +
+               (info.param.optional ? "WithMoveStates" : "");
+    });
 
 struct WeightCase {
     State entered;
@@ -246,12 +254,17 @@ TEST_P(Weights, EnteringResetsItsOwnWeightAndRaisesTheOthers) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Weight(i), GetParam().after[i]) << "weight " << i;
 }
 
+std::string StateName(State state) {
+    constexpr std::string_view kNames[] = {"Start", "Move", "Aim", "Bomb", "MoveAim", "MoveBomb"};
+    return std::string(kNames[static_cast<int>(state)]);
+}
 INSTANTIATE_TEST_SUITE_P(FromTheStart, Weights,
                          ::testing::Values(WeightCase{State::Aim, {17, 7, 10, 20, 27}},
                                            WeightCase{State::Move, {17, 0, 30, 20, 27}},
                                            WeightCase{State::Bomb, {0, 7, 30, 20, 27}},
                                            WeightCase{State::MoveAim, {17, 7, 30, 20, 27}},
-                                           WeightCase{State::MoveBomb, {17, 7, 30, 10, 27}}));
+                                           WeightCase{State::MoveBomb, {17, 7, 30, 10, 27}}),
+                         [](const auto& info) { return StateName(info.param.entered); });
 
 TEST_F(BossTest, AMovingStateAlwaysTakesAnotherLaneFortyToFortyNineAhead) {
     Boss& b = Settled();

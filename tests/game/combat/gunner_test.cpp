@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/time.h"
+#include "support/case_names.h"
 
 namespace lf::test {
 namespace {
@@ -95,7 +96,10 @@ TEST_P(AimPoint, FollowsTheStickBetweenItsBoundsAheadOfTheCar) {
 INSTANTIATE_TEST_SUITE_P(Sticks, AimPoint,
                          ::testing::Values(StickCase{0, 0}, StickCase{-1, -8}, StickCase{1, 8},
                                            StickCase{0.5f, 4}, StickCase{2, 8},
-                                           StickCase{-3, -8}));
+                                           StickCase{-3, -8}),
+                         [](const auto& info) {
+                             return "Stick" + testing_names::Number(info.param.axis);
+                         });
 
 TEST_F(GunnerTest, TheAimPointStaysWhereItIsOnceTheCarIsGone) {
     Build();
@@ -174,7 +178,12 @@ TEST_P(PlayerDamage, TheBoughtStepOfTheSelectedCar) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, PlayerDamage,
                          ::testing::Values(DamageCase{2, -1, 20}, DamageCase{2, 2, 24},
-                                           DamageCase{11, 6, 32}, DamageCase{2, 99, 20}));
+                                           DamageCase{11, 6, 32}, DamageCase{2, 99, 20}),
+                         [](const auto& info) {
+                             const DamageCase& c = info.param;
+                             return "Car" + std::to_string(c.car) + "Step" +
+                                    (c.step < 0 ? std::string("None") : std::to_string(c.step));
+                         });
 
 struct BanditCase {
     float factor;
@@ -196,7 +205,10 @@ TEST_P(BanditDamage, TheTemplatesDamageTimesTheLevelTruncated) {
 
 INSTANTIATE_TEST_SUITE_P(Factors, BanditDamage,
                          ::testing::Values(BanditCase{1.5f, 30}, BanditCase{0.33f, 6},
-                                           BanditCase{1, 20}));
+                                           BanditCase{1, 20}),
+                         [](const auto& info) {
+                             return "Factor" + testing_names::Number(info.param.factor);
+                         });
 
 }  // namespace
 }  // namespace lf::test

@@ -18,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/stats.h"
 #include "game/run/run_fixture.h"
+#include "support/case_names.h"
 
 namespace lf::test {
 namespace {
@@ -146,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         HitsCase{20, {{80, 40, false}, {60, 30, false}, {40, 20, true}, {20, 10, true}}},
         HitsCase{30, {{70, 35, false}, {40, 20, true}, {10, 5, true}}},
         HitsCase{50, {{50, 25, false}}},
-        HitsCase{51, {{49, 24, true}}}));
+        HitsCase{51, {{49, 24, true}}}),
+    [](const auto& info) { return "HitsOf" + std::to_string(info.param.hit); });
 
 TEST_F(HealthTest, DestructionLeavesOneWreckWithItsCoinReportsAndReturnsTheVehicle) {
     banditVehicle = true;
@@ -245,7 +247,13 @@ INSTANTIATE_TEST_SUITE_P(Rams, RamTest,
                                            RamCase{0, {0.6f, 0, 0.8f}, false},
                                            RamCase{0, {0.5f, 0, 0.866f}, true},
                                            RamCase{90, {1, 0, 0}, true},
-                                           RamCase{90, {0, 0, 1}, false}));
+                                           RamCase{90, {0, 0, 1}, false}),
+                         [](const auto& info) {
+                             using testing_names::Number;
+                             const RamCase& c = info.param;
+                             return "Yaw" + Number(c.yaw) + "Normal" + Number(c.normal.x) + "_" +
+                                    Number(c.normal.y) + "_" + Number(c.normal.z);
+                         });
 
 // The coin pays when the player's car drives through its trigger, once.
 TEST_F(HealthTest, CoinPaysIntoTheBalanceAtOnceAndOnlyOnce) {
@@ -303,7 +311,10 @@ TEST_P(RandomNumberTest, WeightsTenZeroTwenty) {
 
 INSTANTIATE_TEST_SUITE_P(Draws, RandomNumberTest,
                          ::testing::Values(DrawCase{0, 0}, DrawCase{5, 0}, DrawCase{10, 0},
-                                           DrawCase{10.01f, 2}, DrawCase{30, 2}));
+                                           DrawCase{10.01f, 2}, DrawCase{30, 2}),
+                         [](const auto& info) {
+                             return "Draw" + testing_names::Number(info.param.draw);
+                         });
 
 TEST(RandomLoot, NothingToChooseGivesMinusOne) {
     XoshiroRandom random(3);

@@ -21,6 +21,7 @@
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/time.h"
+#include "support/case_names.h"
 
 namespace lf::test {
 namespace {
@@ -71,7 +72,9 @@ TEST_P(Handling, CruisesNearThirtyWithinAFewSecondsAndChangesLanesBriskly) {
     EXPECT_GT(car_->transform().forward().z, 0.995f);
     EXPECT_GT(body.velocity().z, 24.0f);
 }
-INSTANTIATE_TEST_SUITE_P(AllCars, Handling, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(AllCars, Handling, ::testing::Range(0, 4), [](const auto& info) {
+    return testing_names::Words(content::kPlayerCars[static_cast<std::size_t>(info.param)]);
+});
 
 class LevelRun : public ContentTest, public ::testing::WithParamInterface<int> {
 protected:
@@ -129,7 +132,9 @@ TEST_P(LevelRun, RoadReachesTheFogAheadAndLiesUnderTheCameraAllTheWay) {
     EXPECT_GT(manager->counterCar, 5);
     for (const auto& line : log.lines()) EXPECT_LT(line.level, LogLevel::Error) << line.text;
 }
-INSTANTIATE_TEST_SUITE_P(AllMaps, LevelRun, ::testing::Range(0, 3));
+INSTANTIATE_TEST_SUITE_P(AllMaps, LevelRun, ::testing::Range(0, 3), [](const auto& info) {
+    return std::string(content::kMapNames[static_cast<std::size_t>(info.param)]);
+});
 
 // A bandit is handed out beyond its own reach: it arrives sweeping its line from side to side,
 // and the line turns towards the car only once the car has closed in. Handed out within reach,

@@ -21,6 +21,7 @@
 #include "game/world/traffic_car.h"
 #include "game/world/traffic_material.h"
 #include "platform/render.h"
+#include "support/case_names.h"
 
 namespace lf::test {
 namespace {
@@ -59,7 +60,9 @@ TEST_P(PlayerCarTemplate, OneColliderOnTheDrivingObjectAndFourAlignedWheels) {
     EXPECT_GT(racer->wheel_Colliders[0]->transform().localPosition().z,
               racer->wheel_Colliders[2]->transform().localPosition().z);
 }
-INSTANTIATE_TEST_SUITE_P(AllCars, PlayerCarTemplate, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(AllCars, PlayerCarTemplate, ::testing::Range(0, 4), [](const auto& info) {
+    return testing_names::Words(content::kPlayerCars[static_cast<std::size_t>(info.param)]);
+});
 
 class VehicleTemplate : public ContentTest, public ::testing::WithParamInterface<std::string> {};
 
@@ -93,7 +96,8 @@ std::vector<std::string> VehicleNames() {
     names.emplace_back(content::kBandit);
     return names;
 }
-INSTANTIATE_TEST_SUITE_P(AllVehicles, VehicleTemplate, ::testing::ValuesIn(VehicleNames()));
+INSTANTIATE_TEST_SUITE_P(AllVehicles, VehicleTemplate, ::testing::ValuesIn(VehicleNames()),
+                         [](const auto& info) { return testing_names::Words(info.param); });
 
 TEST_F(ContentTest, SomeTrafficStandsStillAndEveryMovingVehicleIsSlowerThanTheBandit) {
     UseParams();
@@ -254,7 +258,14 @@ std::vector<PieceCase> AllPieces() {
         for (int v = -1; v < content::kPieceVariants; ++v) all.push_back({MapTheme(m), v});
     return all;
 }
-INSTANTIATE_TEST_SUITE_P(AllMaps, RoadPieceTemplate, ::testing::ValuesIn(AllPieces()));
+INSTANTIATE_TEST_SUITE_P(AllMaps, RoadPieceTemplate, ::testing::ValuesIn(AllPieces()),
+                         [](const auto& info) {
+                             const PieceCase& c = info.param;
+                             const std::string map(
+                                 content::kMapNames[static_cast<std::size_t>(c.map)]);
+                             return c.variant < 0 ? map + "First"
+                                                  : map + "Variant" + std::to_string(c.variant);
+                         });
 
 TEST_F(ContentTest, SceneryIsBuiltOnceAndSharedBetweenCopies) {
     UseParams();

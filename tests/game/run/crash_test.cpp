@@ -14,6 +14,7 @@
 #include "platform/render.h"
 #include "platform/stats.h"
 #include "game/run/run_fixture.h"
+#include "support/case_names.h"
 
 namespace lf::test {
 namespace {
@@ -141,7 +142,13 @@ INSTANTIATE_TEST_SUITE_P(Rams, RamRules,
                          ::testing::Values(RamCase{2.0f, {0, 0, 1}, 0, 0},
                                            RamCase{2.01f, {0, 0, 1}, 10, 30},
                                            RamCase{8, {0, 0, -1}, 10, 30},
-                                           RamCase{8, {1, 0, 0}, 5, 30}));
+                                           RamCase{8, {1, 0, 0}, 5, 30}),
+                         [](const auto& info) {
+                             using testing_names::Number;
+                             const RamCase& c = info.param;
+                             return "Speed" + Number(c.relative) + "Normal" + Number(c.normal.x) +
+                                    "_" + Number(c.normal.y) + "_" + Number(c.normal.z);
+                         });
 
 TEST_F(CrashTest, AVehicleWithoutHealthIsPushedButCostsNothing) {
     Build();
@@ -216,7 +223,11 @@ INSTANTIATE_TEST_SUITE_P(Walls, WallRules,
                                            WallCase{true, 10.0f, false, 0},
                                            WallCase{true, 25.0f, false, 0},
                                            WallCase{false, 9.9f, false, 5},
-                                           WallCase{false, 30.0f, false, 5}));
+                                           WallCase{false, 30.0f, false, 5}),
+                         [](const auto& info) {
+                             return "Speed" + testing_names::Number(info.param.relative) +
+                                    (info.param.wallDeaths ? "OnAWallDeathLevel" : "");
+                         });
 
 TEST_F(CrashTest, HealsShrinkFromThirtyToEightAndNotAtFullHealth) {
     Build();
@@ -279,7 +290,8 @@ INSTANTIATE_TEST_SUITE_P(Causes, DeathEvents,
                          ::testing::Values(DeathCase{D::Bandit, "Death_Bandit"},
                                            DeathCase{D::Boss_Bullet, "Death_Boss_Bullet"},
                                            DeathCase{D::Boss_Bomb, "Death_bossBomb"},
-                                           DeathCase{D::TrafficCar, "Death_traffic_car"}));
+                                           DeathCase{D::TrafficCar, "Death_traffic_car"}),
+                         [](const auto& info) { return std::string(info.param.event); });
 
 TEST_F(CrashTest, LaterLevelsReportNoDeath) {
     prefs.SetInt("CurrentLevel", 1);

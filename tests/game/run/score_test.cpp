@@ -5,6 +5,7 @@
 
 #include "game/run/score_animation.h"
 #include "game/run/run_fixture.h"
+#include "support/case_names.h"
 
 namespace lf::test {
 namespace {
@@ -117,7 +118,12 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordTest,
                                            RecordCase{2.5f, 2.5f, "2.5", 2.5f},
                                            RecordCase{2.5f, 3.25f, "3.25", 3.25f},
                                            RecordCase{0, 0, "0", 0},
-                                           RecordCase{0, 0.75f, "0.75", 0.75f}));
+                                           RecordCase{0, 0.75f, "0.75", 0.75f}),
+                         [](const auto& info) {
+                             using testing_names::Number;
+                             return "Best" + Number(info.param.stored) + "Driven" +
+                                    Number(info.param.driven);
+                         });
 
 TEST_F(ScoreTest, WinningTheLastLevelShowsTheRecordPanel) {
     prefs.SetInt("CurrentLevel", 2);

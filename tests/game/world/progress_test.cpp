@@ -5,6 +5,7 @@
 
 #include "platform/stats.h"
 #include "game/run/run_fixture.h"
+#include "support/case_names.h"
 
 namespace lf::test {
 namespace {
@@ -52,7 +53,11 @@ TEST_P(KillTarget, BanditKillsRaiseTheBossAtTheWaveTarget) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, KillTarget,
                          ::testing::Values(TargetCase{3, false, 3}, TargetCase{9, true, 4},
-                                           TargetCase{1, false, 1}));
+                                           TargetCase{1, false, 1}),
+                         [](const auto& info) {
+                             return "KillForWin" + std::to_string(info.param.killForWin) +
+                                    (info.param.doubleBoss ? "TwoBosses" : "");
+                         });
 
 TEST_F(ProgressTest, ALevelWithoutBossIsWonAtItsTarget) {
     Row().killForWin = 2;
