@@ -154,8 +154,6 @@ TEST(Languages, TheSettingsSwitchTheLanguageOfEveryTextAndStoreIt) {
     frames(30);  // a list's entries take taps once they have been on screen a moment
     auto& ui = *rt.GetSubsystem<UiSystem>();
     const Vector2 german = ui.popupItemRect(1).center();  // the list's order: en, de, ...
-    // A list's entries take a tap once they have been on screen a while, as a player's would.
-    for (int i = 0; i < 60 && !ui.TakesPress(german); ++i) frames(1);
     for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up}) {
         rt.input().PushPointer({1, phase, german});
         frames(1);
