@@ -3,8 +3,8 @@
 // it to every component (Component::engine()), and what the engine keeps for the game (its
 // services, its objects, the scene-wide instances of SceneInstance) is each engine's own. One
 // process shares these between its engines, on purpose:
-// - the handle table (platform/object.h) and, beside each slot, the engine's record of the
-//   object holding it: a handle is checked without an engine, and a slot names one object;
+// - the handle table (platform/object.h): a handle is checked without an engine, so a slot
+//   names one object in the whole process (the engine's record of it lives in the object);
 // - the recycler's pools, which objects, components, routines and Bullet's blocks come from
 //   (one thread, one heap);
 // - the type numbers of detail::TypeNumber below, a property of the types;
