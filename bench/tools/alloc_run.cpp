@@ -200,13 +200,13 @@ int Run(const Options& o) {
     clock = &rt;
     if (o.endless) {
         // The tuning data was made here, not as a constant: it may be changed for this run.
-        auto& params = const_cast<BanditParams&>(*BanditParams::Instante(game.engine()));
+        auto& params = const_cast<BanditParams&>(BanditParams::Instante(game.engine()));
         for (BanditParams::LevelData& row : params.levels)
             row.killForWin = BanditParams::LevelData::killForWinRange.most;
     }
     LoadWatch& watch = rt.AddSubsystem(std::make_unique<LoadWatch>());
     if (o.freeRide) {
-        game.prefs.SetInt("CurrentLevel", BanditParams::Instante(game.engine())->levelCount());
+        game.prefs.SetInt("CurrentLevel", BanditParams::Instante(game.engine()).levelCount());
         GhostPath ghost;
         ghost.Begin(0);
         for (int i = 0; i < 20000; ++i)

@@ -55,7 +55,7 @@ nlohmann::ordered_json RunMap(BanditParams::Maps map, int minutes, std::uint64_t
     options.autoplay = true;
     options.logLevel = LogLevel::Warning;
     test::HeadlessGame<> game(seed, options);
-    const BanditParams& params = *BanditParams::Instante(game.engine());
+    const BanditParams& params = BanditParams::Instante(game.engine());
     const int row = FirstRowOf(params, map);
     game.prefs.SetInt("CurrentLevel", row);
     game.rt().StartScene("Level");

@@ -179,7 +179,7 @@ bool GameHost::RegisterGame(std::string* error) {
 }
 
 bool GameHost::StoreLevel(int level, std::string* error) {
-    const int rows = BanditParams::Instante(*runtime_)->levelCount();
+    const int rows = BanditParams::Instante(*runtime_).levelCount();
     if (level < 0 || level > rows) {
         if (error)
             *error = "--level " + std::to_string(level) + ": choose 0 (the first level) to " +

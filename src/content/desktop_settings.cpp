@@ -1,9 +1,9 @@
 #include "content/desktop_settings.h"
 
-#include "content/back_key.h"
 #include "content/interface_parts.h"
 #include "content/menu_widgets.h"
 #include "content/settings_screen.h"
+#include "game/menus/back_key.h"
 #include "game/menus/bindings_window.h"
 #include "game/menus/desktop_texts.h"
 #include "game/menus/full_screen_setting.h"

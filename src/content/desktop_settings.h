@@ -7,6 +7,7 @@
 #include <string_view>
 
 namespace lf {
+class BackKey;
 class Engine;
 class GameObject;
 struct BindableAction;
@@ -14,7 +15,6 @@ struct BindableAction;
 
 namespace lf::content {
 
-class BackKey;
 class SettingsPage;
 
 inline constexpr std::string_view kKeyboardBindings = "Keyboard Bindings";

@@ -6,13 +6,11 @@
 // button and the links strip.
 #include "content/garage_scene.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "content/back_key.h"
 #include "content/desktop_settings.h"
 #include "content/button_effects.h"
 #include "content/content.h"
@@ -23,20 +21,20 @@
 #include "content/names.h"
 #include "content/settings_screen.h"
 #include "content/vehicle_templates.h"
-#include "game/core/bandit_params.h"
 #include "game/core/garage_values.h"
-#include "game/core/saved_keys.h"
+#include "game/menus/back_key.h"
+#include "game/menus/car_stats.h"
 #include "game/menus/coin_store.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/price_button_look.h"
 #include "game/menus/save_notice.h"
+#include "game/menus/studio_camera.h"
+#include "game/menus/turntable.h"
 #include "game/menus/video_offer.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
-#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/resources.h"
-#include "platform/time.h"
 #include "platform/ui.h"
 
 namespace lf::content {
@@ -44,115 +42,6 @@ namespace lf::content {
 namespace {
 
 using namespace menu;
-
-// Turns its object slowly about y, in real time so it also turns while the game is frozen.
-class Turntable final : public Component {
-  public:
-    float degreesPerSecond = 24;
-    void Update() override {
-        transform().Rotate({0, degreesPerSecond * engine().time().unscaledDeltaTime(), 0});
-    }
-};
-
-// Shows the name of the car on the turntable.
-class ShownCarName final : public Component {
-  public:
-    Ref<MainMenu> menu;
-    Ref<Text> text;
-    std::vector<std::string> names;
-
-    void LateUpdate() override {
-        MainMenu* m = menu.get();
-        if (!m || m->carID == shown_ || !text) return;
-        shown_ = m->carID;
-        if (shown_ >= 0 && shown_ < static_cast<int>(names.size()))
-            text->SetPhraseIn("car name", names[static_cast<std::size_t>(shown_)]);
-    }
-
-  private:
-    int shown_ = -1;
-};
-
-// Frames the turntable in the part of the screen that the interface leaves free, centred on that
-// part: the car fits its width (a side view stays between the arrows) and its height (on a wide
-// screen the free part is a low band, and the gunner's head must stay in the picture). Tall
-// phones see more above and below, wide screens more either side.
-class StudioCamera final : public Component {
-  public:
-    float horizontalFieldOfView = 28;
-    float verticalFieldOfView = 17;
-    Ref<RectTransform> freeArea;
-
-    void LateUpdate() override {
-        Camera* cam = GetComponent<Camera>();
-        RectTransform* area = freeArea.get();
-        const Vector2 screen = engine().ui().screenSize();
-        if (!cam || !area || !area->laidOut() || screen.x <= 0 || screen.y <= 0) return;
-        const Rect free = area->pixelRect();
-        if (free.width <= 0 || free.height <= 0) return;
-        // The view's slope per pixel: the larger of what either extent needs.
-        const float perPixel = std::max(2 * HalfSlope(horizontalFieldOfView) / free.width,
-                                        2 * HalfSlope(verticalFieldOfView) / free.height);
-        cam->fieldOfView = 2 * Mathf::Atan(perPixel * screen.y * 0.5f) * Mathf::Rad2Deg;
-        // A shift of 1 moves the view's axis half the screen's height up.
-        cam->lensShift = {0, 1 - 2 * free.center().y / screen.y};
-    }
-
-  private:
-    static float HalfSlope(float degrees) { return Mathf::Tan(degrees * 0.5f * Mathf::Deg2Rad); }
-};
-
-// The shown car's stats as bars: speed and handling from how the car drives, health and gun
-// damage as a run would start with the upgrades owned (a car not owned shows what it brings).
-// The bars of health and damage are shares of the strongest car with every step bought, so a
-// car's place among the others reads at a glance.
-class CarStats final : public Component {
-  public:
-    Ref<MainMenu> menu;
-    Ref<Slider> speed, handling, health, damage;
-    Ref<Text> healthValue, damageValue;
-
-    void LateUpdate() override {
-        MainMenu* m = menu.get();
-        const BanditParams* params = BanditParams::Instante(engine());
-        if (!m || !params) return;
-        const GarageValues* garage = GarageValues::Instance(engine());
-        Prefs& prefs = engine().prefs();
-        const bool owned = prefs.GetInt(CarKey(m->carID), 0) == SavedKeys::kYes3;
-        const int healthStep = owned ? prefs.GetInt(HealthUpgradeKey(m->carID), 0) : 0;
-        const int damageStep = owned ? prefs.GetInt(DamageUpgradeKey(m->carID), 0) : 0;
-        if (m->carID == car_ && healthStep == healthStep_ && damageStep == damageStep_) return;
-        car_ = m->carID;
-        healthStep_ = healthStep;
-        damageStep_ = damageStep;
-        const Handling& h = PlayerHandling(car_);
-        Set(speed, h.cruise / kTopCruise);
-        Set(handling, h.maxSteer * h.grip / kTopHandling);
-        const int lastCar = static_cast<int>(kPlayerCars.size()) - 1;
-        const int hp = CarHealth(*params, garage, car_, healthStep);
-        const int dmg = CarDamage(*params, garage, car_, damageStep);
-        const int topHp =
-            CarHealth(*params, garage, lastCar, static_cast<int>(m->healthPrice.size()));
-        const int topDmg =
-            CarDamage(*params, garage, lastCar, static_cast<int>(m->damagePrice.size()));
-        Set(health, topHp > 0 ? float(hp) / float(topHp) : 0);
-        Set(damage, topDmg > 0 ? float(dmg) / float(topDmg) : 0);
-        if (Text* t = healthValue.get()) t->setText(std::to_string(std::max(hp, 0)));
-        if (Text* t = damageValue.get()) t->setText(std::to_string(std::max(dmg, 0)));
-    }
-
-    // Full bars: a little beyond the quickest and the most agile car.
-    static constexpr float kTopCruise = 34;
-    static constexpr float kTopHandling = 12.5f;
-
-  private:
-    static void Set(const Ref<Slider>& bar, float share) {
-        if (Slider* s = bar.get()) s->setNormalizedValue(std::clamp(share, 0.04f, 1.0f));
-    }
-    int car_ = -1;
-    int healthStep_ = -1;
-    int damageStep_ = -1;
-};
 
 // "Car_Sprinter" -> "SPRINTER", the English of the car's name in the catalogue.
 std::string DisplayName(std::string_view templateName) {
@@ -483,11 +372,19 @@ Slider& StatRow(Engine& e, Transform& panel, std::string_view name, std::string_
     return bar;
 }
 
+// Full speed and handling bars: a little beyond the quickest and the most agile car.
+constexpr float kTopCruise = 34;
+constexpr float kTopHandling = 12.5f;
+
 void BuildCarStats(Engine& e, Transform& root, MainMenu& menu) {
     GameObject& panel = Pinned(e, root, "Car Stats", {0.5f, 0}, {0, 862}, {1030, 170});
     Fill(panel, {0.04f, 0.05f, 0.08f, 0.55f}, 36).raycastTarget = false;
     auto& stats = panel.AddComponent<CarStats>();
     stats.menu = menu;
+    for (int car = 0; car < static_cast<int>(kPlayerCars.size()); ++car) {
+        const Handling& h = PlayerHandling(car);
+        stats.drives.push_back({h.cruise / kTopCruise, h.maxSteer * h.grip / kTopHandling});
+    }
     Transform& p = panel.transform();
     stats.speed = StatRow(e, p, "Speed", "SPEED", kBlue, {0.26f, 0.72f}, nullptr);
     stats.handling = StatRow(e, p, "Handling", "HANDLING", kYellow, {0.74f, 0.72f}, nullptr);

@@ -12,11 +12,11 @@
 #include "game/vehicle/input_system.h"
 #include "game/vehicle/starting_help.h"
 #include "game/vehicle/steer_prompt.h"
+#include "game/vehicle/steering_mode_switch.h"
 #include "game/vehicle/thumb_controls.h"
 #include "game/vehicle/tutorial.h"
 #include "platform/animation.h"
 #include "platform/engine.h"
-#include "platform/input.h"
 #include "platform/ui.h"
 
 namespace lf::content {
@@ -34,21 +34,6 @@ constexpr float kHalvesTop = 0.78f;
 constexpr float kPadWidth = 440;
 constexpr float kPadHeight = 170;
 constexpr float kPadBottom = 50;
-
-// The on-screen controls switch the car to themselves; a steering key or button switches back to
-// the keyboard, so both work in the same run (and the autoplay bot's keyboard axis from the
-// start).
-class SteeringModeSwitch final : public Component {
-  public:
-    Ref<InputSystem> input;
-    void Update() override {
-        InputSystem* in = input.get();
-        if (!in || in->controllType == ControllType::Keyboard) return;
-        Input& keys = engine().input();
-        for (Key k : {Key::Left, Key::Right})
-            if (keys.GetKeyDown(k)) in->controllType = ControllType::Keyboard;
-    }
-};
 
 // A rectangle whose pivot sits at its centre, `centre` from the anchor: what a pulse scales
 // about evenly.

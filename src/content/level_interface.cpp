@@ -3,12 +3,12 @@
 
 #include <string_view>
 
-#include "content/back_key.h"
 #include "content/desktop_settings.h"
 #include "content/interface_parts.h"
 #include "content/level_controls.h"
 #include "content/level_feedback.h"
 #include "content/settings_screen.h"
+#include "game/menus/back_key.h"
 #include "game/menus/pause_menu.h"
 #include "game/run/damage_feedback.h"
 #include "game/vehicle/input_system.h"

@@ -3,7 +3,6 @@
 // and the interface. The map's look arrives with its first road piece.
 #include "content/level_scene.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +20,7 @@
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/camera_shake.h"
 #include "game/vehicle/input_system.h"
+#include "game/vehicle/road_framing.h"
 #include "game/world/level_manager.h"
 #include "game/world/object_pooler.h"
 #include "game/world/settings_loader.h"
@@ -117,22 +117,6 @@ void AddRoadStreamer(Engine& e) {
     }
 }
 
-// Widens the camera's vertical field of view on narrow screens, so that the road's width at the
-// car stays in the picture on every phone held upright. The camera never follows the car
-// sideways, so what is cut off here is cut off for good.
-class RoadFraming final : public Component {
-  public:
-    void LateUpdate() override {
-        Camera* cam = GetComponent<Camera>();
-        const Vector2 screen = engine().ui().screenSize();
-        if (!cam || screen.x <= 0 || screen.y <= 0) return;
-        const float widthSlope = Mathf::Tan(kCameraMinWidthOfView * 0.5f * Mathf::Deg2Rad);
-        const float heightSlope = Mathf::Tan(kCameraFieldOfView * 0.5f * Mathf::Deg2Rad);
-        const float slope = std::max(heightSlope, widthSlope * screen.y / screen.x);
-        cam->fieldOfView = 2 * Mathf::Atan(slope) * Mathf::Rad2Deg;
-    }
-};
-
 void AddCameraRig(Engine& e) {
     GameObject& rig = e.CreateObject("Camera Rig");
     auto& follow = rig.AddComponent<CameraFollow>();
@@ -147,7 +131,9 @@ void AddCameraRig(Engine& e) {
     cam.fieldOfView = kCameraFieldOfView;
     cam.farClipPlane = 500;
     camera.AddComponent<CameraShake>().parent = anchor.transform();
-    camera.AddComponent<RoadFraming>();
+    auto& framing = camera.AddComponent<RoadFraming>();
+    framing.fieldOfView = kCameraFieldOfView;
+    framing.minWidthOfView = kCameraMinWidthOfView;
 }
 
 void AddSpawnPoint(Engine& e) {

@@ -94,8 +94,7 @@ Recording Play(BanditParams::Maps map, std::uint64_t seed, int checkpoints,
         recorded.prefs.ForEach(
             [&](std::string_view key, const MemoryPrefs::Value& v) { run.prefs.Set(key, v); });
     } else {
-        const BanditParams* params = BanditParams::Instante(run.rt());
-        const int level = params ? test::FirstLevelOn(*params, map) : -1;
+        const int level = test::FirstLevelOn(BanditParams::Instante(run.rt()), map);
         if (level < 0)
             r.problems.push_back(std::string("no level on ") + BanditParams::MapName(map));
         run.prefs.SetInt("CurrentLevel", level);

@@ -73,10 +73,10 @@ TEST(BossRun, TheBotBeatsTheFirstLevelsBossAndTheStoreAgrees) {
 
 TEST(BossRun, ADoubleBossLevelIsWonByItsSecondBoss) {
     test::HeadlessGame<> run(2, test::BotRun());
-    const BanditParams* params = BanditParams::Instante(run.rt());
+    const BanditParams& params = BanditParams::Instante(run.rt());
     int level = -1;
-    for (int i = 0; i < params->levelCount() && level < 0; ++i)
-        if (params->Level(i).doubleBoss && params->Level(i).bossSpawn) level = i;
+    for (int i = 0; i < params.levelCount() && level < 0; ++i)
+        if (params.Level(i).doubleBoss && params.Level(i).bossSpawn) level = i;
     ASSERT_GE(level, 0);
     run.prefs.SetInt("CurrentLevel", level);
     ASSERT_TRUE(PlayToThePanel(run));
@@ -86,7 +86,7 @@ TEST(BossRun, ADoubleBossLevelIsWonByItsSecondBoss) {
     EXPECT_TRUE(score->secondBoss);
     EXPECT_EQ(stats.Number("bosses"), 2);
     EXPECT_EQ(stats.Number("waves"), 2);
-    EXPECT_GE(stats.Number("kills"), 2 * WaveKillTarget(params->Level(level)));
+    EXPECT_GE(stats.Number("kills"), 2 * WaveKillTarget(params.Level(level)));
     EXPECT_EQ(Count(run.analytics.events, "Level_" + std::to_string(level) + "_Complete"), 1);
     EXPECT_EQ(run.prefs.GetInt("CurrentLevel", 0), level + 1);
     EXPECT_THAT(run.ErrorLines(), ::testing::IsEmpty());

@@ -36,9 +36,8 @@ class DriveFiveKilometres : public ::testing::TestWithParam<BanditParams::Maps> 
 
 TEST_P(DriveFiveKilometres, RoadNeverEndsPoolsStayBoundedAndRunsEndOnce) {
     test::HeadlessGame<> run(7, test::BotRun());
-    const BanditParams* params = BanditParams::Instante(run.rt());
-    ASSERT_NE(params, nullptr);
-    int level = test::FirstLevelOn(*params, GetParam());
+    const BanditParams& params = BanditParams::Instante(run.rt());
+    int level = test::FirstLevelOn(params, GetParam());
     ASSERT_GE(level, 0) << "no level on map " << BanditParams::MapName(GetParam());
     run.prefs.SetInt("CurrentLevel", level);
     ASSERT_TRUE(run.rt().StartScene("Level"));

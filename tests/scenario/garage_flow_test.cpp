@@ -79,7 +79,7 @@ TEST_F(GarageFlow, BuyStepsPlayAndComeBackToTheNewBalance) {
     EXPECT_NE(rt().Find("LevelMusic(Clone)"), nullptr);
     Frames(2);
     // The run's car has what was bought for it.
-    const BanditParams& params = *BanditParams::Instante(rt());
+    const BanditParams& params = BanditParams::Instante(rt());
     EXPECT_EQ(car->GetComponent<FrontCrash>()->totalHealth, params.healthUpgrade[1]);
     EXPECT_EQ(car->GetComponentInChildren<PlayerShooting>()->damagePerShot,
               params.damadeUpgrade[1]);

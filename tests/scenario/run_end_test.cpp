@@ -119,7 +119,7 @@ TEST(BosslessLevel, TheWinPanelShowsTheBalanceTheRunLeftStored) {
 // at the wall again and again (a half-second pull to the left, then a let-go) is wrecked by it.
 TEST(IntoTheWall, TheRunIsLostOnceWithOneDeathEvent) {
     test::HeadlessGame<> run(5, test::HeadlessOptions{});
-    ASSERT_FALSE(BanditParams::Instante(run.rt())->Level(0).bortDeath);
+    ASSERT_FALSE(BanditParams::Instante(run.rt()).Level(0).bortDeath);
     ASSERT_TRUE(run.rt().StartScene("Level"));
     LevelManager::Instance(run.rt())->timerDistance = 1e9f;  // an empty road: only the wall
     run.rt().input().SetVirtualAxis("Horizontal", 1);

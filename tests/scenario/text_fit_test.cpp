@@ -415,7 +415,7 @@ TEST_F(TextFitTest, EveryScreenInEveryLanguageOnEveryShapeOfScreen) {
         window->gameObject().SetActive(false);
     }
     settings.SetActive(false);
-    const int rows = BanditParams::Instante(rt())->levelCount();
+    const int rows = BanditParams::Instante(rt()).levelCount();
     prefs.SetInt(StaticParams::CurrentLevel, rows);
     menu.Start();
     Frames(2);

@@ -136,7 +136,7 @@ inline HourResult PlayGameHour(std::uint64_t seed, int frames = kHourFrames) {
     o.logLevel = LogLevel::Warning;
     test::HeadlessGame<> game(seed, o);
     Runtime& rt = game.rt();
-    const int rows = BanditParams::Instante(rt)->levelCount();
+    const int rows = BanditParams::Instante(rt).levelCount();
     HourResult r;
     r.levels.resize(static_cast<std::size_t>(rows));
     if (!rt.StartScene(0)) return r;

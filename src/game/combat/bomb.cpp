@@ -23,7 +23,7 @@ void Bomb::OnTriggerEnter(Collider& other) {
     if (damageParticle) engine().Instantiate(*damageParticle, at, Quaternion::identity());
     if (auto* crash = other.gameObject().GetComponentInParent<FrontCrash>()) {
         // The first level's row sets a bomb's damage on every level.
-        const float factor = BanditParams::Instante(engine())->Level(0).banditDamageChange;
+        const float factor = BanditParams::Instante(engine()).Level(0).banditDamageChange;
         crash->Hit(static_cast<int>(factor * kDamageScale + kDamageBase),
                    FrontCrash::DeathFrom::Boss_Bomb);
     }

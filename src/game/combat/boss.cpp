@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "game/combat/vehicle_health.h"
 #include "game/core/bandit_params.h"
 #include "game/core/coins.h"
 #include "game/core/haptic_pulses.h"
@@ -28,23 +30,10 @@ namespace lf {
 
 namespace {
 
-constexpr int kBarFull = 50;
-constexpr int kBadlyHit = 50;  // below this: red bar and smoke
-constexpr int kWrecked = 9;    // at this or less the boss is destroyed
-
-// Scratch list for the wreck's pieces, so a boss's end allocates nothing once it has grown.
-// Made with the program, with room for any wreck, so that a boss's end takes no memory in play.
-std::vector<Rigidbody*> gPieces = [] {
-    std::vector<Rigidbody*> room;
-    room.reserve(32);
-    return room;
-}();
-
-std::vector<Rigidbody*>& Pieces() { return gPieces; }
-
-// Texture names already reported missing: each is logged once for the whole run.
-bool FirstMiss(std::string_view name) {
-    static std::vector<std::string> reported;
+// Texture names already reported missing by this boss: each is logged once however many of its
+// parts draw it. The list is the boss's own (the next boss says it again, a line per boss), and
+// it only grows when a texture is missing, which the shipped game's content test rules out.
+bool FirstMiss(std::vector<std::string>& reported, std::string_view name) {
     if (std::find(reported.begin(), reported.end(), name) != reported.end()) return false;
     reported.emplace_back(name);
     return true;
@@ -59,19 +48,17 @@ Boss::Boss() {
 void Boss::Start() {
     Paint();
     cacheShoot = Animator::StringToHash("shoot");
-    const BanditParams* params = BanditParams::Instante(engine());
-    level = params->CurrentLevel(engine().prefs());
+    const BanditParams& params = BanditParams::Instante(engine());
+    level = params.CurrentLevel(engine().prefs());
     const float x = transform().position().x;
     points = {x - kLaneOffset, x, x + kLaneOffset};
     car = GetComponent<Rigidbody>();
-    const BanditParams::LevelData& row = params->Level(level);
+    const BanditParams::LevelData& row = params.Level(level);
     totalHealth = static_cast<int>(row.hpBossChange * static_cast<float>(totalHealth));
     offHP = totalHealth;
     dpModule = damageParticle ? &damageParticle->emission() : nullptr;
-    if (dpModule) dpModule->setEnabled(false);
-    if (MeshRenderer* bar = healthColor.get()) bar->material().setColor(Color::green());
+    ShowFullHealth(Shown());
     manager = engine().FindObjectOfType<ScoreManager>();
-    SetBarLength(kBarFull);
     if (LineRenderer* line = fireLine.get()) line->setEnabled(false);
     if (Transform* player = Player()) pl = player->gameObject().GetComponent<Rigidbody>();
     const Vector3 at = transform().position();
@@ -93,7 +80,7 @@ void Boss::Paint() {
         path.Append(name);
         if (const Texture* texture = engine().resources().Load<Texture>(path)) {
             renderer->material().setMainTexture(texture);
-        } else if (FirstMiss(path)) {
+        } else if (FirstMiss(missedTextures_, path.view())) {
             engine().log().Warning("Boss: no texture " + std::string(path.view()) +
                                    "; the part keeps its paint");
         }
@@ -119,29 +106,13 @@ void Boss::FixedUpdate() {
     body->setVelocity({0, 0, state == StateBoss::Start ? v / 3 : v});
 }
 
-void Boss::SetBarLength(float z) {
-    MeshRenderer* bar = healthColor.get();
-    if (!bar) return;
-    const Vector3 s = bar->transform().localScale();
-    bar->transform().setLocalScale({s.x, s.y, z});
-}
-
 void Boss::ChangeHealth(int amount) {
     if (destroyed_) return;
     // The share lost before this hit: the boss bar shows each hit with the next one.
     if (LevelManager* progress = LevelManager::Instance(engine()))
         progress->ToWin(
             offHP > 0 ? static_cast<float>(offHP - totalHealth) / static_cast<float>(offHP) : 1.0f);
-    if (totalHealth >= 1) {
-        totalHealth -= amount;
-        if (totalHealth < kBadlyHit)
-            if (MeshRenderer* bar = healthColor.get()) bar->material().setColor(Color::red());
-        SetBarLength(offHP > 0 ? static_cast<float>(totalHealth * kBarFull / offHP) : 0);
-    } else if (MeshRenderer* bar = healthColor.get()) {
-        bar->transform().setLocalScale(Vector3::zero());
-    }
-    if (totalHealth < kBadlyHit && dpModule) dpModule->setEnabled(true);
-    if (totalHealth <= kWrecked) Wreck();
+    if (ChangeVehicleHealth(totalHealth, offHP, -amount, Shown())) Wreck();
 }
 
 void Boss::Wreck() {
@@ -152,14 +123,8 @@ void Boss::Wreck() {
         GameObject& wreck = engine().Instantiate(*deadModel, t.position(), t.rotation());
         if (auto* text = wreck.GetComponentInChildren<TextMesh>(true))
             text->setText(" + " + std::to_string(awardedCoins));
-        std::vector<Rigidbody*>& pieces = Pieces();
-        pieces.clear();
-        wreck.GetComponentsInChildren<Rigidbody>(pieces, true);
         // Each piece flies along its own axes.
-        for (Rigidbody* piece : pieces) {
-            piece->AddForce(piece->transform().up() * kWreckLift);
-            piece->AddForce(piece->transform().forward() * kWreckThrow);
-        }
+        BurstWreck(wreck, kWreckLift, kWreckThrow, nullptr);
     }
     EarnCoins(engine(), awardedCoins, CoinSource::Play);
     if (ScoreManager* score = manager.get()) score->AddCurrentCoins(awardedCoins);
@@ -170,7 +135,7 @@ void Boss::Wreck() {
 
 void Boss::Shooting(const RaycastHit& hit, bool checkHit) {
     if (timer < attackTime) return;
-    attackTime = timer + BanditParams::Instante(engine())->bossBetweenBul;
+    attackTime = timer + BanditParams::Instante(engine()).bossBetweenBul;
     if (AudioSource* sound = gunAudio.get()) sound->Play();
     if (ParticleSystem* flash = gunParticles.get()) {
         flash->Stop();
@@ -178,7 +143,7 @@ void Boss::Shooting(const RaycastHit& hit, bool checkHit) {
     }
     if (checkHit && hit.collider)
         if (auto* crash = hit.collider->gameObject().GetComponent<FrontCrash>()) {
-            const float factor = BanditParams::Instante(engine())->Level(level).banditDamageChange;
+            const float factor = BanditParams::Instante(engine()).Level(level).banditDamageChange;
             crash->Hit(static_cast<int>(factor * kBulletScale), FrontCrash::DeathFrom::Boss_Bullet);
         }
     SetShootPose(true);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/combat/random_loot.h"
+#include "game/combat/vehicle_health.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/render.h"
@@ -119,7 +120,7 @@ class Boss : public Component {
 
   private:
     void Paint();
-    void SetBarLength(float z);
+    HealthShown Shown() const { return {healthColor.get(), dpModule}; }
     void Wreck();
     Transform* Player() const;
     Vector3 Goal(Vector3 player) const;
@@ -137,6 +138,7 @@ class Boss : public Component {
 
     bool destroyed_ = false;  // a boss is destroyed once: later hits pay nothing
     detail::List<RandomLoot::RandomData> data_;
+    std::vector<std::string> missedTextures_;  // reported once each (empty in the shipped game)
 };
 
 }  // namespace lf

@@ -17,7 +17,7 @@ namespace lf {
 
 namespace {
 const BanditParams::LevelData& Row(Engine& engine, int level) {
-    return BanditParams::Instante(engine)->Level(level);
+    return BanditParams::Instante(engine).Level(level);
 }
 }  // namespace
 

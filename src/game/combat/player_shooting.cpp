@@ -23,10 +23,10 @@ void PlayerShooting::Awake() {
     gunParticles = GetComponent<ParticleSystem>();
     gunAudio = GetComponent<AudioSource>();
     cacheShoot = Animator::StringToHash("shoot");
-    const BanditParams* params = BanditParams::Instante(engine());
-    level = params->CurrentLevel(engine().prefs());
+    const BanditParams& params = BanditParams::Instante(engine());
+    level = params.CurrentLevel(engine().prefs());
     if (bandit) {
-        const float factor = params->Level(level).banditDamageChange;
+        const float factor = params.Level(level).banditDamageChange;
         damagePerShot = static_cast<int>(factor * static_cast<float>(damagePerShot));
     } else {
         damagePerShot = PlayerDamage();
@@ -39,7 +39,7 @@ int PlayerShooting::PlayerDamage() const {
     Prefs& prefs = engine().prefs();
     const int car = prefs.GetInt(StaticParams::CarID, 0);
     const int step = prefs.GetInt(DamageUpgradeKey(car), 0);
-    const int damage = CarDamage(*BanditParams::Instante(engine()),
+    const int damage = CarDamage(BanditParams::Instante(engine()),
                                  GarageValues::Instance(engine()), car, step);
     return damage >= 0 ? damage : damagePerShot;
 }
@@ -61,7 +61,7 @@ void PlayerShooting::SetShootPose(bool on) {
 
 void PlayerShooting::Shooting(const RaycastHit& hit, bool check) {
     const float interval =
-        bandit ? BanditParams::Instante(engine())->timeBetweenBullets : timeBetweenBullets;
+        bandit ? BanditParams::Instante(engine()).timeBetweenBullets : timeBetweenBullets;
     if (timer < interval) return;
     Shoot(hit, check);
     SetShootPose(true);
@@ -132,7 +132,7 @@ void PlayerShooting::BanditAI(float dT) {
 // The aim turns towards the car at the tuning asset's speed; touching it starts an attack
 // unless the bandit is pausing, and an attack fires on every engaged frame until it runs out.
 void PlayerShooting::Engage(Vector3 player, float dT) {
-    const BanditParams& params = *BanditParams::Instante(engine());
+    const BanditParams& params = BanditParams::Instante(engine());
     banditTarget = Vector3::MoveTowards(banditTarget, player + Vector3::up(), params.rotateSpeed * dT);
     RaycastHit hit;
     bool check = false;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/combat/vehicle_health.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/render.h"
@@ -49,12 +50,8 @@ class TrafficHealth : public Component {
     int startingHealth() const { return startingHealth_; }
     bool destroyed() const { return destroyed_; }
 
-    static constexpr int kBarFull = 50;
-    static constexpr int kBadlyHit = 50;  // below this: red bar and smoke
-    static constexpr int kWrecked = 9;    // at this or less the vehicle is destroyed
-
   private:
-    void SetBarLength(float z);
+    HealthShown Shown() const { return {healthColor.get(), dpModule}; }
     void ShowBar(bool shown);
     void Wreck();
     void FreeBanditSlot(LevelManager& manager);

@@ -1,10 +1,13 @@
 #include "game/core/bandit_params.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "game/core/saved_keys.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/resources.h"
@@ -12,6 +15,8 @@
 namespace lf {
 
 namespace {
+
+constexpr std::string_view kFile = "BanditParams.json";
 
 constexpr std::array<const char*, 3> kMapNames{"City", "Desert", "Jungle"};
 constexpr std::array<const char*, 4> kCarNames{"Gelic", "RR", "BMW", "Random"};
@@ -119,10 +124,19 @@ void ReadTrafficPaints(TuningReader& r, const DataValue& root, BanditParams& p) 
 
 }  // namespace
 
-const BanditParams* BanditParams::Instante(Engine& engine) {
+const BanditParams& BanditParams::Instante(Engine& engine) {
     // Looked up on every call rather than kept in a static: the asset lives in the engine's
     // resources, and tests run several engines one after another.
-    return engine.resources().Load<BanditParams>("BanditParams");
+    if (const auto* params = engine.resources().Load<BanditParams>(kAssetName)) return *params;
+    const std::string why = std::string(kFile) +
+                            ": the tuning asset \"BanditParams\" was not loaded at start; the game "
+                            "cannot play without it";
+    engine.log().Error(why);
+    std::fprintf(stderr, "lanefire: %s\n", why.c_str());
+    // Out at once, mid-frame: the log is written through line by line, and no static of the
+    // process is torn down under the engine's threads, which are still running.
+    std::fflush(nullptr);
+    std::_Exit(2);
 }
 
 int BanditParams::StoredLevel(Prefs& prefs) const {
@@ -170,7 +184,6 @@ std::shared_ptr<BanditParams> LoadBanditParams(const DataValue& data, std::strin
 }
 
 bool RegisterBanditParams(Engine& engine, std::string* error) {
-    constexpr std::string_view kFile = "BanditParams.json";
     std::string readError;
     auto data = engine.resources().ReadData(kFile, &readError);
     if (!data) {
@@ -179,7 +192,7 @@ bool RegisterBanditParams(Engine& engine, std::string* error) {
     }
     auto params = LoadBanditParams(*data, std::string(kFile), error);
     if (!params) return false;
-    engine.resources().Register<BanditParams>("BanditParams", std::move(params));
+    engine.resources().Register<BanditParams>(BanditParams::kAssetName, std::move(params));
     return true;
 }
 

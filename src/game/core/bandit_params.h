@@ -98,9 +98,14 @@ class BanditParams {
     // lit material, so every car painted alike shares one material (and one draw state).
     std::vector<std::shared_ptr<Material>> traffMats;
 
-    // The asset registered with the engine's resources under "BanditParams", or null when the
-    // app has not registered it (or registered something else under that name).
-    static const BanditParams* Instante(Engine& engine);
+    // The resources' name of the asset.
+    static constexpr const char* kAssetName = "BanditParams";
+    // The asset registered with the engine's resources under kAssetName. The app registers
+    // it before the first scene (RegisterBanditParams; a file missing or broken stops the start
+    // with status 2), so every component may read it without a check. A program
+    // that never registered it (or registered something else under the name) cannot play a
+    // level: the call logs why and ends the process with status 2, as broken data does at start.
+    static const BanditParams& Instante(Engine& engine);
 
     // The stored "CurrentLevel" as the game understands it: a negative value reads as 0 and a
     // value above the row count (a shorter table shipped later) as the row count, "FREE RIDE".

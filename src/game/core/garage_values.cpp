@@ -173,7 +173,8 @@ std::shared_ptr<GarageValues> LoadGarageValues(const DataValue& data, const std:
 }
 
 bool RegisterGarageValues(Engine& engine, int playerCarCount, std::string* error) {
-    const BanditParams* params = BanditParams::Instante(engine);
+    // At start a missing tuning asset is a message for the app to show, not a stop from here.
+    const auto* params = engine.resources().Load<BanditParams>(BanditParams::kAssetName);
     if (!params) {
         if (error) *error = std::string(kFile) + ": the tuning data must be loaded first";
         return false;

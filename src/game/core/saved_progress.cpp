@@ -75,14 +75,14 @@ class Clamp {
 }  // namespace
 
 int ClampSavedProgress(Engine& engine, int playerCarCount) {
-    const BanditParams* params = BanditParams::Instante(engine);
+    const BanditParams& params = BanditParams::Instante(engine);
     const GarageValues* garage = GarageValues::Instance(engine);
-    if (!params || !garage) return 0;
+    if (!garage) return 0;
     constexpr int kMostInt = std::numeric_limits<int>::max();
     Clamp clamp(engine);
     clamp.Int(StaticParams::TotalCoins, 0, kMostInt);
     // The row count itself is FREE RIDE.
-    clamp.Int(StaticParams::CurrentLevel, 0, params->levelCount());
+    clamp.Int(StaticParams::CurrentLevel, 0, params.levelCount());
     for (int car = 0; car < playerCarCount; ++car) {
         clamp.Int(HealthUpgradeKey(car), 0, static_cast<int>(garage->healthPrice.size()));
         clamp.Int(DamageUpgradeKey(car), 0, static_cast<int>(garage->damagePrice.size()));

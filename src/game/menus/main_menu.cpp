@@ -248,8 +248,7 @@ void MainMenu::ResetLevels() {
 }
 
 void MainMenu::FreeRide() {
-    if (const BanditParams* params = BanditParams::Instante(engine()))
-        engine().prefs().SetInt(StaticParams::CurrentLevel, params->levelCount());
+    engine().prefs().SetInt(StaticParams::CurrentLevel, BanditParams::Instante(engine()).levelCount());
     ShowLevel();
 }
 
@@ -305,12 +304,12 @@ void MainMenu::RefreshPriceLooks() {
 }
 
 void MainMenu::ShowLevel() {
-    const BanditParams* params = BanditParams::Instante(engine());
+    const BanditParams& params = BanditParams::Instante(engine());
     Prefs& prefs = engine().prefs();
-    if (params && params->IsFreeRide(prefs))
+    if (params.IsFreeRide(prefs))
         SetPhrase(levelText, "BEST: {0}", {FormatFixed2(prefs.GetFloat(StaticParams::BestKM, 0.0f))});
     else
-        SetPhrase(levelText, "LEVEL {0}", {(params ? params->StoredLevel(prefs) : 0) + 1});
+        SetPhrase(levelText, "LEVEL {0}", {params.StoredLevel(prefs) + 1});
 }
 
 void MainMenu::Credit(int amount, CoinSource source) { EarnCoins(engine(), amount, source); }

@@ -65,7 +65,7 @@ Routine FrontCrash::StartRun() {
     const int car = prefs.GetInt(StaticParams::CarID, 0);
     const int step = prefs.GetInt(HealthUpgradeKey(car), 0);
     // The car's own health plus the table's entry at its step.
-    const int health = CarHealth(*BanditParams::Instante(engine()),
+    const int health = CarHealth(BanditParams::Instante(engine()),
                                  GarageValues::Instance(engine()), car, step);
     if (health >= 0)
         totalHealth = health;
@@ -159,8 +159,8 @@ void FrontCrash::HitTruck(const Collision& c) {
 }
 
 void FrontCrash::HitWall(const Collision& c) {
-    const BanditParams* params = BanditParams::Instante(engine());
-    if (params->CurrentRow(engine().prefs()).bortDeath) {
+    const BanditParams& params = BanditParams::Instante(engine());
+    if (params.CurrentRow(engine().prefs()).bortDeath) {
         PlayCrashSound();
         const float own = rigid ? rigid->velocity().magnitude() : 0;
         if (c.relativeVelocity.magnitude() + own < deadVelocity) WallInstantDeath();
@@ -208,8 +208,8 @@ void FrontCrash::Tell(DeathFrom cause) {
 
 void FrontCrash::Report(DeathFrom cause) {
     engine().stats().SetText("death", DeathName(cause));
-    const BanditParams* params = BanditParams::Instante(engine());
-    if (params->CurrentLevel(engine().prefs()) == 0) engine().analytics().CustomEvent(DeathName(cause));
+    const BanditParams& params = BanditParams::Instante(engine());
+    if (params.CurrentLevel(engine().prefs()) == 0) engine().analytics().CustomEvent(DeathName(cause));
 }
 
 void FrontCrash::Silence() {
@@ -272,9 +272,9 @@ void HealthTrigger::Start() {
         Destroy(gameObject());
         return;
     }
-    const BanditParams* params = BanditParams::Instante(engine());
+    const BanditParams& params = BanditParams::Instante(engine());
     LevelManager* level = LevelManager::Instance(engine());
-    if (level && level->bossCreated && !params->IsFreeRide(engine().prefs())) Destroy(gameObject());
+    if (level && level->bossCreated && !params.IsFreeRide(engine().prefs())) Destroy(gameObject());
 }
 
 void HealthTrigger::OnTriggerEnter(Collider& other) {

@@ -12,8 +12,8 @@
 namespace lf {
 
 bool InFreeRide(Engine& engine) {
-    const BanditParams* params = BanditParams::Instante(engine);
-    return params && engine.prefs().GetInt(StaticParams::CurrentLevel, 0) == params->levelCount();
+    const BanditParams& params = BanditParams::Instante(engine);
+    return engine.prefs().GetInt(StaticParams::CurrentLevel, 0) == params.levelCount();
 }
 
 // ---- GhostTrail

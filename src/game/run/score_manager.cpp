@@ -99,11 +99,11 @@ void ScoreManager::AvoidOff() {
 
 
 void ScoreManager::Finish(bool win) {
-    const BanditParams* params = BanditParams::Instante(engine());
+    const BanditParams& params = BanditParams::Instante(engine());
     Prefs& prefs = engine().prefs();
     LevelManager* level = LevelManager::Instance(engine());
-    if (!params->IsFreeRide(prefs)) {
-        if (params->CurrentRow(prefs).doubleBoss && win && !secondBoss) {
+    if (!params.IsFreeRide(prefs)) {
+        if (params.CurrentRow(prefs).doubleBoss && win && !secondBoss) {
             secondBoss = true;
             if (level) level->Repeat();
             return;
@@ -119,12 +119,12 @@ void ScoreManager::Finish(bool win) {
 Routine ScoreManager::Finished(bool win) {
     fin = true;
     if (auto* pause = engine().FindObjectOfType<PauseMenu>()) pause->isFinished = true;
-    const BanditParams* params = BanditParams::Instante(engine());
+    const BanditParams& params = BanditParams::Instante(engine());
     Prefs& prefs = engine().prefs();
     engine().stats().SetText("outcome", win ? "win" : "loss");
     if (win) {
         engine().analytics().CustomEvent(
-            FormatEventName(AnalyticsEvents::LevelComplete, params->CurrentLevel(prefs)));
+            FormatEventName(AnalyticsEvents::LevelComplete, params.CurrentLevel(prefs)));
         const int stored = prefs.GetInt(StaticParams::CurrentLevel, 0);
         prefs.SetInt(StaticParams::CurrentLevel, SaturatingAdd(stored, 1));
         engine().stats().Add("levels_won");
@@ -133,7 +133,7 @@ Routine ScoreManager::Finished(bool win) {
     engine().time().setTimeScale(1);
     co_await WaitForSecondsRealtime{kSlowMotionSeconds};
     engine().time().setTimeScale(0);
-    if (prefs.GetInt(StaticParams::CurrentLevel, 0) == params->levelCount()) ManageRecords();
+    if (prefs.GetInt(StaticParams::CurrentLevel, 0) == params.levelCount()) ManageRecords();
     ShowPanel(win);
 }
 

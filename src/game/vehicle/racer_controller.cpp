@@ -18,8 +18,8 @@ void RacerController::Awake() {
 }
 
 void RacerController::Start() {
-    const BanditParams* params = BanditParams::Instante(engine());
-    maxPower *= params->CurrentRow(engine().prefs()).playerSpeedChange;
+    const BanditParams& params = BanditParams::Instante(engine());
+    maxPower *= params.CurrentRow(engine().prefs()).playerSpeedChange;
     body_ = GetComponent<Rigidbody>();
     body_->setCenterOfMass(COM->localPosition());
 }

@@ -46,10 +46,10 @@ LevelManager* LevelManager::Instance(Engine& engine) {
 
 void LevelManager::Awake() {
     engine().time().setTimeScale(kLevelTimeScale);
-    const BanditParams* params = BanditParams::Instante(engine());
-    level = params->CurrentLevel(engine().prefs());
-    StartTitle(*params);
-    StartBars(*params);
+    const BanditParams& params = BanditParams::Instante(engine());
+    level = params.CurrentLevel(engine().prefs());
+    StartTitle(params);
+    StartBars(params);
     // Here, while the scene loads, so that its first frame of play allocates nothing.
     BuildStatKeys();
     carsInScene.reserve(kExpectedOnRoad);
@@ -143,7 +143,7 @@ void LevelManager::SpawnCar() {
     // Distance beyond the step is not carried over: the next tick counts from here.
     if (!(z - disZ > timerDistance)) return;
     disZ = z;
-    const BanditParams& params = *BanditParams::Instante(engine());
+    const BanditParams& params = BanditParams::Instante(engine());
     if (bossSpawn) {
         if (counterBoss < kBossTick) {
             ++counterBoss;
@@ -315,7 +315,7 @@ void LevelManager::CheckScore(bool banditKilled) {
     if (stop) return;
     if (banditKilled) ++counterDestroy;
     if (Slider* bar = valueToBoss.get()) bar->setValue(static_cast<float>(counterDestroy));
-    const BanditParams::LevelData& row = BanditParams::Instante(engine())->Level(level);
+    const BanditParams::LevelData& row = BanditParams::Instante(engine()).Level(level);
     if (counterDestroy != WaveKillTarget(row)) return;
     stop = true;
     if (!row.bossSpawn) {

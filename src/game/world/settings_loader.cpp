@@ -18,26 +18,26 @@ SettingsLoader* SettingsLoader::Instante(Engine& engine) {
 }
 
 void SettingsLoader::Awake() {
-    const BanditParams* params = BanditParams::Instante(engine());
-    level = params->StoredLevel(engine().prefs());
+    const BanditParams& params = BanditParams::Instante(engine());
+    level = params.StoredLevel(engine().prefs());
     if (!ChooseRoadSet()) return;
     PlaceFirstPiece();
     LoadRoadTemplates();
 }
 
 bool SettingsLoader::ChooseRoadSet() {
-    const BanditParams* params = BanditParams::Instante(engine());
+    const BanditParams& params = BanditParams::Instante(engine());
     if (maps.empty()) {
         engine().log().Error("SettingsLoader: the scene has no road sets");
         return false;
     }
-    if (level >= params->levelCount()) {
+    if (level >= params.levelCount()) {
         // FREE RIDE: any map, so each free ride may look different.
         lr = maps[static_cast<std::size_t>(
             engine().random().Range(0, static_cast<int>(maps.size())))];
         return true;
     }
-    const BanditParams::Maps wanted = params->Level(level).map;
+    const BanditParams::Maps wanted = params.Level(level).map;
     for (const LevelRoads& roads : maps) {
         if (roads.map == wanted) {
             lr = roads;

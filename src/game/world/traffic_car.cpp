@@ -27,7 +27,7 @@ void TrafficCar::InitFromPool() {
         body->setAngularVelocity(Vector3::zero());
     }
     if (auto* health = GetComponent<TrafficHealth>())
-        health->Init(BanditParams::Instante(engine())->CurrentLevel(engine().prefs()));
+        health->Init(BanditParams::Instante(engine()).CurrentLevel(engine().prefs()));
 }
 
 }  // namespace lf

@@ -8,11 +8,11 @@
 namespace lf {
 
 void TrafficMaterial::Start() {
-    const BanditParams* params = BanditParams::Instante(engine());
+    const BanditParams& params = BanditParams::Instante(engine());
     MeshRenderer* body = mesh.get();
-    if (!body || params->traffMats.empty()) return;
-    const int i = engine().random().Range(0, static_cast<int>(params->traffMats.size()));
-    body->setSharedMaterial(params->traffMats[static_cast<std::size_t>(i)]);
+    if (!body || params.traffMats.empty()) return;
+    const int i = engine().random().Range(0, static_cast<int>(params.traffMats.size()));
+    body->setSharedMaterial(params.traffMats[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace lf

@@ -27,7 +27,10 @@ class AdsTest : public GameTest {
     }
 
     // The host's own ad services, with settings of the test's (ads do not end by themselves).
-    AdsTest() : overlay_(*rt().GetSubsystem<AdOverlay>()) { sim().SetSettings(Settings()); }
+    AdsTest() : overlay_(*rt().GetSubsystem<AdOverlay>()) {
+        UseParams();  // the garage menu shows the stored level
+        sim().SetSettings(Settings());
+    }
 
     AdSimulation& sim() { return overlay_.simulation(); }
     AdOverlay& overlay() { return overlay_; }

@@ -171,19 +171,22 @@ TEST_F(ContentTest, BossTrucksCarryTheirFightingParts) {
     }
 }
 
-TEST_F(ContentTest, AMissingPaintJobIsLoggedOnceAndLeavesTheTemplatePaint) {
+// Each boss says so once, however many of its parts draw the name.
+TEST_F(ContentTest, AMissingPaintJobIsLoggedOncePerBossAndLeavesTheTemplatePaint) {
     UseParams();
     GameObject& first = Spawn(content::kBosses[0]);
-    first.GetComponent<Boss>()->textureString = {"Nope"};
+    Boss& one = *first.GetComponent<Boss>();
+    one.textureString = {"Nope"};
+    one.carMaterial.push_back(one.carMaterial[0]);  // a part listed twice draws the name twice
     const Prefab* again = rt().resources().LoadPrefab(content::kBosses[1]);
     auto& second = *engine().Instantiate(*again, {20, 0, 0}, Quaternion::identity()).GetComponent<Boss>();
     second.textureString = {"Nope"};
     Frames(1);
-    for (Boss* b : {first.GetComponent<Boss>(), &second})
+    for (Boss* b : {&one, &second})
         EXPECT_EQ(b->carMaterial[0]->sharedMaterial()->mainTexture(), nullptr);
     int logged = 0;
     for (const auto& line : log.lines()) logged += line.text.find("BossTexture/Nope") != std::string::npos;
-    EXPECT_EQ(logged, 1);
+    EXPECT_EQ(logged, 2);
 }
 
 TEST_F(ContentTest, TheBanditsGunDrawsItsAimLine) {

@@ -56,10 +56,18 @@ TEST_F(CurrentLevelTest, SingleRowTablePlaysRowZeroInFreeRideToo) {
     EXPECT_TRUE(p.IsFreeRide(prefs));
 }
 
-TEST_F(CurrentLevelTest, InstanteFindsTheRegisteredAssetOnly) {
-    EXPECT_EQ(BanditParams::Instante(engine()), nullptr);
+// Every component reads the asset without a check: a program that never registered it stops
+// at the first read with status 2 and the file it needs, as broken data stops the start.
+// Something else registered under the name is not the asset.
+using InstanteDeathTest = CurrentLevelTest;
+TEST_F(InstanteDeathTest, FindsTheRegisteredAssetOnlyAndStopsWithoutIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(BanditParams::Instante(engine()), ::testing::ExitedWithCode(2),
+                "BanditParams.json: the tuning asset \"BanditParams\" was not loaded");
     rt().resources().Register<int>("BanditParams", std::make_shared<int>(3));
-    EXPECT_EQ(BanditParams::Instante(engine()), nullptr);  // another type is not the asset
+    EXPECT_EXIT(BanditParams::Instante(engine()), ::testing::ExitedWithCode(2), "BanditParams");
+    const BanditParams& registered = UseParams(test::MakeParams(2));
+    EXPECT_EQ(&BanditParams::Instante(engine()), &registered);
 }
 
 TEST_F(CurrentLevelTest, RandomColorDrawsAnIndexBelowTheListLength) {
@@ -91,9 +99,7 @@ class ShippedTableTest : public GameTest {
     const BanditParams& Shipped() {
         std::string error;
         EXPECT_TRUE(RegisterBanditParams(engine(), &error)) << error;
-        const BanditParams* p = BanditParams::Instante(engine());
-        EXPECT_NE(p, nullptr);
-        return *p;
+        return BanditParams::Instante(engine());
     }
 };
 
@@ -203,9 +209,9 @@ class DataFileTest : public ::testing::Test {
         std::string error;
         const bool ok = RegisterBanditParams(rt, &error);
         EXPECT_EQ(ok, error.empty()) << error;
-        EXPECT_EQ(BanditParams::Instante(rt) != nullptr, ok);
+        EXPECT_EQ(rt.resources().Load<BanditParams>(BanditParams::kAssetName) != nullptr, ok);
         if (ok && loaded) {
-            kept_ = std::make_shared<BanditParams>(*BanditParams::Instante(rt));
+            kept_ = std::make_shared<BanditParams>(BanditParams::Instante(rt));
             *loaded = kept_.get();
         }
         return error;

@@ -77,7 +77,7 @@ TEST_F(GarageValuesTest, ShippedValuesFitTheTuningDataAndTheEarlyLevels) {
     ASSERT_TRUE(RegisterBanditParams(engine(), &error)) << error;
     ASSERT_TRUE(RegisterGarageValues(engine(), kCars, &error)) << error;
     const GarageValues& g = *GarageValues::Instance(engine());
-    const BanditParams& p = *BanditParams::Instante(engine());
+    const BanditParams& p = BanditParams::Instante(engine());
     EXPECT_EQ(g.carPrices[0], 0);  // car 0 is given, not sold
     for (const std::vector<int>* list : {&g.carPrices, &g.healthPrice, &g.damagePrice})
         for (std::size_t i = 1; i < list->size(); ++i) EXPECT_LT((*list)[i - 1], (*list)[i]);

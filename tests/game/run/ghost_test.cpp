@@ -71,7 +71,7 @@ struct FreeRide {
     explicit FreeRide(std::uint64_t seed, const std::vector<std::uint8_t>* ghost = nullptr,
                       bool hide = false)
         : run(seed, test::BotRun()) {
-        run.prefs.SetInt("CurrentLevel", BanditParams::Instante(run.rt())->levelCount());
+        run.prefs.SetInt("CurrentLevel", BanditParams::Instante(run.rt()).levelCount());
         run.prefs.SetInt("Tutorial", 1);
         if (hide) run.prefs.SetInt(SavedKeys::HideGhost, 1);
         if (ghost) run.rt().files().Write(kGhostFile, *ghost);

@@ -1,12 +1,17 @@
-// The chase camera rig and the camera's decaying jolts.
+// The chase camera rig, the camera's decaying jolts and its view of the road on every screen.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "game/support/game_test.h"
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/camera_shake.h"
+#include "game/vehicle/road_framing.h"
+#include "platform/render.h"
+#include "platform/ui.h"
 
 namespace lf {
 namespace {
@@ -110,6 +115,59 @@ TEST_F(CameraShakeTest, JoltsAlternateAndTheCameraSettlesBackOnItsAnchor) {
     EXPECT_NEAR(shake->ShakeY, 0, 1e-3f);
     ExpectNear(shake->transform().position(), {0, 5, -10}, 1e-2f);
     EXPECT_LT(Quaternion::Angle(shake->transform().rotation(), rest), 0.1f);
+}
+
+// ------------------------------------------------------------------------- the road's framing
+
+// The view across a screen of `aspect` (width over height) from a vertical view, in degrees.
+float ViewAcross(float verticalDegrees, float aspect) {
+    const float half = verticalDegrees * 0.5f * Mathf::Deg2Rad;
+    return 2 * std::atan(std::tan(half) * aspect) * Mathf::Rad2Deg;
+}
+
+class RoadFramingTest : public test::GameTest {
+  protected:
+    Camera& Build() {
+        Scene([this](Engine& e) {
+            GameObject& go = e.CreateObject("Main Camera");
+            camera_ = &go.AddComponent<Camera>();
+            camera_->fieldOfView = 60;
+            auto& framing = go.AddComponent<RoadFraming>();
+            framing.fieldOfView = 72;
+            framing.minWidthOfView = 48;
+        });
+        return *camera_;
+    }
+    Camera* camera_ = nullptr;
+};
+
+// The scene's vertical view where the screen is wide enough for the view across; on a narrower
+// screen the view widens until it spans the least across, and no more.
+TEST_F(RoadFramingTest, TheViewAcrossNeverFallsUnderItsLeast) {
+    Camera& cam = Build();
+    struct Case {
+        Vector2 screen;
+        bool widened;
+    };
+    for (Case c : {Case{{1080, 1920}, true}, Case{{1080, 2400}, true}, Case{{1536, 2048}, false},
+                   Case{{1920, 1080}, false}, Case{{540, 960}, true}}) {
+        rt().ui().SetScreenSize(c.screen);
+        Frames(1);
+        const float across = ViewAcross(cam.fieldOfView, c.screen.x / c.screen.y);
+        SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y));
+        EXPECT_GE(cam.fieldOfView, 72 - 1e-3f);
+        EXPECT_GE(across, 48 - 1e-3f);
+        if (c.widened) {
+            EXPECT_NEAR(across, 48, 1e-3f);
+            EXPECT_GT(cam.fieldOfView, 72.5f);
+        } else {
+            EXPECT_NEAR(cam.fieldOfView, 72, 1e-3f);
+        }
+    }
+    // A phone 9 x 16: the portrait view is about 76.7 degrees high.
+    rt().ui().SetScreenSize({1080, 1920});
+    Frames(1);
+    EXPECT_NEAR(cam.fieldOfView, 76.7f, 0.05f);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Steering input from the keyboard and the on-screen controls, and the first-run help with its
-// tap counters and stored flag.
+// Steering input from the keyboard and the on-screen controls (and the hand-over between them),
+// and the first-run help with its tap counters and stored flag.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include "game/vehicle/input_system.h"
 #include "game/vehicle/racer_controller.h"
 #include "game/vehicle/starting_help.h"
+#include "game/vehicle/steering_mode_switch.h"
 #include "game/vehicle/tutorial.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -135,6 +136,30 @@ TEST_F(InputSystemTest, HeldArrowsSteerUntilTheirOwnRelease) {
     Frames(1);
     EXPECT_FLOAT_EQ(car().steerInput, 0);
     EXPECT_FALSE(input.steerHeld());
+}
+
+// The on-screen controls hand the car to themselves; the press of a steering key hands it back
+// to the keyboard, while a key held from before (or any other key) leaves it with the screen.
+TEST_F(InputSystemTest, ASteeringKeyPressedHandsTheCarBackToTheKeyboard) {
+    InputSystem& input = Build(ControllType::Mobile, false);
+    input.gameObject().AddComponent<SteeringModeSwitch>().input = input;
+    Frames(2);
+    struct Case {
+        Key key;
+        ControllType after;
+    };
+    for (Case c : {Case{Key::Left, ControllType::Keyboard}, Case{Key::Right, ControllType::Keyboard},
+                   Case{Key::Escape, ControllType::Mobile}, Case{Key::Up, ControllType::Mobile}}) {
+        input.controllType = ControllType::Mobile;
+        rt().input().SetKey(c.key, true);
+        Frames(1);
+        EXPECT_EQ(input.controllType, c.after) << static_cast<int>(c.key);
+        input.controllType = ControllType::Mobile;  // an on-screen arrow touched, the key still down
+        Frames(3);
+        EXPECT_EQ(input.controllType, ControllType::Mobile) << static_cast<int>(c.key);
+        rt().input().SetKey(c.key, false);
+        Frames(1);
+    }
 }
 
 // ---------------------------------------------------------------------------- first-run help

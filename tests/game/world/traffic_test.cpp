@@ -69,7 +69,7 @@ TEST_F(TrafficTest, ReusedCarStartsAtRestAndKeepsItsPaint) {
     GameObject& car = Take();
     Frames(30);
     const MeshRenderer& look = *car.GetComponentInChildren<MeshRenderer>();
-    const BanditParams& params = *BanditParams::Instante(engine());
+    const BanditParams& params = BanditParams::Instante(engine());
     EXPECT_EQ(look.sharedMaterialPtr(), params.traffMats[1]);
     EXPECT_GT(Body(car).velocity().z, 0.5f);
     pooler->ReturnInPool("Traffic", car);

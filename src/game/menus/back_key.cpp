@@ -1,9 +1,9 @@
-#include "content/back_key.h"
+#include "game/menus/back_key.h"
 
 #include "platform/engine.h"
 #include "platform/input.h"
 
-namespace lf::content {
+namespace lf {
 
 void BackKey::Add(GameObject& window, std::string_view closePath) {
     Transform* close = window.transform().Find(closePath);
@@ -22,4 +22,4 @@ void BackKey::Update() {
     if (whenClear) whenClear();
 }
 
-}  // namespace lf::content
+}  // namespace lf

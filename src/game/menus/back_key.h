@@ -8,9 +8,9 @@
 #include "platform/object.h"
 #include "platform/ui.h"
 
-namespace lf::content {
+namespace lf {
 
-class BackKey final : public Component {
+class BackKey : public Component {
   public:
     struct Window {
         Ref<GameObject> window;
@@ -24,4 +24,4 @@ class BackKey final : public Component {
     void Update() override;
 };
 
-}  // namespace lf::content
+}  // namespace lf
