@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     game.Frames(2);
     if (LevelManager* manager = LevelManager::Instance(game.engine()); manager && step > 0)
         manager->timerDistance = step;
-    PhysicsWorld* physics = PhysicsWorld::Of(game.engine());
+    PhysicsWorld* physics = game.rt().GetSubsystem<PhysicsWorld>();
     for (int i = 0; i < 3600; ++i) {
         bench::KeepRunGoing(game.rt());
         game.Frames();

@@ -91,14 +91,6 @@ enum class AudioCategory : std::uint8_t { Effect, Music };
 
 class Audio;
 
-// What the mixer keeps for a source between frames; the engine's side of AudioSource.
-struct AudioVoiceState {
-    const AudioClip* clip = nullptr;  // the clip being played (clip may change meanwhile)
-    double position = 0;              // seconds into the clip, on the engine's clock
-    int slot = -1;                    // the mixer's bookkeeping; -1 when not playing
-    bool playing = false;
-};
-
 // Plays a clip. Deactivating the object stops it; destroying it also frees its channel.
 class AudioSource : public Component {
   public:
@@ -115,18 +107,16 @@ class AudioSource : public Component {
     // on an inactive or disabled source, nothing plays.
     void Play();
     void Stop();
-    bool isPlaying() const { return voice_.playing; }
+    bool isPlaying() const;
     // Seconds into the clip that is playing (0 when stopped).
-    double time() const { return voice_.playing ? voice_.position : 0.0; }
+    double time() const;
 
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
   private:
-    friend class Audio;
     float volume_ = 1.0f;
-    AudioVoiceState voice_;
 };
 
 // The mixer: the player's global settings and the engine side of every audio source.
@@ -157,9 +147,6 @@ class Audio {
     virtual void VolumeChanged(AudioSource& source) = 0;
     // The source is going away: forget it and free its channel.
     virtual void Release(AudioSource& source) = 0;
-
-    static AudioVoiceState& VoiceOf(AudioSource& source) { return source.voice_; }
-    static float VolumeOf(const AudioSource& source) { return source.volume_; }
 };
 
 }  // namespace lf

@@ -1,7 +1,20 @@
 #pragma once
 // The engine as components see it: the services and the object operations. The runtime hands
-// it to every component (Component::engine()); nothing else is global.
+// it to every component (Component::engine()), and what the engine keeps for the game (its
+// services, its objects, the scene-wide instances of SceneInstance) is each engine's own. One
+// process shares these between its engines, on purpose:
+// - the handle table (platform/object.h): a handle is checked without an engine, so a slot
+//   names one object in the whole process (the engine's record of it lives in the object);
+// - the recycler's pools, which objects, components, routines and Bullet's blocks come from
+//   (one thread, one heap);
+// - the type numbers of detail::TypeNumber below, a property of the types;
+// - the decimal separator (platform/format.h), the process's locale's, read once at start-up;
+// - the ids of clips and render assets, unique in the process so that none can be mistaken;
+// - the music tracks still to be made, which fill clips the engines share;
+// - the sound device (SDL_mixer has one mixer), and the seed sequence of particle effects,
+//   which only their look depends on.
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/math.h"
@@ -30,6 +43,17 @@ class VendorAds;
 class SecondNetwork;
 struct Prefab;
 class GameFiles;
+
+namespace detail {
+// A small number of its own for each type asked about, handed out on first use. The numbers are
+// the process's (a type has the same one in every engine); what they index is each engine's own.
+std::size_t NextTypeNumber();
+template <class T>
+std::size_t TypeNumber() {
+    static const std::size_t number = NextTypeNumber();
+    return number;
+}
+}  // namespace detail
 
 class Engine {
 public:
@@ -93,19 +117,37 @@ public:
         });
         return c ? dynamic_cast<T*>(c) : nullptr;
     }
+    // The scene-wide single component of type T: this engine's cached one while it lives,
+    // otherwise the first one found by type among active objects (and cached again).
+    template <class T>
+    T* SceneInstance() {
+        Ref<Component>& cache = InstanceCache(detail::TypeNumber<T>());
+        if (Component* c = cache.get()) return static_cast<T*>(c);
+        T* found = FindObjectOfType<T>();
+        cache = found;
+        return found;
+    }
+    // The same cache without the search: a component that is the engine's one of its kind
+    // (a manager kept across scenes) says so itself, and is found at once, or nothing is.
+    template <class T>
+    T* CachedInstance() {
+        return static_cast<T*>(InstanceCache(detail::TypeNumber<T>()).get());
+    }
+    template <class T>
+    void SetCachedInstance(T* instance) {
+        InstanceCache(detail::TypeNumber<T>()) = instance;
+    }
 
 protected:
     // The first enabled-or-not component on an active object that matches, in creation order.
     virtual Component* FindComponent(bool (*match)(const Component*)) = 0;
+    // This engine's cached handle for a type number (SceneInstance).
+    virtual Ref<Component>& InstanceCache(std::size_t type) = 0;
 };
 
-// The scene-wide single component of type T: the cached one while it lives, otherwise the
-// first one found by type among active objects (and cached again).
 template <class T>
-T* SceneInstance(Engine& engine, Ref<T>& cache) {
-    if (T* t = cache.get(); t && &t->engine() == &engine) return t;
-    cache = engine.FindObjectOfType<T>();
-    return cache.get();
+T* SceneInstance(Engine& engine) {
+    return engine.SceneInstance<T>();
 }
 
 // Free-function spellings used throughout the game code.

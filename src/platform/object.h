@@ -23,29 +23,35 @@
 namespace lf {
 
 class Engine;
+class Object;
 class GameObject;
 class Component;
+class Transform;
 class Collider;
 struct Collision;
 struct PointerEventData;
-class RuntimeAccess;  // the engine's side door into the private state below
-struct RuntimeCore;
 
 namespace detail {
 // Handles: every live object holds a slot of one process-wide table, and a handle keeps its
 // target's slot and the slot's generation. Destroying the target moves the generation on, so
-// every handle to it reads as nothing at once, whatever became of the memory; the slot then
-// serves a later object under a new generation. Handles are plain values: copying one touches
-// nothing but itself.
-struct HandleSlot {
-    std::uint32_t generation;  // never 0 for a slot in use
-    std::uint32_t nextFree;
-};
+// every handle to it reads as nothing at once, whatever became of the memory; once the memory
+// itself is gone the slot serves a later object under a new generation. Handles are plain
+// values: copying one touches nothing but itself.
+//
+// Beside its handle every object keeps room for the engine's own record of it (its lifecycle,
+// its place in the backends), opaque here; the engine checks that its record fits.
 struct Handles {
-    static inline HandleSlot* slots = nullptr;  // grows, never shrinks; owned by the engine
+    static constexpr std::size_t kEngineRoom = 64;
+    static inline std::uint32_t* generations = nullptr;  // grows, never shrinks; the engine's
     static bool Alive(std::uint32_t slot, std::uint32_t generation) {
-        return slots[slot].generation == generation;
+        return generations[slot] == generation;
     }
+    // The slot an object holds, from its construction to the end of its memory.
+    static std::uint32_t SlotOf(const Object& o);
+    // Every handle to the object reads as nothing from now on (the engine destroys it).
+    static void Retire(Object& o);
+    // The room the engine keeps its record of the object in.
+    static void* EngineRoom(const Object& o);
 };
 
 // An object's own lists (its components, its children) take their storage from the engine's
@@ -67,6 +73,35 @@ struct ListAllocator {
 };
 template <class T>
 using List = std::vector<T, ListAllocator<T>>;
+
+// What the engine keeps up to date in a transform, an object and a component, and the game
+// reads through them. Each lends its part to the engine's record beside its handle slot when it
+// is made (the constructors are the engine's), so the engine reaches it without being anyone's
+// friend; the engine's own bookkeeping (creation order, lifecycle steps) lives in the record.
+struct TransformLinks {
+    Transform* parent = nullptr;
+    List<Transform*> children;
+};
+struct ObjectState {
+    std::string name;
+    std::string tag = "Untagged";
+    bool activeSelf = true;
+    bool activeInHierarchy = true;  // own flag and every ancestor's
+    bool destroyPending = false;
+    List<Component*> components;  // owned; deleted by the engine
+};
+struct BoundMethod {
+    std::string name;
+    void (Component::*method)();
+};
+struct ComponentState {
+    GameObject* gameObject = nullptr;
+    bool enabled = true;
+    bool destroyPending = false;
+    List<BoundMethod> methods;  // comes and goes with the component: recycled
+};
+// An engine-made key: only the engine can make a game object.
+struct ObjectKey;
 }  // namespace detail
 
 // Base of everything a Ref can point at. Objects and components are made and freed through
@@ -84,17 +119,21 @@ public:
     static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
 private:
-    // Handles read as nothing from now on (destroying, or the object's own end).
     void RetireHandle();
-    // A recycled object takes a fresh slot.
-    void RenewHandle();
 
     std::uint32_t slot_ = 0;
     std::uint32_t generation_ = 0;  // 0 once retired
+    alignas(8) std::byte engineRoom_[detail::Handles::kEngineRoom];
     template <class T>
     friend class Ref;
-    friend struct RuntimeCore;  // empties every handle at once when an object is destroyed
+    friend struct detail::Handles;
 };
+
+inline std::uint32_t detail::Handles::SlotOf(const Object& o) { return o.slot_; }
+inline void detail::Handles::Retire(Object& o) { o.RetireHandle(); }
+inline void* detail::Handles::EngineRoom(const Object& o) {
+    return const_cast<std::byte*>(o.engineRoom_);
+}
 
 // A weak handle. Test it before use: `if (auto* car = player.get()) ...` or `if (player)`.
 template <class T>
@@ -206,12 +245,14 @@ public:
     void Translate(Vector3 delta, Space space = Space::Self);
     void Rotate(Vector3 eulerDeg, Space space = Space::Self);
 
-    Transform* parent() const { return parent_; }
+    Transform* parent() const { return links_.parent; }
     Transform& root();
     // worldPositionStays keeps the world pose; otherwise the local values are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
-    int childCount() const { return static_cast<int>(children_.size()); }
-    Transform& GetChild(int index) const { return *children_[static_cast<std::size_t>(index)]; }
+    int childCount() const { return static_cast<int>(links_.children.size()); }
+    Transform& GetChild(int index) const {
+        return *links_.children[static_cast<std::size_t>(index)];
+    }
     int GetSiblingIndex() const;
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
@@ -219,13 +260,10 @@ public:
 
 private:
     friend class GameObject;
-    friend class RuntimeAccess;
-    friend struct RuntimeCore;
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     GameObject* owner_;
-    Transform* parent_ = nullptr;
-    detail::List<Transform*> children_;
+    detail::TransformLinks links_;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
@@ -235,22 +273,22 @@ class GameObject final : public Object {
 public:
     ~GameObject() override;
 
-    const std::string& name() const { return name_; }
-    void setName(std::string_view n) { name_ = n; }
-    const std::string& tag() const { return tag_; }
-    void setTag(std::string_view t) { tag_ = t; }
-    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    const std::string& name() const { return state_.name; }
+    void setName(std::string_view n) { state_.name = n; }
+    const std::string& tag() const { return state_.tag; }
+    void setTag(std::string_view t) { state_.tag = t; }
+    bool CompareTag(std::string_view t) const { return state_.tag == t; }
     int layer() const { return layer_; }
     void setLayer(int layer) { layer_ = layer; }
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const { return activeInHierarchy_; }
+    bool activeSelf() const { return state_.activeSelf; }
+    bool activeInHierarchy() const { return state_.activeInHierarchy; }
     // Showing and hiding: OnEnable/OnDisable on the components of this object and of its
     // descendants whose active state changes.
     void SetActive(bool active);
 
     // Destroy() was called; the object goes at the end of the frame.
-    bool destroyPending() const { return destroyPending_; }
+    bool destroyPending() const { return state_.destroyPending; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
@@ -267,57 +305,49 @@ public:
     T* GetComponentInParent() const;
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
-    std::span<Component* const> components() const { return components_; }
+    std::span<Component* const> components() const { return state_.components; }
+
+    // Made by the engine alone (Engine::CreateObject, Instantiate).
+    GameObject(const detail::ObjectKey& key, Engine* engine);
 
 private:
-    friend class RuntimeAccess;
-    friend struct RuntimeCore;
-    GameObject(Engine* engine, std::string_view name);
     Component& Attach(std::unique_ptr<Component> c, std::uint32_t callbacks);
     template <class T>
     static T* FindInChildren(const GameObject& go, bool includeInactive);
 
     Engine* engine_;
     Transform transform_{this};
-    std::string name_;
-    std::string tag_ = "Untagged";
     int layer_ = 0;
-    bool activeSelf_ = true;
-    bool activeInHierarchy_ = true;  // own flag and every ancestor's
-    bool destroyPending_ = false;
-    bool creationPending_ = false;  // built, but its creation callbacks have not run yet
-    bool survivesSceneChange_ = false;
-    bool destroyed_ = false;    // gone from the scene; its memory is reused after the frame
-    bool pruneQueued_ = false;  // its child list holds destroyed children until the flush ends
-    std::uint64_t serial_ = 0;   // creation order
-    detail::List<Component*> components_;  // owned; deleted by the engine
+    detail::ObjectState state_;
 };
 
 class Component : public Object {
 public:
-    Component() = default;
+    Component();
     ~Component() override;
 
-    GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const { return gameObject_->transform(); }
-    Engine& engine() const { return gameObject_->engine(); }
-    const std::string& name() const { return gameObject_->name(); }
-    const std::string& tag() const { return gameObject_->tag(); }
-    bool CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+    GameObject& gameObject() const { return *state_.gameObject; }
+    Transform& transform() const { return state_.gameObject->transform(); }
+    Engine& engine() const { return state_.gameObject->engine(); }
+    const std::string& name() const { return state_.gameObject->name(); }
+    const std::string& tag() const { return state_.gameObject->tag(); }
+    bool CompareTag(std::string_view t) const { return state_.gameObject->CompareTag(t); }
 
     // A disabled component receives nothing (no updates, physics or pointer events); its
     // object and the object's other components go on.
-    bool enabled() const { return enabled_; }
+    bool enabled() const { return state_.enabled; }
     void setEnabled(bool e);
-    bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+    bool isActiveAndEnabled() const {
+        return state_.enabled && state_.gameObject->activeInHierarchy();
+    }
 
     template <class T>
     T* GetComponent() const {
-        return gameObject_->GetComponent<T>();
+        return state_.gameObject->GetComponent<T>();
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        return gameObject_->GetComponentInChildren<T>(includeInactive);
+        return state_.gameObject->GetComponentInChildren<T>(includeInactive);
     }
 
     // Called by the engine, in the order the architecture lays down.
@@ -359,31 +389,12 @@ protected:
     template <class C>
     void BindMethod(std::string_view name, void (C::*method)()) {
         static_assert(std::is_base_of_v<Component, C>);
-        methods_.push_back({std::string(name), static_cast<void (Component::*)()>(method)});
+        state_.methods.push_back({std::string(name), static_cast<void (Component::*)()>(method)});
     }
 
 private:
-    friend class RuntimeAccess;
-    friend struct RuntimeCore;
     friend class GameObject;
-    struct BoundMethod {
-        std::string name;
-        void (Component::*method)();
-    };
-
-    GameObject* gameObject_ = nullptr;
-    detail::List<BoundMethod> methods_;  // comes and goes with the component: recycled
-    std::uint32_t callbacks_ = 0;
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
-    bool destroyPending_ = false;
-    bool destroyCalled_ = false;  // OnDestroy ran
-    bool destroyed_ = false;      // gone; its memory is reused after the frame
-    std::uint32_t routineCount_ = 0;  // its routines and delayed calls still to run
-    std::uint32_t invokeCount_ = 0;
+    detail::ComponentState state_;
 };
 
 // A weak handle to a transform: it follows the transform's object and is empty once that
@@ -447,16 +458,16 @@ T& GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
-    for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_) return t;
+    for (Component* c : state_.components)
+        if (auto* t = dynamic_cast<T*>(c); t && !c->state_.destroyPending) return t;
     return nullptr;
 }
 
 template <class T>
 T* GameObject::FindInChildren(const GameObject& go, bool includeInactive) {
-    if (!includeInactive && !go.activeInHierarchy_) return nullptr;
+    if (!includeInactive && !go.state_.activeInHierarchy) return nullptr;
     if (T* t = go.GetComponent<T>()) return t;
-    for (Transform* child : go.transform_.children_)
+    for (Transform* child : go.transform_.links_.children)
         if (T* t = FindInChildren<T>(child->gameObject(), includeInactive)) return t;
     return nullptr;
 }
@@ -475,10 +486,10 @@ T* GameObject::GetComponentInParent() const {
 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
-    for (Component* c : components_)
-        if (auto* t = dynamic_cast<T*>(c); t && !c->destroyPending_) out.push_back(t);
-    for (Transform* child : transform_.children_)
+    if (!includeInactive && !state_.activeInHierarchy) return;
+    for (Component* c : state_.components)
+        if (auto* t = dynamic_cast<T*>(c); t && !c->state_.destroyPending) out.push_back(t);
+    for (Transform* child : transform_.links_.children)
         child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
 }
 

@@ -29,12 +29,20 @@ namespace lf {
 
 class Rigidbody;
 class Collider;
-class PhysicsAccess;  // the physics backend's side door into the private state below
-
 namespace physics_detail {
-struct BodyRecord;
-struct ColliderRecord;
-struct WheelRecord;
+// What a body holds for the physics world between steps: its explicit centre of mass, its
+// velocities while it is out of the world and the pushes gathered for the next step. The body
+// lends it to the world (beside its handle slot) when it is made.
+struct BodyCarry {
+    bool hasCenterOfMass = false;
+    Vector3 centerOfMass;
+    Vector3 velocity;         // while out of the world
+    Vector3 angularVelocity;  // while out of the world
+    Vector3 force;            // newtons for the next step
+    Vector3 impulse;          // newton-seconds for the next step
+    Vector3 torque;
+    Vector3 angularImpulse;
+};
 }  // namespace physics_detail
 
 enum class ForceMode {
@@ -172,7 +180,7 @@ class Physics {
 
 class Rigidbody final : public Component {
   public:
-    Rigidbody() = default;
+    Rigidbody();
     ~Rigidbody() override;
 
     float mass() const { return mass_; }
@@ -229,7 +237,6 @@ class Rigidbody final : public Component {
     void OnDestroy() override;
 
   private:
-    friend class PhysicsAccess;
     void Changed(bool rebuild);
 
     float mass_ = 1;
@@ -237,17 +244,9 @@ class Rigidbody final : public Component {
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
-    bool hasCenterOfMass_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Continuous;
-    Vector3 centerOfMass_;
-    Vector3 velocity_;         // while out of the world
-    Vector3 angularVelocity_;  // while out of the world
-    Vector3 force_;            // newtons for the next step
-    Vector3 impulse_;          // newton-seconds for the next step
-    Vector3 torque_;
-    Vector3 angularImpulse_;
-    physics_detail::BodyRecord* record_ = nullptr;
+    physics_detail::BodyCarry carry_;
 };
 
 class Collider : public Component {
@@ -284,7 +283,6 @@ class Collider : public Component {
     void ShapeChanged() { Changed(true); }
 
   private:
-    friend class PhysicsAccess;
     void Changed(bool rebuild);
 
     Shape shape_;
@@ -292,7 +290,6 @@ class Collider : public Component {
     Vector3 center_;
     float friction_ = 0.6f;
     float bounciness_ = 0;
-    physics_detail::ColliderRecord* record_ = nullptr;
 };
 
 class BoxCollider final : public Collider {
@@ -385,8 +382,6 @@ class WheelCollider final : public Component {
     void OnDestroy() override;
 
   private:
-    friend class PhysicsAccess;
-
     float radius_ = 0.5f;
     float suspensionDistance_ = 0.3f;
     float spring_ = 35000;
@@ -398,7 +393,6 @@ class WheelCollider final : public Component {
     float steerAngle_ = 0;
     float motorTorque_ = 0;
     float brakeTorque_ = 0;
-    physics_detail::WheelRecord* record_ = nullptr;
 };
 
 }  // namespace lf

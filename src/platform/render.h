@@ -258,10 +258,7 @@ class RendererComponent : public Component {
     explicit RendererComponent(RenderKind kind) : kind_(kind) {}
 
   private:
-    friend class Graphics;
     RenderKind kind_;
-    Graphics* registeredWith_ = nullptr;
-    int slot_ = -1;
 };
 
 class MeshRenderer final : public RendererComponent {
@@ -342,6 +339,17 @@ struct Particle {
     float shade = 1;  // a small brightness variation per particle
 };
 
+namespace detail {
+// What an effect keeps for the renderer, which alone moves its particles: the particles owed
+// at this frame's drawing, the live ones, and their random sequence. The effect lends it to the
+// renderer (beside its handle slot) when it is made.
+struct ParticleCarry {
+    int frameEmit = 0;                // particles to spawn at this frame's render
+    List<Particle> particles;         // comes and goes with the effect: from the recycler
+    std::uint32_t rng = 0;
+};
+}  // namespace detail
+
 // A particle effect. Whether it plays and emits is game state, advanced on the CPU in both
 // modes; where each particle flies is visual only and simulated by the renderer with its own
 // random generator, so headless and windowed runs never differ in game state.
@@ -354,7 +362,7 @@ class ParticleSystem final : public RendererComponent {
         void setEnabled(bool e) { enabled = e; }
     };
 
-    ParticleSystem() : RendererComponent(RenderKind::Particles) {}
+    ParticleSystem();
     explicit ParticleSystem(ParticlePreset preset) : ParticleSystem() { ApplyPreset(preset); }
     void ApplyPreset(ParticlePreset preset);
 
@@ -373,7 +381,7 @@ class ParticleSystem final : public RendererComponent {
     float time() const { return time_; }
     Emission& emission() { return emission_; }
     const Emission& emission() const { return emission_; }
-    int particleCount() const { return static_cast<int>(particles_.size()); }
+    int particleCount() const { return static_cast<int>(carry_.particles.size()); }
 
     // ---- parameters (set when the effect is built) ----
     float duration = 1;
@@ -400,7 +408,6 @@ class ParticleSystem final : public RendererComponent {
     void LateUpdate() override;
 
   private:
-    friend class ParticleSimulator;
     float MaxLifetime() const { return std::max(startLifetime.x, startLifetime.y); }
 
     Emission emission_;
@@ -408,10 +415,8 @@ class ParticleSystem final : public RendererComponent {
     float time_ = 0;
     float emitCarry_ = 0;  // fractional particles owed by the continuous rate
     int requested_ = 0;    // Emit(n) and bursts waiting for the renderer
-    int frameEmit_ = 0;    // particles to spawn at this frame's render
     std::size_t nextBurst_ = 0;
-    detail::List<Particle> particles_;  // comes and goes with the effect: from the recycler
-    std::uint32_t rng_ = 0;
+    detail::ParticleCarry carry_;
 };
 
 enum class TextAnchor : std::uint8_t {
@@ -493,8 +498,8 @@ struct QualitySettings {
     int msaaSamples = 4;       // 0 for none
 };
 
-// The Engine::graphics() service. This class alone is the headless service; the windowed
-// renderer derives from it. Drawable components register themselves here while enabled.
+// The Engine::graphics() service: the look of the picture and the player's switches. The engine
+// keeps the drawables enabled components list themselves with (headless runs too).
 class Graphics {
   public:
     // The quality level follows app->qualityLevel() when an app is given.
@@ -534,18 +539,13 @@ class Graphics {
     void SetScreenSize(int width, int height);
 
     // The first enabled camera marked main, else the first enabled camera, else none.
-    Camera* mainCamera() const;
+    virtual Camera* mainCamera() const = 0;
 
-    // Enabled drawables, in the order they were enabled (removal swaps the last one in).
-    std::span<MeshRenderer* const> meshRenderers() const { return meshes_; }
-    std::span<LineRenderer* const> lineRenderers() const { return lines_; }
-    std::span<ParticleSystem* const> particleSystems() const { return particles_; }
-    std::span<TextMesh* const> textMeshes() const { return texts_; }
-    std::span<Camera* const> cameras() const { return cameras_; }
-
+  protected:
     // Called by the components themselves (RendererComponent::OnEnable / OnDisable).
-    void Attach(RendererComponent& c);
-    void Detach(RendererComponent& c);
+    friend class RendererComponent;
+    virtual void Attach(RendererComponent& c) = 0;
+    virtual void Detach(RendererComponent& c) = 0;
 
   private:
     const App* app_;
@@ -556,11 +556,6 @@ class Graphics {
     RenderSettings settings_;
     int screenWidth_ = 540;
     int screenHeight_ = 960;
-    std::vector<MeshRenderer*> meshes_;
-    std::vector<LineRenderer*> lines_;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<TextMesh*> texts_;
-    std::vector<Camera*> cameras_;
 };
 
 }  // namespace lf

@@ -28,8 +28,7 @@ public:
     static constexpr float kMaxRealDelta = 1.0f / 3.0f;
     static constexpr float kFixedStep = 0.02f;
 
-private:
-    friend class RuntimeAccess;
+protected:  // moved on by the engine's clock, which derives from this
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     float fixedDeltaTime_ = kFixedStep;

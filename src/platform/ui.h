@@ -177,8 +177,27 @@ class Ui {
 // offset from the anchor point and lives in the object's Transform local position (x, y), as
 // the scale lives in its local scale, so code that moves or pulses a rectangle through the
 // Transform and code that uses these accessors agree. Rotation is not applied.
+namespace detail {
+// Where the interface last laid a rectangle and a canvas out. Each lends its part to the
+// interface (beside its handle slot) when it is made; only the interface writes it.
+struct RectLayout {
+    Rect rect;
+    Rect canvasRect;
+    Rect pixelRect;
+    Vector2 pixelsPerUnit{1, 1};
+    bool laidOut = false;
+};
+struct CanvasLayout {
+    float scaleFactor = 1;
+    Vector2 size;
+    Rect safeRect;
+};
+}  // namespace detail
+
 class RectTransform : public Component {
   public:
+    RectTransform();
+
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
@@ -206,23 +225,18 @@ class RectTransform : public Component {
 
     // ---- the last layout ----
     // Own size and position relative to the pivot, before scaling (x = -pivot.x * width).
-    Rect rect() const { return rect_; }
+    Rect rect() const { return layout_.rect; }
     // On the canvas after every scale: canvas units, origin bottom-left.
-    Rect canvasRect() const { return canvasRect_; }
+    Rect canvasRect() const { return layout_.canvasRect; }
     // In drawable pixels, origin top-left.
-    Rect pixelRect() const { return pixelRect_; }
+    Rect pixelRect() const { return layout_.pixelRect; }
     // Pixels per local unit along x and y (canvas scale times every scale above).
-    Vector2 pixelsPerUnit() const { return pixelsPerUnit_; }
+    Vector2 pixelsPerUnit() const { return layout_.pixelsPerUnit; }
     // False until the interface has laid it out (it is under an active canvas).
-    bool laidOut() const { return laidOut_; }
+    bool laidOut() const { return layout_.laidOut; }
 
   private:
-    friend class UiSystem;
-    Rect rect_;
-    Rect canvasRect_;
-    Rect pixelRect_;
-    Vector2 pixelsPerUnit_{1, 1};
-    bool laidOut_ = false;
+    detail::RectLayout layout_;
 };
 
 enum class ScreenMatchMode : std::uint8_t {
@@ -239,6 +253,7 @@ enum class ScreenMatchMode : std::uint8_t {
 // first. A canvas inside another canvas is laid out as a plain rectangle of the outer one.
 class Canvas : public Component {
   public:
+    Canvas();
     Vector2 referenceResolution{1080, 1920};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     float matchWidthOrHeight = 0.5f;
@@ -247,10 +262,10 @@ class Canvas : public Component {
     bool applySafeArea = true;
 
     // Pixels per canvas unit, and the canvas's size in canvas units, from the last layout.
-    float scaleFactor() const { return scaleFactor_; }
-    Vector2 size() const { return size_; }
+    float scaleFactor() const { return layout_.scaleFactor; }
+    Vector2 size() const { return layout_.size; }
     // The part clear of the insets, canvas units.
-    Rect safeRect() const { return safeRect_; }
+    Rect safeRect() const { return layout_.safeRect; }
 
     static float ScaleFor(Vector2 screenPixels, Vector2 reference, ScreenMatchMode mode,
                           float match);
@@ -259,10 +274,7 @@ class Canvas : public Component {
     void OnDisable() override;
 
   private:
-    friend class UiSystem;
-    float scaleFactor_ = 1;
-    Vector2 size_;
-    Rect safeRect_;
+    detail::CanvasLayout layout_;
 };
 
 // ============================================================================ graphics
@@ -541,6 +553,7 @@ class Toggle : public Selectable {
 // an entry chooses it, a press anywhere else closes the list.
 class Dropdown : public Selectable {
   public:
+    Dropdown();
     std::vector<std::string> options;
     // The options are phrases of the catalogue (in this context), shown in the player's
     // language; off, they show as they are (names, numbers).
@@ -578,10 +591,9 @@ class Dropdown : public Selectable {
     void OnPointerClick(const PointerEventData& e) override;
 
   private:
-    friend class UiSystem;
     void Set(int v, bool notify);
     int value_ = 0;
-    bool expanded_ = false;
+    bool expanded_ = false;  // lent to the interface, which closes a list that cannot show
 };
 
 // An on-screen stick for the thumb. While a finger holds it, it publishes the virtual axis

@@ -4,14 +4,22 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_voice.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 
 namespace lf {
 
+bool AudioSource::isPlaying() const { return VoiceOf(*this) != nullptr; }
+
+double AudioSource::time() const {
+    const AudioVoice* voice = VoiceOf(*this);
+    return voice ? voice->position : 0.0;
+}
+
 void AudioSource::setVolume(float v) {
     volume_ = std::clamp(v, 0.0f, 1.0f);
-    if (voice_.playing) engine().audio().VolumeChanged(*this);
+    if (isPlaying()) engine().audio().VolumeChanged(*this);
 }
 
 void AudioSource::Play() {
@@ -20,7 +28,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (voice_.playing) engine().audio().Stop(*this);
+    if (isPlaying()) engine().audio().Stop(*this);
 }
 
 void AudioSource::OnEnable() {
@@ -32,7 +40,7 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::OnDestroy() {
-    if (voice_.playing) engine().audio().Release(*this);
+    if (isPlaying()) engine().audio().Release(*this);
 }
 
 }  // namespace lf

@@ -50,7 +50,7 @@ void AudioSystem::OpenDeviceNow() {
     for (int c = 0; c < kChannels; ++c) {
         AudioSource* s = channels_[c].source;
         if (!s) continue;
-        const AudioVoiceState& voice = VoiceOf(*s);
+        const AudioVoice& voice = channels_[c].voice;
         if (StartMusic(*voice.clip))
             channels_[c].awaitingSamples = true;
         else
@@ -60,10 +60,7 @@ void AudioSystem::OpenDeviceNow() {
 
 AudioSystem::~AudioSystem() {
     for (int c = 0; c < kChannels; ++c) {
-        if (AudioSource* s = channels_[c].source) {
-            AudioVoiceState& v = VoiceOf(*s);
-            v = AudioVoiceState{};
-        }
+        if (AudioSource* s = channels_[c].source) SetVoice(*s, nullptr);
     }
     device_.reset();
     if (installed_) runtime_.SetAudio(nullptr);
@@ -108,7 +105,7 @@ int AudioSystem::Claim(AudioCategory category) {
 }
 
 void AudioSystem::Free(int channel) {
-    if (AudioSource* s = channels_[channel].source) VoiceOf(*s) = AudioVoiceState{};
+    if (AudioSource* s = channels_[channel].source) SetVoice(*s, nullptr);
     channels_[channel] = Channel{};
 }
 
@@ -133,7 +130,7 @@ float AudioSystem::ChannelGain(int channel) const {
     const AudioSource& s = *channels_[channel].source;
     const float category = s.category == AudioCategory::Music ? (musicOn_ ? musicVolume_ : 0.0f)
                                                               : (effectsOn_ ? 1.0f : 0.0f);
-    return VolumeOf(s) * category * masterVolume_;
+    return s.volume() * category * masterVolume_;
 }
 
 void AudioSystem::ApplyGain(int channel) {
@@ -150,13 +147,14 @@ void AudioSystem::ApplyAllGains() {
 
 void AudioSystem::Play(AudioSource& source) {
     if (!source.clip) return;
-    AudioVoiceState& voice = VoiceOf(source);
-    const int channel = voice.slot >= 0 ? voice.slot : Claim(source.category);
+    const int playing = PlayingChannel(source);
+    const int channel = playing >= 0 ? playing : Claim(source.category);
     channels_[channel].source = &source;
+    AudioVoice& voice = channels_[channel].voice;
     voice.clip = source.clip;
     voice.position = 0.0;
-    voice.slot = channel;
-    voice.playing = true;
+    voice.channel = channel;
+    SetVoice(source, &voice);
     // A music track not made yet plays on the clock at once and reaches the device when its
     // samples are done, a fraction of a second later, from where the clock has got to.
     if (device_ && StartMusic(*source.clip)) {
@@ -168,16 +166,23 @@ void AudioSystem::Play(AudioSource& source) {
     StartOnDevice(channel, *source.clip, source.loop);
 }
 
+// The channel this system plays the source on, or -1.
+int AudioSystem::PlayingChannel(const AudioSource& source) const {
+    const AudioVoice* voice = VoiceOf(source);
+    if (!voice || voice->channel < 0 || voice->channel >= kChannels) return -1;
+    return channels_[voice->channel].source == &source ? voice->channel : -1;
+}
+
 void AudioSystem::Stop(AudioSource& source) {
-    const int channel = VoiceOf(source).slot;
-    if (channel < 0 || channels_[channel].source != &source) return;
+    const int channel = PlayingChannel(source);
+    if (channel < 0) return;
     if (device_) device_->Halt(channel);
     Free(channel);
 }
 
 void AudioSystem::VolumeChanged(AudioSource& source) {
-    const int channel = VoiceOf(source).slot;
-    if (channel >= 0 && channels_[channel].source == &source) ApplyGain(channel);
+    const int channel = PlayingChannel(source);
+    if (channel >= 0) ApplyGain(channel);
 }
 
 void AudioSystem::Release(AudioSource& source) {
@@ -188,7 +193,7 @@ void AudioSystem::BeginFrame(float unscaledDelta) {
     for (int c = 0; c < kChannels; ++c) {
         AudioSource* s = channels_[c].source;
         if (!s) continue;
-        AudioVoiceState& voice = VoiceOf(*s);
+        AudioVoice& voice = channels_[c].voice;
         const double length = voice.clip->length();
         voice.position += unscaledDelta;
         if (voice.position < length) continue;
@@ -224,7 +229,7 @@ void AudioSystem::EndFrame() {
     for (int c = 0; c < kChannels; ++c) {
         AudioSource* s = channels_[c].source;
         if (!channels_[c].awaitingSamples || !s) continue;
-        const AudioVoiceState& voice = VoiceOf(*s);
+        const AudioVoice& voice = channels_[c].voice;
         if (voice.clip->ready()) StartOnDevice(c, *voice.clip, s->loop, voice.position);
     }
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_voice.h"
 #include "engine/core/subsystem.h"
 #include "platform/audio.h"
 
@@ -93,10 +94,12 @@ class AudioSystem final : public Subsystem, public Audio {
   private:
     struct Channel {
         AudioSource* source = nullptr;
+        AudioVoice voice;  // the source's, while it plays here
         bool deviceLoops = false;  // the device was told to loop the clip
         bool awaitingSamples = false;  // a music track being made; not on the device yet
     };
     int Claim(AudioCategory category);
+    int PlayingChannel(const AudioSource& source) const;
     void Free(int channel);
     // `from`: seconds into the clip to start at.
     void StartOnDevice(int channel, const AudioClip& clip, bool loop, double from = 0.0);

@@ -36,7 +36,29 @@ void Runtime::SetTexts(Texts* t) { texts_ = t ? t : english_.get(); }
 
 Runtime::~Runtime() { Shutdown(); }
 
-void Runtime::AddSubsystemImpl(std::unique_ptr<Subsystem> s) { subsystems_.push_back(std::move(s)); }
+std::size_t detail::NextTypeNumber() {
+    static std::size_t next = 0;
+    return next++;
+}
+
+Ref<Component>& Runtime::InstanceCache(std::size_t type) {
+    if (type >= instances_.size()) instances_.resize(type + 1);
+    return instances_[type];
+}
+
+void Runtime::AddSubsystemImpl(std::unique_ptr<Subsystem> s, std::size_t type) {
+    if (type >= byType_.size()) byType_.resize(type + 1, nullptr);
+    if (!byType_[type]) byType_[type] = s.get();
+    subsystems_.push_back(std::move(s));
+}
+
+double Runtime::FixedStepSecondsOf(const Subsystem* s) const {
+    for (std::size_t i = 0; i < subsystems_.size() && i < fixedStepSeconds_.size(); ++i)
+        if (subsystems_[i].get() == s) return fixedStepSeconds_[i];
+    return 0.0;
+}
+
+Runtime& RuntimeOf(const GameObject& object) { return ImplOf(object).rt; }
 
 SceneManager& Runtime::scenes() { return impl_->scenes; }
 Resources& Runtime::resources() { return impl_->resources; }
@@ -240,16 +262,17 @@ RuntimeCore::~RuntimeCore() {
 GameObject& RuntimeCore::NewObject(std::string_view name, Transform* parent) {
     if (husks.empty()) MakeHusks();
     GameObject* go = &Revive(name);
-    go->serial_ = nextSerial++;
+    RecordOf(*go).core = this;
+    RecordOf(*go).serial = nextSerial++;
     objects.push_back(go);
     if (parent) {
-        parent->children_.push_back(&go->transform_);
-        go->transform_.parent_ = parent;
-        go->activeInHierarchy_ = parent->gameObject().activeInHierarchy_;
-        go->creationPending_ = parent->gameObject().creationPending_;
+        Links(*parent).children.push_back(&go->transform());
+        Links(go->transform()).parent = parent;
+        State(*go).activeInHierarchy = State(parent->gameObject()).activeInHierarchy;
+        RecordOf(*go).creationPending = RecordOf(parent->gameObject()).creationPending;
     }
     if (buildDepth > 0) {
-        go->creationPending_ = true;
+        RecordOf(*go).creationPending = true;
         buildBatch.push_back(go);
     }
     return *go;
@@ -268,9 +291,9 @@ void RuntimeCore::MakeHusks() {
     objectsMade += batch;
     husks.reserve(objectsMade);  // every object made can come back as a husk without growing it
     for (std::size_t i = 0; i < batch; ++i) {
-        auto* husk = new GameObject(&rt, {});
-        husk->name_.reserve(kRoomyName);
-        husk->RetireHandle();
+        auto* husk = new GameObject(detail::ObjectKey{}, &rt);
+        State(*husk).name.reserve(kRoomyName);
+        detail::Handles::Retire(*husk);
         recycler::Poison(husk, sizeof(GameObject));
         husks.push_back(husk);
     }
@@ -282,18 +305,18 @@ GameObject& RuntimeCore::Revive(std::string_view name) {
     GameObject* husk = husks.back();
     husks.pop_back();
     recycler::Unpoison(husk, sizeof(GameObject));
-    std::string keptName = std::move(husk->name_);
-    std::string keptTag = std::move(husk->tag_);
-    auto keptComponents = std::move(husk->components_);
-    auto keptChildren = std::move(husk->transform_.children_);
+    std::string keptName = std::move(State(*husk).name);
+    std::string keptTag = std::move(State(*husk).tag);
+    auto keptComponents = std::move(State(*husk).components);
+    auto keptChildren = std::move(Links(husk->transform()).children);
     husk->~GameObject();
-    auto* go = ::new (static_cast<void*>(husk)) GameObject(&rt, {});
+    auto* go = ::new (static_cast<void*>(husk)) GameObject(detail::ObjectKey{}, &rt);
     keptName.assign(name);
-    keptTag.assign(go->tag_);
-    go->name_ = std::move(keptName);
-    go->tag_ = std::move(keptTag);
-    go->components_ = std::move(keptComponents);
-    go->transform_.children_ = std::move(keptChildren);
+    keptTag.assign(State(*go).tag);
+    State(*go).name = std::move(keptName);
+    State(*go).tag = std::move(keptTag);
+    State(*go).components = std::move(keptComponents);
+    Links(go->transform()).children = std::move(keptChildren);
     return *go;
 }
 
@@ -301,11 +324,11 @@ void RuntimeCore::Attach(GameObject& go, Component& c) {
     if (RuntimeAccess::wants(c, kCbFixedUpdate)) fixedList.push_back(&c);
     if (RuntimeAccess::wants(c, kCbUpdate)) updateList.push_back(&c);
     if (RuntimeAccess::wants(c, kCbLateUpdate)) lateList.push_back(&c);
-    if (go.creationPending_ || !go.activeInHierarchy_) return;
+    if (RecordOf(go).creationPending || !State(go).activeInHierarchy) return;
     // A component added to a live object is created at once.
-    c.awoken_ = true;
+    RecordOf(c).awoken = true;
     c.Awake();
-    if (c.enabled_ && go.activeInHierarchy_ && !c.destroyPending_) EnableComponent(c);
+    if (State(c).enabled && State(go).activeInHierarchy && !State(c).destroyPending) EnableComponent(c);
 }
 
 void RuntimeCore::EndBuild() {
@@ -316,87 +339,87 @@ void RuntimeCore::EndBuild() {
 }
 
 void RuntimeCore::RunCreation(std::vector<GameObject*>& batch) {
-    for (GameObject* go : batch) go->creationPending_ = false;
+    for (GameObject* go : batch) RecordOf(*go).creationPending = false;
     // Object by object in creation order, once the whole hierarchy exists.
     for (GameObject* go : batch)
-        if (go->activeInHierarchy_ && !go->destroyPending_) AwakeAndEnable(*go);
+        if (State(*go).activeInHierarchy && !State(*go).destroyPending) AwakeAndEnable(*go);
 }
 
 void RuntimeCore::AwakeAndEnable(GameObject& go) {
     // Components added during these callbacks are created by Attach itself.
-    std::size_t count = go.components_.size();
-    for (std::size_t i = 0; i < count && go.activeInHierarchy_; ++i) {
-        Component* c = go.components_[i];
-        if (c->awoken_ || c->destroyPending_) continue;
-        c->awoken_ = true;
+    std::size_t count = State(go).components.size();
+    for (std::size_t i = 0; i < count && State(go).activeInHierarchy; ++i) {
+        Component* c = State(go).components[i];
+        if (RecordOf(*c).awoken || State(*c).destroyPending) continue;
+        RecordOf(*c).awoken = true;
         c->Awake();
     }
-    for (std::size_t i = 0; i < count && go.activeInHierarchy_; ++i) {
-        Component* c = go.components_[i];
-        if (c->awoken_ && c->enabled_ && !c->enableCalled_ && !c->destroyPending_) EnableComponent(*c);
+    for (std::size_t i = 0; i < count && State(go).activeInHierarchy; ++i) {
+        Component* c = State(go).components[i];
+        if (RecordOf(*c).awoken && State(*c).enabled && !RecordOf(*c).enableCalled && !State(*c).destroyPending) EnableComponent(*c);
     }
 }
 
 void RuntimeCore::EnableComponent(Component& c) {
-    c.enableCalled_ = true;
+    RecordOf(c).enableCalled = true;
     c.OnEnable();
-    if (!c.started_) QueueStart(c);
+    if (!RecordOf(c).started) QueueStart(c);
 }
 
 void RuntimeCore::DisableComponent(Component& c) {
-    c.enableCalled_ = false;
+    RecordOf(c).enableCalled = false;
     c.OnDisable();
 }
 
 void RuntimeCore::QueueStart(Component& c) {
-    if (c.startQueued_ || c.started_) return;
-    c.startQueued_ = true;
+    if (RecordOf(c).startQueued || RecordOf(c).started) return;
+    RecordOf(c).startQueued = true;
     startQueue.push_back(&c);
 }
 
 void RuntimeCore::SetActive(GameObject& go, bool active) {
-    if (go.activeSelf_ == active) return;
-    go.activeSelf_ = active;
-    Transform* p = go.transform_.parent_;
-    RefreshActive(go, p ? p->gameObject().activeInHierarchy_ : true);
+    if (State(go).activeSelf == active) return;
+    State(go).activeSelf = active;
+    Transform* p = Links(go.transform()).parent;
+    RefreshActive(go, p ? State(p->gameObject()).activeInHierarchy : true);
 }
 
 void RuntimeCore::Reparented(GameObject& go) {
-    Transform* p = go.transform_.parent_;
-    RefreshActive(go, p ? p->gameObject().activeInHierarchy_ : true);
+    Transform* p = Links(go.transform()).parent;
+    RefreshActive(go, p ? State(p->gameObject()).activeInHierarchy : true);
 }
 
 void RuntimeCore::RefreshActive(GameObject& go, bool parentActive) {
-    if (go.destroyed_) return;  // still in a child list until the flush ends
-    bool now = parentActive && go.activeSelf_;
-    if (now == go.activeInHierarchy_) return;
-    go.activeInHierarchy_ = now;
-    if (!go.creationPending_ && !go.destroyPending_) {
+    if (RecordOf(go).destroyed) return;  // still in a child list until the flush ends
+    bool now = parentActive && State(go).activeSelf;
+    if (now == State(go).activeInHierarchy) return;
+    State(go).activeInHierarchy = now;
+    if (!RecordOf(go).creationPending && !State(go).destroyPending) {
         if (now) {
             AwakeAndEnable(go);
         } else {
-            for (Component* c : go.components_)
-                if (c->enableCalled_) DisableComponent(*c);
-            for (Component* c : go.components_) StopRoutines(*c);
+            for (Component* c : State(go).components)
+                if (RecordOf(*c).enableCalled) DisableComponent(*c);
+            for (Component* c : State(go).components) StopRoutines(*c);
         }
     }
     // A callback above may have flipped this object again; children follow its final state.
-    bool childParentActive = go.activeInHierarchy_;
-    for (std::size_t i = 0; i < go.transform_.children_.size(); ++i)
-        RefreshActive(go.transform_.children_[i]->gameObject(), childParentActive);
+    bool childParentActive = State(go).activeInHierarchy;
+    for (std::size_t i = 0; i < Links(go.transform()).children.size(); ++i)
+        RefreshActive(Links(go.transform()).children[i]->gameObject(), childParentActive);
 }
 
 void RuntimeCore::SetEnabled(Component& c, bool enabled) {
-    c.enabled_ = enabled;
-    GameObject& go = *c.gameObject_;
-    if (go.creationPending_ || !go.activeInHierarchy_ || c.destroyPending_) return;
+    State(c).enabled = enabled;
+    GameObject& go = c.gameObject();
+    if (RecordOf(go).creationPending || !State(go).activeInHierarchy || State(c).destroyPending) return;
     if (enabled) {
-        if (!c.awoken_) {
-            c.awoken_ = true;
+        if (!RecordOf(c).awoken) {
+            RecordOf(c).awoken = true;
             c.Awake();
         }
-        if (c.enabled_ && !c.enableCalled_) EnableComponent(c);
-    } else if (c.enableCalled_) {
+        if (State(c).enabled && !RecordOf(c).enableCalled) EnableComponent(c);
+    } else if (RecordOf(c).enableCalled) {
         DisableComponent(c);
     }
 }
@@ -409,80 +432,80 @@ void RuntimeCore::SetEnabled(Component& c, bool enabled) {
 // components through the recycler), never while a callback up the stack may still look at it.
 
 void RuntimeCore::MarkDestroy(GameObject& go) {
-    if (go.destroyPending_) return;  // destroying twice is harmless
+    if (State(go).destroyPending) return;  // destroying twice is harmless
     markStack.clear();
-    markStack.push_back(&go.transform_);
+    markStack.push_back(&go.transform());
     while (!markStack.empty()) {
         Transform* t = markStack.back();
         markStack.pop_back();
-        t->owner_->destroyPending_ = true;
-        for (Transform* c : t->children_) markStack.push_back(c);
+        State(t->gameObject()).destroyPending = true;
+        for (Transform* c : Links(*t).children) markStack.push_back(c);
     }
     destroyQueue.push_back(&go);
 }
 
 void RuntimeCore::MarkDestroy(Component& c) {
-    if (c.destroyPending_ || c.gameObject_->destroyPending_) return;
-    c.destroyPending_ = true;
+    if (State(c).destroyPending || State(c.gameObject()).destroyPending) return;
+    State(c).destroyPending = true;
     componentDestroyQueue.push_back(&c);
 }
 
 void RuntimeCore::DestroyComponentNow(Component& c) {
-    if (c.enableCalled_) DisableComponent(c);
-    if (c.awoken_ && !c.destroyCalled_) {
-        c.destroyCalled_ = true;
+    if (RecordOf(c).enableCalled) DisableComponent(c);
+    if (RecordOf(c).awoken && !RecordOf(c).destroyCalled) {
+        RecordOf(c).destroyCalled = true;
         c.OnDestroy();
     }
-    if (c.destroyed_) return;  // its OnDestroy destroyed the whole object at once
+    if (RecordOf(c).destroyed) return;  // its OnDestroy destroyed the whole object at once
     StopRoutines(c);
     CancelInvoke(c, {}, true);
-    auto& list = c.gameObject_->components_;
+    auto& list = State(c.gameObject()).components;
     list.erase(std::find(list.begin(), list.end(), &c));
-    c.destroyed_ = true;
-    c.RetireHandle();
+    RecordOf(c).destroyed = true;
+    detail::Handles::Retire(c);
     componentGraveyard.push_back(&c);
     listsDirty = true;
 }
 
 // Pre-order: the object, then its children in order, leaving out those already destroyed.
 void RuntimeCore::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
-    go.destroyPending_ = true;
+    State(go).destroyPending = true;
     out.push_back(&go);
-    for (Transform* child : go.transform_.children_)
-        if (!child->owner_->destroyed_) CollectSubtree(*child->owner_, out);
+    for (Transform* child : Links(go.transform()).children)
+        if (!RecordOf(child->gameObject()).destroyed) CollectSubtree(child->gameObject(), out);
 }
 
 void RuntimeCore::DestroyNow(GameObject& root) {
-    if (root.destroyed_) return;
+    if (RecordOf(root).destroyed) return;
     ScratchList<GameObject*> subtree(spareBatches);
     CollectSubtree(root, *subtree);
     for (GameObject* go : *subtree)
-        for (Component* c : go->components_)
-            if (c->enableCalled_) DisableComponent(*c);
+        for (Component* c : State(*go).components)
+            if (RecordOf(*c).enableCalled) DisableComponent(*c);
     for (GameObject* go : *subtree)
-        for (Component* c : go->components_) {
-            if (c->awoken_ && !c->destroyCalled_) {
-                c->destroyCalled_ = true;
+        for (Component* c : State(*go).components) {
+            if (RecordOf(*c).awoken && !RecordOf(*c).destroyCalled) {
+                RecordOf(*c).destroyCalled = true;
                 c->OnDestroy();
             }
             StopRoutines(*c);
             CancelInvoke(*c, {}, true);
         }
-    if (root.destroyed_) return;  // a callback above destroyed it already
+    if (RecordOf(root).destroyed) return;  // a callback above destroyed it already
     for (GameObject* go : *subtree) Retire(*go);
     DetachDestroyed(root);
     for (GameObject* go : *subtree) {
         // Something a callback moved under a destroyed object, or out from under one.
-        auto& children = go->transform_.children_;
+        auto& children = Links(go->transform()).children;
         for (std::size_t i = 0; i < children.size(); ++i)
-            if (!children[i]->owner_->destroyed_) {
-                children[i]->parent_ = nullptr;
-                DestroyNow(*children[i]->owner_);
+            if (!RecordOf(children[i]->gameObject()).destroyed) {
+                Links(*children[i]).parent = nullptr;
+                DestroyNow(children[i]->gameObject());
             }
         children.clear();
-        if (go != &root && go->transform_.parent_ && !go->transform_.parent_->owner_->destroyed_)
+        if (go != &root && Links(go->transform()).parent && !RecordOf(Links(go->transform()).parent->gameObject()).destroyed)
             DetachDestroyed(*go);
-        go->transform_.parent_ = nullptr;
+        Links(go->transform()).parent = nullptr;
         graveyard.push_back(go);
     }
     listsDirty = true;
@@ -491,36 +514,36 @@ void RuntimeCore::DestroyNow(GameObject& root) {
 
 // Handles read as nothing from now on; the object stays in memory until the frame ends.
 void RuntimeCore::Retire(GameObject& go) {
-    go.destroyed_ = true;
-    go.destroyPending_ = true;
-    go.activeInHierarchy_ = false;
-    go.RetireHandle();
-    for (Component* c : go.components_) {
-        c->destroyed_ = true;
-        c->destroyPending_ = true;
-        c->RetireHandle();
+    RecordOf(go).destroyed = true;
+    State(go).destroyPending = true;
+    State(go).activeInHierarchy = false;
+    detail::Handles::Retire(go);
+    for (Component* c : State(go).components) {
+        RecordOf(*c).destroyed = true;
+        State(*c).destroyPending = true;
+        detail::Handles::Retire(*c);
     }
 }
 
 void RuntimeCore::DetachDestroyed(GameObject& go) {
-    Transform* parent = go.transform_.parent_;
+    Transform* parent = Links(go.transform()).parent;
     if (!parent) return;
-    go.transform_.parent_ = nullptr;
-    GameObject& p = *parent->owner_;
+    Links(go.transform()).parent = nullptr;
+    GameObject& p = parent->gameObject();
     if (!deferPrune) {
-        auto& siblings = parent->children_;
-        siblings.erase(std::find(siblings.begin(), siblings.end(), &go.transform_));
-    } else if (!p.pruneQueued_) {
-        p.pruneQueued_ = true;
+        auto& siblings = Links(*parent).children;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &go.transform()));
+    } else if (!RecordOf(p).pruneQueued) {
+        RecordOf(p).pruneQueued = true;
         pruneParents.push_back(&p);
     }
 }
 
 void RuntimeCore::PruneChildLists() {
     for (GameObject* p : pruneParents) {
-        p->pruneQueued_ = false;
-        std::erase_if(p->transform_.children_,
-                      [](const Transform* t) { return t->owner_->destroyed_; });
+        RecordOf(*p).pruneQueued = false;
+        std::erase_if(Links(p->transform()).children,
+                      [](const Transform* t) { return RecordOf(t->gameObject()).destroyed; });
     }
     pruneParents.clear();
 }
@@ -531,7 +554,7 @@ void RuntimeCore::FlushDestroyed() {
         if (!componentDestroyQueue.empty()) {
             componentBatch.swap(componentDestroyQueue);
             for (Component* c : componentBatch)
-                if (!c->destroyed_ && !c->gameObject_->destroyPending_) DestroyComponentNow(*c);
+                if (!RecordOf(*c).destroyed && !State(c->gameObject()).destroyPending) DestroyComponentNow(*c);
             componentBatch.clear();
         }
         if (!destroyQueue.empty()) {
@@ -558,20 +581,20 @@ void RuntimeCore::FreeGraveyard() {
 }
 
 void RuntimeCore::Bury(GameObject& go) {
-    for (Component* c : go.components_) delete c;
-    go.components_.clear();
+    for (Component* c : State(go).components) delete c;
+    State(go).components.clear();
     recycler::Poison(&go, sizeof(GameObject));
     husks.push_back(&go);
 }
 
 void RuntimeCore::CompactLists() {
-    auto gone = [](const Component* c) { return c->destroyed_; };
+    auto gone = [](const Component* c) { return RecordOf(*c).destroyed; };
     std::erase_if(fixedList, gone);
     std::erase_if(updateList, gone);
     std::erase_if(lateList, gone);
     std::erase_if(startQueue, gone);
     std::erase_if(componentDestroyQueue, gone);
-    auto goneObject = [](const GameObject* o) { return o->destroyed_; };
+    auto goneObject = [](const GameObject* o) { return RecordOf(*o).destroyed; };
     std::erase_if(destroyQueue, goneObject);
     std::erase_if(buildBatch, goneObject);
     CompactObjects();
@@ -582,7 +605,7 @@ void RuntimeCore::CompactLists() {
 
 void RuntimeCore::CompactObjects() {
     if (!objectsDirty) return;
-    std::erase_if(objects, [](const GameObject* o) { return o->destroyed_; });
+    std::erase_if(objects, [](const GameObject* o) { return RecordOf(*o).destroyed; });
     objectsDirty = false;
 }
 
@@ -591,7 +614,7 @@ void RuntimeCore::DestroyScene(bool includeSurvivors) {
     // Roots in creation order; a survivor keeps its whole hierarchy.
     sceneRoots.clear();
     for (GameObject* o : objects)
-        if (!o->destroyed_ && !o->transform_.parent_ && (includeSurvivors || !o->survivesSceneChange_))
+        if (!RecordOf(*o).destroyed && !Links(o->transform()).parent && (includeSurvivors || !RecordOf(*o).survivesSceneChange))
             sceneRoots.push_back(o);
     for (GameObject* r : sceneRoots) DestroyNow(*r);
     sceneRoots.clear();
@@ -601,12 +624,12 @@ void RuntimeCore::DestroyScene(bool includeSurvivors) {
 // ================================================================ frame
 
 void RuntimeCore::Tick(double realDelta) {
-    Time& time = rt.time_;
+    FrameClock& time = rt.time_;
     float unscaled = static_cast<float>(realDelta);
     float capped = std::min(unscaled, Time::kMaxRealDelta);
     float gameDelta = capped * time.timeScale();
     const double gameBefore = time.gameSeconds();
-    RuntimeAccess::setFrame(time, gameDelta, unscaled, time.gameSeconds() + gameDelta,
+    time.SetFrame(gameDelta, unscaled, time.gameSeconds() + gameDelta,
                             time.realSeconds() + unscaled, time.frameCount() + 1);
 
     for (auto& s : rt.subsystems_) s->BeginFrame(unscaled);
@@ -617,17 +640,17 @@ void RuntimeCore::Tick(double realDelta) {
         FixedSteps(gameDelta);
         for (std::size_t i = 0; i < updateList.size(); ++i) {
             Component* c = updateList[i];
-            if (c && c->started_ && RuntimeAccess::receivesEvents(*c)) c->Update();
+            if (c && RuntimeAccess::runs(*c)) c->Update();
         }
         ResumeRoutines(false);
         FireInvokes();
         for (std::size_t i = 0; i < lateList.size(); ++i) {
             Component* c = lateList[i];
-            if (c && c->started_ && RuntimeAccess::receivesEvents(*c)) c->LateUpdate();
+            if (c && RuntimeAccess::runs(*c)) c->LateUpdate();
         }
     } else {
         // Game time stands still while the game is covered.
-        RuntimeAccess::setFrame(time, 0, unscaled, gameBefore, time.realSeconds(),
+        time.SetFrame(0, unscaled, gameBefore, time.realSeconds(),
                                 time.frameCount());
     }
     for (auto& s : rt.subsystems_) s->LateFrame(unscaled);
@@ -655,10 +678,10 @@ void RuntimeCore::BroadcastAppBackground(bool inBackground) {
     const std::size_t count = objects.size();
     for (std::size_t i = 0; i < count && i < objects.size(); ++i) {
         GameObject* go = objects[i];
-        if (go->destroyed_ || !go->activeInHierarchy()) continue;
-        const std::size_t components = go->components_.size();
-        for (std::size_t j = 0; j < components && j < go->components_.size(); ++j) {
-            Component* c = go->components_[j];
+        if (RecordOf(*go).destroyed || !go->activeInHierarchy()) continue;
+        const std::size_t components = State(*go).components.size();
+        for (std::size_t j = 0; j < components && j < State(*go).components.size(); ++j) {
+            Component* c = State(*go).components[j];
             if (RuntimeAccess::wants(*c, kCbAppBackground) && RuntimeAccess::awoken(*c) &&
                 RuntimeAccess::receivesEvents(*c))
                 c->OnAppBackground(inBackground);
@@ -672,9 +695,9 @@ void RuntimeCore::StartPhase() {
     for (std::size_t i = 0; i < startBatch.size(); ++i) {
         Component* c = startBatch[i];
         if (!c) continue;
-        c->startQueued_ = false;
-        if (c->started_ || !RuntimeAccess::receivesEvents(*c)) continue;
-        c->started_ = true;
+        RecordOf(*c).startQueued = false;
+        if (RecordOf(*c).started || !RuntimeAccess::receivesEvents(*c)) continue;
+        RecordOf(*c).started = true;
         if (RuntimeAccess::wants(*c, kCbStart)) c->Start();
     }
     startBatch.clear();
@@ -684,19 +707,19 @@ void RuntimeCore::FixedSteps(float gameDelta) {
     constexpr double kStep = Time::kFixedStep;
     fixedAccumulator += gameDelta;
     int steps = 0;
-    Time& time = rt.time_;
+    FrameClock& time = rt.time_;
     while (fixedAccumulator + 1e-9 >= kStep && steps < kMaxFixedStepsPerFrame) {
         fixedAccumulator -= kStep;
         ++steps;
-        RuntimeAccess::setInFixedStep(time, true);
+        time.SetInFixedStep(true);
         for (std::size_t i = 0; i < fixedList.size(); ++i) {
             Component* c = fixedList[i];
-            if (c && c->started_ && RuntimeAccess::receivesEvents(*c)) c->FixedUpdate();
+            if (c && RuntimeAccess::runs(*c)) c->FixedUpdate();
         }
         if (rt.profiling_) ProfiledFixedStep(static_cast<float>(kStep));
         else
             for (auto& s : rt.subsystems_) s->FixedStep(static_cast<float>(kStep));
-        RuntimeAccess::setInFixedStep(time, false);
+        time.SetInFixedStep(false);
     }
     // Time that could not be stepped this frame is dropped rather than piling up.
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = std::min(fixedAccumulator, kStep);
@@ -758,7 +781,7 @@ bool RuntimeScenes::LoadSceneAsync(int buildIndex) { return Request(buildIndex, 
 void RuntimeScenes::DontDestroyOnLoad(GameObject& root) { impl_.MarkSurvivor(root); }
 
 void RuntimeCore::MarkSurvivor(GameObject& go) {
-    go.transform().root().gameObject().survivesSceneChange_ = true;
+    RecordOf(go.transform().root().gameObject()).survivesSceneChange = true;
 }
 
 void RuntimeCore::ApplySceneLoad() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/input_delivery.h"
+#include "engine/core/runtime_access.h"
 #include "engine/core/subsystem.h"
 #include "platform/engine.h"
 #include "platform/haptics.h"
@@ -49,17 +50,17 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // ---- backends ----
+    // A subsystem is found by the type it was added as (the first one added of that type).
     template <class T>
     T& AddSubsystem(std::unique_ptr<T> s) {
         T& ref = *s;
-        AddSubsystemImpl(std::move(s));
+        AddSubsystemImpl(std::move(s), detail::TypeNumber<T>());
         return ref;
     }
     template <class T>
     T* GetSubsystem() const {
-        for (const auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+        const std::size_t type = detail::TypeNumber<T>();
+        return type < byType_.size() ? static_cast<T*>(byType_[type]) : nullptr;
     }
     // Backends that implement a platform service register it here.
     void SetPhysics(Physics* p) { physics_ = p; }
@@ -113,10 +114,7 @@ public:
     // Seconds spent in T's fixed steps since profiling was switched on (0 when not added).
     template <class T>
     double FixedStepSeconds() const {
-        for (std::size_t i = 0; i < subsystems_.size(); ++i)
-            if (dynamic_cast<const T*>(subsystems_[i].get()))
-                return i < fixedStepSeconds_.size() ? fixedStepSeconds_[i] : 0.0;
-        return 0.0;
+        return FixedStepSecondsOf(GetSubsystem<T>());
     }
 
     // Objects alive right now (for tests and benchmarks).
@@ -169,20 +167,18 @@ public:
     // Engine-side access for backends: every object in creation order (survivors included).
     const std::vector<GameObject*>& objects() const;
 
-    // The scene graph, scheduler and scene manager.
-    RuntimeCore& impl() { return *impl_; }
-
 protected:
     Component* FindComponent(bool (*match)(const Component*)) override;
+    Ref<Component>& InstanceCache(std::size_t type) override;
 
 private:
-    void AddSubsystemImpl(std::unique_ptr<Subsystem> s);
-    friend class RuntimeAccess;
+    void AddSubsystemImpl(std::unique_ptr<Subsystem> s, std::size_t type);
+    double FixedStepSecondsOf(const Subsystem* s) const;
     friend struct RuntimeCore;
 
     RuntimeServices services_;
     std::unique_ptr<GameFiles> memoryFiles_;  // when the services bring no files
-    Time time_;
+    FrameClock time_;
     Input input_;
     Haptics haptics_;
     InputDelivery inputDelivery_{*this, input_};
@@ -203,10 +199,15 @@ private:
     bool leftSinceHeard_ = false;   // went to the background since they last heard
     std::uint64_t backgroundVisits_ = 0;
     bool framesStopped_ = false;
-    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;  // in the order added
+    std::vector<Subsystem*> byType_;                      // by type number, null when none
+    std::vector<Ref<Component>> instances_;               // SceneInstance's, by type number
     bool profiling_ = false;
     std::vector<double> fixedStepSeconds_;  // per subsystem, while profiling
     std::unique_ptr<RuntimeCore> impl_;
 };
+
+// The runtime that made an object (the engine's backends reach their runtime this way).
+Runtime& RuntimeOf(const GameObject& object);
 
 }  // namespace lf

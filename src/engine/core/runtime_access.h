@@ -1,9 +1,11 @@
 #pragma once
-// Engine-side access to the private state of objects, components and time. Only the runtime
-// and the backends include this; game code never does.
+// Engine-side questions about objects and components, from the engine's record beside each
+// handle slot, and the frame clock the runtime sets. Only the runtime and the backends include
+// this; game code never does.
 
 #include <cstdint>
 
+#include "engine/core/object_records.h"
 #include "platform/object.h"
 #include "platform/time.h"
 
@@ -11,33 +13,37 @@ namespace lf {
 
 class RuntimeAccess {
 public:
-    // Which callbacks the component's type overrides (Callback bits).
-    static std::uint32_t callbacks(const Component& c) { return c.callbacks_; }
-    static bool wants(const Component& c, Callback cb) { return (c.callbacks_ & cb) != 0; }
+    static bool wants(const Component& c, Callback cb) { return (RecordOf(c).callbacks & cb) != 0; }
     // Enabled, on an object active in the hierarchy, not being destroyed.
     static bool receivesEvents(const Component& c) {
-        return c.enabled_ && !c.destroyPending_ && c.gameObject_->activeInHierarchy() &&
-               !c.gameObject_->destroyPending();
+        const detail::ComponentState& s = State(c);
+        return s.enabled && !s.destroyPending && s.gameObject->activeInHierarchy() &&
+               !s.gameObject->destroyPending();
     }
-    static bool awoken(const Component& c) { return c.awoken_; }
-    static bool componentDestroyPending(const Component& c) { return c.destroyPending_; }
+    // Started, and receives events: what a frame's update lists call (one look at the record).
+    static bool runs(const Component& c) {
+        const ObjectRecord& r = RecordOf(c);
+        const detail::ComponentState& s = *r.component;
+        return r.started && s.enabled && !s.destroyPending && s.gameObject->activeInHierarchy() &&
+               !s.gameObject->destroyPending();
+    }
+    static bool awoken(const Component& c) { return RecordOf(c).awoken; }
+    static bool componentDestroyPending(const Component& c) { return State(c).destroyPending; }
     // Creation order of objects, for deterministic event ordering.
-    static std::uint64_t serial(const GameObject& o) { return o.serial_; }
+    static std::uint64_t serial(const GameObject& o) { return RecordOf(o).serial; }
+};
 
-    static Time& mutableTime(Time& t) { return t; }
-    static void setFrame(Time& t, float delta, float unscaled, double game, double real,
-                         std::uint64_t frame) {
-        t.deltaTime_ = delta;
-        t.unscaledDeltaTime_ = unscaled;
-        t.gameSeconds_ = game;
-        t.realSeconds_ = real;
-        t.frameCount_ = frame;
+// The runtime's Time, which it alone moves on.
+class FrameClock final : public Time {
+public:
+    void SetFrame(float delta, float unscaled, double game, double real, std::uint64_t frame) {
+        deltaTime_ = delta;
+        unscaledDeltaTime_ = unscaled;
+        gameSeconds_ = game;
+        realSeconds_ = real;
+        frameCount_ = frame;
     }
-    static void setInFixedStep(Time& t, bool in) { t.inFixedStep_ = in; }
-    static void setGameSeconds(Time& t, double game) { t.gameSeconds_ = game; }
-
-    // The runtime's own uses (defined in the core).
-    friend class Runtime;
+    void SetInFixedStep(bool in) { inFixedStep_ = in; }
 };
 
 }  // namespace lf

@@ -9,6 +9,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/object_records.h"
 #include "engine/core/runtime.h"
 #include "platform/resources.h"
 #include "platform/routine.h"
@@ -226,7 +227,7 @@ struct RuntimeCore final : RoutineClock {
     static constexpr int kMaxFixedStepsPerFrame = 50;
 };
 
-// The runtime behind an engine reference (every Engine in this process is a Runtime).
-inline RuntimeCore& ImplOf(Engine& e) { return static_cast<Runtime&>(e).impl(); }
+// The runtime that made an object, from the engine's record beside its handle slot.
+inline RuntimeCore& ImplOf(const GameObject& go) { return *RecordOf(go).core; }
 
 }  // namespace lf

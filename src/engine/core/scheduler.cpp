@@ -32,7 +32,7 @@ RoutineId RuntimeCore::StartRoutine(Component& owner, Routine r) {
     h.promise().clock = this;
     RoutineId id{nextRoutineId++};
     routines.push_back({h, &owner, id.value, 0, true});
-    ++owner.routineCount_;
+    ++RecordOf(owner).routineCount;
     Resume(routines.size() - 1);
     return id;
 }
@@ -53,7 +53,7 @@ void RuntimeCore::Resume(std::size_t index) {
     if (!e.alive || h.done()) {
         h.destroy();
         e.handle = nullptr;
-        if (e.alive) --e.owner->routineCount_;
+        if (e.alive) --RecordOf(*e.owner).routineCount;
         e.alive = false;
         listsDirty = true;
         return;
@@ -89,12 +89,12 @@ void RuntimeCore::ResumeRoutines(bool endOfFrame) {
 }
 
 void RuntimeCore::StopRoutine(Component& owner, RoutineId id) {
-    if (owner.routineCount_ == 0) return;
+    if (RecordOf(owner).routineCount == 0) return;
     for (std::size_t i = 0; i < routines.size(); ++i) {
         RoutineEntry& e = routines[i];
         if (!e.alive || e.owner != &owner || e.id != id.value) continue;
         e.alive = false;
-        --owner.routineCount_;
+        --RecordOf(owner).routineCount;
         listsDirty = true;
         // A routine that stops itself is destroyed once it has suspended.
         if (i != runningRoutine) {
@@ -106,11 +106,11 @@ void RuntimeCore::StopRoutine(Component& owner, RoutineId id) {
 
 // Owners with nothing running skip the search, so destroying many objects stays linear.
 void RuntimeCore::StopRoutines(Component& owner) {
-    for (std::size_t i = 0; i < routines.size() && owner.routineCount_ > 0; ++i) {
+    for (std::size_t i = 0; i < routines.size() && RecordOf(owner).routineCount > 0; ++i) {
         RoutineEntry& e = routines[i];
         if (!e.alive || e.owner != &owner) continue;
         e.alive = false;
-        --owner.routineCount_;
+        --RecordOf(owner).routineCount;
         listsDirty = true;
         if (i != runningRoutine) {
             e.handle.destroy();
@@ -122,11 +122,11 @@ void RuntimeCore::StopRoutines(Component& owner) {
 // ---------------------------------------------------------------- delayed calls
 
 void RuntimeCore::Invoke(Component& owner, std::string_view method, float seconds) {
-    for (std::size_t i = 0; i < owner.methods_.size(); ++i) {
-        if (owner.methods_[i].name != method) continue;
+    for (std::size_t i = 0; i < State(owner).methods.size(); ++i) {
+        if (State(owner).methods[i].name != method) continue;
         invokes.push_back({&owner, i, rt.time_.gameSeconds() + seconds, rt.time_.frameCount() + 1,
                            true});
-        ++owner.invokeCount_;
+        ++RecordOf(owner).invokeCount;
         return;
     }
     rt.log().Warning("\"" + owner.name() + "\" has no method \"" + std::string(method) +
@@ -143,27 +143,27 @@ void RuntimeCore::FireInvokes() {
         invokes[i].alive = false;
         listsDirty = true;
         Component& c = *e.owner;
-        --c.invokeCount_;
-        (c.*(c.methods_[e.method].method))();
+        --RecordOf(c).invokeCount;
+        (c.*(State(c).methods[e.method].method))();
     }
 }
 
 void RuntimeCore::CancelInvoke(Component& owner, std::string_view method, bool all) {
-    for (std::size_t i = 0; i < invokes.size() && owner.invokeCount_ > 0; ++i) {
+    for (std::size_t i = 0; i < invokes.size() && RecordOf(owner).invokeCount > 0; ++i) {
         InvokeEntry& e = invokes[i];
         if (!e.alive || e.owner != &owner) continue;
-        if (all || owner.methods_[e.method].name == method) {
+        if (all || State(owner).methods[e.method].name == method) {
             e.alive = false;
-            --owner.invokeCount_;
+            --RecordOf(owner).invokeCount;
             listsDirty = true;
         }
     }
 }
 
 bool RuntimeCore::IsInvoking(const Component& owner, std::string_view method) const {
-    if (owner.invokeCount_ == 0) return false;
+    if (RecordOf(owner).invokeCount == 0) return false;
     for (const InvokeEntry& e : invokes)
-        if (e.alive && e.owner == &owner && owner.methods_[e.method].name == method) return true;
+        if (e.alive && e.owner == &owner && State(owner).methods[e.method].name == method) return true;
     return false;
 }
 

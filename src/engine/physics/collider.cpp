@@ -7,27 +7,32 @@
 
 namespace lf {
 
+namespace {
+// The world's record of this component (null while it has none).
+physics_detail::ColliderRecord* Rec(const Collider& c) { return PhysicsAccess::record(c); }
+}  // namespace
+
 Collider::~Collider() {
-    if (record_) record_->s.world->Release(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Release(*Rec(*this));
 }
 
 void Collider::OnEnable() {
-    if (record_)
-        record_->s.world->Enter(*this);
-    else if (PhysicsWorld* w = PhysicsWorld::Of(engine()))
+    if (Rec(*this))
+        Rec(*this)->s.world->Enter(*this);
+    else if (PhysicsWorld* w = PhysicsWorld::Of(gameObject()))
         w->Enter(*this);
 }
 
 void Collider::OnDisable() {
-    if (record_) record_->s.world->Leave(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Leave(*Rec(*this));
 }
 
 void Collider::OnDestroy() {
-    if (record_) record_->s.world->Release(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Release(*Rec(*this));
 }
 
 void Collider::Changed(bool rebuild) {
-    if (record_) record_->s.world->Changed(*record_, rebuild);
+    if (Rec(*this)) Rec(*this)->s.world->Changed(*Rec(*this), rebuild);
 }
 
 void Collider::setIsTrigger(bool on) {
@@ -52,7 +57,7 @@ void Collider::setBounciness(float b) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (record_ && record_->s.inWorld) return record_->body ? record_->body->comp : nullptr;
+    if (Rec(*this) && Rec(*this)->s.inWorld) return Rec(*this)->body ? Rec(*this)->body->comp : nullptr;
     for (const Transform* t = &transform(); t; t = t->parent())
         if (Rigidbody* r = t->gameObject().GetComponent<Rigidbody>(); r && r->enabled()) return r;
     return nullptr;

@@ -284,8 +284,8 @@ PhysicsWorld::~PhysicsWorld() {
         if (w->comp) PhysicsAccess::record(*w->comp) = nullptr;
 }
 
-PhysicsWorld* PhysicsWorld::Of(Engine& engine) {
-    return static_cast<Runtime&>(engine).GetSubsystem<PhysicsWorld>();
+PhysicsWorld* PhysicsWorld::Of(const GameObject& object) {
+    return RuntimeOf(object).GetSubsystem<PhysicsWorld>();
 }
 
 Vector3 PhysicsWorld::gravity() const {
@@ -319,7 +319,7 @@ int PhysicsWorld::contactPointCount() const {
 // A body gets its Bullet objects when it is made, with its object, not the first time it enters
 // the world: a pooled copy is made when its level loads and may first be shown an hour later.
 void PhysicsWorld::Enter(Rigidbody& body) {
-    BodyRecord*& r = PhysicsAccess::record(body);
+    auto r = PhysicsAccess::record(body);
     if (!r) {
         r = &MakeRecord(bodyRecords_, body, this, nextId_);
         MakeBulletBody(*r);
@@ -329,14 +329,14 @@ void PhysicsWorld::Enter(Rigidbody& body) {
 }
 
 void PhysicsWorld::Enter(Collider& collider) {
-    ColliderRecord*& r = PhysicsAccess::record(collider);
+    auto r = PhysicsAccess::record(collider);
     if (!r) r = &MakeRecord(colliderRecords_, collider, this, nextId_);
     r->s.wanted = true;
     Enqueue(*r, queuedColliders_, pending_);
 }
 
 void PhysicsWorld::Enter(WheelCollider& wheel) {
-    WheelRecord*& r = PhysicsAccess::record(wheel);
+    auto r = PhysicsAccess::record(wheel);
     if (!r) r = &MakeRecord(wheelRecords_, wheel, this, nextId_);
     r->s.wanted = true;
     Enqueue(*r, queuedWheels_, pending_);

@@ -47,8 +47,8 @@ class PhysicsWorld final : public Subsystem, public Physics {
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The world of the runtime behind an engine, or null when it has none.
-    static PhysicsWorld* Of(Engine& engine);
+    // The world of the runtime that made an object, or null when it has none.
+    static PhysicsWorld* Of(const GameObject& object);
 
     void FixedStep(float fixedDelta) override;
     void EndFrame() override;

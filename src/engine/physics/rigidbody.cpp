@@ -6,6 +6,11 @@
 
 namespace lf {
 
+namespace {
+// The world's record of this component (null while it has none).
+physics_detail::BodyRecord* Rec(const Rigidbody& c) { return PhysicsAccess::record(c); }
+}  // namespace
+
 using physics_detail::FromBt;
 using physics_detail::ToBt;
 
@@ -24,27 +29,29 @@ Vector3 Masked(Vector3 v, const btVector3& factor) {
 }
 }  // namespace
 
+Rigidbody::Rigidbody() { RecordOf(*this).lent = &carry_; }
+
 Rigidbody::~Rigidbody() {
-    if (record_) record_->s.world->Release(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Release(*Rec(*this));
 }
 
 void Rigidbody::OnEnable() {
-    if (record_)
-        record_->s.world->Enter(*this);
-    else if (PhysicsWorld* w = PhysicsWorld::Of(engine()))
+    if (Rec(*this))
+        Rec(*this)->s.world->Enter(*this);
+    else if (PhysicsWorld* w = PhysicsWorld::Of(gameObject()))
         w->Enter(*this);
 }
 
 void Rigidbody::OnDisable() {
-    if (record_) record_->s.world->Leave(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Leave(*Rec(*this));
 }
 
 void Rigidbody::OnDestroy() {
-    if (record_) record_->s.world->Release(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Release(*Rec(*this));
 }
 
 void Rigidbody::Changed(bool rebuild) {
-    if (record_) record_->s.world->Changed(*record_, rebuild);
+    if (Rec(*this)) Rec(*this)->s.world->Changed(*Rec(*this), rebuild);
 }
 
 void Rigidbody::setMass(float kg) {
@@ -79,43 +86,43 @@ void Rigidbody::setIsKinematic(bool on) {
 }
 
 Vector3 Rigidbody::velocity() const {
-    if (btRigidBody* b = Live(record_)) return FromBt(b->getLinearVelocity());
-    return velocity_;
+    if (btRigidBody* b = Live(Rec(*this))) return FromBt(b->getLinearVelocity());
+    return carry_.velocity;
 }
 
 void Rigidbody::setVelocity(Vector3 v) {
-    if (btRigidBody* b = Live(record_))
+    if (btRigidBody* b = Live(Rec(*this)))
         b->setLinearVelocity(ToBt(Masked(v, b->getLinearFactor())));
     else
-        velocity_ = v;
+        carry_.velocity = v;
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    if (btRigidBody* b = Live(record_)) return FromBt(b->getAngularVelocity());
-    return angularVelocity_;
+    if (btRigidBody* b = Live(Rec(*this))) return FromBt(b->getAngularVelocity());
+    return carry_.angularVelocity;
 }
 
 void Rigidbody::setAngularVelocity(Vector3 w) {
-    if (btRigidBody* b = Live(record_))
+    if (btRigidBody* b = Live(Rec(*this)))
         b->setAngularVelocity(ToBt(Masked(w, b->getAngularFactor())));
     else
-        angularVelocity_ = w;
+        carry_.angularVelocity = w;
 }
 
 void Rigidbody::AddForce(Vector3 f, ForceMode mode) {
     if (!isActiveAndEnabled()) return;
     switch (mode) {
         case ForceMode::Force:
-            force_ += f;
+            carry_.force += f;
             break;
         case ForceMode::Acceleration:
-            force_ += f * mass_;
+            carry_.force += f * mass_;
             break;
         case ForceMode::Impulse:
-            impulse_ += f;
+            carry_.impulse += f;
             break;
         case ForceMode::VelocityChange:
-            impulse_ += f * mass_;
+            carry_.impulse += f * mass_;
             break;
     }
 }
@@ -124,31 +131,31 @@ void Rigidbody::AddTorque(Vector3 t, ForceMode mode) {
     if (!isActiveAndEnabled()) return;
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {
         // Whatever the inertia: scale by the body's inertia about its axes.
-        btRigidBody* b = Live(record_);
+        btRigidBody* b = Live(Rec(*this));
         if (!b) return;  // no inertia yet
         btMatrix3x3 basis = b->getWorldTransform().getBasis();
         t = FromBt(basis * (b->getLocalInertia() * (basis.transpose() * ToBt(t))));
     }
     if (mode == ForceMode::Force || mode == ForceMode::Acceleration)
-        torque_ += t;
+        carry_.torque += t;
     else
-        angularImpulse_ += t;
+        carry_.angularImpulse += t;
 }
 
 void Rigidbody::setConstraints(RigidbodyConstraints c) {
     constraints_ = c;
     Changed(false);
-    if (btRigidBody* b = Live(record_)) {
+    if (btRigidBody* b = Live(Rec(*this))) {
         b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
         b->setAngularVelocity(b->getAngularVelocity() * b->getAngularFactor());
     }
 }
 
 Vector3 Rigidbody::centerOfMass() const {
-    if (hasCenterOfMass_) return centerOfMass_;
-    if (record_ && Live(record_)) {
+    if (carry_.hasCenterOfMass) return carry_.centerOfMass;
+    if (Rec(*this) && Live(Rec(*this))) {
         Vector3 s = transform().lossyScale();
-        Vector3 offset = FromBt(record_->comOffset);
+        Vector3 offset = FromBt(Rec(*this)->comOffset);
         auto div = [](float v, float k) { return k != 0 ? v / k : 0.0f; };
         return {div(offset.x, s.x), div(offset.y, s.y), div(offset.z, s.z)};
     }
@@ -156,37 +163,37 @@ Vector3 Rigidbody::centerOfMass() const {
 }
 
 void Rigidbody::setCenterOfMass(Vector3 local) {
-    centerOfMass_ = local;
-    hasCenterOfMass_ = true;
+    carry_.centerOfMass = local;
+    carry_.hasCenterOfMass = true;
     Changed(true);
 }
 
 void Rigidbody::ResetCenterOfMass() {
-    hasCenterOfMass_ = false;
-    centerOfMass_ = Vector3{};
+    carry_.hasCenterOfMass = false;
+    carry_.centerOfMass = Vector3{};
     Changed(true);
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-    if (btRigidBody* b = Live(record_)) return FromBt(b->getCenterOfMassPosition());
+    if (btRigidBody* b = Live(Rec(*this))) return FromBt(b->getCenterOfMassPosition());
     return transform().TransformPoint(centerOfMass());
 }
 
 Vector3 Rigidbody::position() const {
-    if (Live(record_)) {
+    if (Live(Rec(*this))) {
         Vector3 p;
         Quaternion q;
-        record_->s.world->ObjectPose(*record_, p, q);
+        Rec(*this)->s.world->ObjectPose(*Rec(*this), p, q);
         return p;
     }
     return transform().position();
 }
 
 Quaternion Rigidbody::rotation() const {
-    if (Live(record_)) {
+    if (Live(Rec(*this))) {
         Vector3 p;
         Quaternion q;
-        record_->s.world->ObjectPose(*record_, p, q);
+        Rec(*this)->s.world->ObjectPose(*Rec(*this), p, q);
         return q;
     }
     return transform().rotation();

@@ -7,30 +7,35 @@
 
 namespace lf {
 
+namespace {
+// The world's record of this component (null while it has none).
+physics_detail::WheelRecord* Rec(const WheelCollider& c) { return PhysicsAccess::record(c); }
+}  // namespace
+
 WheelCollider::~WheelCollider() {
-    if (record_) record_->s.world->Release(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Release(*Rec(*this));
 }
 
 void WheelCollider::OnEnable() {
-    if (record_)
-        record_->s.world->Enter(*this);
-    else if (PhysicsWorld* w = PhysicsWorld::Of(engine()))
+    if (Rec(*this))
+        Rec(*this)->s.world->Enter(*this);
+    else if (PhysicsWorld* w = PhysicsWorld::Of(gameObject()))
         w->Enter(*this);
 }
 
 void WheelCollider::OnDisable() {
-    if (record_) record_->s.world->Leave(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Leave(*Rec(*this));
 }
 
 void WheelCollider::OnDestroy() {
-    if (record_) record_->s.world->Release(*record_);
+    if (Rec(*this)) Rec(*this)->s.world->Release(*Rec(*this));
 }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
-    if (record_) {
-        record_->s.world->Flush();
-        if (record_ && record_->s.inWorld && record_->body && record_->body->body) {
-            physics_detail::WheelPose(*record_, position, rotation);
+    if (Rec(*this)) {
+        Rec(*this)->s.world->Flush();
+        if (Rec(*this) && Rec(*this)->s.inWorld && Rec(*this)->body && Rec(*this)->body->body) {
+            physics_detail::WheelPose(*Rec(*this), position, rotation);
             return;
         }
     }
@@ -40,16 +45,16 @@ void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const 
 }
 
 bool WheelCollider::isGrounded() const {
-    return record_ && record_->s.inWorld && record_->grounded;
+    return Rec(*this) && Rec(*this)->s.inWorld && Rec(*this)->grounded;
 }
 
 float WheelCollider::rpm() const {
-    if (!record_ || !record_->s.inWorld) return 0;
-    return record_->angularSpeed * 60.0f / (2.0f * Mathf::PI);
+    if (!Rec(*this) || !Rec(*this)->s.inWorld) return 0;
+    return Rec(*this)->angularSpeed * 60.0f / (2.0f * Mathf::PI);
 }
 
 Rigidbody* WheelCollider::attachedRigidbody() const {
-    if (record_ && record_->s.inWorld && record_->body) return record_->body->comp;
+    if (Rec(*this) && Rec(*this)->s.inWorld && Rec(*this)->body) return Rec(*this)->body->comp;
     return nullptr;
 }
 

@@ -116,9 +116,9 @@ bool Animation::IsPlaying(std::string_view name) const {
 
 namespace {
 
-bool ReduceMotion(Engine& engine) {
-    auto* rt = dynamic_cast<Runtime*>(&engine);
-    return rt && rt->hasGraphics() && rt->graphics().reduceMotion();
+bool ReduceMotion(const GameObject& object) {
+    Runtime& rt = RuntimeOf(object);
+    return rt.hasGraphics() && rt.graphics().reduceMotion();
 }
 
 }  // namespace
@@ -129,7 +129,7 @@ bool Animation::Play(std::string_view name) {
     current_ = i;
     elapsed_ = 0;
     ApplyAt(0);
-    if (clips_[static_cast<std::size_t>(i)].decorative && ReduceMotion(engine())) HoldStill();
+    if (clips_[static_cast<std::size_t>(i)].decorative && ReduceMotion(gameObject())) HoldStill();
     return true;
 }
 
@@ -158,7 +158,7 @@ void Animation::ApplyAt(float normalized) {
 void Animation::LateUpdate() {
     if (current_ < 0) return;
     const Clip& c = clips_[static_cast<std::size_t>(current_)];
-    if (c.decorative && ReduceMotion(engine())) {
+    if (c.decorative && ReduceMotion(gameObject())) {
         HoldStill();
         return;
     }

@@ -3,13 +3,13 @@
 // of drawables, no GL. Add it as a subsystem too, so each scene starts from the default look.
 
 #include "engine/core/subsystem.h"
-#include "platform/render.h"
+#include "engine/render/listed_graphics.h"
 
 namespace lf {
 
-class HeadlessGraphics final : public Graphics, public Subsystem {
+class HeadlessGraphics final : public ListedGraphics, public Subsystem {
   public:
-    explicit HeadlessGraphics(const App* app = nullptr) : Graphics(app) {}
+    explicit HeadlessGraphics(const App* app = nullptr) : ListedGraphics(app) {}
     void SceneUnloading() override { ResetRenderSettings(); }
 };
 

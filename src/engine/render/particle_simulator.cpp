@@ -37,14 +37,14 @@ Vector3 ConeDirection(std::uint32_t& s, float angleDeg) {
 }  // namespace
 
 void ParticleSimulator::Spawn(ParticleSystem& ps, int count) {
-    if (ps.rng_ == 0) ps.rng_ = NextSeed();
-    std::uint32_t& s = ps.rng_;
+    if (Carry(ps).rng == 0) Carry(ps).rng = NextSeed();
+    std::uint32_t& s = Carry(ps).rng;
     const Transform& t = ps.transform();
     const bool world = ps.simulationSpace == ParticleSpace::World;
     const Quaternion rot = world ? t.rotation() : Quaternion::identity();
     const Vector3 origin = world ? t.position() : Vector3::zero();
     const auto cap = static_cast<std::size_t>(std::max(0, ps.maxParticles));
-    for (int k = 0; k < count && ps.particles_.size() < cap; ++k) {
+    for (int k = 0; k < count && Carry(ps).particles.size() < cap; ++k) {
         Vector3 dir = ConeDirection(s, ps.coneAngle);
         Particle p;
         p.position = origin + rot * (dir * (ps.shapeRadius * Next01(s)));
@@ -54,14 +54,14 @@ void ParticleSimulator::Spawn(ParticleSystem& ps, int count) {
         p.spin = (Next01(s) * 2.0f - 1.0f) * ps.spin;
         p.rotation = Next01(s) * 360.0f;
         p.shade = 0.85f + 0.15f * Next01(s);
-        ps.particles_.push_back(p);
+        Carry(ps).particles.push_back(p);
     }
 }
 
 void ParticleSimulator::Step(ParticleSystem& ps, float dt) {
-    if (ps.particles_.capacity() < static_cast<std::size_t>(std::max(0, ps.maxParticles)))
-        ps.particles_.reserve(static_cast<std::size_t>(std::max(0, ps.maxParticles)));
-    auto& list = ps.particles_;
+    if (Carry(ps).particles.capacity() < static_cast<std::size_t>(std::max(0, ps.maxParticles)))
+        Carry(ps).particles.reserve(static_cast<std::size_t>(std::max(0, ps.maxParticles)));
+    auto& list = Carry(ps).particles;
     const float keep = std::max(0.0f, 1.0f - ps.drag * dt);
     std::size_t out = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -74,8 +74,8 @@ void ParticleSimulator::Step(ParticleSystem& ps, float dt) {
         list[out++] = p;
     }
     list.resize(out);
-    Spawn(ps, ps.frameEmit_);
-    ps.frameEmit_ = 0;
+    Spawn(ps, Carry(ps).frameEmit);
+    Carry(ps).frameEmit = 0;
 }
 
 Color ParticleSimulator::ColorOf(const ParticleSystem& ps, const Particle& p) {

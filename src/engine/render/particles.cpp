@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/object_records.h"
 #include "platform/engine.h"
 #include "platform/render.h"
 #include "platform/time.h"
 
 namespace lf {
+
+ParticleSystem::ParticleSystem() : RendererComponent(RenderKind::Particles) {
+    RecordOf(*this).lent = &carry_;
+}
 
 void ParticleSystem::ApplyPreset(ParticlePreset preset) {
     emission_.bursts.clear();
@@ -116,8 +121,8 @@ void ParticleSystem::Stop(bool clear) {
 
 void ParticleSystem::Clear() {
     requested_ = 0;
-    frameEmit_ = 0;
-    particles_.clear();
+    carry_.frameEmit = 0;
+    carry_.particles.clear();
 }
 
 void ParticleSystem::Emit(int n) {
@@ -154,7 +159,7 @@ void ParticleSystem::LateUpdate() {
         // A one-shot effect has played once its last particle could have died.
         if (!looping && time_ >= duration + MaxLifetime()) playing_ = false;
     }
-    frameEmit_ = std::min(owed, maxParticles);
+    carry_.frameEmit = std::min(owed, maxParticles);
 }
 
 }  // namespace lf

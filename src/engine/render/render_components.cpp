@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/object_records.h"
+#include "engine/render/listed_graphics.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/render.h"
@@ -10,8 +12,15 @@ namespace lf {
 
 // ------------------------------------------------------------------------ RendererComponent
 
+namespace {
+// The service a drawable is listed with, kept beside its handle slot (null while it is not).
+Graphics* ListedWith(const RendererComponent& c) {
+    return static_cast<Graphics*>(RecordOf(c).backend);
+}
+}  // namespace
+
 RendererComponent::~RendererComponent() {
-    if (registeredWith_) registeredWith_->Detach(*this);
+    if (Graphics* g = ListedWith(*this)) g->Detach(*this);
 }
 
 void RendererComponent::OnEnable() {
@@ -19,7 +28,7 @@ void RendererComponent::OnEnable() {
 }
 
 void RendererComponent::OnDisable() {
-    if (registeredWith_) registeredWith_->Detach(*this);
+    if (Graphics* g = ListedWith(*this)) g->Detach(*this);
 }
 
 // ----------------------------------------------------------------------------- MeshRenderer
@@ -112,32 +121,9 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
 
 // --------------------------------------------------------------------------------- Graphics
 
-// Room for the busiest stretch of a level, so that showing a renderer in play never grows a
-// list: a dozen and more wrecks burning at once, each with its blast's half-dozen effects.
-Graphics::Graphics(const App* app) : app_(app) {
-    meshes_.reserve(1024);
-    lines_.reserve(64);
-    particles_.reserve(512);
-    texts_.reserve(128);
-    cameras_.reserve(4);
-}
+Graphics::Graphics(const App* app) : app_(app) {}
 
-Graphics::~Graphics() {
-    // Components that outlive the service must not reach back into it.
-    auto release = [](auto& list) {
-        for (auto* c : list) {
-            RendererComponent& rc = *c;
-            rc.registeredWith_ = nullptr;
-            rc.slot_ = -1;
-        }
-        list.clear();
-    };
-    release(meshes_);
-    release(lines_);
-    release(particles_);
-    release(texts_);
-    release(cameras_);
-}
+Graphics::~Graphics() = default;
 
 QualitySettings Graphics::QualityForLevel(int level) {
     QualitySettings q;
@@ -178,7 +164,36 @@ void Graphics::SetScreenSize(int width, int height) {
     screenHeight_ = std::max(1, height);
 }
 
-Camera* Graphics::mainCamera() const {
+// ------------------------------------------------------------------------- ListedGraphics
+
+// Room for the busiest stretch of a level, so that showing a renderer in play never grows a
+// list: a dozen and more wrecks burning at once, each with its blast's half-dozen effects.
+ListedGraphics::ListedGraphics(const App* app) : Graphics(app) {
+    meshes_.reserve(1024);
+    lines_.reserve(64);
+    particles_.reserve(512);
+    texts_.reserve(128);
+    cameras_.reserve(4);
+}
+
+ListedGraphics::~ListedGraphics() {
+    // Components that outlive the service must not reach back into it.
+    auto release = [](auto& list) {
+        for (auto* c : list) {
+            ObjectRecord& r = RecordOf(*c);
+            r.backend = nullptr;
+            r.backendIndex = -1;
+        }
+        list.clear();
+    };
+    release(meshes_);
+    release(lines_);
+    release(particles_);
+    release(texts_);
+    release(cameras_);
+}
+
+Camera* ListedGraphics::mainCamera() const {
     for (Camera* c : cameras_)
         if (c->isMain) return c;
     return cameras_.empty() ? nullptr : cameras_.front();
@@ -186,44 +201,46 @@ Camera* Graphics::mainCamera() const {
 
 namespace {
 template <class T>
-void Insert(std::vector<T*>& list, T& item, int& slot) {
-    slot = static_cast<int>(list.size());
+void Insert(std::vector<T*>& list, T& item, ObjectRecord& record) {
+    record.backendIndex = static_cast<int>(list.size());
     list.push_back(&item);
 }
 }  // namespace
 
-void Graphics::Attach(RendererComponent& c) {
-    if (c.registeredWith_) return;
-    c.registeredWith_ = this;
-    switch (c.kind_) {
+void ListedGraphics::Attach(RendererComponent& c) {
+    ObjectRecord& r = RecordOf(c);
+    if (r.backend) return;
+    r.backend = static_cast<Graphics*>(this);
+    switch (c.renderKind()) {
         case RenderKind::Mesh:
-            Insert(meshes_, static_cast<MeshRenderer&>(c), c.slot_);
+            Insert(meshes_, static_cast<MeshRenderer&>(c), r);
             break;
         case RenderKind::Line:
-            Insert(lines_, static_cast<LineRenderer&>(c), c.slot_);
+            Insert(lines_, static_cast<LineRenderer&>(c), r);
             break;
         case RenderKind::Particles:
-            Insert(particles_, static_cast<ParticleSystem&>(c), c.slot_);
+            Insert(particles_, static_cast<ParticleSystem&>(c), r);
             break;
         case RenderKind::Text:
-            Insert(texts_, static_cast<TextMesh&>(c), c.slot_);
+            Insert(texts_, static_cast<TextMesh&>(c), r);
             break;
         case RenderKind::Camera:
-            Insert(cameras_, static_cast<Camera&>(c), c.slot_);
+            Insert(cameras_, static_cast<Camera&>(c), r);
             break;
     }
 }
 
-void Graphics::Detach(RendererComponent& c) {
-    if (c.registeredWith_ != this || c.slot_ < 0) return;
-    auto slot = static_cast<std::size_t>(c.slot_);
+void ListedGraphics::Detach(RendererComponent& c) {
+    ObjectRecord& r = RecordOf(c);
+    if (r.backend != static_cast<Graphics*>(this) || r.backendIndex < 0) return;
+    auto slot = static_cast<std::size_t>(r.backendIndex);
     auto erase = [&](auto& list) {
         auto* last = list.back();
         list[slot] = last;
-        static_cast<RendererComponent&>(*last).slot_ = c.slot_;
+        RecordOf(*last).backendIndex = r.backendIndex;
         list.pop_back();
     };
-    switch (c.kind_) {
+    switch (c.renderKind()) {
         case RenderKind::Mesh:
             erase(meshes_);
             break;
@@ -240,8 +257,8 @@ void Graphics::Detach(RendererComponent& c) {
             erase(cameras_);
             break;
     }
-    c.registeredWith_ = nullptr;
-    c.slot_ = -1;
+    r.backend = nullptr;
+    r.backendIndex = -1;
 }
 
 }  // namespace lf

@@ -1058,7 +1058,7 @@ void Renderer::Impl::Present(int width, int height) {
 
 Renderer::Renderer(Engine& engine, const App* app, std::string* error,
                    const std::string& resourceDir)
-    : Graphics(app), engine_(engine), impl_(std::make_unique<Impl>(*this)) {
+    : ListedGraphics(app), engine_(engine), impl_(std::make_unique<Impl>(*this)) {
     std::string why;
     const std::string fonts = InterfaceFontDir(resourceDir);
     if (impl_->Init(fonts, &why))

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/listed_graphics.h"
 #include "platform/render.h"
 
 namespace lf {
@@ -28,7 +29,7 @@ struct RenderStats {
     double prepareMs = 0;  // our CPU work for the meshes: culling, batching, instance data
 };
 
-class Renderer final : public Graphics {
+class Renderer final : public ListedGraphics {
   public:
     // The GL context must be current. On failure (shaders, fonts) ok() is false and *error says
     // why; the window module then gives up cleanly. The interface's fonts come from the

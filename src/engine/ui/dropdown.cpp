@@ -1,10 +1,13 @@
 // Dropdown value and options; the open list itself is laid out, drawn and pressed in UiSystem.
 
+#include "engine/core/object_records.h"
 #include "platform/engine.h"
 #include "platform/texts.h"
 #include "platform/ui.h"
 
 namespace lf {
+
+Dropdown::Dropdown() { RecordOf(*this).lent = &expanded_; }
 
 void Dropdown::Set(int v, bool notify) {
     int count = static_cast<int>(options.size());

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/object_records.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
 
 namespace lf {
+
+RectTransform::RectTransform() { RecordOf(*this).lent = &layout_; }
+Canvas::Canvas() { RecordOf(*this).lent = &layout_; }
 
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/runtime.h"
+#include "engine/core/object_records.h"
 #include "engine/core/runtime_access.h"
 #include "engine/ui/font_metrics.h"
 #include "engine/ui/text_layout.h"
@@ -14,6 +15,17 @@
 #include "platform/texts.h"
 
 namespace lf {
+
+namespace {
+// What a rectangle, a canvas and a list lent the interface when they were made.
+detail::RectLayout& Layout(const RectTransform& r) {
+    return *static_cast<detail::RectLayout*>(RecordOf(r).lent);
+}
+detail::CanvasLayout& Layout(const Canvas& c) {
+    return *static_cast<detail::CanvasLayout*>(RecordOf(c).lent);
+}
+bool& Expanded(const Dropdown& d) { return *static_cast<bool*>(RecordOf(d).lent); }
+}  // namespace
 
 namespace {
 
@@ -184,7 +196,7 @@ void UiSystem::SceneUnloading() {
 
 void UiSystem::ReleaseAll() {
     for (Capture& c : captures_) c = Capture{};
-    if (Dropdown* d = popup_.get()) d->expanded_ = false;
+    if (Dropdown* d = popup_.get()) Expanded(*d) = false;
     popup_.reset();
     layoutDirty_ = true;
 }
@@ -298,9 +310,9 @@ void UiSystem::LayoutCanvas(Canvas& canvas, int rootIndex) {
     Rect safePx = safeRect();
     Rect safe = Rect::MinMax(safePx.xMin() / s, (screen_.y - safePx.yMax()) / s, safePx.xMax() / s,
                              (screen_.y - safePx.yMin()) / s);
-    canvas.scaleFactor_ = s;
-    canvas.size_ = size;
-    canvas.safeRect_ = safe;
+    Layout(canvas).scaleFactor = s;
+    Layout(canvas).size = size;
+    Layout(canvas).safeRect = safe;
 
     Rect full{0, 0, size.x, size.y};
     RectTransform* rt = nullptr;
@@ -308,11 +320,11 @@ void UiSystem::LayoutCanvas(Canvas& canvas, int rootIndex) {
     GameObject& go = canvas.gameObject();
     Parts(go, rt, graphic);
     if (rt) {
-        rt->rect_ = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
-        rt->canvasRect_ = full;
-        rt->pixelRect_ = {0, 0, screen_.x, screen_.y};
-        rt->pixelsPerUnit_ = {s, s};
-        rt->laidOut_ = true;
+        Layout(*rt).rect = {-rt->pivot.x * size.x, -rt->pivot.y * size.y, size.x, size.y};
+        Layout(*rt).canvasRect = full;
+        Layout(*rt).pixelRect = {0, 0, screen_.x, screen_.y};
+        Layout(*rt).pixelsPerUnit = {s, s};
+        Layout(*rt).laidOut = true;
     }
     nodes_.push_back({&go, graphic, {0, 0, screen_.x, screen_.y}, {s, s}, rootIndex});
 
@@ -361,12 +373,12 @@ void UiSystem::LayoutChildren(Transform& parent, Rect parentRect, const Map& par
                                   onCanvas.xMax() * s, screen_.y - onCanvas.yMin() * s);
         Vector2 ppu{std::fabs(map.scale.x) * s, std::fabs(map.scale.y) * s};
         if (rt) {
-            rt->rect_ = {-rt->pivot.x * local.width, -rt->pivot.y * local.height, local.width,
+            Layout(*rt).rect = {-rt->pivot.x * local.width, -rt->pivot.y * local.height, local.width,
                          local.height};
-            rt->canvasRect_ = onCanvas;
-            rt->pixelRect_ = pixel;
-            rt->pixelsPerUnit_ = ppu;
-            rt->laidOut_ = true;
+            Layout(*rt).canvasRect = onCanvas;
+            Layout(*rt).pixelRect = pixel;
+            Layout(*rt).pixelsPerUnit = ppu;
+            Layout(*rt).laidOut = true;
         }
         nodes_.push_back({&go, graphic, pixel, ppu, rootIndex});
 
@@ -387,8 +399,8 @@ void UiSystem::LayoutPopup() {
     Dropdown* d = popup_.get();
     if (!d) return;
     const RectTransform* rt = d->GetComponent<RectTransform>();
-    if (!d->expanded_ || !d->isActiveAndEnabled() || !rt || !rt->laidOut() || d->options.empty()) {
-        d->expanded_ = false;
+    if (!d->expanded() || !d->isActiveAndEnabled() || !rt || !rt->laidOut() || d->options.empty()) {
+        Expanded(*d) = false;
         popup_.reset();
         return;
     }
@@ -465,7 +477,7 @@ void UiSystem::FillDrawList() {
     rule.bold = true;
     for (int i = 0; i < static_cast<int>(d->options.size()); ++i) {
         Rect item = popupItemRect(i);
-        if (i == d->value_)
+        if (i == d->value())
             drawList_.AddRoundedRect(item.xMin(), item.yMin(), item.xMax(), item.yMax(),
                                      radius * 0.7f, ToColor32(d->selectedColor));
         const std::string_view option = d->shownOption(i);
@@ -694,7 +706,7 @@ void UiSystem::ReleasePopup(Capture& c, Vector2 pixel) {
     Dropdown* d = c.popup.get();
     int item = c.popupItem;
     c = Capture{};
-    if (!d || !d->expanded_ || popup_.get() != d || item < 0) return;
+    if (!d || !d->expanded() || popup_.get() != d || item < 0) return;
     if (!popupItemRect(item).Contains(pixel)) return;
     d->Hide();
     d->setValue(item);

@@ -18,20 +18,10 @@
 
 namespace lf {
 
-namespace {
-
-// The live managers, one per engine (tests may run several engines one after another).
-std::vector<Ref<AdsManager>>& LiveManagers() {
-    static std::vector<Ref<AdsManager>> live;
-    return live;
-}
-
-}  // namespace
-
+// The engine's live manager: the first one made, since a copy made later destroys itself. It
+// says so in Awake, so asking costs no search, with a manager or without one.
 AdsManager* AdsManager::Instance(Engine& engine) {
-    for (const Ref<AdsManager>& m : LiveManagers())
-        if (AdsManager* a = m.get(); a && &a->engine() == &engine && !a->duplicate_) return a;
-    return nullptr;
+    return engine.CachedInstance<AdsManager>();
 }
 
 void AdsManager::Awake() {
@@ -41,9 +31,7 @@ void AdsManager::Awake() {
         return;
     }
     engine().scenes().DontDestroyOnLoad(gameObject());
-    auto& live = LiveManagers();
-    std::erase_if(live, [](const Ref<AdsManager>& m) { return !m; });
-    live.emplace_back(this);
+    engine().SetCachedInstance(this);
     // The run's figure exists from the start, so the first reward in play makes no new key.
     engine().stats().Add("ads.rewards", 0);
 }
@@ -63,7 +51,7 @@ void AdsManager::OnDisable() {
 void AdsManager::OnDestroy() {
     if (duplicate_) return;
     engine().vendorAds().Forget(this);
-    std::erase_if(LiveManagers(), [this](const Ref<AdsManager>& m) { return !m || m == this; });
+    if (Instance(engine()) == this) engine().SetCachedInstance<AdsManager>(nullptr);
 }
 
 void AdsManager::CountPlayTime(float seconds) {

@@ -24,8 +24,6 @@ namespace lf {
 
 namespace {
 
-Ref<LevelManager> gInstance;
-
 constexpr float kLevelTimeScale = 2;
 constexpr int kBanditChanceMin = 60;  // c is drawn from [60, 100)
 constexpr int kBanditChanceCost = 100;
@@ -50,7 +48,7 @@ void ShowHandle(Slider* bar, bool shown) {
 }  // namespace
 
 LevelManager* LevelManager::Instance(Engine& engine) {
-    return SceneInstance(engine, gInstance);
+    return engine.SceneInstance<LevelManager>();
 }
 
 // ------------------------------------------------------------------------------- creation

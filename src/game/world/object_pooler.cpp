@@ -6,10 +6,6 @@
 
 namespace lf {
 
-namespace {
-Ref<ObjectPooler> gInstance;
-}
-
 void PoolQueue::Push(GameObject& object) {
     if (count_ == ring_.size()) {
         // Unroll the ring into a larger one; pools settle at their peak size, so this stops.
@@ -36,7 +32,7 @@ GameObject* PoolQueue::Pop() {
 }
 
 ObjectPooler* ObjectPooler::Instance(Engine& engine) {
-    return SceneInstance(engine, gInstance);
+    return engine.SceneInstance<ObjectPooler>();
 }
 
 void ObjectPooler::Awake() {

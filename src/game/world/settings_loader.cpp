@@ -13,12 +13,8 @@
 
 namespace lf {
 
-namespace {
-Ref<SettingsLoader> gInstance;
-}
-
 SettingsLoader* SettingsLoader::Instante(Engine& engine) {
-    return SceneInstance(engine, gInstance);
+    return engine.SceneInstance<SettingsLoader>();
 }
 
 void SettingsLoader::Awake() {

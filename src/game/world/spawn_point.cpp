@@ -10,12 +10,8 @@
 
 namespace lf {
 
-namespace {
-Ref<SpawnPoint> gInstance;
-}
-
 SpawnPoint* SpawnPoint::Instance(Engine& engine) {
-    return SceneInstance(engine, gInstance);
+    return engine.SceneInstance<SpawnPoint>();
 }
 
 void SpawnPoint::Awake() {

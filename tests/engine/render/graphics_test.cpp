@@ -36,7 +36,7 @@ TEST_F(RenderTest, QualityFollowsTheAppsLevel) {
     EXPECT_EQ(gfx().quality().msaaSamples, 0);
     app().SetQualityLevel(2, false);
     EXPECT_TRUE(gfx().quality().shadows);
-    Graphics alone;
+    HeadlessGraphics alone;
     alone.SetFallbackQualityLevel(1);
     EXPECT_EQ(alone.qualityLevel(), 1);
 }

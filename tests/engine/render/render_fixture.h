@@ -56,7 +56,7 @@ class RenderTest : public ::testing::Test {
     }
 
     Runtime& rt() { return runtime_; }
-    Graphics& gfx() { return *graphics_; }
+    HeadlessGraphics& gfx() { return *graphics_; }
     QualityApp& app() { return app_; }
     void Frames(int n = 1) {
         for (int i = 0; i < n; ++i) runtime_.Tick(1.0 / 60.0);
