@@ -150,10 +150,10 @@ class PlainWorld {
         const btVector3 lift(0, 0.4f, 0);
         auto hull = std::make_unique<btConvexHullShape>();
         for (int i = 0; i < 8; ++i)
-            hull->addPoint(lift + btVector3(i & 1 ? half.x() : -half.x(),
-                                            i & 2 ? half.y() : -half.y(),
-                                            i & 4 ? half.z() : -half.z()),
-                           false);
+            hull->addPoint(
+                lift + btVector3(i & 1 ? half.x() : -half.x(), i & 2 ? half.y() : -half.y(),
+                                 i & 4 ? half.z() : -half.z()),
+                false);
         hull->recalcLocalAabb();
         hull->setMargin(0.04f);
         btBoxShape box(btVector3(0.9f, 0.25f, 2));
@@ -172,10 +172,8 @@ class PlainWorld {
     void Wheels() {
         constexpr float kRadius = 0.35f, kTravel = 0.3f, kSpring = 40000, kDamper = 4000;
         constexpr float kDrive = 500 / kRadius;
-        const btVector3 mounts[4] = {{-0.85f, 0.2f, 1.4f},
-                                     {0.85f, 0.2f, 1.4f},
-                                     {-0.85f, 0.2f, -1.4f},
-                                     {0.85f, 0.2f, -1.4f}};
+        const btVector3 mounts[4] = {
+            {-0.85f, 0.2f, 1.4f}, {0.85f, 0.2f, 1.4f}, {-0.85f, 0.2f, -1.4f}, {0.85f, 0.2f, -1.4f}};
         btRigidBody& car = *player_;
         const btTransform& xf = car.getWorldTransform();
         const btVector3 up = xf.getBasis().getColumn(1);

@@ -12,8 +12,8 @@
 
 #include "alloc_counter.h"
 #include "engine/physics/physics_world.h"
-#include "keep_run_going.h"
 #include "game/world/level_manager.h"
+#include "keep_run_going.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
 #include "support/headless_game.h"

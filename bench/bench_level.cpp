@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "keep_run_going.h"
 #include "engine/physics/physics_world.h"
+#include "keep_run_going.h"
 #include "platform/scene.h"
 #include "support/headless_game.h"
 

@@ -214,7 +214,8 @@ void BM_PhysicsObjectCycle(benchmark::State& state) {
                    trigger.setIsTrigger(true);
                    for (int i = 0; i < 4; ++i) {
                        GameObject& w = root.engine().CreateObject("Wheel", &root.transform());
-                       w.transform().setLocalPosition({i % 2 ? 0.85f : -0.85f, -0.2f, i < 2 ? 1.4f : -1.4f});
+                       w.transform().setLocalPosition(
+                           {i % 2 ? 0.85f : -0.85f, -0.2f, i < 2 ? 1.4f : -1.4f});
                        w.AddComponent<WheelCollider>().setRadius(0.35f);
                    }
                }};

@@ -17,7 +17,7 @@ struct BenchRuntime {
 };
 
 class Spinner : public Component {
-public:
+  public:
     void Update() override { angle += engine().time().deltaTime(); }
     float angle = 0;
 };
@@ -30,14 +30,14 @@ void BM_RuntimeFrame(benchmark::State& state) {
     for (int i = 0; i < n; ++i) b.rt->CreateObject("Spinner").AddComponent<Spinner>();
     b.rt->Tick(1.0 / 60);  // Start phase
     for (auto _ : state) b.rt->Tick(1.0 / 60);
-    state.counters["ns_per_update"] = benchmark::Counter(
-        static_cast<double>(n) * state.iterations(),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_update"] =
+        benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RuntimeFrame)->Arg(1000)->Arg(10000);
 
 class Looper : public Component {
-public:
+  public:
     Routine Loop() {
         for (;;) co_await NextFrame{};
     }
@@ -52,14 +52,14 @@ void BM_RoutineResume(benchmark::State& state) {
     for (int i = 0; i < n; ++i) looper.StartRoutine(looper.Loop());
     b.rt->Tick(1.0 / 60);
     for (auto _ : state) b.rt->Tick(1.0 / 60);
-    state.counters["ns_per_resume"] = benchmark::Counter(
-        static_cast<double>(n) * state.iterations(),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_resume"] =
+        benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResume)->Arg(1000)->Arg(10000);
 
 class Busy : public Component {
-public:
+  public:
     Busy() { BindMethod("Tick", &Busy::Ring); }
     void Update() override {
         if (++frames % 10 == 0) StartRoutine(Wait());
@@ -91,12 +91,12 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
 BENCHMARK(BM_SteadyFrameAllocations);
 
 class Mover : public Component {
-public:
+  public:
     void Update() override { transform().Translate({0, 0, engine().time().deltaTime()}); }
 };
 
 class Blinker : public Component {
-public:
+  public:
     void Start() override { lit = true; }
     void LateUpdate() override { lit = !lit; }
     bool lit = false;
@@ -163,9 +163,9 @@ void BM_ObjectDestroy(benchmark::State& state) {
         made.clear();
     }
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_copy"] = benchmark::Counter(
-        static_cast<double>(n) * state.iterations(),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_copy"] =
+        benchmark::Counter(static_cast<double>(n) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_copy"] = double(allocs) / double(state.iterations() * n);
 }
 BENCHMARK(BM_ObjectDestroy)->Arg(100)->Arg(1000)->Arg(10000);

@@ -43,13 +43,13 @@
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/summary.h"
-#include "engine/replay/tape.h"
-#include "game/run/ghost.h"
-#include "platform/files.h"
-#include "game/core/bandit_params.h"
 #include "engine/core/subsystem.h"
+#include "engine/replay/tape.h"
 #include "engine/services/analytics.h"
 #include "engine/services/log.h"
+#include "game/core/bandit_params.h"
+#include "game/run/ghost.h"
+#include "platform/files.h"
 #include "support/headless_game.h"
 
 extern "C" {
@@ -102,7 +102,9 @@ void* realloc(void* p, std::size_t size) {
     Count();
     return __libc_realloc(p, size);
 }
-void free(void* p) { __libc_free(p); }
+void free(void* p) {
+    __libc_free(p);
+}
 void* memalign(std::size_t align, std::size_t size) {
     Count();
     return __libc_memalign(align, size);
@@ -148,14 +150,22 @@ bool Parse(int argc, char** argv, Options& o) {
         char* end = nullptr;
         unsigned long long v = std::strtoull(argv[++i], &end, 10);
         if (!end || *end) return false;
-        if (a == "--frames") o.frames = v;
-        else if (a == "--seed") o.seed = v;
-        else if (a == "--trace") o.trace = static_cast<int>(v);
-        else if (a == "--trace-from") o.traceFrom = v;
-        else if (a == "--endless") o.endless = v != 0;
-        else if (a == "--record") o.record = v != 0;
-        else if (a == "--free-ride") o.freeRide = v != 0;
-        else return false;
+        if (a == "--frames")
+            o.frames = v;
+        else if (a == "--seed")
+            o.seed = v;
+        else if (a == "--trace")
+            o.trace = static_cast<int>(v);
+        else if (a == "--trace-from")
+            o.traceFrom = v;
+        else if (a == "--endless")
+            o.endless = v != 0;
+        else if (a == "--record")
+            o.record = v != 0;
+        else if (a == "--free-ride")
+            o.freeRide = v != 0;
+        else
+            return false;
     }
     return o.frames > 0;
 }
@@ -170,7 +180,7 @@ int Bucket(std::uint32_t n) {
 
 // Tells the frames that load a scene.
 class LoadWatch final : public Subsystem {
-public:
+  public:
     void SceneLoaded() override { loaded = true; }
     bool loaded = false;
 };
@@ -243,7 +253,8 @@ int Run(const Options& o) {
         // What a load allocates is the load's: its stacks are marked and not counted.
         if (tracing && !load) traceLeft = std::max(0, gTraceLeft.load());
         if (tracing && load && gTraceLeft.load() != traceLeft)
-            std::fprintf(stderr, "--- frame %llu loaded a scene: the stacks of it above are the load's\n",
+            std::fprintf(stderr,
+                         "--- frame %llu loaded a scene: the stacks of it above are the load's\n",
                          static_cast<unsigned long long>(f));
         if (load) {
             ++m.loads;
@@ -257,7 +268,8 @@ int Run(const Options& o) {
     }
     gTraceLeft = 0;
 
-    std::printf("minute  frames_allocating  allocations  most_in_a_frame  loads  load_allocations\n");
+    std::printf(
+        "minute  frames_allocating  allocations  most_in_a_frame  loads  load_allocations\n");
     for (std::size_t i = 0; i < minutes.size(); ++i) {
         const Minute& m = minutes[i];
         std::printf("%6zu  %17llu  %11llu  %15u  %5llu  %16llu\n", i + 1,
@@ -291,7 +303,8 @@ int Run(const Options& o) {
         static_cast<unsigned long long>(lateTotal), static_cast<unsigned long long>(lateAllocating),
         late.empty() ? 0.0 : double(lateTotal) / double(late.size()));
     std::printf("%s\n", app::SummaryLine(rt, 0).c_str());
-    if (o.record) std::printf("recorded %llu frames\n", static_cast<unsigned long long>(tape.frames()));
+    if (o.record)
+        std::printf("recorded %llu frames\n", static_cast<unsigned long long>(tape.frames()));
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return 0;
@@ -303,7 +316,8 @@ int Run(const Options& o) {
 int main(int argc, char** argv) {
     lf::Options o;
     if (!lf::Parse(argc, argv, o)) {
-        std::fprintf(stderr, "usage: lanefire_alloc_run [--frames N] [--seed N] [--endless 1] [--trace N] "
+        std::fprintf(stderr,
+                     "usage: lanefire_alloc_run [--frames N] [--seed N] [--endless 1] [--trace N] "
                      "[--trace-from FRAME] [--record 1] [--free-ride 1] [--lang CODE]\n");
         return 2;
     }

@@ -10,11 +10,11 @@
 // Defaults: level 18, 7200 frames, seed 1, and the level's own spawn step; a STEP in metres
 // (10 for the busiest road, as the busy-level benchmark has it) spawns more often.
 
-#include <ctime>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "engine/physics/physics_world.h"
@@ -89,11 +89,12 @@ int main(int argc, char** argv) {
     };
     double sum = 0;
     for (double v : ms) sum += v;
-    std::printf("{\"level\":%d,\"frames\":%d,\"p50_ms\":%.4f,\"p99_ms\":%.4f,\"max_ms\":%.3f,"
-                "\"mean_ms\":%.4f,\"vehicles\":%.1f,\"bodies\":%.1f,\"manifolds\":%.1f,"
-                "\"contact_points\":%.1f}\n",
-                level, frames, at(0.5), at(0.99), sorted.back(), sum / double(frames),
-                vehicles / double(frames), bodies / double(frames), manifolds / double(frames),
-                points / double(frames));
+    std::printf(
+        "{\"level\":%d,\"frames\":%d,\"p50_ms\":%.4f,\"p99_ms\":%.4f,\"max_ms\":%.3f,"
+        "\"mean_ms\":%.4f,\"vehicles\":%.1f,\"bodies\":%.1f,\"manifolds\":%.1f,"
+        "\"contact_points\":%.1f}\n",
+        level, frames, at(0.5), at(0.99), sorted.back(), sum / double(frames),
+        vehicles / double(frames), bodies / double(frames), manifolds / double(frames),
+        points / double(frames));
     return 0;
 }

@@ -65,7 +65,8 @@ class FreshInstall {
           random(1),
           prefs(dir / "prefs.db", log),
           app(log, AppServices::UrlMode::Record),
-          analytics(dir, [] { return 0.0; }, log) {}
+          analytics(
+              dir, [] { return 0.0; }, log) {}
     ~FreshInstall() { std::filesystem::remove_all(dir); }
     FreshInstall(const FreshInstall&) = delete;
     FreshInstall& operator=(const FreshInstall&) = delete;

@@ -1,12 +1,12 @@
 // lanefire_level_window: the program's start and the level scene in a real window. Measures, as
 // the program starts (a fresh install): the time from the process's start to the first picture
-// (the start-up scene's first frame on the screen, right after its swap), phase by phase; then the level scene: its load and
-// its first frame; then its frame rate on each quality level asked for, with the bot playing,
-// and the peak resident memory, and each quality's heap allocations in frames of play (not
-// within a second of a restarted level; the level's first minute uploads new meshes, later
-// frames should allocate nothing). With --headless the same steps run without window, GL or sound
-// device (no frame rate), which gives the memory the game needs without the GL driver.
-// Prints one JSON line.
+// (the start-up scene's first frame on the screen, right after its swap), phase by phase; then the
+// level scene: its load and its first frame; then its frame rate on each quality level asked for,
+// with the bot playing, and the peak resident memory, and each quality's heap allocations in frames
+// of play (not within a second of a restarted level; the level's first minute uploads new meshes,
+// later frames should allocate nothing). With --headless the same steps run without window, GL or
+// sound device (no frame rate), which gives the memory the game needs without the GL driver. Prints
+// one JSON line.
 //
 //   xvfb-run -a -s '-screen 0 1080x1920x24' lanefire_level_window [--frames N] [--level L]
 //       [--qualities 012] [--width W] [--height H] [--headless]
@@ -153,22 +153,22 @@ int main(int argc, char** argv) {
         std::snprintf(buf, sizeof buf,
                       "%s\"%d\": {\"fps\": %.1f, \"frame_ms\": %.2f, \"main_cpu_ms\": %.2f, "
                       "\"process_cpu_ms\": %.2f, \"allocs\": %llu}",
-                      perQuality.empty() ? "" : ", ", quality, 1000.0 / wall, wall, thread,
-                      process, static_cast<unsigned long long>(allocs));
+                      perQuality.empty() ? "" : ", ", quality, 1000.0 / wall, wall, thread, process,
+                      static_cast<unsigned long long>(allocs));
         perQuality += buf;
     }
 
     std::printf(
-        "{\"headless\": %s, \"before_main_ms\": %.0f, \"services_ms\": %.1f, \"backends_ms\": %.1f, "
+        "{\"headless\": %s, \"before_main_ms\": %.0f, \"services_ms\": %.1f, \"backends_ms\": "
+        "%.1f, "
         "\"data_content_ms\": %.1f, \"startup_build_ms\": %.1f, \"startup_to_picture_ms\": %.1f, "
         "\"startup_first_frame_ms\": %.1f, "
         "\"first_picture_ms\": %.1f, \"level_load_ms\": %.1f, \"level_first_frame_ms\": %.1f, "
         "\"level_second_frame_ms\": %.1f, \"quality\": {%s}, \"peak_rss_mb\": %.1f}\n",
         headless ? "true" : "false", beforeMain, Ms(t0, tServices), Ms(tServices, tBackends),
         Ms(tBackends, tRegistered), Ms(tRegistered, tBuilt), Ms(tBuilt, tPicture),
-        Ms(tBuilt, tFirstFrame),
-        beforeMain + Ms(t0, tPicture), Ms(tLoad, tLoaded), Ms(tLoaded, tLevelFrame), secondFrame,
-        perQuality.c_str(), PeakRssMiB());
+        Ms(tBuilt, tFirstFrame), beforeMain + Ms(t0, tPicture), Ms(tLoad, tLoaded),
+        Ms(tLoaded, tLevelFrame), secondFrame, perQuality.c_str(), PeakRssMiB());
     std::fflush(stdout);
     return 0;
 }

@@ -12,9 +12,9 @@
 
 #include <unistd.h>
 
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -77,15 +77,16 @@ nlohmann::ordered_json RunMap(BanditParams::Maps map, int minutes, std::uint64_t
         inPlay.push_back(spawner ? double(spawner->carsInScene.size()) : 0.0);
         if (minute + 1 == minutes / 2) rssMiddle = ResidentMiB();
         const Stats::Value* outcome = game.rt().stats().Find("outcome");
-        if (outcome && std::get_if<std::string>(outcome) && std::get<std::string>(*outcome) != "running") {
+        if (outcome && std::get_if<std::string>(outcome) &&
+            std::get<std::string>(*outcome) != "running") {
             ++restarts;
             game.prefs.SetInt("CurrentLevel", row);  // a win stored the next level
             game.rt().StartScene("Level");
         }
         if ((minute + 1) % 10 == 0)
             std::fprintf(stderr, "%s: minute %d, %.3f ms per frame, %.0f vehicles, %.1f MiB\n",
-                         BanditParams::MapName(map), minute + 1, msPerFrame.back(),
-                         inPlay.back(), ResidentMiB());
+                         BanditParams::MapName(map), minute + 1, msPerFrame.back(), inPlay.back(),
+                         ResidentMiB());
     }
     auto mean = [](const std::vector<double>& v, int from, int to) {
         double sum = 0;

@@ -22,9 +22,9 @@ int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const int trials = argc > 1 ? std::atoi(argv[1]) : 1000;
     const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
-    const fs::path dir = argc > 3 ? fs::path(argv[3])
-                                  : fs::temp_directory_path() /
-                                        ("lanefire_prefs_kill_" + std::to_string(getpid()));
+    const fs::path dir =
+        argc > 3 ? fs::path(argv[3])
+                 : fs::temp_directory_path() / ("lanefire_prefs_kill_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path file = dir / "prefs.db";
     fs::remove(file);
@@ -33,11 +33,12 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::string integrity = lf::testing_prefs::IntegrityCheck(file);
-    std::printf("{\"trials\": %d, \"corrupt\": %d, \"lost_acknowledged\": %d, "
-                "\"writer_failures\": %d, \"logged\": %d, \"acknowledged\": %d, "
-                "\"integrity\": \"%s\", \"seconds\": %.1f}\n",
-                r.trials, r.corrupt, r.lostAcknowledged, r.writerFailures, r.logged,
-                r.acknowledged + 1, integrity.c_str(), seconds);
+    std::printf(
+        "{\"trials\": %d, \"corrupt\": %d, \"lost_acknowledged\": %d, "
+        "\"writer_failures\": %d, \"logged\": %d, \"acknowledged\": %d, "
+        "\"integrity\": \"%s\", \"seconds\": %.1f}\n",
+        r.trials, r.corrupt, r.lostAcknowledged, r.writerFailures, r.logged, r.acknowledged + 1,
+        integrity.c_str(), seconds);
     if (argc <= 3) fs::remove_all(dir);
     const bool ok = r.trials == trials && r.corrupt == 0 && r.lostAcknowledged == 0 &&
                     r.writerFailures == 0 && integrity == "ok";

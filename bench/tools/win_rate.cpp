@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "game/run/score_manager.h"
-#include "support/game_hour.h"
 #include "platform/stats.h"
+#include "support/game_hour.h"
 #include "support/headless_game.h"
 
 namespace {

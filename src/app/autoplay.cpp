@@ -27,14 +27,14 @@
 namespace lf::app {
 
 namespace {
-constexpr float kLookAhead = 100.0f;    // metres of road the bot reads ahead of the car
-constexpr float kComfortable = 60.0f;   // free road it is happy with in its own lane
-constexpr float kBehind = 8.0f;         // its rays start this far behind the car's centre
-constexpr float kNose = 2.5f;           // from the car's centre to its nose
-constexpr float kAlongside = 3.0f;      // a lane it crosses needs this much free road
+constexpr float kLookAhead = 100.0f;             // metres of road the bot reads ahead of the car
+constexpr float kComfortable = 60.0f;            // free road it is happy with in its own lane
+constexpr float kBehind = 8.0f;                  // its rays start this far behind the car's centre
+constexpr float kNose = 2.5f;                    // from the car's centre to its nose
+constexpr float kAlongside = 3.0f;               // a lane it crosses needs this much free road
 constexpr std::uint32_t kVehicleMask = 1u << 9;  // traffic, buses, bandits and bosses
-constexpr float kMaxSteer = 0.7f;       // share of full lock the bot uses
-constexpr float kMaxHeading = 0.45f;    // sine of the yaw beyond which it stops steering
+constexpr float kMaxSteer = 0.7f;                // share of full lock the bot uses
+constexpr float kMaxHeading = 0.45f;             // sine of the yaw beyond which it stops steering
 constexpr float kMinUpright = 0.97f;    // the car's up axis lower than this: tipped (14 degrees)
 constexpr float kMinTarget = 6.0f;      // targets nearer than this are left to the rams
 constexpr float kThreat = 40.0f;        // a vehicle in the car's path this near is shot first
@@ -46,8 +46,8 @@ constexpr float kLineReach = 2.6f;      // an enemy aim line this near a lane's 
 // through traffic it would rather not meet, and the boss's, whose bullets hurt far more.
 constexpr float kBanditLineCost = 25.0f;
 constexpr float kBossLineCost = 90.0f;
-constexpr float kBombReach = 2.6f;      // a bomb this near a lane's centre blocks it
-constexpr float kBossFirst = 1500.0f;   // the boss comes before bandits, after what blocks the way
+constexpr float kBombReach = 2.6f;     // a bomb this near a lane's centre blocks it
+constexpr float kBossFirst = 1500.0f;  // the boss comes before bandits, after what blocks the way
 }  // namespace
 
 Autoplay& Autoplay::Install(Runtime& runtime, bool consent) {
@@ -196,8 +196,8 @@ void Autoplay::DriveLevel() {
         // The lane with the most free road, preferring short moves; the lanes on the way must
         // have nothing alongside the car.
         int best = targetLane_;
-        float bestScore = clear[targetLane_] + bonus[targetLane_] -
-                          6.0f * float(std::abs(targetLane_ - current));
+        float bestScore =
+            clear[targetLane_] + bonus[targetLane_] - 6.0f * float(std::abs(targetLane_ - current));
         for (int i = 0; i < n; ++i) {
             float score = clear[i] + bonus[i] - 6.0f * float(std::abs(i - current));
             int step = i > current ? 1 : -1;
@@ -250,7 +250,8 @@ void Autoplay::LanePickups(Transform& car, const std::vector<Vector3>& lanes, in
         const float ahead = at.z - p.z;
         if (ahead < 4 || ahead > kComfortable) continue;
         for (int i = 0; i < n; ++i)
-            if (std::fabs(lanes[i].x - at.x) < 1.6f && clear[i] > ahead + 4) bonus[i] += kPickupBonus;
+            if (std::fabs(lanes[i].x - at.x) < 1.6f && clear[i] > ahead + 4)
+                bonus[i] += kPickupBonus;
     }
 }
 
@@ -311,9 +312,12 @@ void Autoplay::Aim(Transform& car) {
         // What blocks the car's way comes first, then bandits, then the nearest.
         const bool inPath = std::fabs(t->position().x - car.position().x) < kPathHalfWidth;
         float score = ahead;
-        if (inPath && ahead < kThreat) score -= 2000;
-        else if (health->bandit) score -= 1000;
-        else if (inPath) score -= 500;
+        if (inPath && ahead < kThreat)
+            score -= 2000;
+        else if (health->bandit)
+            score -= 1000;
+        else if (inPath)
+            score -= 500;
         if (score < bestScore) {
             bestScore = score;
             best = t;
@@ -353,7 +357,8 @@ void Autoplay::Steer(float value) {
         return;
     }
     // Keyboard control: the bot holds the arrow keys as a player would.
-    runtime_.input().SetAxisOverride("Horizontal", value > 0.2f ? 1.0f : (value < -0.2f ? -1.0f : 0.0f));
+    runtime_.input().SetAxisOverride("Horizontal",
+                                     value > 0.2f ? 1.0f : (value < -0.2f ? -1.0f : 0.0f));
 }
 
 }  // namespace lf::app

@@ -32,12 +32,12 @@ class Rigidbody;
 class Runtime;
 class ScoreManager;
 class TrafficHealth;
-}
+}  // namespace lf
 
 namespace lf::app {
 
 class Autoplay final : public Subsystem {
-public:
+  public:
     // consent: its answer to the privacy question of the first start.
     Autoplay(Runtime& runtime, bool consent) : runtime_(runtime), consent_(consent) {
         // Room for the busiest road: what the bot looks at never takes memory in play. Every
@@ -57,7 +57,7 @@ public:
     // that a test can hand it one part of the game (a run) and press the rest itself.
     void SetActive(bool active);
 
-private:
+  private:
     struct Pickup {
         Ref<GameObject> object;
         Ref<Money> coin;  // empty for a health pick-up
@@ -107,12 +107,12 @@ private:
     int sceneFrames_ = 0;
     bool fingerDown_ = false;
     Vector2 fingerAt_;
-    int tapCooldown_ = 0;      // frames before the next tap
+    int tapCooldown_ = 0;       // frames before the next tap
     bool rewardTried_ = false;  // a rewarded video was asked for on this visit of the garage
     std::uint64_t backgroundVisits_ = 0;  // of the app, as last seen
     bool pausedAway_ = false;  // the run was paused for the app's going to the background
-    int endFrames_ = 0;         // frames the end-of-run panel has been up
-    int runsPlayed_ = 0;        // level scenes entered
+    int endFrames_ = 0;        // frames the end-of-run panel has been up
+    int runsPlayed_ = 0;       // level scenes entered
     bool holding_ = false;
     float held_ = 0;
     // ---- what it has found in this scene ----

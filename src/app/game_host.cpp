@@ -7,8 +7,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/catalogue.h"
 #include "engine/physics/physics_world.h"
-#include "engine/replay/input_replayer.h"
 #include "engine/render/headless_graphics.h"
+#include "engine/replay/input_replayer.h"
 #include "engine/ui/ad_overlay.h"
 #include "engine/ui/font_metrics.h"
 #include "engine/ui/ui_system.h"
@@ -92,7 +92,8 @@ bool GameHost::AddBackends(const WindowOptions* window, App* app, std::string* e
                     ui->SetScreenSize({float(width), float(height)});
             }));
     }
-    if (options_.autoplay) Autoplay::Install(rt, options_.consent);  // before the interface: its taps reach it
+    if (options_.autoplay)
+        Autoplay::Install(rt, options_.consent);  // before the interface: its taps reach it
     UiSystem& ui = UiSystem::Install(rt);
     std::string fontError;
     const std::string fontDir = InterfaceFontDir(rt.resourceDir());

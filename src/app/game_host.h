@@ -21,7 +21,7 @@ class Tape;
 class Catalogue;
 class WindowSystem;
 struct WindowOptions;
-}
+}  // namespace lf
 
 namespace lf::app {
 
@@ -30,7 +30,7 @@ class FrameTiming;
 struct HostOptions {
     bool headless = true;
     bool autoplay = false;
-    int width = 540;   // headless interface size in pixels
+    int width = 540;  // headless interface size in pixels
     int height = 960;
     int safeTop = 0;
     int safeBottom = 0;
@@ -41,7 +41,7 @@ struct HostOptions {
     // by themselves; the placements are the game's own.
     AdSettings ads;
     std::uint64_t adSeed = 1;
-    bool developer = false;   // the garage's developer panel
+    bool developer = false;      // the garage's developer panel
     std::optional<int> quality;  // stored as the player's quality level before the first scene
     bool fullScreen = false;     // --fullscreen: stored as the player's choice too
     Market market = Market::GooglePlay;  // the store this build stands for
@@ -56,7 +56,7 @@ struct HostOptions {
 };
 
 class GameHost {
-public:
+  public:
     // Builds the runtime on the given services (which must outlive the host) and reads the
     // catalogue of player texts from the resource folder's locale/.
     GameHost(const RuntimeServices& services, const HostOptions& options);
@@ -100,7 +100,7 @@ public:
 
     Catalogue& catalogue() { return *catalogue_; }
 
-private:
+  private:
     void ChooseLanguage();
     void RunInWindow(std::optional<std::uint64_t> frames, std::function<void()> done);
     void RunHeadless(std::uint64_t limit);

@@ -7,8 +7,8 @@ namespace lf::app {
 
 namespace {
 
-std::unique_ptr<GameHost> Fail(const ProgramServices& services, StartFailure::Step step,
-                               int status, std::string message, StartFailure* failure) {
+std::unique_ptr<GameHost> Fail(const ProgramServices& services, StartFailure::Step step, int status,
+                               std::string message, StartFailure* failure) {
     // A scene that is not there the runtime has logged already.
     if (step != StartFailure::Step::Scene) services.log->Error(message);
     if (failure) *failure = {step, status, std::move(message)};

@@ -17,7 +17,9 @@ constexpr int kClearSizes[] = {16, 24, 32, 48, 64, 128, 192, 256, 512};
 constexpr lf::Color32 kGround{18, 20, 31, 255};
 
 // More samples where a pixel spans more of the design.
-int SamplesFor(int size) { return size <= 64 ? 8 : size <= 256 ? 4 : 2; }
+int SamplesFor(int size) {
+    return size <= 64 ? 8 : size <= 256 ? 4 : 2;
+}
 
 bool Write(const std::string& path, int size, const std::vector<lf::Color32>& pixels) {
     if (stbi_write_png(path.c_str(), size, size, 4, pixels.data(), size * 4)) return true;

@@ -19,7 +19,6 @@
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/replay/input_replayer.h"
 #include "engine/replay/tape.h"
-#include "engine/ui/ui_system.h"
 #include "engine/services/analytics.h"
 #include "engine/services/app_services.h"
 #include "engine/services/folder_lock.h"
@@ -29,6 +28,7 @@
 #include "engine/services/private_files.h"
 #include "engine/services/random.h"
 #include "engine/services/system_languages.h"
+#include "engine/ui/ui_system.h"
 #include "engine/window/window_system.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
@@ -41,7 +41,7 @@ namespace {
 constexpr int kWindowIcon = 128;
 
 class Game {
-public:
+  public:
     explicit Game(const Options& options) : options_(options) {}
 
     int Run(const char* argv0) {
@@ -86,7 +86,7 @@ public:
         return PlayBack(tape);
     }
 
-private:
+  private:
     static std::optional<std::filesystem::path> OptionalPath(const std::string& s) {
         if (s.empty()) return std::nullopt;
         return std::filesystem::path(s);
@@ -130,15 +130,17 @@ private:
             paths_.dataDir, [this] { return runtime_ ? runtime_->time().realSeconds() : 0.0; },
             *log_);
         // A game that plays without saving keeps its other files (the FREE RIDE ghost) in memory.
-        if (taken_) files_ = std::make_unique<MemoryFiles>();
-        else files_ = std::make_unique<FolderFiles>(paths_.dataDir, *log_);
+        if (taken_)
+            files_ = std::make_unique<MemoryFiles>();
+        else
+            files_ = std::make_unique<FolderFiles>(paths_.dataDir, *log_);
     }
 
     // A replay's: the log on the console only, the recorded store in memory, the analytics
     // events kept in memory.
     void MakeReplayServices(const char* argv0, const Tape& tape, MemoryPrefs store) {
-        paths_ = ResolvePaths(std::nullopt, OptionalPath(options_.resourceDir),
-                              ExecutablePath(argv0));
+        paths_ =
+            ResolvePaths(std::nullopt, OptionalPath(options_.resourceDir), ExecutablePath(argv0));
         log_ = std::make_unique<SpdLog>(std::filesystem::path());
         log_->Info("lanefire " LANEFIRE_VERSION ": replaying " + options_.replay + " (" +
                    std::to_string(tape.frameCount()) + " frames)");
@@ -156,8 +158,8 @@ private:
         services.random = random_.get();
         services.prefs = prefs_ ? static_cast<Prefs*>(prefs_.get()) : replayPrefs_.get();
         services.files = files_.get();
-        services.analytics = analytics_ ? static_cast<Analytics*>(analytics_.get())
-                                        : replayAnalytics_.get();
+        services.analytics =
+            analytics_ ? static_cast<Analytics*>(analytics_.get()) : replayAnalytics_.get();
         services.app = app_.get();
         services.resourceDir = paths_.resourceDir.string();
         return services;
@@ -219,8 +221,8 @@ private:
             return 2;
         }
         if (!ReadRunJson(tape.runJson(), run, &error)) {
-            std::fprintf(stderr, "lanefire: --replay: %s is damaged: %s\n",
-                         options_.replay.c_str(), error.c_str());
+            std::fprintf(stderr, "lanefire: --replay: %s is damaged: %s\n", options_.replay.c_str(),
+                         error.c_str());
             return 2;
         }
         return 0;

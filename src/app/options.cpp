@@ -80,8 +80,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
                    "Run N frames (1 to 100000000), then exit (headless: frames of 1/60 s); "
                    "without it the game runs until it is closed")
         ->check(CLI::Range(std::uint64_t{1}, std::uint64_t{100'000'000}));
-    CLI::Option* sceneOption = cli.add_option(
-        "--scene", out.scene, "Start in this scene (for instance Level or Gallery)");
+    CLI::Option* sceneOption =
+        cli.add_option("--scene", out.scene, "Start in this scene (for instance Level or Gallery)");
     cli.add_option("--level", out.level,
                    "Play this level next: 0 is the first level, and the number of levels (one "
                    "past the last) is FREE RIDE, the endless road after them");
@@ -94,7 +94,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
     cli.add_flag("--autoplay", out.autoplay, "Let the built-in bot play");
     cli.add_option("--width", out.width, "Window width in pixels")->check(CLI::Range(160, 8192));
     cli.add_option("--height", out.height, "Window height in pixels")->check(CLI::Range(160, 8192));
-    cli.add_flag("--fullscreen", out.fullscreen, "Open full screen (and keep it as the stored choice)");
+    cli.add_flag("--fullscreen", out.fullscreen,
+                 "Open full screen (and keep it as the stored choice)");
     cli.add_option("--screenshot", out.screenshot, "Write the last frame to this PNG file");
     cli.add_flag("--dev", out.developer, "Show the developer panel in the garage");
     std::string safeArea;

@@ -26,14 +26,14 @@ struct Options {
     std::string screenshot;  // PNG of the last frame
     int safeTop = 0;         // safe-area insets in pixels, to try a notch on desktop
     int safeBottom = 0;
-    bool developer = false;  // --dev: the garage's developer panel
+    bool developer = false;      // --dev: the garage's developer panel
     std::optional<int> quality;  // --quality: stored as "Quality" and used (0 Low .. 2 High)
     Market market = Market::GooglePlay;  // the store this build stands for
     bool consent = true;                 // the bot's answer to the privacy question
     AdSettings ads;                      // fill, latency and failures of the simulated ads
-    std::string record;  // --record: write this run's recording here
-    std::string replay;  // --replay: play this recording back (its seed, options and store)
-    std::string language;                // --lang: play in this language (not stored)
+    std::string record;                  // --record: write this run's recording here
+    std::string replay;    // --replay: play this recording back (its seed, options and store)
+    std::string language;  // --lang: play in this language (not stored)
 };
 
 struct HostOptions;

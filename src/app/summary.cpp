@@ -56,14 +56,18 @@ std::string SummaryLine(Runtime& runtime, double realSeconds) {
     for (const auto& [key, value] : runtime.stats().values()) {
         nlohmann::ordered_json* slot = &j;
         std::size_t start = 0;
-        for (std::size_t dot = key.find('.'); dot != std::string::npos; dot = key.find('.', start)) {
+        for (std::size_t dot = key.find('.'); dot != std::string::npos;
+             dot = key.find('.', start)) {
             slot = &(*slot)[key.substr(start, dot - start)];
             start = dot + 1;
         }
         auto& leaf = (*slot)[key.substr(start)];
-        if (const auto* d = std::get_if<double>(&value)) leaf = Number(*d);
-        else if (key == "death" && std::get<std::string>(value).empty()) leaf = nullptr;  // alive
-        else leaf = std::get<std::string>(value);
+        if (const auto* d = std::get_if<double>(&value))
+            leaf = Number(*d);
+        else if (key == "death" && std::get<std::string>(value).empty())
+            leaf = nullptr;  // alive
+        else
+            leaf = std::get<std::string>(value);
     }
     // Where the player stands: levels won in this run of the program, coins and cars.
     j["levels_won"] = Number(runtime.stats().Number("levels_won"));

@@ -80,7 +80,7 @@ EM_JS(int, lf_page_store_taken, (), {
 // clang-format on
 
 class WebGame {
-public:
+  public:
     WebGame(const Options& options, const PageQuery& query) : options_(options), query_(query) {}
 
     // Returns 0 once the frames have started, or the status of a failed start.
@@ -105,7 +105,7 @@ public:
         return 0;
     }
 
-private:
+  private:
     void MakeServices() {
         log_ = std::make_unique<ConsoleLog>();
         log_->Info(std::string("lanefire ") + BuildVersion() + " in the browser");
@@ -114,7 +114,8 @@ private:
                           "\", which a page does not take; ignored");
         random_ = std::make_unique<XoshiroRandom>(options_.seed);
         prefs_ = OpenStore();
-        if (!prefs_->HasKey(SavedKeys::Quality)) prefs_->SetInt(SavedKeys::Quality, kDefaultQuality);
+        if (!prefs_->HasKey(SavedKeys::Quality))
+            prefs_->SetInt(SavedKeys::Quality, kDefaultQuality);
         app_ = std::make_unique<AppServices>(*log_, AppServices::UrlMode::Open, kDefaultQuality);
         start_ = emscripten_get_now();
         analytics_ = std::make_unique<FileAnalytics>(
@@ -143,8 +144,9 @@ private:
         }
         const bool taken = lf_page_store_taken() != 0;
         if (taken)
-            log_->Warning("another tab of the page keeps the saved game; this one plays without "
-                          "saving");
+            log_->Warning(
+                "another tab of the page keeps the saved game; this one plays without "
+                "saving");
         return std::make_unique<StoragePrefs>(
             OpenBrowserStorage(), *log_, "lanefire/",
             taken ? StoragePrefs::Access::ReadOnly : StoragePrefs::Access::ReadWrite);

@@ -19,7 +19,7 @@ class Runtime;
 namespace lf::app {
 
 class PageReporter final : public Subsystem {
-public:
+  public:
     explicit PageReporter(Runtime& runtime) : runtime_(runtime) {}
     static PageReporter& Install(Runtime& runtime);
 
@@ -31,7 +31,7 @@ public:
     // Shows why the game cannot go on, over the canvas.
     static void ShowError(std::string_view message);
 
-private:
+  private:
     Runtime& runtime_;
     // A scene loads at the end of a frame; the next frame is the first that draws it.
     std::uint64_t loadedAt_ = 0;

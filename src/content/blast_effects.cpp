@@ -55,8 +55,10 @@ class WreckBlast final : public Component {
         Transform* r = ring.get();
         if (!r || !r->gameObject().activeSelf()) return;
         age_ += engine().time().deltaTime();
-        if (age_ >= kRingSeconds) r->gameObject().SetActive(false);
-        else SetRing(age_ / kRingSeconds);
+        if (age_ >= kRingSeconds)
+            r->gameObject().SetActive(false);
+        else
+            SetRing(age_ / kRingSeconds);
     }
 
   private:
@@ -72,7 +74,8 @@ class WreckBlast final : public Component {
         if (!shake_) shake_ = engine().FindObjectOfType<CameraShake>();
         CameraShake* camera = shake_.get();
         if (!camera) return;
-        const float distance = (camera->transform().position() - transform().position()).magnitude();
+        const float distance =
+            (camera->transform().position() - transform().position()).magnitude();
         const float share = std::clamp(kKickDistance / std::max(distance, 1.0f), 0.3f, 1.0f);
         const float lift = size.kick * 0.5f * share;
         const float roll = size.kick * 2.5f * share;
@@ -185,6 +188,8 @@ void AddBlast(GameObject& wreck, const BlastSize& size) {
     blast.sound = sound;
 }
 
-void RegisterBlastMeshes() { RingMesh(); }
+void RegisterBlastMeshes() {
+    RingMesh();
+}
 
 }  // namespace lf::content

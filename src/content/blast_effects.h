@@ -13,10 +13,10 @@ class GameObject;
 namespace lf::content {
 
 struct BlastSize {
-    float radius = 2;      // of the fireball and the ring's reach, in units
-    float kick = 1;        // the camera's kick for a blast 25 units from it
+    float radius = 2;  // of the fireball and the ring's reach, in units
+    float kick = 1;    // the camera's kick for a blast 25 units from it
     std::string_view clip = "blast";
-    bool pooled = true;    // a pooled wreck's first showing, at the level's load, is not a blast
+    bool pooled = true;  // a pooled wreck's first showing, at the level's load, is not a blast
 };
 
 // Kill blasts: the bigger the vehicle, the bigger the blast; the boss's is the level's biggest.

@@ -115,11 +115,13 @@ void BuildBomb(GameObject& root) {
 // The wreck's loose plates and chunks, made when the templates are registered: a wreck itself is
 // made in play.
 const std::shared_ptr<const Mesh>& WreckPlate() {
-    static const std::shared_ptr<const Mesh> plate = Mesh::BevelBox({1.2f, 0.2f, 1.6f}, 0.05f, {70, 64, 60, 255});
+    static const std::shared_ptr<const Mesh> plate =
+        Mesh::BevelBox({1.2f, 0.2f, 1.6f}, 0.05f, {70, 64, 60, 255});
     return plate;
 }
 const std::shared_ptr<const Mesh>& WreckChunk() {
-    static const std::shared_ptr<const Mesh> chunk = Mesh::BevelBox({0.7f, 0.5f, 0.8f}, 0.08f, {60, 56, 54, 255});
+    static const std::shared_ptr<const Mesh> chunk =
+        Mesh::BevelBox({0.7f, 0.5f, 0.8f}, 0.08f, {60, 56, 54, 255});
     return chunk;
 }
 
@@ -218,7 +220,8 @@ void ArmBoss(GameObject& root, std::string_view name, const VehicleLook& look, M
     boss.healthColor = bar.fill;
     boss.damageParticle = bar.smoke;
     AddHitFeedback(root, nullptr, &boss, {0, top * 0.8f, -look.bodySize.z * 0.5f}, look.paint);
-    FixedText<63> wreck(kWreckPrefix);  // a boss is made in play: its wreck's name is built in place
+    FixedText<63> wreck(
+        kWreckPrefix);  // a boss is made in play: its wreck's name is built in place
     wreck.Append(name);
     boss.deadModel = res.LoadPrefab(wreck);
     boss.bombPrefab = res.LoadPrefab(kBombTemplate);

@@ -7,8 +7,8 @@
 namespace lf::content {
 
 namespace {
-constexpr float kPulseSpeed = 0.22f;   // scale units per second: a beat of about 1.4 s
-constexpr float kGlintSpeed = 150;     // canvas units per second
+constexpr float kPulseSpeed = 0.22f;  // scale units per second: a beat of about 1.4 s
+constexpr float kGlintSpeed = 150;    // canvas units per second
 constexpr float kGlintSize = 70;
 }  // namespace
 

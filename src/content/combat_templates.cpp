@@ -250,9 +250,8 @@ std::string WreckName(std::string_view vehicle) {
 
 void RegisterWreck(Resources& res, std::string_view vehicle, VehicleModel model, bool coin) {
     std::string name = WreckName(vehicle);
-    res.RegisterPrefab(name, [model, coin, name](GameObject& root) {
-        BuildWreck(root, model, coin, name);
-    });
+    res.RegisterPrefab(
+        name, [model, coin, name](GameObject& root) { BuildWreck(root, model, coin, name); });
 }
 
 void RegisterEffectTemplates(Resources& res) {

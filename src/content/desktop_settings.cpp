@@ -23,7 +23,9 @@ constexpr float kInset = 70;
 constexpr Vector2 kPlace{250, 112};
 constexpr float kPlaceGap = 20;
 
-float RowY(std::size_t row) { return -(kRowsTop + kRowStep * static_cast<float>(row)); }
+float RowY(std::size_t row) {
+    return -(kRowsTop + kRowStep * static_cast<float>(row));
+}
 
 // The window for one device, under the settings window (over its card), hidden.
 GameObject& BuildBindingsWindow(Engine& e, Transform& parent, BindingDevice device,
@@ -50,8 +52,8 @@ GameObject& BuildBindingsWindow(Engine& e, Transform& parent, BindingDevice devi
         std::array<Ref<Text>, 2> captions;
         for (int p = 0; p < 2; ++p) {
             const float right = kInset + static_cast<float>(1 - p) * (kPlace.x + kPlaceGap);
-            Button& place = MenuButton(e, *card, PlaceName(actions[a], p), "", menu::kTrack,
-                                       {1, 1}, {-right, RowY(a)}, kPlace, 40);
+            Button& place = MenuButton(e, *card, PlaceName(actions[a], p), "", menu::kTrack, {1, 1},
+                                       {-right, RowY(a)}, kPlace, 40);
             place.GetComponent<RectTransform>()->pivot = {1, 0.5f};
             // A long key or button name ("STEUERKREUZ LINKS") takes two lines.
             Text& caption = ButtonLabel(place);
@@ -70,8 +72,8 @@ GameObject& BuildBindingsWindow(Engine& e, Transform& parent, BindingDevice devi
     noteText.wrap = true;
     bindings.note = &noteText;
 
-    Button& defaults = MenuButton(e, *card, "Default Bindings", DesktopTexts::Defaults,
-                                  menu::kGrey, {0.5f, 0}, {-215, 60}, {390, 140}, 50);
+    Button& defaults = MenuButton(e, *card, "Default Bindings", DesktopTexts::Defaults, menu::kGrey,
+                                  {0.5f, 0}, {-215, 60}, {390, 140}, 50);
     defaults.onClick.AddListener([self] {
         if (BindingsWindow* w = self.get()) w->Defaults();
     });

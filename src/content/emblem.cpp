@@ -11,7 +11,9 @@ namespace {
 constexpr float kDesign = 384;
 
 // 0..1 coverage of a point by an edge at signed distance d (negative inside), in pixels.
-float Cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
+float Cover(float d) {
+    return std::clamp(0.5f - d, 0.0f, 1.0f);
+}
 
 Color32 Over(Color32 under, Color top, float cover) {
     const float a = top.a * cover;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "content/desktop_settings.h"
 #include "content/button_effects.h"
 #include "content/content.h"
+#include "content/desktop_settings.h"
 #include "content/interface_parts.h"
 #include "content/links_panel.h"
 #include "content/menu_widgets.h"
@@ -89,8 +89,9 @@ void SetUpStudio(Engine& e, RectTransform& freeArea) {
 // The turntable with every player car on it, hidden but the one MainMenu shows.
 Transform& BuildTurntable(Engine& e, std::vector<Ref<GameObject>>& cars) {
     GameObject& stand = e.CreateObject("Turntable");
-    stand.AddComponent<MeshRenderer>(Mesh::Cylinder(3.6f, 0.3f, 48, {78, 82, 94, 255}),
-                                     Material::Create("Turntable", Color::white()))
+    stand
+        .AddComponent<MeshRenderer>(Mesh::Cylinder(3.6f, 0.3f, 48, {78, 82, 94, 255}),
+                                    Material::Create("Turntable", Color::white()))
         .sharedMaterial()
         ->setGlossiness(0.5f);
     stand.transform().setLocalEulerAngles({0, 200, 0});
@@ -112,8 +113,8 @@ Transform& BuildTurntable(Engine& e, std::vector<Ref<GameObject>>& cars) {
     for (std::string_view name : kPlayerCars) {
         const Prefab* model = e.resources().LoadPrefab(name);
         if (!model) continue;
-        GameObject& car = e.Instantiate(*model, {0, 0.16f, 0}, Quaternion::identity(),
-                                        &stand.transform());
+        GameObject& car =
+            e.Instantiate(*model, {0, 0.16f, 0}, Quaternion::identity(), &stand.transform());
         car.transform().setLocalPosition({0, 0.16f, 0});
         car.transform().setLocalRotation(Quaternion::identity());
         ModelOnly(car);
@@ -189,8 +190,8 @@ GameObject& BuildLockGroup(Engine& e, Transform& canvas, MainMenu& menu) {
     h.shape = ImageShape::Circle;
     h.raycastTarget = false;
 
-    GameObject& price = Pinned(e, group.transform(), "Vehicle Price", {0, 1}, {370, -20},
-                               {700, 130});
+    GameObject& price =
+        Pinned(e, group.transform(), "Vehicle Price", {0, 1}, {370, -20}, {700, 130});
     Text& priceText = Label(price, "0 $", 100, kYellow);
     priceText.alignment = TextAnchor::MiddleLeft;
     menu.vehiclePrice = priceText;
@@ -209,16 +210,15 @@ GameObject& BuildLockGroup(Engine& e, Transform& canvas, MainMenu& menu) {
 
 // One upgrade row: the steps bought as a segmented bar with its name above, and the button
 // with the next step's price. The row hangs from its slider, so hiding the slider hides it all.
-Slider& BuildUpgradeRow(Engine& e, Transform& canvas, std::string_view name,
-                        std::string_view title, Color color, float y, int steps,
-                        Ref<Text>& priceText, Ref<PriceButtonLook>& look,
-                        void (MainMenu::*buy)(), MainMenu& menu) {
+Slider& BuildUpgradeRow(Engine& e, Transform& canvas, std::string_view name, std::string_view title,
+                        Color color, float y, int steps, Ref<Text>& priceText,
+                        Ref<PriceButtonLook>& look, void (MainMenu::*buy)(), MainMenu& menu) {
     constexpr float kTrackWidth = 540;
     constexpr float kGap = 40;
     constexpr float kButtonWidth = 400;
     const float x = -(kTrackWidth + kGap + kButtonWidth) / 2 + kTrackWidth / 2;
-    Slider& slider = MenuSlider(e, canvas, name, {0.5f, 0}, {x, y}, {kTrackWidth, 54}, color,
-                                false);
+    Slider& slider =
+        MenuSlider(e, canvas, name, {0.5f, 0}, {x, y}, {kTrackWidth, 54}, color, false);
     slider.setWholeNumbers(true);
     slider.setMaxValue(static_cast<float>(steps));
     Transform& row = slider.transform();
@@ -250,9 +250,9 @@ Slider& BuildUpgradeRow(Engine& e, Transform& canvas, std::string_view name,
 void BuildArrows(Engine& e, Transform& canvas, MainMenu& menu) {
     Ref<MainMenu> m(menu);
     for (bool next : {false, true}) {
-        GameObject& go = Pinned(e, canvas, next ? "Next Car" : "Previous Car",
-                                {next ? 1.0f : 0.0f, 0.5f}, {next ? -24.0f : 24.0f, 160},
-                                {150, 200});
+        GameObject& go =
+            Pinned(e, canvas, next ? "Next Car" : "Previous Car", {next ? 1.0f : 0.0f, 0.5f},
+                   {next ? -24.0f : 24.0f, 160}, {150, 200});
         Image& face = Fill(go, {1, 1, 1, 0.14f}, 40);
         face.outlineColor = {1, 1, 1, 0.5f};
         face.outlineWidth = 5;
@@ -306,10 +306,10 @@ GameObject& BuildOfferWindow(Engine& e, Transform& canvas, const Ref<GameObject>
     video.onClick.AddListener([o] {
         if (VideoOffer* v = o.get()) v->WatchVideo();
     });
-    Button& later = MenuButton(e, *card, "Close Offer", "NOT NOW", kGrey, {0, 0}, {60, 60},
-                               {360, 150}, 52);
-    Button& open = MenuButton(e, *card, "Offer Shop", "COIN SHOP", kGreen, {1, 0}, {-60, 60},
-                              {400, 150}, 52);
+    Button& later =
+        MenuButton(e, *card, "Close Offer", "NOT NOW", kGrey, {0, 0}, {60, 60}, {360, 150}, 52);
+    Button& open =
+        MenuButton(e, *card, "Offer Shop", "COIN SHOP", kGreen, {1, 0}, {-60, 60}, {400, 150}, 52);
     Ref<GameObject> self(window);
     HideOnClick(later, self);
     HideOnClick(open, self);
@@ -336,10 +336,10 @@ GameObject& BuildCarConfirmation(Engine& e, Transform& canvas, MainMenu& menu) {
     GameObject& note = Pinned(e, *card, "Note", {0.5f, 1}, {0, -420}, {800, 60});
     Text& n = Label(note, "The car is yours to drive and upgrade.", 36, kMuted);
     n.outlineWidth = 0;
-    Button& cancel = MenuButton(e, *card, "Cancel Car", "CANCEL", kGrey, {0, 0}, {60, 60},
-                                {360, 150});
-    Button& confirm = MenuButton(e, *card, "Confirm Car", "BUY", kGreen, {1, 0}, {-60, 60},
-                                 {380, 150});
+    Button& cancel =
+        MenuButton(e, *card, "Cancel Car", "CANCEL", kGrey, {0, 0}, {60, 60}, {360, 150});
+    Button& confirm =
+        MenuButton(e, *card, "Confirm Car", "BUY", kGreen, {1, 0}, {-60, 60}, {380, 150});
     Ref<MainMenu> m(menu);
     cancel.onClick.AddListener([m] {
         if (MainMenu* mm = m.get()) mm->CancelBuyCar();
@@ -367,8 +367,8 @@ Slider& StatRow(Engine& e, Transform& panel, std::string_view name, std::string_
         v.alignment = TextAnchor::MiddleRight;
         *value = v;
     }
-    Slider& bar = MenuSlider(e, cell.transform(), "Bar", {0.5f, 0}, {0, 0}, {kWidth, 18}, color,
-                             false);
+    Slider& bar =
+        MenuSlider(e, cell.transform(), "Bar", {0.5f, 0}, {0, 0}, {kWidth, 18}, color, false);
     return bar;
 }
 
@@ -389,16 +389,15 @@ void BuildCarStats(Engine& e, Transform& root, MainMenu& menu) {
     stats.speed = StatRow(e, p, "Speed", "SPEED", kBlue, {0.26f, 0.72f}, nullptr);
     stats.handling = StatRow(e, p, "Handling", "HANDLING", kYellow, {0.74f, 0.72f}, nullptr);
     stats.health = StatRow(e, p, "Health", "HEALTH", kGreen, {0.26f, 0.28f}, &stats.healthValue);
-    stats.damage = StatRow(e, p, "Damage", "GUN DAMAGE", kRed, {0.74f, 0.28f},
-                           &stats.damageValue);
+    stats.damage = StatRow(e, p, "Damage", "GUN DAMAGE", kRed, {0.74f, 0.28f}, &stats.damageValue);
 }
 
 // One pack of the coin shop: its coins and name, and the button with its price.
 void BuildPackRow(Engine& e, Transform& card, const GarageValues::CoinPack& pack, int index,
                   CoinStore& store) {
     const float top = 220.0f + 250.0f * static_cast<float>(index);
-    GameObject& row = Pinned(e, card, "Pack " + std::to_string(index), {0.5f, 1}, {0, -top},
-                             {840, 220});
+    GameObject& row =
+        Pinned(e, card, "Pack " + std::to_string(index), {0.5f, 1}, {0, -top}, {840, 220});
     Fill(row, {1, 1, 1, 0.06f}, 40);
     CoinBadge(e, row.transform(), {0, 0.5f}, {30, 0}, 120);
     // The amount and the name end before the buy button (its left edge is 250 + 30 from the
@@ -431,11 +430,10 @@ GameObject& BuildCoinShop(Engine& e, Transform& canvas, const GarageValues* valu
         BuildPackRow(e, *card, pack, i, store);
     }
     GameObject& note = Pinned(e, *card, "Note", {0.5f, 0}, {0, 230}, {840, 60});
-    Text& t = Label(note, "Test store: purchases are simulated, no money is charged.", 30,
-                    kMuted);
+    Text& t = Label(note, "Test store: purchases are simulated, no money is charged.", 30, kMuted);
     t.outlineWidth = 0;
-    Button& close = MenuButton(e, *card, "Close Shop", "CLOSE", kGrey, {0.5f, 0}, {0, 60},
-                               {400, 150});
+    Button& close =
+        MenuButton(e, *card, "Close Shop", "CLOSE", kGrey, {0.5f, 0}, {0, 60}, {400, 150});
     Ref<MainMenu> m(menu);
     close.onClick.AddListener([m] {
         if (MainMenu* mm = m.get()) mm->CloseShop();
@@ -457,10 +455,10 @@ GameObject& BuildConfirmation(Engine& e, Transform& canvas, CoinStore& store) {
     GameObject& note = Pinned(e, *card, "Note", {0.5f, 1}, {0, -350}, {800, 60});
     Text& t = Label(note, "Confirm the purchase?", 42, kMuted);
     t.outlineWidth = 0;
-    Button& cancel = MenuButton(e, *card, "Cancel Purchase", "CANCEL", kGrey, {0, 0}, {60, 60},
-                                {360, 150});
-    Button& confirm = MenuButton(e, *card, "Confirm Purchase", "CONFIRM", kGreen, {1, 0},
-                                 {-60, 60}, {380, 150});
+    Button& cancel =
+        MenuButton(e, *card, "Cancel Purchase", "CANCEL", kGrey, {0, 0}, {60, 60}, {360, 150});
+    Button& confirm =
+        MenuButton(e, *card, "Confirm Purchase", "CONFIRM", kGreen, {1, 0}, {-60, 60}, {380, 150});
     Ref<CoinStore> s(store);
     cancel.onClick.AddListener([s] {
         if (CoinStore* st = s.get()) st->CancelPurchase();
@@ -480,8 +478,8 @@ GameObject& BuildSaveNotice(Engine& e, Transform& canvas, GameObject& owner) {
     GameObject& body = Pinned(e, *card, "Message", {0.5f, 1}, {0, -70}, {780, 300});
     Text& message = Label(body, "", 54, Color::white());
     message.wrap = true;
-    Button& ok = MenuButton(e, *card, "Close Notice", "OK", kGreen, {0.5f, 0}, {0, 60},
-                            {400, 150}, 60);
+    Button& ok =
+        MenuButton(e, *card, "Close Notice", "OK", kGreen, {0.5f, 0}, {0, 60}, {400, 150}, 60);
     HideOnClick(ok, Ref<GameObject>(window));
     auto& notice = owner.AddComponent<SaveNotice>();
     notice.window = window;
@@ -509,16 +507,15 @@ GameObject& BuildDeveloperPanel(Engine& e, Transform& canvas, MainMenu& menu) {
     Ref<MainMenu> m(menu);
     float y = -200;
     for (const Action& a : kActions) {
-        Button& b = MenuButton(e, *card, a.name, a.label, kBlue, {0.5f, 1}, {0, y}, {700, 150},
-                               52);
+        Button& b = MenuButton(e, *card, a.name, a.label, kBlue, {0.5f, 1}, {0, y}, {700, 150}, 52);
         auto run = a.run;
         b.onClick.AddListener([m, run] {
             if (MainMenu* mm = m.get()) (mm->*run)();
         });
         y -= 180;
     }
-    Button& close = MenuButton(e, *card, "Close Developer", "CLOSE", kGrey, {0.5f, 0}, {0, 50},
-                               {400, 150});
+    Button& close =
+        MenuButton(e, *card, "Close Developer", "CLOSE", kGrey, {0.5f, 0}, {0, 50}, {400, 150});
     HideOnClick(close, window);
     return window;
 }
@@ -562,24 +559,24 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
     auto& sound = root.AddComponent<AudioSource>();
     sound.clip = e.resources().Load<AudioClip>("purchase");
 
-    GameObject& levelText = Pinned(e, root.transform(), "Level Text", {0.5f, 1}, {0, -200},
-                                   {900, 120});
+    GameObject& levelText =
+        Pinned(e, root.transform(), "Level Text", {0.5f, 1}, {0, -200}, {900, 120});
     menu.levelText = Label(levelText, "", 92, Color::white());
     BuildCarName(e, root.transform(), menu);
     BuildArrows(e, root.transform(), menu);
 
-    GameObject& tray = Pinned(e, root.transform(), "Controls Tray", {0.5f, 0}, {0, 405},
-                              {1030, 440});
+    GameObject& tray =
+        Pinned(e, root.transform(), "Controls Tray", {0.5f, 0}, {0, 405}, {1030, 440});
     Fill(tray, {0.04f, 0.05f, 0.08f, 0.55f}, 48).raycastTarget = false;
     menu.lockIcon = BuildLockGroup(e, root.transform(), menu);
-    menu.healthProgress = BuildUpgradeRow(
-        e, root.transform(), "Health Upgrade", "HEALTH", kGreen, 650,
-        static_cast<int>(menu.healthPrice.size()), menu.healthPriceText, menu.healthLook,
-        &MainMenu::UpgradeHealth, menu);
-    menu.damageProgress = BuildUpgradeRow(
-        e, root.transform(), "Damage Upgrade", "GUN DAMAGE", kRed, 440,
-        static_cast<int>(menu.damagePrice.size()), menu.damagePriceText, menu.damageLook,
-        &MainMenu::UpgradeDamage, menu);
+    menu.healthProgress =
+        BuildUpgradeRow(e, root.transform(), "Health Upgrade", "HEALTH", kGreen, 650,
+                        static_cast<int>(menu.healthPrice.size()), menu.healthPriceText,
+                        menu.healthLook, &MainMenu::UpgradeHealth, menu);
+    menu.damageProgress =
+        BuildUpgradeRow(e, root.transform(), "Damage Upgrade", "GUN DAMAGE", kRed, 440,
+                        static_cast<int>(menu.damagePrice.size()), menu.damagePriceText,
+                        menu.damageLook, &MainMenu::UpgradeDamage, menu);
     BuildCarStats(e, root.transform(), menu);
 
     Button& play = MenuButton(e, root.transform(), "Play", "PLAY", kGreen, {0.5f, 0}, {0, 191},
@@ -590,8 +587,8 @@ void BuildGarageScene(Engine& e, const ContentOptions& options) {
     });
     AddPulse(e, play.transform(), 60);
     // The link buttons, side by side along the bottom edge.
-    GameObject& links = Pinned(e, root.transform(), kGarageLinksArea, {0.5f, 0}, {0, 30},
-                               {1000, 130});
+    GameObject& links =
+        Pinned(e, root.transform(), kGarageLinksArea, {0.5f, 0}, {0, 30}, {1000, 130});
     BuildLinksPanel(e, links.transform());
 
     Button& settingsButton = IconButton(e, root.transform(), "Open Settings", {36, -36});

@@ -56,25 +56,23 @@ void Geo::Taper(Vector3 bottomCenter, Vector3 bottomSize, Vector2 topSize, float
     Vector3 b2 = o + Vector3{bx, 0, bz}, b3 = o + Vector3{-bx, 0, bz};
     Vector3 t0 = t + Vector3{-tx, 0, -tz}, t1 = t + Vector3{tx, 0, -tz};
     Vector3 t2 = t + Vector3{tx, 0, tz}, t3 = t + Vector3{-tx, 0, tz};
-    Quad(t0, t3, t2, t1, color);                 // top
-    Quad(b0, b1, b2, b3, Shade(color, 0.6f));    // bottom
-    Quad(b3, b2, t2, t3, color);                 // front (+z)
-    Quad(b1, b0, t0, t1, color);                 // back (-z)
-    Quad(b2, b1, t1, t2, color);                 // right (+x)
-    Quad(b0, b3, t3, t0, color);                 // left (-x)
+    Quad(t0, t3, t2, t1, color);               // top
+    Quad(b0, b1, b2, b3, Shade(color, 0.6f));  // bottom
+    Quad(b3, b2, t2, t3, color);               // front (+z)
+    Quad(b1, b0, t0, t1, color);               // back (-z)
+    Quad(b2, b1, t1, t2, color);               // right (+x)
+    Quad(b0, b3, t3, t0, color);               // left (-x)
 }
 
 void Geo::Spike(Vector3 baseCenter, float baseHalf, float height, Color32 color) {
     Vector3 apex = baseCenter + Vector3{0, height, 0};
-    Vector3 c[4] = {baseCenter + Vector3{-baseHalf, 0, -baseHalf},
-                    baseCenter + Vector3{baseHalf, 0, -baseHalf},
-                    baseCenter + Vector3{baseHalf, 0, baseHalf},
-                    baseCenter + Vector3{-baseHalf, 0, baseHalf}};
+    Vector3 c[4] = {
+        baseCenter + Vector3{-baseHalf, 0, -baseHalf}, baseCenter + Vector3{baseHalf, 0, -baseHalf},
+        baseCenter + Vector3{baseHalf, 0, baseHalf}, baseCenter + Vector3{-baseHalf, 0, baseHalf}};
     for (int i = 0; i < 4; ++i) Tri(c[(i + 1) % 4], c[i], apex, color);
 }
 
-void Geo::Add(const Mesh& part, Vector3 offset, Quaternion rotation, Color32 color,
-              Vector3 scale) {
+void Geo::Add(const Mesh& part, Vector3 offset, Quaternion rotation, Color32 color, Vector3 scale) {
     std::size_t first = vertices_.size();
     AppendMeshPart(vertices_, indices_, part, offset, rotation, color, scale);
     for (std::size_t i = first; i < vertices_.size(); ++i)

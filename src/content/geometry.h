@@ -17,7 +17,7 @@ namespace lf::content {
 // Deterministic scenery dice (xorshift32); never the engine's random source, so building a
 // piece of road changes nothing in the game's random sequence.
 class SceneryRng {
-public:
+  public:
     explicit SceneryRng(std::uint32_t seed) : state_(seed ? seed : 0x9e3779b9u) {}
     std::uint32_t Next() {
         state_ ^= state_ << 13;
@@ -35,7 +35,7 @@ public:
     }
     bool Chance(float p) { return Range(0.0f, 1.0f) < p; }
 
-private:
+  private:
     std::uint32_t state_;
 };
 
@@ -43,7 +43,7 @@ private:
 // projected from the face's dominant axis at `uvScale` per metre, so a painted texture tiles
 // evenly over any part.
 class Geo {
-public:
+  public:
     float uvScale = 0.5f;
 
     void Tri(Vector3 a, Vector3 b, Vector3 c, Color32 color);
@@ -72,7 +72,7 @@ public:
     std::size_t triangleCount() const { return indices_.size() / 3; }
     std::shared_ptr<Mesh> Make(std::string_view name) const;
 
-private:
+  private:
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
 };

@@ -5,8 +5,8 @@
 
 namespace lf::content {
 
-GameObject& Pinned(Engine& e, Transform& parent, std::string_view name, Vector2 anchor,
-                   Vector2 pos, Vector2 size) {
+GameObject& Pinned(Engine& e, Transform& parent, std::string_view name, Vector2 anchor, Vector2 pos,
+                   Vector2 size) {
     GameObject& go = e.CreateObject(name, &parent);
     go.AddComponent<RectTransform>().Pin(anchor, pos, size);
     return go;

@@ -22,8 +22,8 @@ inline constexpr std::size_t kLabelRoom = 48;
 inline constexpr Color kInk{0.04f, 0.05f, 0.08f, 0.9f};
 
 // A child rectangle of `size` canvas units, pinned at `anchor` of its parent and offset by `pos`.
-GameObject& Pinned(Engine& e, Transform& parent, std::string_view name, Vector2 anchor,
-                   Vector2 pos, Vector2 size);
+GameObject& Pinned(Engine& e, Transform& parent, std::string_view name, Vector2 anchor, Vector2 pos,
+                   Vector2 size);
 // A child rectangle that fills its parent.
 GameObject& Stretched(Engine& e, Transform& parent, std::string_view name);
 // Bold text with the interface's outline, readable over the road: `text` is a phrase of the

@@ -47,7 +47,8 @@ GameObject& Centred(Engine& e, Transform& parent, std::string_view name, Vector2
 }
 
 // A rectangle over a share of its parent: anchors from `from` to `to`, no margins.
-GameObject& Spanning(Engine& e, Transform& parent, std::string_view name, Vector2 from, Vector2 to) {
+GameObject& Spanning(Engine& e, Transform& parent, std::string_view name, Vector2 from,
+                     Vector2 to) {
     GameObject& go = e.CreateObject(name, &parent);
     auto& rect = go.AddComponent<RectTransform>();
     rect.anchorMin = from;
@@ -72,13 +73,13 @@ GameObject& SlidingFingertip(Engine& e, Transform& parent, Vector2 anchor, Vecto
     Image& hint = Fill(tip, {1, 1, 1, 0.9f}, 40);
     hint.raycastTarget = false;
     auto& slide = tip.AddComponent<Animation>();
-    slide.AddClip({"Drag", period,
-                   [at, reach](GameObject& o, float t) {
-                       if (auto* rect = o.GetComponent<RectTransform>())
-                           rect->setAnchoredPosition(
-                               {at.x + reach * Mathf::Sin(2 * Mathf::PI * t), at.y});
-                   },
-                   true, true});
+    slide.AddClip(
+        {"Drag", period,
+         [at, reach](GameObject& o, float t) {
+             if (auto* rect = o.GetComponent<RectTransform>())
+                 rect->setAnchoredPosition({at.x + reach * Mathf::Sin(2 * Mathf::PI * t), at.y});
+         },
+         true, true});
     slide.playAutomatically = true;
     return tip;
 }
@@ -162,9 +163,9 @@ Tutorial& AddAimStick(Engine& e, Transform& root) {
 GameObject& AddButtonsPrompt(Engine& e, Transform& group) {
     GameObject& prompt = Stretched(e, group, "Steer Prompt");
     for (bool right : {false, true}) {
-        GameObject& ring = Centred(e, prompt.transform(), right ? "Ring Right" : "Ring Left",
-                                   {right ? 1.0f : 0.0f, 0}, {right ? -171.0f : 171.0f, 191},
-                                   {330, 330});
+        GameObject& ring =
+            Centred(e, prompt.transform(), right ? "Ring Right" : "Ring Left",
+                    {right ? 1.0f : 0.0f, 0}, {right ? -171.0f : 171.0f, 191}, {330, 330});
         Image& edge = Fill(ring, Color::clear(), 90);
         edge.outlineColor = kHelpYellow;
         edge.outlineWidth = 12;
@@ -247,8 +248,8 @@ GameObject& AddThumbsPrompt(Engine& e, Transform& group) {
     lit.outlineColor = {1, 0.9f, 0.4f, 0.45f};
     lit.outlineWidth = 6;
     lit.raycastTarget = false;
-    HelpWords(e, prompt.transform(), "Words", "DRAG HERE TO STEER", {0.5f, 0}, {0, 420},
-              {470, 150}, 58);
+    HelpWords(e, prompt.transform(), "Words", "DRAG HERE TO STEER", {0.5f, 0}, {0, 420}, {470, 150},
+              58);
     SlidingFingertip(e, prompt.transform(), {0.5f, 0}, {0, kPadBottom + 20}, 130, 1.4f);
     prompt.SetActive(false);
     return prompt;

@@ -87,8 +87,7 @@ RectTransform& BanditMarker(Engine& e, Transform& layer) {
 // The boss: a gold tag with its name over a gold triangle, a size above a bandit's.
 RectTransform& BossMarker(Engine& e, Transform& layer) {
     GameObject& m = Marker(e, layer, "Boss Marker", {220, 150});
-    Shape(e, m.transform(), "Point", ImageShape::ArrowDown, kBossGold, {0.5f, 0}, {0, 0},
-          {90, 64});
+    Shape(e, m.transform(), "Point", ImageShape::ArrowDown, kBossGold, {0.5f, 0}, {0, 0}, {90, 64});
     GameObject& tag = Pinned(e, m.transform(), "Tag", {0.5f, 0}, {0, 56}, {220, 92});
     Image& face = Fill(tag, kBossGold, 46);
     face.outlineColor = Color::white();

@@ -12,8 +12,8 @@
 #include "game/menus/pause_menu.h"
 #include "game/run/damage_feedback.h"
 #include "game/vehicle/input_system.h"
-#include "platform/engine.h"
 #include "platform/animation.h"
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 
@@ -134,8 +134,7 @@ GameObject& AddSettingsButton(Engine& e, Transform& pauseButtons, Transform& can
 }
 
 // Back shuts the settings, then resumes from the pause panel; in play it pauses the run.
-void AddBackKey(GameObject& canvas, GameObject& pausePanel, GameObject& settings,
-                PauseMenu& menu) {
+void AddBackKey(GameObject& canvas, GameObject& pausePanel, GameObject& settings, PauseMenu& menu) {
     auto& back = canvas.AddComponent<BackKey>();
     back.Add(pausePanel, "Card/Buttons/Resume");
     back.Add(settings, "Card/Close Settings");

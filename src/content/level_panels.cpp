@@ -73,8 +73,8 @@ constexpr float kRowWidth = 760;
 Text& FigureRow(Engine& e, Transform& card, int row, std::string_view name,
                 std::string_view caption, Color valueColor) {
     const float y = kRowsTop - kRowHeight * static_cast<float>(row);
-    GameObject& left = Pinned(e, card, std::string(name) + " Caption", {0.5f, 1}, {0, y},
-                              {kRowWidth, kRowHeight});
+    GameObject& left =
+        Pinned(e, card, std::string(name) + " Caption", {0.5f, 1}, {0, y}, {kRowWidth, kRowHeight});
     Text& c = Label(left, caption, 44, kSoft);
     c.alignment = TextAnchor::MiddleLeft;
     c.outlineWidth = 0;
@@ -97,8 +97,7 @@ void AddFigures(Engine& e, Transform& card, GameObject& panel, ScoreManager::Run
     const float rule = kRowsTop - kRowHeight * 3.5f - 24;
     GameObject& line = Pinned(e, card, "Rule", {0.5f, 1}, {0, rule}, {kRowWidth, 4});
     Fill(line, kCardEdge).raycastTarget = false;
-    GameObject& caption = Pinned(e, card, "Coins Caption", {0.5f, 1}, {0, rule - 30},
-                                 {700, 60});
+    GameObject& caption = Pinned(e, card, "Coins Caption", {0.5f, 1}, {0, rule - 30}, {700, 60});
     Label(caption, "TOTAL COINS", 44, kSoft);
     Image& icon = Coin(e, card, "Coin Icon", {-150, rule - 110}, 86);
     GameObject& amount = Pinned(e, card, "Coins", {0.5f, 1}, {130, rule - 100}, {420, 106});
@@ -125,8 +124,8 @@ void AddFigures(Engine& e, Transform& card, GameObject& panel, ScoreManager::Run
 // "x2 COINS" for a rewarded video: a play mark and the words, above the two ways on. Hidden
 // until the score manager finds the offer stands.
 GameObject& AddDoubleCoins(Engine& e, Transform& card) {
-    Button& b = AddTextButton(e, card, "Double Coins", "x2 COINS", kViolet, {0.5f, 0},
-                              {0, 255}, {600, 140});
+    Button& b = AddTextButton(e, card, "Double Coins", "x2 COINS", kViolet, {0.5f, 0}, {0, 255},
+                              {600, 140});
     VideoMark(e, b.transform(), 70, {54, 60}, 14);
     Engine* engine = &e;
     b.onClick.AddListener([engine] {

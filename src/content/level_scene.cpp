@@ -149,7 +149,8 @@ void AddGhost(Engine& e) {
     ghost.AddComponent<GhostTrail>();
     auto& car = ghost.AddComponent<GhostCar>();
     for (std::string_view name : kPlayerCars)
-        car.models.push_back(e.resources().LoadPrefab(std::string(kGhostPrefix) + std::string(name)));
+        car.models.push_back(
+            e.resources().LoadPrefab(std::string(kGhostPrefix) + std::string(name)));
 }
 
 void AddScoreManager(Engine& e, const LevelInterface& ui) {

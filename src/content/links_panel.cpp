@@ -46,8 +46,8 @@ class CentredRow final : public Component {
 Button& Link(Engine& e, Transform& area, int slot, std::string_view name, std::string_view label,
              Color color, OgPanel& panel, void (OgPanel::*action)()) {
     const float x = static_cast<float>(slot - 2) * (kWidth + kGap);
-    Button& b = MenuButton(e, area, name, label, color, {0.5f, 0.5f}, {x, 8}, {kWidth, kHeight},
-                           34);
+    Button& b =
+        MenuButton(e, area, name, label, color, {0.5f, 0.5f}, {x, 8}, {kWidth, kHeight}, 34);
     Ref<OgPanel> target = panel;
     b.onClick.AddListener([target, action] {
         if (OgPanel* p = target.get()) (p->*action)();
@@ -75,8 +75,8 @@ void BuildLinksPanel(Engine& e, Transform& area) {
     StoreCaption(e, more.transform(), "on Amazon", true);
     Link(e, area, 2, "Follow", "FOLLOW", kLink, panel, &OgPanel::OnBtnFb);
     Link(e, area, 3, "Community", "CLUB", kLink, panel, &OgPanel::OnBtnVk);
-    Button& coins = Link(e, area, 4, "Free Coins", "", menu::kYellow, panel,
-                         &OgPanel::OnBtnFreeCoins);
+    Button& coins =
+        Link(e, area, 4, "Free Coins", "", menu::kYellow, panel, &OgPanel::OnBtnFreeCoins);
     Text& reward = ButtonLabel(coins);
     reward.SetPhrase("FREE\n{0}", {MainMenu::kRewardCoins});
     reward.fontSize = 30;

@@ -47,6 +47,8 @@ RenderSettings AtmosphereFor(MapTheme map) {
     return s;
 }
 
-void MapAtmosphere::Awake() { engine().graphics().renderSettings() = AtmosphereFor(map); }
+void MapAtmosphere::Awake() {
+    engine().graphics().renderSettings() = AtmosphereFor(map);
+}
 
 }  // namespace lf::content

@@ -11,7 +11,7 @@ namespace lf::content {
 RenderSettings AtmosphereFor(MapTheme map);
 
 class MapAtmosphere : public Component {
-public:
+  public:
     MapTheme map = MapTheme::City;
     void Awake() override;
 };

@@ -39,8 +39,8 @@ WorldMaterials Build() {
     w.pickup->setEmission(0.3f);
     w.aimMarker = Material::Create("Aim Marker", {1.0f, 0.25f, 0.2f, 0.85f}, MaterialKind::Unlit,
                                    BlendMode::Transparent);
-    w.hitFlash = Material::Create("Hit Flash", {1, 1, 1, 0.55f}, MaterialKind::Unlit,
-                                  BlendMode::Additive);
+    w.hitFlash =
+        Material::Create("Hit Flash", {1, 1, 1, 0.55f}, MaterialKind::Unlit, BlendMode::Additive);
     w.shockRing = Material::Create("Shock Ring", {1.0f, 0.72f, 0.35f, 0.85f}, MaterialKind::Unlit,
                                    BlendMode::Additive);
     w.paintTraffic = Paint("Paint Traffic", {0.85f, 0.85f, 0.82f}, 0.5f);

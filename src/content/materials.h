@@ -14,11 +14,11 @@ namespace lf::content {
 
 struct WorldMaterials {
     // Vertex-coloured parts: the colour lives in the mesh, the material only lights it.
-    std::shared_ptr<Material> trim;      // glass, bumpers, tyres, chrome (glossy)
-    std::shared_ptr<Material> lamps;     // head and tail lamps, roof signs (unlit, bright)
-    std::shared_ptr<Material> asphalt;   // road surface and lane markings
-    std::shared_ptr<Material> scenery;   // buildings, rocks, trees, walls
-    std::shared_ptr<Material> glow;      // lit windows, lamp heads (unlit)
+    std::shared_ptr<Material> trim;     // glass, bumpers, tyres, chrome (glossy)
+    std::shared_ptr<Material> lamps;    // head and tail lamps, roof signs (unlit, bright)
+    std::shared_ptr<Material> asphalt;  // road surface and lane markings
+    std::shared_ptr<Material> scenery;  // buildings, rocks, trees, walls
+    std::shared_ptr<Material> glow;     // lit windows, lamp heads (unlit)
     // Fixed paints of the player cars, the bandit and the boss trucks.
     std::shared_ptr<Material> paintSprinter;
     std::shared_ptr<Material> paintMuscle;

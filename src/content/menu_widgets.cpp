@@ -67,8 +67,8 @@ Toggle& MenuSwitch(Engine& e, Transform& parent, std::string_view name, Vector2 
     return t;
 }
 
-Slider& MenuSlider(Engine& e, Transform& parent, std::string_view name, Vector2 anchor,
-                   Vector2 pos, Vector2 size, Color fill, bool knob) {
+Slider& MenuSlider(Engine& e, Transform& parent, std::string_view name, Vector2 anchor, Vector2 pos,
+                   Vector2 size, Color fill, bool knob) {
     GameObject& go = Pinned(e, parent, name, anchor, pos, size);
     Slider& s = go.AddComponent<Slider>();
     if (knob) go.AddComponent<Graphic>();  // the whole height takes the thumb, not the track only

@@ -50,8 +50,8 @@ Toggle& MenuSwitch(Engine& e, Transform& parent, std::string_view name, Vector2 
                    Vector2 pos);
 // A horizontal slider whose track and fill are `height` tall; with a knob it takes drags,
 // without one it is a readout.
-Slider& MenuSlider(Engine& e, Transform& parent, std::string_view name, Vector2 anchor,
-                   Vector2 pos, Vector2 size, Color fill, bool knob);
+Slider& MenuSlider(Engine& e, Transform& parent, std::string_view name, Vector2 anchor, Vector2 pos,
+                   Vector2 size, Color fill, bool knob);
 
 // A gold coin with a "$", `size` across.
 GameObject& CoinBadge(Engine& e, Transform& parent, Vector2 anchor, Vector2 pos, float size);

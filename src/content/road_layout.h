@@ -11,8 +11,8 @@ namespace lf::content::road {
 
 inline constexpr std::array<float, 4> kLaneX{-6.0f, -2.0f, 2.0f, 6.0f};
 inline constexpr float kLaneWidth = 4.0f;
-inline constexpr float kLaneEdge = 8.0f;       // outer edge line of the outer lanes
-inline constexpr float kWallInner = 10.5f;     // inner face of the side walls
+inline constexpr float kLaneEdge = 8.0f;    // outer edge line of the outer lanes
+inline constexpr float kWallInner = 10.5f;  // inner face of the side walls
 inline constexpr float kWallThickness = 0.7f;
 inline constexpr float kWallHeight = 1.1f;
 

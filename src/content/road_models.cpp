@@ -27,13 +27,13 @@ Palette PaletteFor(MapTheme map) {
             return {Rgb(104, 96, 88),   Rgb(150, 128, 100), Rgb(240, 236, 225), Rgb(250, 200, 60),
                     Rgb(196, 150, 104), Rgb(150, 108, 74),  Rgb(222, 186, 132), Rgb(206, 166, 112)};
         case MapTheme::Jungle:
-            return {Rgb(62, 66, 64),   Rgb(84, 86, 72),   Rgb(235, 235, 225), Rgb(240, 210, 70),
-                    Rgb(116, 122, 100), Rgb(70, 110, 50),  Rgb(64, 118, 46),   Rgb(52, 100, 40)};
+            return {Rgb(62, 66, 64),    Rgb(84, 86, 72),  Rgb(235, 235, 225), Rgb(240, 210, 70),
+                    Rgb(116, 122, 100), Rgb(70, 110, 50), Rgb(64, 118, 46),   Rgb(52, 100, 40)};
         case MapTheme::City:
             break;
     }
-    return {Rgb(70, 72, 78),    Rgb(92, 93, 98),    Rgb(240, 240, 235), Rgb(245, 245, 240),
-            Rgb(178, 178, 172), Rgb(200, 60, 50),   Rgb(150, 150, 146), Rgb(140, 140, 136)};
+    return {Rgb(70, 72, 78),    Rgb(92, 93, 98),  Rgb(240, 240, 235), Rgb(245, 245, 240),
+            Rgb(178, 178, 172), Rgb(200, 60, 50), Rgb(150, 150, 146), Rgb(140, 140, 136)};
 }
 
 // A flat strip between x0 and x1 at height y from z0 to z1, cut every `step` metres so that
@@ -55,8 +55,8 @@ std::shared_ptr<Mesh> Surface(MapTheme map, float length) {
     Strip(g, kLaneEdge, outer, 0, 0, visible, p.shoulder);
     // The overlap dips a little so the next piece's surface covers it without flicker.
     constexpr float kDip = -0.06f;
-    g.Quad({-outer, 0, visible}, {-outer, kDip, visible}, {outer, kDip, visible}, {outer, 0, visible},
-           p.asphalt);
+    g.Quad({-outer, 0, visible}, {-outer, kDip, visible}, {outer, kDip, visible},
+           {outer, 0, visible}, p.asphalt);
     Strip(g, -outer, outer, kDip, visible, length, p.asphalt);
     // Dashed lane lines (3 m of paint every 9.5 m, so the rhythm carries across pieces) and
     // solid edge lines.
@@ -96,9 +96,8 @@ void WallsAndGround(Geo& g, const Palette& p, float visible, SceneryRng& rng) {
 
 // ------------------------------------------------------------------------------- city
 
-constexpr std::array<Color32, 7> kFacades{Rgb(196, 186, 168), Rgb(150, 160, 172),
-                                          Rgb(178, 120, 96),  Rgb(120, 130, 140),
-                                          Rgb(214, 206, 190), Rgb(96, 110, 128),
+constexpr std::array<Color32, 7> kFacades{Rgb(196, 186, 168), Rgb(150, 160, 172), Rgb(178, 120, 96),
+                                          Rgb(120, 130, 140), Rgb(214, 206, 190), Rgb(96, 110, 128),
                                           Rgb(168, 150, 130)};
 
 void Windows(Geo& lit, Geo& glow, SceneryRng& rng, float faceX, float side, float z0, float z1,
@@ -111,8 +110,10 @@ void Windows(Geo& lit, Geo& glow, SceneryRng& rng, float faceX, float side, floa
             bool lamp = rng.Chance(0.22f);
             Geo& g = lamp ? glow : lit;
             Vector3 a{x, y, z}, b{x, y + 1.6f, z}, c{x, y + 1.6f, z + 1.3f}, d{x, y, z + 1.3f};
-            if (side > 0) g.Quad(a, b, c, d, lamp ? kWarm : kDark);
-            else g.Quad(d, c, b, a, lamp ? kWarm : kDark);
+            if (side > 0)
+                g.Quad(a, b, c, d, lamp ? kWarm : kDark);
+            else
+                g.Quad(d, c, b, a, lamp ? kWarm : kDark);
         }
     }
 }
@@ -233,8 +234,7 @@ void Tree(Geo& lit, Vector3 at, float height, SceneryRng& rng) {
         float r = rng.Range(2.2f, 4.2f);
         Vector3 o{rng.Range(-1.2f, 1.2f), height + rng.Range(-0.8f, 1.4f), rng.Range(-1.2f, 1.2f)};
         Color32 c = Shade(Rgb(48, 120, 44), rng.Range(0.7f, 1.2f));
-        lit.Add(*crown, at + o, Quaternion::Euler(0, rng.Range(0, 90), 0), c,
-                {r, r * 0.8f, r});
+        lit.Add(*crown, at + o, Quaternion::Euler(0, rng.Range(0, 90), 0), c, {r, r * 0.8f, r});
     }
 }
 
@@ -285,9 +285,15 @@ PieceLook Build(MapTheme map, int variant) {
     Geo ground, lit, glow;
     WallsAndGround(ground, p, visible, rng);
     switch (map) {
-        case MapTheme::City: City(lit, glow, visible, rng); break;
-        case MapTheme::Desert: Desert(lit, visible, rng); break;
-        case MapTheme::Jungle: Jungle(lit, glow, visible, rng); break;
+        case MapTheme::City:
+            City(lit, glow, visible, rng);
+            break;
+        case MapTheme::Desert:
+            Desert(lit, visible, rng);
+            break;
+        case MapTheme::Jungle:
+            Jungle(lit, glow, visible, rng);
+            break;
     }
     // The buildings, dunes and trees come first in the mesh, the walls and the ground they
     // stand on last: drawn in that order, the ground hidden under them is never shaded.

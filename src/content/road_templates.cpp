@@ -41,8 +41,8 @@ BoxCollider& Box(GameObject& o, Vector3 center, Vector3 size, float friction = 0
 }
 
 BoxCollider& Trigger(GameObject& o, float z) {
-    BoxCollider& box = Box(o, {0, kTriggerHeight * 0.5f, z},
-                           {2 * kWallInner, kTriggerHeight, kTriggerDepth});
+    BoxCollider& box =
+        Box(o, {0, kTriggerHeight * 0.5f, z}, {2 * kWallInner, kTriggerHeight, kTriggerDepth});
     box.setIsTrigger(true);
     return box;
 }
@@ -96,7 +96,8 @@ void AddSpawnAnchors(GameObject& root) {
     GameObject& holder = Child(root, "Spawn Cars", {0, 0, kStartZ - kFirstPieceStart}, 0);
     auto& anchors = holder.AddComponent<SpawnCars>();
     for (std::size_t i = 0; i < kLaneX.size(); ++i) {
-        GameObject& lane = Child(holder, "Lane " + std::to_string(i), {kLaneX[i], kSpawnHeight, 0}, 0);
+        GameObject& lane =
+            Child(holder, "Lane " + std::to_string(i), {kLaneX[i], kSpawnHeight, 0}, 0);
         anchors.pos.emplace_back(lane.transform());
     }
     anchors.boss = Child(holder, "Boss", {0, kSpawnHeight, 0}, 0).transform();

@@ -12,8 +12,8 @@
 #include "game/menus/ghost_setting.h"
 #include "game/menus/language_setting.h"
 #include "game/menus/settings.h"
-#include "game/menus/view_settings.h"
 #include "game/menus/tab_group.h"
+#include "game/menus/view_settings.h"
 #include "platform/app.h"
 #include "platform/engine.h"
 #include "platform/ui.h"
@@ -29,10 +29,16 @@ constexpr float kPageTop = 330;  // the pages' top below the card's top
 constexpr float kRowStep = 150;
 constexpr float kInset = 70;  // the rows' left and right margins inside the card
 
-float RowCentre(int row) { return -(kRowStep * (static_cast<float>(row) + 0.5f)); }
-Vector2 RightOfRow(int row) { return {-kInset, RowCentre(row)}; }
+float RowCentre(int row) {
+    return -(kRowStep * (static_cast<float>(row) + 0.5f));
+}
+Vector2 RightOfRow(int row) {
+    return {-kInset, RowCentre(row)};
+}
 
-void PivotRight(Component& c) { c.GetComponent<RectTransform>()->pivot = {1, 0.5f}; }
+void PivotRight(Component& c) {
+    c.GetComponent<RectTransform>()->pivot = {1, 0.5f};
+}
 
 }  // namespace
 
@@ -91,8 +97,8 @@ Slider& SettingsPage::WideSlider(std::string_view name, std::string_view label) 
 Button& SettingsPage::Action(std::string_view name, std::string_view label,
                              std::string_view caption) {
     const int row = NextRow(name, label);
-    Button& b = MenuButton(e_, page_, name, caption, menu::kGrey, {1, 1}, RightOfRow(row),
-                           {380, 120}, 46);
+    Button& b =
+        MenuButton(e_, page_, name, caption, menu::kGrey, {1, 1}, RightOfRow(row), {380, 120}, 46);
     PivotRight(b);
     return b;
 }
@@ -135,9 +141,9 @@ void MakeTabs(Engine& e, Transform& card, Pages& pages) {
         }
         std::string name(pages.roots[i]->name());
         name += " Tab";
-        Button& tab = MenuButton(e, row.transform(), name, pages.titles[i], menu::kTrack,
-                                 {0, 0.5f}, {width * static_cast<float>(slot) + 8, 0},
-                                 {width - 16, kTabHeight}, 40);
+        Button& tab =
+            MenuButton(e, row.transform(), name, pages.titles[i], menu::kTrack, {0, 0.5f},
+                       {width * static_cast<float>(slot) + 8, 0}, {width - 16, kTabHeight}, 40);
         // One word on a flat tab: no outline, so a long word keeps more of its size.
         Text& caption = ButtonLabel(tab);
         caption.SetPhraseIn("settings tab", pages.titles[i]);
@@ -192,8 +198,8 @@ GameObject& BuildSettingsScreen(Engine& e, Transform& canvas) {
 
     MakeTabs(e, *card, pages);
 
-    Button& done = MenuButton(e, *card, "Close Settings", "DONE", menu::kGreen, {0.5f, 0},
-                              {0, 60}, {440, 150});
+    Button& done = MenuButton(e, *card, "Close Settings", "DONE", menu::kGreen, {0.5f, 0}, {0, 60},
+                              {440, 150});
     Ref<GameObject> self(window);
     done.onClick.AddListener([self] {
         if (GameObject* w = self.get()) w->SetActive(false);

@@ -88,8 +88,8 @@ GameObject& Logo(Engine& e, Transform& canvas) {
     image.raycastTarget = false;
     FadingLabel(e, logo.transform(), "Wordmark", {0, -150}, {1000, 180}, "LANEFIRE", 150, kGold,
                 image);
-    FadingLabel(e, logo.transform(), "Tagline", {0, -270}, {1000, 70}, "DRIVE. AIM. SURVIVE.",
-                48, kSoft, image);
+    FadingLabel(e, logo.transform(), "Tagline", {0, -270}, {1000, 70}, "DRIVE. AIM. SURVIVE.", 48,
+                kSoft, image);
     return logo;
 }
 
@@ -115,13 +115,13 @@ GameObject& PrivacyPanel(Engine& e, Transform& canvas, ScreenFader& fader) {
     body.outlineWidth = 0;
 
     Ref<ScreenFader> target = fader;
-    Button& accept = AddTextButton(e, c, "Accept", "ACCEPT", kGreen, {0.5f, 0}, {0, 330},
-                                   {640, 150});
+    Button& accept =
+        AddTextButton(e, c, "Accept", "ACCEPT", kGreen, {0.5f, 0}, {0, 330}, {640, 150});
     accept.onClick.AddListener([target] {
         if (ScreenFader* f = target.get()) f->Accept();
     });
-    Button& refuse = AddTextButton(e, c, "Refuse", "NO, THANKS", kSteel, {0.5f, 0}, {0, 140},
-                                   {640, 150});
+    Button& refuse =
+        AddTextButton(e, c, "Refuse", "NO, THANKS", kSteel, {0.5f, 0}, {0, 140}, {640, 150});
     refuse.onClick.AddListener([target] {
         if (ScreenFader* f = target.get()) f->Renouncement();
     });

@@ -28,16 +28,18 @@ struct CarShape {
     float bodyHeight = 0.62f;  // the lower shell
     float cabinLength = 2.1f;
     float cabinHeight = 0.62f;
-    float cabinZ = -0.2f;      // centre of the glasshouse along z
-    float topFraction = 0.62f; // roof length relative to the glasshouse base
-    float rake = -0.12f;       // shifts the roof back for a raked windscreen
+    float cabinZ = -0.2f;       // centre of the glasshouse along z
+    float topFraction = 0.62f;  // roof length relative to the glasshouse base
+    float rake = -0.12f;        // shifts the roof back for a raked windscreen
     float wheelRadius = 0.36f;
     float wheelWidth = 0.3f;
     float wheelbase = 2.6f;
     float bevel = 0.12f;
 };
 
-Quaternion AxleAlongX() { return Quaternion::Euler(0, 0, 90); }
+Quaternion AxleAlongX() {
+    return Quaternion::Euler(0, 0, 90);
+}
 
 std::shared_ptr<Mesh> WheelMesh(float radius, float width) {
     Geo g;
@@ -99,8 +101,8 @@ void AddCarShell(Geo& paint, Geo& trim, const CarShape& s) {
     paint.Box(roof, {top.x + 0.06f, 0.08f, top.y + 0.06f}, kWhite);
     for (float side : {-1.0f, 1.0f}) {
         float x = side * (s.width * 0.42f);
-        paint.Box({x, baseY + glassH * 0.5f, s.cabinZ + s.rake * 0.5f},
-                  {0.1f, glassH, 0.12f}, kWhite);
+        paint.Box({x, baseY + glassH * 0.5f, s.cabinZ + s.rake * 0.5f}, {0.1f, glassH, 0.12f},
+                  kWhite);
     }
 }
 
@@ -179,8 +181,9 @@ void RallyExtras(Parts& p, const CarShape& s) {
         // Door roundels and mud flaps.
         p.trim.Box({side * (s.width * 0.5f + 0.005f), s.clearance + s.bodyHeight * 0.5f, 0.1f},
                    {0.02f, 0.42f, 0.5f}, kWhite);
-        p.trim.Box({side * (s.width * 0.5f - 0.2f), s.clearance - 0.05f, -s.wheelbase * 0.5f - 0.45f},
-                   {0.3f, 0.3f, 0.03f}, Rgb(200, 30, 30));
+        p.trim.Box(
+            {side * (s.width * 0.5f - 0.2f), s.clearance - 0.05f, -s.wheelbase * 0.5f - 0.45f},
+            {0.3f, 0.3f, 0.03f}, Rgb(200, 30, 30));
     }
 }
 
@@ -190,8 +193,7 @@ void BruteExtras(Parts& p, const CarShape& s) {
     p.trim.Box({0, s.clearance + 0.5f, fz}, {s.width * 0.9f, 0.08f, 0.08f}, kChrome);
     p.trim.Box({0, s.clearance + 0.2f, fz}, {s.width * 0.9f, 0.08f, 0.08f}, kChrome);
     for (float side : {-1.0f, 0.0f, 1.0f})
-        p.trim.Box({side * s.width * 0.4f, s.clearance + 0.36f, fz}, {0.08f, 0.5f, 0.08f},
-                   kChrome);
+        p.trim.Box({side * s.width * 0.4f, s.clearance + 0.36f, fz}, {0.08f, 0.5f, 0.08f}, kChrome);
     float roofY = s.clearance + s.bodyHeight + s.cabinHeight * 0.9f + 0.12f;
     p.trim.Box({0, roofY + 0.08f, s.cabinZ + s.rake}, {s.width * 0.8f, 0.06f, 1.3f}, kPlastic);
     p.trim.Add(*Mesh::Cylinder(0.36f, 0.24f, 12),
@@ -224,8 +226,8 @@ void BanditExtras(Parts& p, const CarShape& s) {
     float y = s.clearance + s.bodyHeight;
     // Red war paint down the flanks, a spiked ram and a roof gun ring.
     for (float side : {-1.0f, 1.0f})
-        p.trim.Box({side * (s.width * 0.5f + 0.005f), y - 0.2f, 0},
-                   {0.02f, 0.08f, s.length * 0.8f}, Rgb(200, 20, 20));
+        p.trim.Box({side * (s.width * 0.5f + 0.005f), y - 0.2f, 0}, {0.02f, 0.08f, s.length * 0.8f},
+                   Rgb(200, 20, 20));
     auto spike = Mesh::Cylinder(0.05f, 0.3f, 6);
     for (int i = -2; i <= 2; ++i)
         p.trim.Add(*spike,
@@ -270,7 +272,8 @@ VehicleLook Bus(bool coach) {
     // Door on the right side, bumpers, roof unit.
     p.trim.Box({s.width * 0.5f + 0.02f, s.clearance + height * 0.45f, s.length * 0.5f - 1.2f},
                {0.03f, height * 0.8f, 1.0f}, kGlass);
-    p.trim.Box({0, s.clearance + 0.18f, s.length * 0.5f + 0.06f}, {s.width, 0.32f, 0.14f}, kPlastic);
+    p.trim.Box({0, s.clearance + 0.18f, s.length * 0.5f + 0.06f}, {s.width, 0.32f, 0.14f},
+               kPlastic);
     p.trim.Box({0, s.clearance + 0.18f, -s.length * 0.5f - 0.06f}, {s.width, 0.32f, 0.14f},
                kPlastic);
     p.trim.Box({0, s.clearance + height + 0.15f, -1.0f}, {1.4f, 0.3f, 2.4f}, Rgb(200, 202, 206));
@@ -387,7 +390,8 @@ VehicleLook Truck(VehicleModel model) {
         TruckCab(p, t, clearance);
         float boxLen = t.length - t.cabLength - 0.3f;
         auto box = Mesh::BevelBox({t.width, t.bedHeight, boxLen}, 0.1f);
-        p.paint.Add(*box, {0, clearance + 0.2f + t.bedHeight * 0.5f, -t.length * 0.5f + boxLen * 0.5f},
+        p.paint.Add(*box,
+                    {0, clearance + 0.2f + t.bedHeight * 0.5f, -t.length * 0.5f + boxLen * 0.5f},
                     {}, kWhite);
         for (int i = 0; i < 8; ++i)  // container ribs
             p.trim.Box({0, clearance + 0.2f + t.bedHeight * 0.5f,
@@ -453,41 +457,94 @@ VehicleLook BuildLook(VehicleModel m) {
     CarShape s;
     switch (m) {
         case VehicleModel::Sprinter:
-            s.length = 4.4f; s.width = 1.95f; s.bodyHeight = 0.5f; s.clearance = 0.22f;
-            s.cabinHeight = 0.5f; s.cabinLength = 1.9f; s.cabinZ = -0.35f; s.rake = -0.2f;
-            s.topFraction = 0.5f; s.wheelRadius = 0.36f; s.wheelbase = 2.7f;
+            s.length = 4.4f;
+            s.width = 1.95f;
+            s.bodyHeight = 0.5f;
+            s.clearance = 0.22f;
+            s.cabinHeight = 0.5f;
+            s.cabinLength = 1.9f;
+            s.cabinZ = -0.35f;
+            s.rake = -0.2f;
+            s.topFraction = 0.5f;
+            s.wheelRadius = 0.36f;
+            s.wheelbase = 2.7f;
             return Car(s, false, "Sprinter", SprinterExtras);
         case VehicleModel::Muscle:
-            s.length = 4.8f; s.width = 2.05f; s.bodyHeight = 0.6f; s.cabinHeight = 0.52f;
-            s.cabinLength = 1.9f; s.cabinZ = -0.45f; s.wheelRadius = 0.4f; s.wheelWidth = 0.36f;
+            s.length = 4.8f;
+            s.width = 2.05f;
+            s.bodyHeight = 0.6f;
+            s.cabinHeight = 0.52f;
+            s.cabinLength = 1.9f;
+            s.cabinZ = -0.45f;
+            s.wheelRadius = 0.4f;
+            s.wheelWidth = 0.36f;
             s.wheelbase = 2.9f;
             return Car(s, false, "Muscle", MuscleExtras);
         case VehicleModel::Rally:
-            s.length = 4.0f; s.width = 1.9f; s.bodyHeight = 0.62f; s.cabinHeight = 0.66f;
-            s.cabinLength = 2.2f; s.cabinZ = -0.35f; s.topFraction = 0.72f; s.rake = -0.05f;
-            s.clearance = 0.34f; s.wheelRadius = 0.38f; s.wheelbase = 2.5f;
+            s.length = 4.0f;
+            s.width = 1.9f;
+            s.bodyHeight = 0.62f;
+            s.cabinHeight = 0.66f;
+            s.cabinLength = 2.2f;
+            s.cabinZ = -0.35f;
+            s.topFraction = 0.72f;
+            s.rake = -0.05f;
+            s.clearance = 0.34f;
+            s.wheelRadius = 0.38f;
+            s.wheelbase = 2.5f;
             return Car(s, false, "Rally", RallyExtras);
         case VehicleModel::Brute:
-            s.length = 4.9f; s.width = 2.1f; s.bodyHeight = 0.85f; s.cabinHeight = 0.8f;
-            s.cabinLength = 2.8f; s.cabinZ = -0.5f; s.topFraction = 0.82f; s.rake = -0.04f;
-            s.clearance = 0.42f; s.wheelRadius = 0.46f; s.wheelWidth = 0.38f; s.wheelbase = 2.9f;
+            s.length = 4.9f;
+            s.width = 2.1f;
+            s.bodyHeight = 0.85f;
+            s.cabinHeight = 0.8f;
+            s.cabinLength = 2.8f;
+            s.cabinZ = -0.5f;
+            s.topFraction = 0.82f;
+            s.rake = -0.04f;
+            s.clearance = 0.42f;
+            s.wheelRadius = 0.46f;
+            s.wheelWidth = 0.38f;
+            s.wheelbase = 2.9f;
             s.bevel = 0.16f;
             return Car(s, false, "Brute", BruteExtras);
         case VehicleModel::Hatch:
-            s.length = 3.7f; s.cabinLength = 2.1f; s.cabinHeight = 0.72f; s.cabinZ = -0.3f;
-            s.topFraction = 0.75f; s.rake = -0.02f; s.wheelbase = 2.4f; s.width = 1.8f;
+            s.length = 3.7f;
+            s.cabinLength = 2.1f;
+            s.cabinHeight = 0.72f;
+            s.cabinZ = -0.3f;
+            s.topFraction = 0.75f;
+            s.rake = -0.02f;
+            s.wheelbase = 2.4f;
+            s.width = 1.8f;
             return Car(s, true, "Hatch", nullptr);
         case VehicleModel::Sedan:
             return Car(s, true, "Sedan", nullptr);
         case VehicleModel::Van:
-            s.length = 4.9f; s.width = 2.0f; s.bodyHeight = 0.9f; s.cabinHeight = 1.0f;
-            s.cabinLength = 3.8f; s.cabinZ = -0.4f; s.topFraction = 0.92f; s.rake = -0.1f;
-            s.clearance = 0.34f; s.wheelbase = 3.1f; s.wheelRadius = 0.38f;
+            s.length = 4.9f;
+            s.width = 2.0f;
+            s.bodyHeight = 0.9f;
+            s.cabinHeight = 1.0f;
+            s.cabinLength = 3.8f;
+            s.cabinZ = -0.4f;
+            s.topFraction = 0.92f;
+            s.rake = -0.1f;
+            s.clearance = 0.34f;
+            s.wheelbase = 3.1f;
+            s.wheelRadius = 0.38f;
             return Car(s, true, "Van", nullptr);
         case VehicleModel::Pickup:
-            s.length = 5.0f; s.width = 2.0f; s.bodyHeight = 0.75f; s.cabinHeight = 0.72f;
-            s.cabinLength = 1.7f; s.cabinZ = 0.45f; s.topFraction = 0.7f; s.rake = -0.06f;
-            s.clearance = 0.4f; s.wheelbase = 3.1f; s.wheelRadius = 0.42f;
+            s.length = 5.0f;
+            s.width = 2.0f;
+            s.bodyHeight = 0.75f;
+            s.cabinHeight = 0.72f;
+            s.cabinLength = 1.7f;
+            s.cabinZ = 0.45f;
+            s.topFraction = 0.7f;
+            s.rake = -0.06f;
+            s.clearance = 0.4f;
+            s.wheelbase = 3.1f;
+            s.wheelRadius = 0.42f;
             return Car(s, true, "Pickup", PickupExtras);
         case VehicleModel::Taxi:
             return Car(s, true, "Taxi", TaxiExtras);
@@ -496,8 +553,14 @@ VehicleLook BuildLook(VehicleModel m) {
         case VehicleModel::Coach:
             return Bus(true);
         case VehicleModel::Bandit:
-            s.length = 4.7f; s.width = 2.05f; s.bodyHeight = 0.6f; s.cabinHeight = 0.5f;
-            s.cabinLength = 1.8f; s.cabinZ = -0.5f; s.wheelRadius = 0.42f; s.wheelWidth = 0.38f;
+            s.length = 4.7f;
+            s.width = 2.05f;
+            s.bodyHeight = 0.6f;
+            s.cabinHeight = 0.5f;
+            s.cabinLength = 1.8f;
+            s.cabinZ = -0.5f;
+            s.wheelRadius = 0.42f;
+            s.wheelWidth = 0.38f;
             s.wheelbase = 2.9f;
             return Car(s, true, "Bandit", BanditExtras);
         case VehicleModel::BossGelic:
@@ -512,13 +575,12 @@ VehicleLook BuildLook(VehicleModel m) {
 }  // namespace
 
 const VehicleLook& Look(VehicleModel model) {
-    static const std::array<VehicleLook, static_cast<std::size_t>(VehicleModel::Count)> looks =
-        [] {
-            std::array<VehicleLook, static_cast<std::size_t>(VehicleModel::Count)> all;
-            for (std::size_t i = 0; i < all.size(); ++i)
-                all[i] = BuildLook(static_cast<VehicleModel>(i));
-            return all;
-        }();
+    static const std::array<VehicleLook, static_cast<std::size_t>(VehicleModel::Count)> looks = [] {
+        std::array<VehicleLook, static_cast<std::size_t>(VehicleModel::Count)> all;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = BuildLook(static_cast<VehicleModel>(i));
+        return all;
+    }();
     return looks[static_cast<std::size_t>(model)];
 }
 
@@ -527,11 +589,11 @@ std::shared_ptr<const Mesh> RiflemanMesh() {
         Geo g;
         constexpr Color32 kUniform = Rgb(70, 80, 60);
         constexpr Color32 kSkin = Rgb(220, 170, 130);
-        g.Box({0, 0.35f, 0}, {0.42f, 0.7f, 0.26f}, kUniform);             // legs and hips
-        g.Box({0, 0.95f, 0}, {0.5f, 0.55f, 0.3f}, kUniform);              // torso
-        g.Box({0, 1.36f, 0}, {0.24f, 0.26f, 0.24f}, kSkin);               // head
-        g.Box({0, 1.52f, 0}, {0.3f, 0.08f, 0.3f}, Rgb(40, 45, 35));       // helmet
-        for (float side : {-1.0f, 1.0f})                                   // arms forward
+        g.Box({0, 0.35f, 0}, {0.42f, 0.7f, 0.26f}, kUniform);        // legs and hips
+        g.Box({0, 0.95f, 0}, {0.5f, 0.55f, 0.3f}, kUniform);         // torso
+        g.Box({0, 1.36f, 0}, {0.24f, 0.26f, 0.24f}, kSkin);          // head
+        g.Box({0, 1.52f, 0}, {0.3f, 0.08f, 0.3f}, Rgb(40, 45, 35));  // helmet
+        for (float side : {-1.0f, 1.0f})                             // arms forward
             g.Box({side * 0.2f, 1.05f, 0.22f}, {0.12f, 0.12f, 0.44f}, kUniform);
         return std::shared_ptr<const Mesh>(g.Make("Rifleman"));
     }();

@@ -36,10 +36,10 @@ enum class VehicleModel {
 };
 
 struct VehicleLook {
-    std::shared_ptr<const Mesh> paint;   // drawn with the vehicle's paint material
-    std::shared_ptr<const Mesh> trim;    // drawn with the shared trim material
-    std::shared_ptr<const Mesh> lamps;   // drawn with the shared unlit lamp material
-    std::shared_ptr<const Mesh> wheel;   // one wheel, axle along x, centred on its hub
+    std::shared_ptr<const Mesh> paint;  // drawn with the vehicle's paint material
+    std::shared_ptr<const Mesh> trim;   // drawn with the shared trim material
+    std::shared_ptr<const Mesh> lamps;  // drawn with the shared unlit lamp material
+    std::shared_ptr<const Mesh> wheel;  // one wheel, axle along x, centred on its hub
     // Wheel hubs in the vehicle's frame (origin on the ground under the body's centre).
     // Cars have four (front left, front right, rear left, rear right); trucks may have six.
     std::vector<Vector3> wheelHubs;

@@ -54,10 +54,14 @@ constexpr std::array<VehicleModel, 4> kPlayerModels{VehicleModel::Sprinter, Vehi
 const std::shared_ptr<Material>& PlayerPaint(int car) {
     const WorldMaterials& m = Materials();
     switch (car) {
-        case 1: return m.paintMuscle;
-        case 2: return m.paintRally;
-        case 3: return m.paintBrute;
-        default: return m.paintSprinter;
+        case 1:
+            return m.paintMuscle;
+        case 2:
+            return m.paintRally;
+        case 3:
+            return m.paintBrute;
+        default:
+            return m.paintSprinter;
     }
 }
 
@@ -76,8 +80,7 @@ GameObject& Child(GameObject& parent, std::string_view name, Vector3 local = {},
 }
 
 // The painted shell, the trim and the lamps; returns the shell's renderer.
-MeshRenderer& AddLook(GameObject& root, const VehicleLook& look,
-                      std::shared_ptr<Material> paint) {
+MeshRenderer& AddLook(GameObject& root, const VehicleLook& look, std::shared_ptr<Material> paint) {
     const WorldMaterials& m = Materials();
     auto& body = Child(root, "Body").AddComponent<MeshRenderer>(look.paint, std::move(paint));
     Child(root, "Trim").AddComponent<MeshRenderer>(look.trim, m.trim);
@@ -87,7 +90,7 @@ MeshRenderer& AddLook(GameObject& root, const VehicleLook& look,
 }
 
 // A gunner on the roof; bandits face backwards, towards the player behind them.
-constexpr Vector3 kRifleAt{0.18f, 1.08f, 0.3f};      // in the gunner
+constexpr Vector3 kRifleAt{0.18f, 1.08f, 0.3f};     // in the gunner
 constexpr Vector3 kMuzzleOnRifle{0, 0.02f, 0.85f};  // in the rifle, which has no turn of its own
 
 GameObject& AddGunner(GameObject& root, Vector3 seat, bool facingBack) {
@@ -222,7 +225,9 @@ constexpr float kTrafficDrag = 0.5f;
 
 // TrafficCar pushes with moveSpeed x frame time every frame; averaged over the fixed steps
 // that is a force of moveSpeed / 50, so the speed settles where drag x speed equals it.
-float MoveSpeedFor(float speed, float mass, float drag) { return 50.0f * mass * drag * speed; }
+float MoveSpeedFor(float speed, float mass, float drag) {
+    return 50.0f * mass * drag * speed;
+}
 
 constexpr std::array<TrafficKind, 8> kTraffic{{
     {"Hatch", VehicleModel::Hatch, 1000, 14, 100},
@@ -269,11 +274,11 @@ void BuildTraffic(GameObject& root, const TrafficKind& kind) {
     car.moveSpeed = MoveSpeedFor(kind.speed, kind.mass, kTrafficDrag);
 
     bool bandit = kind.model == VehicleModel::Bandit;
-    MeshRenderer& shell = AddLook(root, look, bandit ? Materials().paintBandit
-                                                     : Materials().paintTraffic);
-    TrafficHealth& health = AddVehicleHealth(root, {0, top + 0.9f, 0},
-                                             {0, top - 0.2f, size.z * 0.3f},
-                                             {0, top * 0.75f, -size.z * 0.5f}, look.paint, bandit);
+    MeshRenderer& shell =
+        AddLook(root, look, bandit ? Materials().paintBandit : Materials().paintTraffic);
+    TrafficHealth& health =
+        AddVehicleHealth(root, {0, top + 0.9f, 0}, {0, top - 0.2f, size.z * 0.3f},
+                         {0, top * 0.75f, -size.z * 0.5f}, look.paint, bandit);
     health.totalHealth = kind.health;
     health.deadModel = WreckName(kind.name);
     health.bandit = bandit;

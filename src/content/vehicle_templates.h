@@ -15,7 +15,7 @@ struct Handling {
     float drag;    // how quickly the car settles at its cruising speed
     float cruise;  // units per second on a level whose playerSpeedChange is 1
     float maxSteer;
-    float grip;    // wheel friction, forward and sideways, as a multiple of the load
+    float grip;  // wheel friction, forward and sideways, as a multiple of the load
 };
 const Handling& PlayerHandling(int carNumber);
 

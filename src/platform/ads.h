@@ -20,45 +20,70 @@ namespace lf {
 
 enum class VendorInitError { Internal, InvalidArgument, AdBlockerDetected };
 enum class VendorLoadError { Initialize, Internal, InvalidArgument, NoFill, Timeout };
-enum class VendorShowError { NotInitialized, NotReady, VideoPlayerError, InvalidArgument,
-                             NoConnection, AlreadyShowing, Internal };
+enum class VendorShowError {
+    NotInitialized,
+    NotReady,
+    VideoPlayerError,
+    InvalidArgument,
+    NoConnection,
+    AlreadyShowing,
+    Internal
+};
 enum class VendorShowCompletion { Skipped, Completed, Unknown };
 
 constexpr std::string_view NameOf(VendorInitError e) {
     switch (e) {
-        case VendorInitError::Internal: return "INTERNAL_ERROR";
-        case VendorInitError::InvalidArgument: return "INVALID_ARGUMENT";
-        case VendorInitError::AdBlockerDetected: return "AD_BLOCKER_DETECTED";
+        case VendorInitError::Internal:
+            return "INTERNAL_ERROR";
+        case VendorInitError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case VendorInitError::AdBlockerDetected:
+            return "AD_BLOCKER_DETECTED";
     }
     return "UNKNOWN";
 }
 constexpr std::string_view NameOf(VendorLoadError e) {
     switch (e) {
-        case VendorLoadError::Initialize: return "INITIALIZE_FAILED";
-        case VendorLoadError::Internal: return "INTERNAL_ERROR";
-        case VendorLoadError::InvalidArgument: return "INVALID_ARGUMENT";
-        case VendorLoadError::NoFill: return "NO_FILL";
-        case VendorLoadError::Timeout: return "TIMEOUT";
+        case VendorLoadError::Initialize:
+            return "INITIALIZE_FAILED";
+        case VendorLoadError::Internal:
+            return "INTERNAL_ERROR";
+        case VendorLoadError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case VendorLoadError::NoFill:
+            return "NO_FILL";
+        case VendorLoadError::Timeout:
+            return "TIMEOUT";
     }
     return "UNKNOWN";
 }
 constexpr std::string_view NameOf(VendorShowError e) {
     switch (e) {
-        case VendorShowError::NotInitialized: return "NOT_INITIALIZED";
-        case VendorShowError::NotReady: return "NOT_READY";
-        case VendorShowError::VideoPlayerError: return "VIDEO_PLAYER_ERROR";
-        case VendorShowError::InvalidArgument: return "INVALID_ARGUMENT";
-        case VendorShowError::NoConnection: return "NO_CONNECTION";
-        case VendorShowError::AlreadyShowing: return "ALREADY_SHOWING";
-        case VendorShowError::Internal: return "INTERNAL_ERROR";
+        case VendorShowError::NotInitialized:
+            return "NOT_INITIALIZED";
+        case VendorShowError::NotReady:
+            return "NOT_READY";
+        case VendorShowError::VideoPlayerError:
+            return "VIDEO_PLAYER_ERROR";
+        case VendorShowError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case VendorShowError::NoConnection:
+            return "NO_CONNECTION";
+        case VendorShowError::AlreadyShowing:
+            return "ALREADY_SHOWING";
+        case VendorShowError::Internal:
+            return "INTERNAL_ERROR";
     }
     return "UNKNOWN";
 }
 constexpr std::string_view NameOf(VendorShowCompletion c) {
     switch (c) {
-        case VendorShowCompletion::Skipped: return "SKIPPED";
-        case VendorShowCompletion::Completed: return "COMPLETED";
-        case VendorShowCompletion::Unknown: return "UNKNOWN";
+        case VendorShowCompletion::Skipped:
+            return "SKIPPED";
+        case VendorShowCompletion::Completed:
+            return "COMPLETED";
+        case VendorShowCompletion::Unknown:
+            return "UNKNOWN";
     }
     return "UNKNOWN";
 }

@@ -6,7 +6,7 @@
 namespace lf {
 
 class Analytics {
-public:
+  public:
     virtual ~Analytics() = default;
     virtual void CustomEvent(std::string_view name) = 0;
 };

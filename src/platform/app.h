@@ -9,7 +9,7 @@
 namespace lf {
 
 class App {
-public:
+  public:
     virtual ~App() = default;
     // Opens an http or https address in the system's browser; anything else is refused
     // and logged. Returns whether the address was accepted.

@@ -11,11 +11,16 @@
 namespace lf {
 
 class DataValue {
-public:
+  public:
     enum class Type { Null, Bool, Number, String, Array, Object };
 
     DataValue() = default;
-    static DataValue MakeBool(bool b) { DataValue v; v.type_ = Type::Bool; v.bool_ = b; return v; }
+    static DataValue MakeBool(bool b) {
+        DataValue v;
+        v.type_ = Type::Bool;
+        v.bool_ = b;
+        return v;
+    }
     static DataValue MakeNumber(double d, bool integer) {
         DataValue v;
         v.type_ = Type::Number;
@@ -67,17 +72,23 @@ public:
 
     static const char* TypeName(Type t) {
         switch (t) {
-            case Type::Null: return "null";
-            case Type::Bool: return "boolean";
-            case Type::Number: return "number";
-            case Type::String: return "string";
-            case Type::Array: return "array";
-            case Type::Object: return "object";
+            case Type::Null:
+                return "null";
+            case Type::Bool:
+                return "boolean";
+            case Type::Number:
+                return "number";
+            case Type::String:
+                return "string";
+            case Type::Array:
+                return "array";
+            case Type::Object:
+                return "object";
         }
         return "?";
     }
 
-private:
+  private:
     Type type_ = Type::Null;
     bool bool_ = false;
     bool integer_ = false;

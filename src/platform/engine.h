@@ -56,7 +56,7 @@ std::size_t TypeNumber() {
 }  // namespace detail
 
 class Engine {
-public:
+  public:
     virtual ~Engine() = default;
 
     virtual Time& time() = 0;
@@ -112,9 +112,8 @@ public:
     virtual GameObject* FindWithTag(std::string_view tag) = 0;
     template <class T>
     T* FindObjectOfType() {
-        Component* c = FindComponent([](const Component* each) {
-            return dynamic_cast<const T*>(each) != nullptr;
-        });
+        Component* c = FindComponent(
+            [](const Component* each) { return dynamic_cast<const T*>(each) != nullptr; });
         return c ? dynamic_cast<T*>(c) : nullptr;
     }
     // The scene-wide single component of type T: this engine's cached one while it lives,
@@ -138,7 +137,7 @@ public:
         InstanceCache(detail::TypeNumber<T>()) = instance;
     }
 
-protected:
+  protected:
     // The first enabled-or-not component on an active object that matches, in creation order.
     virtual Component* FindComponent(bool (*match)(const Component*)) = 0;
     // This engine's cached handle for a type number (SceneInstance).
@@ -151,7 +150,11 @@ T* SceneInstance(Engine& engine) {
 }
 
 // Free-function spellings used throughout the game code.
-inline void Destroy(GameObject& o) { o.engine().Destroy(o); }
-inline void Destroy(Component& c) { c.engine().Destroy(c); }
+inline void Destroy(GameObject& o) {
+    o.engine().Destroy(o);
+}
+inline void Destroy(Component& c) {
+    c.engine().Destroy(c);
+}
 
 }  // namespace lf

@@ -57,7 +57,9 @@ class Haptics {
         return static_cast<std::size_t>(std::min<std::uint64_t>(count_, kKept));
     }
     // The newest request's name, empty before the first.
-    std::string_view lastName() const { return count_ ? Kept(keptCount() - 1).name : std::string_view{}; }
+    std::string_view lastName() const {
+        return count_ ? Kept(keptCount() - 1).name : std::string_view{};
+    }
 
     // ---- the backend ----
     // The motor that feels the pulses, or null for none; the caller keeps it alive while set.

@@ -85,7 +85,7 @@ struct PointerInput {
 };
 
 class Input {
-public:
+  public:
     static constexpr std::size_t kMaxPointerEvents = 64;
 
     Input() {
@@ -244,7 +244,7 @@ public:
         if (i >= 0) axisOverride_[i] = {};
     }
 
-private:
+  private:
     struct Override {
         bool set = false;
         float value = 0;

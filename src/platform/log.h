@@ -8,7 +8,7 @@ namespace lf {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 class Log {
-public:
+  public:
     virtual ~Log() = default;
     virtual void Write(LogLevel level, std::string_view message) = 0;
     // Messages below this level are dropped.

@@ -107,7 +107,7 @@ struct ObjectKey;
 // Base of everything a Ref can point at. Objects and components are made and freed through
 // the engine's recycling allocator.
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -118,7 +118,7 @@ public:
     static void operator delete(void* p, std::size_t size) noexcept;
     static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept;
 
-private:
+  private:
     void RetireHandle();
 
     std::uint32_t slot_ = 0;
@@ -129,8 +129,12 @@ private:
     friend struct detail::Handles;
 };
 
-inline std::uint32_t detail::Handles::SlotOf(const Object& o) { return o.slot_; }
-inline void detail::Handles::Retire(Object& o) { o.RetireHandle(); }
+inline std::uint32_t detail::Handles::SlotOf(const Object& o) {
+    return o.slot_;
+}
+inline void detail::Handles::Retire(Object& o) {
+    o.RetireHandle();
+}
 inline void* detail::Handles::EngineRoom(const Object& o) {
     return const_cast<std::byte*>(o.engineRoom_);
 }
@@ -138,7 +142,7 @@ inline void* detail::Handles::EngineRoom(const Object& o) {
 // A weak handle. Test it before use: `if (auto* car = player.get()) ...` or `if (player)`.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Assign(p); }
@@ -173,7 +177,7 @@ public:
     bool operator==(const T* p) const { return get() == p; }
     void reset() { ptr_ = nullptr; }
 
-private:
+  private:
     void Assign(T* p) {
         if (!p) return;
         const Object* o = static_cast<const Object*>(p);
@@ -205,7 +209,7 @@ enum class Space { World, Self };
 // Position, rotation and scale of a game object relative to its parent; world values are
 // computed through the parent chain on demand.
 class Transform {
-public:
+  public:
     GameObject& gameObject() const { return *owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
@@ -258,7 +262,7 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
 
-private:
+  private:
     friend class GameObject;
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
@@ -270,7 +274,7 @@ private:
 };
 
 class GameObject final : public Object {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return state_.name; }
@@ -310,7 +314,7 @@ public:
     // Made by the engine alone (Engine::CreateObject, Instantiate).
     GameObject(const detail::ObjectKey& key, Engine* engine);
 
-private:
+  private:
     Component& Attach(std::unique_ptr<Component> c, std::uint32_t callbacks);
     template <class T>
     static T* FindInChildren(const GameObject& go, bool includeInactive);
@@ -322,7 +326,7 @@ private:
 };
 
 class Component : public Object {
-public:
+  public:
     Component();
     ~Component() override;
 
@@ -384,7 +388,7 @@ public:
     void CancelInvoke(std::string_view method);
     bool IsInvoking(std::string_view method) const;
 
-protected:
+  protected:
     // Makes a method callable by name through Invoke.
     template <class C>
     void BindMethod(std::string_view name, void (C::*method)()) {
@@ -392,7 +396,7 @@ protected:
         state_.methods.push_back({std::string(name), static_cast<void (Component::*)()>(method)});
     }
 
-private:
+  private:
     friend class GameObject;
     detail::ComponentState state_;
 };
@@ -401,7 +405,7 @@ private:
 // object has been destroyed.
 template <>
 class Ref<Transform> {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(Transform* t) : object_(t ? &t->gameObject() : nullptr) {}
@@ -415,7 +419,7 @@ public:
     bool operator==(const Transform* t) const { return get() == t; }
     void reset() { object_.reset(); }
 
-private:
+  private:
     Ref<GameObject> object_;
 };
 

@@ -22,7 +22,7 @@ enum class PrefsNotice : std::uint8_t {
 };
 
 class Prefs {
-public:
+  public:
     virtual ~Prefs() = default;
     // An absent key (or a key holding another type) reads as the default.
     virtual std::int32_t GetInt(std::string_view key, std::int32_t def = 0) = 0;

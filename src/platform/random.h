@@ -7,7 +7,7 @@
 namespace lf {
 
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     // Uniform integer in [lo, hi). Returns lo when hi <= lo.
     virtual int Range(int lo, int hi) = 0;

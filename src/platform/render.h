@@ -344,8 +344,8 @@ namespace detail {
 // at this frame's drawing, the live ones, and their random sequence. The effect lends it to the
 // renderer (beside its handle slot) when it is made.
 struct ParticleCarry {
-    int frameEmit = 0;                // particles to spawn at this frame's render
-    List<Particle> particles;         // comes and goes with the effect: from the recycler
+    int frameEmit = 0;         // particles to spawn at this frame's render
+    List<Particle> particles;  // comes and goes with the effect: from the recycler
     std::uint32_t rng = 0;
 };
 }  // namespace detail
@@ -357,7 +357,7 @@ class ParticleSystem final : public RendererComponent {
   public:
     struct Emission {
         bool enabled = true;
-        float rateOverTime = 10;  // particles per second while playing
+        float rateOverTime = 10;             // particles per second while playing
         detail::List<ParticleBurst> bursts;  // storage from the engine's recycler
         void setEnabled(bool e) { enabled = e; }
     };

@@ -24,7 +24,7 @@ struct Prefab {
 };
 
 class Resources {
-public:
+  public:
     virtual ~Resources() = default;
 
     template <class T>
@@ -50,7 +50,7 @@ public:
     virtual std::optional<DataValue> ReadData(std::string_view fileName,
                                               std::string* error = nullptr) const = 0;
 
-protected:
+  protected:
     virtual void RegisterAny(std::string name, std::type_index type,
                              std::shared_ptr<void> asset) = 0;
     virtual void* LoadAny(std::string_view name, std::type_index type) const = 0;

@@ -31,16 +31,16 @@ struct WaitState {
 
 // The clocks that waits are measured against; the engine provides it.
 class RoutineClock {
-public:
+  public:
     virtual double gameSeconds() const = 0;
     virtual double realSeconds() const = 0;
 
-protected:
+  protected:
     ~RoutineClock() = default;
 };
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         WaitState wait;
         const RoutineClock* clock = nullptr;  // set by the engine before the first resume
@@ -79,7 +79,7 @@ public:
         return h;
     }
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     void Reset() noexcept {
         if (h_) h_.destroy();

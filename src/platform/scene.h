@@ -13,7 +13,7 @@ class Engine;
 class GameObject;
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Engine&)>;
     virtual ~SceneManager() = default;
 

@@ -8,7 +8,7 @@
 namespace lf {
 
 class Screen {
-public:
+  public:
     virtual ~Screen() = default;
 
     // Whether the game can switch between a window and the whole screen here.

@@ -11,7 +11,7 @@
 namespace lf {
 
 class Stats {
-public:
+  public:
     using Value = std::variant<double, std::string>;
 
     void Set(std::string_view key, double v) { Slot(key) = v; }
@@ -29,8 +29,10 @@ public:
     }
     void Add(std::string_view key, double v = 1) {
         Value& s = Slot(key);
-        if (auto* d = std::get_if<double>(&s)) *d += v;
-        else s = v;
+        if (auto* d = std::get_if<double>(&s))
+            *d += v;
+        else
+            s = v;
     }
     // Keeps the largest value reported.
     void Max(std::string_view key, double v) {
@@ -53,7 +55,7 @@ public:
     const std::map<std::string, Value, std::less<>>& values() const { return values_; }
     void Clear() { values_.clear(); }
 
-private:
+  private:
     static constexpr std::size_t kTextRoom = 47;
     Value& Slot(std::string_view key) {
         auto it = values_.find(key);

@@ -7,7 +7,7 @@
 namespace lf {
 
 class Time {
-public:
+  public:
     // Game seconds of this frame; inside FixedUpdate and physics callbacks, the fixed step.
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -28,7 +28,7 @@ public:
     static constexpr float kMaxRealDelta = 1.0f / 3.0f;
     static constexpr float kFixedStep = 0.02f;
 
-protected:  // moved on by the engine's clock, which derives from this
+  protected:  // moved on by the engine's clock, which derives from this
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;
     float fixedDeltaTime_ = kFixedStep;

@@ -364,8 +364,8 @@ TEST_F(Program, AClosedStandardOutputEndsTheRunAsUsual) {
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
     ::close(ends[0]);
-    std::vector<std::string> args = {LANEFIRE_BINARY, "--headless", "--frames", "30",
-                                     "--data-dir", (dir_ / "data").string()};
+    std::vector<std::string> args = {
+        LANEFIRE_BINARY, "--headless", "--frames", "30", "--data-dir", (dir_ / "data").string()};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -441,7 +441,7 @@ TEST_F(Program, ASecondGameOnTheSameFolderIsRefused) {
 TEST_F(Program, StartsWhatNoFileOrLimitHoldsUp) {
     struct Case {
         const char* what;
-        const char* pipe;  // a named pipe under this name of the data folder
+        const char* pipe;   // a named pipe under this name of the data folder
         const char* limit;  // ulimit -f (blocks of 1 KiB), or null
     };
     const Case cases[] = {
@@ -458,9 +458,9 @@ TEST_F(Program, StartsWhatNoFileOrLimitHoldsUp) {
         if (c.pipe) {
             ASSERT_EQ(::mkfifo((dir_ / "data" / c.pipe).c_str(), 0600), 0);
         }
-        std::vector<std::string> args = {"--headless", "--frames",   "600",
-                                         "--autoplay", "--scene",    "Level",
-                                         "--data-dir", (dir_ / "data").string()};
+        std::vector<std::string> args = {
+            "--headless", "--frames", "600",        "--autoplay",
+            "--scene",    "Level",    "--data-dir", (dir_ / "data").string()};
         pid_t pid = -1;
         if (c.limit) {
             const std::string limited =
@@ -519,10 +519,10 @@ TEST_F(Program, AReplayRefusesADamagedOrForeignRecordingNamingTheProblem) {
     // The start's chunk, checksummed anew: a recording made by another version.
     const std::size_t chunk = std::string_view("LANEFIRE RECORDING\n").size();
     std::uint32_t length = 0;
-    for (int i = 0; i < 4; ++i) length |= std::uint32_t(std::uint8_t(foreign[chunk + i])) << (8 * i);
-    const std::uint32_t crc = Crc32({reinterpret_cast<const std::uint8_t*>(foreign.data()) +
-                                         chunk + 8,
-                                     length});
+    for (int i = 0; i < 4; ++i)
+        length |= std::uint32_t(std::uint8_t(foreign[chunk + i])) << (8 * i);
+    const std::uint32_t crc =
+        Crc32({reinterpret_cast<const std::uint8_t*>(foreign.data()) + chunk + 8, length});
     for (int i = 0; i < 4; ++i) foreign[chunk + 4 + i] = static_cast<char>(crc >> (8 * i));
     struct Case {
         std::string file;

@@ -20,7 +20,8 @@ std::string Bytes(const fs::path& p) {
 }
 
 TEST(Icons, ShippedIconsAreWhatTheEmblemPaints) {
-    const fs::path out = fs::temp_directory_path() / ("lanefire_icons_" + std::to_string(::getpid()));
+    const fs::path out =
+        fs::temp_directory_path() / ("lanefire_icons_" + std::to_string(::getpid()));
     fs::create_directories(out);
     const std::string command = std::string(LANEFIRE_ICONS) + " " + out.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

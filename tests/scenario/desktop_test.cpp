@@ -68,7 +68,8 @@ class DesktopSettings : public ::testing::Test, protected test::HeadlessGame<> {
     bool Shown(std::string_view path) { return test::FindShown(rt(), path) != nullptr; }
     std::string Caption(std::string_view path) {
         GameObject* place = test::FindPath(rt(), path);
-        Text* t = place ? place->transform().Find("Text")->gameObject().GetComponent<Text>() : nullptr;
+        Text* t =
+            place ? place->transform().Find("Text")->gameObject().GetComponent<Text>() : nullptr;
         return t ? t->text : "<none>";
     }
     static void Press(Input& in, const KeyCode* key, const PadButton* button, bool down) {
@@ -80,20 +81,20 @@ class DesktopSettings : public ::testing::Test, protected test::HeadlessGame<> {
 };
 
 std::string Window(BindingDevice d) {
-    return "Settings Window/" +
-           std::string(d == BindingDevice::Keyboard ? content::kKeyboardBindings
-                                                    : content::kControllerBindings);
+    return "Settings Window/" + std::string(d == BindingDevice::Keyboard
+                                                ? content::kKeyboardBindings
+                                                : content::kControllerBindings);
 }
 
 TEST_F(DesktopSettings, ABindingChosenInItsWindowStaysThroughARestart) {
     struct Case {
         const char* what;
         BindingDevice device;
-        int action, place;         // in BindableActions(): 0 steer left, 1 steer right, 2 pause
-        int code;                  // the new key or button
+        int action, place;  // in BindableActions(): 0 steer left, 1 steer right, 2 pause
+        int code;           // the new key or button
         std::string_view savedKey;
-        std::string caption;       // its place's caption
-        int before;                // a key or button that pressed the action before and no more
+        std::string caption;  // its place's caption
+        int before;           // a key or button that pressed the action before and no more
         Key button;
     };
     const int X = static_cast<int>(PadButton::X);

@@ -108,8 +108,8 @@ TEST_P(GoldenRun, ReproducesTheStoredHashes) {
     golden::PlayOptions options;
     options.trace = OpenTrace(map, traceFile);
     // Named after the process too: other trees' test runs share the temporary folder.
-    const std::string recording = ::testing::TempDir() + "golden-" + std::to_string(::getpid()) +
-                                  "-" + map + ".lfrec";
+    const std::string recording =
+        ::testing::TempDir() + "golden-" + std::to_string(::getpid()) + "-" + map + ".lfrec";
     options.recordTo = recording;
     const Recording r = Play(GetParam(), golden::kSeed, golden::kCheckpoints, options);
     EXPECT_THAT(r.problems, ::testing::IsEmpty());
@@ -125,12 +125,14 @@ TEST_P(GoldenRun, ReproducesTheStoredHashes) {
         std::printf("stored: %s\n", line.c_str());
     } else {
         const std::string stored = StoredLine(map);
-        EXPECT_EQ(stored, line)
-            << "The seeded run on " << map << " differs from the golden one from "
-            << FirstDifference(stored, line) << " on. Summary now: " << r.summary
-            << "\nIf the simulation changed on purpose, regenerate " << kGoldenFile << " with\n"
-            << "  LANEFIRE_UPDATE_GOLDEN=1 build/tests/scenario/test_scenario "
-               "--gtest_filter='*GoldenRun*'\nand commit it with the change.";
+        EXPECT_EQ(stored, line) << "The seeded run on " << map
+                                << " differs from the golden one from "
+                                << FirstDifference(stored, line)
+                                << " on. Summary now: " << r.summary
+                                << "\nIf the simulation changed on purpose, regenerate "
+                                << kGoldenFile << " with\n"
+                                << "  LANEFIRE_UPDATE_GOLDEN=1 build/tests/scenario/test_scenario "
+                                   "--gtest_filter='*GoldenRun*'\nand commit it with the change.";
     }
 
     // Its recording, played back, is the same run.
@@ -149,7 +151,9 @@ TEST_P(GoldenRun, ReproducesTheStoredHashes) {
 INSTANTIATE_TEST_SUITE_P(Maps, GoldenRun,
                          ::testing::Values(BanditParams::Maps::City, BanditParams::Maps::Desert,
                                            BanditParams::Maps::Jungle),
-                         [](const auto& info) { return std::string(BanditParams::MapName(info.param)); });
+                         [](const auto& info) {
+                             return std::string(BanditParams::MapName(info.param));
+                         });
 
 }  // namespace
 }  // namespace lf

@@ -43,9 +43,9 @@ TEST_P(DriveFiveKilometres, RoadNeverEndsPoolsStayBoundedAndRunsEndOnce) {
     ASSERT_TRUE(run.rt().StartScene("Level"));
 
     constexpr int kMaxFrames = 60 * 60 * 6;  // six minutes of real time for 5 km, retries too
-    float driven = 0;     // over every run
-    float runStart = 0;   // where this run's car started
-    float runBest = 0;    // how far this run's car got
+    float driven = 0;                        // over every run
+    float runStart = 0;                      // where this run's car started
+    float runBest = 0;                       // how far this run's car got
     int runs = 1;
     int frame = 0;
     for (; frame < kMaxFrames && driven + runBest < 5000.0f; ++frame) {
@@ -100,7 +100,9 @@ TEST_P(DriveFiveKilometres, RoadNeverEndsPoolsStayBoundedAndRunsEndOnce) {
 INSTANTIATE_TEST_SUITE_P(Maps, DriveFiveKilometres,
                          ::testing::Values(BanditParams::Maps::City, BanditParams::Maps::Desert,
                                            BanditParams::Maps::Jungle),
-                         [](const auto& info) { return std::string(BanditParams::MapName(info.param)); });
+                         [](const auto& info) {
+                             return std::string(BanditParams::MapName(info.param));
+                         });
 
 // A new player steers into the left lane behind a van that has broken down and holds on, aiming
 // away to the right. The car rams the van (10 health for a ram along its length, 30 for the van)

@@ -53,7 +53,8 @@ struct Picture {
         int hits = 0, all = 0;
         for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.yMax())); ++y)
             for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.xMax())); ++x) {
-                const unsigned char* p = data + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
+                const unsigned char* p =
+                    data + (std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4;
                 hits += test(Color32(p[0], p[1], p[2], p[3])) ? 1 : 0;
                 ++all;
             }
@@ -61,9 +62,15 @@ struct Picture {
     }
 };
 
-bool Reddish(Color32 c) { return c.r > 110 && c.r > c.g + 60 && c.r > c.b + 60; }
-bool HelpYellow(Color32 c) { return c.r > 200 && c.g > 170 && c.b < 140; }
-bool Fiery(Color32 c) { return c.r > 220 && c.g > 110 && c.b < 150; }
+bool Reddish(Color32 c) {
+    return c.r > 110 && c.r > c.g + 60 && c.r > c.b + 60;
+}
+bool HelpYellow(Color32 c) {
+    return c.r > 200 && c.g > 170 && c.b < 140;
+}
+bool Fiery(Color32 c) {
+    return c.r > 220 && c.g > 110 && c.b < 150;
+}
 
 class FeelScreenshot : public ::testing::Test {
   protected:
@@ -78,7 +85,8 @@ class FeelScreenshot : public ::testing::Test {
     void Start(int level, bool bot, bool seen, int scheme = -1, std::uint64_t seed = 3) {
         services_ = std::make_unique<MemoryServices<>>(seed, LogLevel::Warning);
         services_->prefs.SetInt("Quality", 2);
-        services_->prefs.SetInt("Effect", 3);  // sound and particle effects on, as a new player has them
+        services_->prefs.SetInt("Effect",
+                                3);  // sound and particle effects on, as a new player has them
         services_->prefs.SetInt("CurrentLevel", level);
         if (seen) {
             services_->prefs.SetInt("Tutorial", 1);
@@ -266,7 +274,8 @@ TEST_F(FeelScreenshot, TheTwoThumbsSteerAndAimAtOnce) {
     EXPECT_GT(aim, 0.3f);
     Finger(2, P::Up, {460, 700});
     Finger(1, P::Up, {180, 700});
-    EXPECT_FLOAT_EQ(rt().input().VirtualAxis("Horizontal"), aim) << "the aim stays where it was left";
+    EXPECT_FLOAT_EQ(rt().input().VirtualAxis("Horizontal"), aim)
+        << "the aim stays where it was left";
 }
 
 }  // namespace

@@ -30,9 +30,9 @@
 #include "platform/render.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "support/case_names.h"
 #include "support/headless_game.h"
 #include "support/ui_finger.h"
-#include "support/case_names.h"
 
 namespace lf {
 namespace {
@@ -66,8 +66,8 @@ class FirstMinute : public ::testing::Test {
     // A vehicle from its pool `ahead` units in front of the car, armed and in play.
     TrafficHealth& Spawn(std::string_view pool, float ahead, float x = 0) {
         const Vector3 car = LevelManager::Instance(rt())->player->position();
-        GameObject* v = ObjectPooler::Instance(rt())->SpawnFromPool(
-            pool, {x, car.y, car.z + ahead}, Quaternion::identity());
+        GameObject* v = ObjectPooler::Instance(rt())->SpawnFromPool(pool, {x, car.y, car.z + ahead},
+                                                                    Quaternion::identity());
         EXPECT_NE(v, nullptr) << pool;
         Frames(2);
         return *v->GetComponent<TrafficHealth>();
@@ -199,7 +199,8 @@ TEST_P(ControlSchemeTest, DragsSteerAndAim) {
     Vector2 from = c.from;
     if (from.x < 0) {  // the stick's centre
         rt().ui().UpdateLayout();
-        from = test::FindShown(rt(), "Aim Stick")->GetComponent<RectTransform>()->pixelRect().center();
+        from =
+            test::FindShown(rt(), "Aim Stick")->GetComponent<RectTransform>()->pixelRect().center();
     }
     Finger(1, P::Down, from);
     for (int step = 1; step <= 5; ++step) Finger(1, P::Move, {from.x + c.dx * step / 5, from.y});
@@ -301,7 +302,7 @@ TEST_F(FirstMinute, AKillLeavesAWreckThatBlowsUpAndKicksTheCamera) {
     Frames(10);
     LevelManager::Instance(rt())->timerDistance = 1e9f;
     rt().input().SetVirtualAxis("Horizontal", 1);  // the gun looks away from our bandit
-    Frames(60);  // the level's opening rattle dies away
+    Frames(60);                                    // the level's opening rattle dies away
     TrafficHealth& bandit = Spawn("Bandit", 30, -6);
     const Vector3 at = bandit.transform().position();
     CameraShake* shake = rt().FindObjectOfType<CameraShake>();
@@ -388,7 +389,9 @@ TEST_P(VibrationTest, RequestsOnTheListedEventsAndNoneWhenSwitchedOff) {
         EXPECT_EQ(rt().haptics().requestCount(), start) << c.name;
 }
 
-std::uint64_t Now(FirstMinute& t) { return t.rt().haptics().requestCount(); }
+std::uint64_t Now(FirstMinute& t) {
+    return t.rt().haptics().requestCount();
+}
 
 const PulseCase kPulses[] = {
     {"hit_taken",
@@ -496,7 +499,8 @@ INSTANTIATE_TEST_SUITE_P(
     Causes, LossCauseTest,
     ::testing::Values(CauseCase{FrontCrash::DeathFrom::TrafficCar, "CRASHED INTO TRAFFIC"},
                       CauseCase{FrontCrash::DeathFrom::Truck, "SIDESWIPED BY THE BOSS TRUCK"},
-                      CauseCase{FrontCrash::DeathFrom::Truck_InstaKill, "HIT THE BOSS TRUCK HEAD-ON"},
+                      CauseCase{FrontCrash::DeathFrom::Truck_InstaKill,
+                                "HIT THE BOSS TRUCK HEAD-ON"},
                       CauseCase{FrontCrash::DeathFrom::Wall, "SCRAPED APART ON THE WALLS"},
                       CauseCase{FrontCrash::DeathFrom::Wall_InstaKill, "STALLED AGAINST THE WALL"},
                       CauseCase{FrontCrash::DeathFrom::Bandit, "SHOT DOWN BY A BANDIT"},

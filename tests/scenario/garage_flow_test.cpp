@@ -167,9 +167,13 @@ TEST_F(AmazonGarage, TheLinksCloseUpRoundTheMiddleWithoutTheRateButton) {
     EXPECT_EQ(test::FindShown(rt(), "Links/Rate"), nullptr);
     rt().ui().UpdateLayout();
     const float left = test::FindShown(rt(), "Links/More Games")
-                           ->GetComponent<RectTransform>()->pixelRect().xMin();
+                           ->GetComponent<RectTransform>()
+                           ->pixelRect()
+                           .xMin();
     const float right = test::FindShown(rt(), "Links/Free Coins")
-                            ->GetComponent<RectTransform>()->pixelRect().xMax();
+                            ->GetComponent<RectTransform>()
+                            ->pixelRect()
+                            .xMax();
     EXPECT_NEAR(left, rt().ui().screenSize().x - right, 1.0f);
 }
 

@@ -87,7 +87,9 @@ class GarageScreenshot : public ::testing::TestWithParam<Phone> {
 };
 
 // Green dominates: the play button or a confirm button, not dimmed.
-bool LooksGreen(Color32 c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 40; }
+bool LooksGreen(Color32 c) {
+    return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 40;
+}
 
 TEST_P(GarageScreenshot, EveryScreenOfTheGarage) {
     Color32 upgrade = Shot("fresh", "Health Upgrade Button");

@@ -19,8 +19,8 @@
 #include "engine/prefs/sqlite_prefs.h"
 #include "engine/services/log.h"
 #include "game/core/bandit_params.h"
-#include "game/run/front_crash.h"
 #include "game/run/coin_flight.h"
+#include "game/run/front_crash.h"
 #include "game/run/score_manager.h"
 #include "game/world/level_manager.h"
 #include "platform/input.h"
@@ -56,11 +56,10 @@ std::vector<std::string> EventNames(const std::string& jsonl) {
 TEST(BosslessLevel, TheProgramsWinAgreesInFileProgressAndSummary) {
     const fs::path dir = fs::temp_directory_path() / ("lf_win_" + std::to_string(getpid()));
     fs::remove_all(dir);
-    const std::string command = std::string("'") + LANEFIRE_BINARY +
-                                "' --headless --autoplay --scene Level --level " +
-                                std::to_string(kBosslessLevel) + " --seed " +
-                                std::to_string(kSeed) + " --frames " + std::to_string(kFrames) +
-                                " --data-dir '" + dir.string() + "' 2>/dev/null";
+    const std::string command =
+        std::string("'") + LANEFIRE_BINARY + "' --headless --autoplay --scene Level --level " +
+        std::to_string(kBosslessLevel) + " --seed " + std::to_string(kSeed) + " --frames " +
+        std::to_string(kFrames) + " --data-dir '" + dir.string() + "' 2>/dev/null";
     FILE* out = popen(command.c_str(), "r");
     ASSERT_NE(out, nullptr);
     std::string stdoutText;
@@ -81,8 +80,7 @@ TEST(BosslessLevel, TheProgramsWinAgreesInFileProgressAndSummary) {
         MemoryLog log;
         SqlitePrefs prefs(dir / "prefs.db", log);
         EXPECT_GE(prefs.GetInt("CurrentLevel"), kBosslessLevel + 1);
-        EXPECT_EQ(prefs.GetInt("CurrentLevel"),
-                  kBosslessLevel + summary["levels_won"].get<int>());
+        EXPECT_EQ(prefs.GetInt("CurrentLevel"), kBosslessLevel + summary["levels_won"].get<int>());
     }
     fs::remove_all(dir);
 }

@@ -20,9 +20,9 @@
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
-#include "platform/screen.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/screen.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "support/memory_services.h"
@@ -105,7 +105,8 @@ class RunScreenshot : public ::testing::Test {
             const float ahead = o->transform().position().z - z;
             if (ahead < 8 || ahead > 60) continue;
             if (auto* m = o->GetComponent<Money>(); m && m->enabled()) coin = true;
-            if (auto* h = o->GetComponent<TrafficHealth>(); h && h->dpModule && h->dpModule->enabled)
+            if (auto* h = o->GetComponent<TrafficHealth>();
+                h && h->dpModule && h->dpModule->enabled)
                 smoke = true;
         }
         auto* line = rt().FindObjectOfType<FireLine>();
@@ -113,7 +114,8 @@ class RunScreenshot : public ::testing::Test {
         const Vector3 from = line->line->position();
         const Vector3 d = line->target->position() - from;
         RaycastHit hit;
-        return rt().physics().Raycast(from, d.normalized(), hit, d.magnitude(), FireLine::kAimMask) &&
+        return rt().physics().Raycast(from, d.normalized(), hit, d.magnitude(),
+                                      FireLine::kAimMask) &&
                hit.collider->CompareTag("Car");
     }
 
@@ -122,7 +124,9 @@ class RunScreenshot : public ::testing::Test {
     std::unique_ptr<app::GameHost> host_;
 };
 
-bool LooksGreen(Color32 c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; }
+bool LooksGreen(Color32 c) {
+    return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40;
+}
 
 // A bossless level: the bot's fight, the pause panel over it, then the rest of the wave's kills
 // counted at once so that the win comes without minutes of software rendering.

@@ -2,10 +2,11 @@
 // first start refuses personalised ads, the logo gives way to the garage, the bot takes the
 // wheel for level 1 and wins it (its bandits and its boss), a rewarded video doubles the run's
 // coins, leaving shows no interstitial to a player who has won one level, the garage shows the
-// new level, free coins pay for a rewarded video, the settings open and the game is quit. Headless, and in a real window under Xvfb with a picture of every screen
-// (when LANEFIRE_SCREENSHOT_DIR is set). The window draws every frame of the menus but only
-// the second before each picture of the run: drawing minutes of play in software would take
-// minutes, and the frames between are the same game drawn or not.
+// new level, free coins pay for a rewarded video, the settings open and the game is quit. Headless,
+// and in a real window under Xvfb with a picture of every screen (when LANEFIRE_SCREENSHOT_DIR is
+// set). The window draws every frame of the menus but only the second before each picture of the
+// run: drawing minutes of play in software would take minutes, and the frames between are the same
+// game drawn or not.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -19,20 +19,21 @@
 namespace lf::test {
 
 struct HeadlessOptions {
-    bool autoplay = false;  // the built-in bot plays
-    bool consent = true;    // the bot's answer to the privacy question
+    bool autoplay = false;               // the built-in bot plays
+    bool consent = true;                 // the bot's answer to the privacy question
     Market market = Market::GooglePlay;  // the store the build stands for
-    bool game = true;       // registers data/BanditParams.json and the game's content
+    bool game = true;                    // registers data/BanditParams.json and the game's content
     LogLevel logLevel = LogLevel::Debug;
-    Analytics* analytics = nullptr;  // in place of the recorder (a run measured as the program runs)
+    Analytics* analytics =
+        nullptr;  // in place of the recorder (a run measured as the program runs)
     const Tape* playBack = nullptr;  // a recording to play back (its input and frame lengths)
-    std::string language;                      // as --lang
+    std::string language;            // as --lang
     std::vector<std::string> systemLanguages;  // as the system's locale would give them
 };
 
 template <class RandomSource = XoshiroRandom>
 class HeadlessGame : public MemoryServices<RandomSource> {
-public:
+  public:
     // Throws std::runtime_error when the backends or the shipped data cannot be set up, so a
     // test fails (and a benchmark stops) with the reason.
     explicit HeadlessGame(std::uint64_t seed = 1, const HeadlessOptions& options = {})
@@ -77,7 +78,7 @@ public:
                                         : app::GameHost::kHeadlessFrame);
     }
 
-private:
+  private:
     std::unique_ptr<app::GameHost> host_;  // destroyed before the services it runs on
 };
 

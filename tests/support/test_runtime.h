@@ -9,7 +9,7 @@
 namespace lf {
 
 class TestRuntime {
-public:
+  public:
     explicit TestRuntime(std::uint64_t seed = 1)
         : services_(seed), runtime_(std::make_unique<Runtime>(services_.Services())) {}
 
@@ -27,7 +27,7 @@ public:
         for (int i = 0; i < n; ++i) runtime_->Tick(delta);
     }
 
-private:
+  private:
     MemoryServices<> services_;
     std::unique_ptr<Runtime> runtime_;
 };

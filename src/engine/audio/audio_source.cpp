@@ -10,7 +10,9 @@
 
 namespace lf {
 
-bool AudioSource::isPlaying() const { return VoiceOf(*this) != nullptr; }
+bool AudioSource::isPlaying() const {
+    return VoiceOf(*this) != nullptr;
+}
 
 double AudioSource::time() const {
     const AudioVoice* voice = VoiceOf(*this);

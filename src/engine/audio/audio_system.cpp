@@ -32,7 +32,9 @@ void AudioSystem::RegisterClips(Resources& resources) {
 }
 
 AudioSystem::AudioSystem(Runtime& runtime, const AudioOptions& options)
-    : runtime_(runtime), log_(options.log), headless_(options.headless),
+    : runtime_(runtime),
+      log_(options.log),
+      headless_(options.headless),
       deviceHeld_(runtime.framesStopped()) {  // a page may start out of sight
     if (options.openDevice && !options.openAfterFirstFrame) {
         device_ = OpenAudioDevice(kChannels, options.headless, log_);

@@ -33,7 +33,7 @@ struct AudioOptions {
     // The device opens at the end of the first frame rather than at once, so that the first
     // picture does not wait for the sound driver (a tenth of a second where one is missing).
     bool openAfterFirstFrame = false;
-    Log* log = nullptr;      // where device problems are reported; optional
+    Log* log = nullptr;  // where device problems are reported; optional
 };
 
 class AudioSystem final : public Subsystem, public Audio {
@@ -94,8 +94,8 @@ class AudioSystem final : public Subsystem, public Audio {
   private:
     struct Channel {
         AudioSource* source = nullptr;
-        AudioVoice voice;  // the source's, while it plays here
-        bool deviceLoops = false;  // the device was told to loop the clip
+        AudioVoice voice;              // the source's, while it plays here
+        bool deviceLoops = false;      // the device was told to loop the clip
         bool awaitingSamples = false;  // a music track being made; not on the device yet
     };
     int Claim(AudioCategory category);

@@ -67,7 +67,7 @@ class SdlAudioDevice final : public AudioDevice {
     Log* log_;
     bool open_ = false;
     std::map<std::uint64_t, Chunk> chunks_;  // by clip id
-    std::map<int, Mix_Chunk*> tails_;         // by channel; they point into chunks_' samples
+    std::map<int, Mix_Chunk*> tails_;        // by channel; they point into chunks_' samples
     std::string driver_;
     // While suspended the channels are paused, and a play asked for meanwhile waits here for the
     // return (started and then paused, it would sound for a moment): by channel.
@@ -183,8 +183,8 @@ Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
     Chunk entry;
     entry.samples = clip.sharedSamples();
     const auto bytes = static_cast<Uint32>(clip.samples().size() * sizeof(std::int16_t));
-    const bool native = clip.frequency() == frequency_ && clip.channels() == channels_ &&
-                        format_ == AUDIO_S16SYS;
+    const bool native =
+        clip.frequency() == frequency_ && clip.channels() == channels_ && format_ == AUDIO_S16SYS;
     if (native) {
         // SDL_mixer only reads a quick-loaded buffer; the const_cast does not lead to writes.
         auto* data = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(clip.samples().data()));

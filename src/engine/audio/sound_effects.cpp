@@ -248,8 +248,8 @@ Signal Hit() {
         const float snapped = snap.Process(noise.Next()).band * snapEnv.Next() * 1.4f;
         const float body = knock.Next(knockPitch.Next()) * knockEnv.Next() * 0.7f;
         // A metallic glint on top, so a hit reads over the gun's own report.
-        const float ping = (SineTurns(2650.0f * t) + 0.5f * SineTurns(4120.0f * t)) *
-                           pingEnv.Next() * 0.35f;
+        const float ping =
+            (SineTurns(2650.0f * t) + 0.5f * SineTurns(4120.0f * t)) * pingEnv.Next() * 0.35f;
         s[i] = (snapped + body + ping) * Ramp(i, 22);
     }
     FadeEdges(s, 0, kTailFade);
@@ -349,16 +349,16 @@ Signal PlayNotes(std::span<const StingNote> notes, double seconds, float bend, f
 
 Signal WinSting() {
     // C5 E5 G5 up to C6, then the chord held under the top note.
-    constexpr StingNote kNotes[] = {{72, 0.0f, 0.2f},  {76, 0.1f, 0.2f},  {79, 0.2f, 0.2f},
-                                    {84, 0.3f, 1.2f},  {72, 0.3f, 1.2f},  {76, 0.3f, 1.2f},
-                                    {79, 0.3f, 1.2f},  {60, 0.3f, 1.2f}};
+    constexpr StingNote kNotes[] = {{72, 0.0f, 0.2f}, {76, 0.1f, 0.2f}, {79, 0.2f, 0.2f},
+                                    {84, 0.3f, 1.2f}, {72, 0.3f, 1.2f}, {76, 0.3f, 1.2f},
+                                    {79, 0.3f, 1.2f}, {60, 0.3f, 1.2f}};
     return PlayNotes(kNotes, 1.6, 0.0f, 4200.0f);
 }
 
 Signal LossSting() {
     // G4, F#4, F4, then a long E4 that sags: the classic let-down, low and dark.
-    constexpr StingNote kNotes[] = {{67, 0.0f, 0.3f}, {66, 0.3f, 0.3f}, {65, 0.6f, 0.3f},
-                                    {64, 0.9f, 0.8f}, {52, 0.9f, 0.8f}};
+    constexpr StingNote kNotes[] = {
+        {67, 0.0f, 0.3f}, {66, 0.3f, 0.3f}, {65, 0.6f, 0.3f}, {64, 0.9f, 0.8f}, {52, 0.9f, 0.8f}};
     return PlayNotes(kNotes, 1.8, -60.0f, 1600.0f);
 }
 

@@ -146,8 +146,7 @@ class WebAudioDevice final : public AudioDevice {
         if (refused_.count(clip.id())) return false;
         auto samples = clip.samples();
         if (lf_audio_upload(static_cast<double>(clip.id()), samples.data(),
-                            static_cast<int>(clip.frames()), clip.channels(),
-                            clip.frequency())) {
+                            static_cast<int>(clip.frames()), clip.channels(), clip.frequency())) {
             uploaded_.insert(clip.id());
             return true;
         }

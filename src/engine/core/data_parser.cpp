@@ -60,8 +60,7 @@ class TreeBuilder {
     bool end_array() { return Close(); }
 
     // The parser's own errors, with the place and a short piece of the offending text.
-    bool parse_error(std::size_t position, const std::string& token,
-                     const Json::exception& e) {
+    bool parse_error(std::size_t position, const std::string& token, const Json::exception& e) {
         if (e.id == 406)
             problem = "the number " + QuoteShort(token) + " is beyond the range of numbers";
         else

@@ -67,23 +67,37 @@ void Object::RetireHandle() {
     ++Slots().generations[slot_];
 }
 
-void* detail::AllocateListBlock(std::size_t bytes) { return recycler::Allocate(bytes); }
-void detail::FreeListBlock(void* block, std::size_t bytes) noexcept { recycler::Free(block, bytes); }
+void* detail::AllocateListBlock(std::size_t bytes) {
+    return recycler::Allocate(bytes);
+}
+void detail::FreeListBlock(void* block, std::size_t bytes) noexcept {
+    recycler::Free(block, bytes);
+}
 
-void* Object::operator new(std::size_t size) { return recycler::Allocate(size); }
+void* Object::operator new(std::size_t size) {
+    return recycler::Allocate(size);
+}
 void* Object::operator new(std::size_t size, std::align_val_t align) {
     return ::operator new(size, align);
 }
-void Object::operator delete(void* p, std::size_t size) noexcept { recycler::Free(p, size); }
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    recycler::Free(p, size);
+}
 void Object::operator delete(void* p, std::size_t, std::align_val_t align) noexcept {
     ::operator delete(p, align);
 }
 
 // ---------------------------------------------------------------- Transform
 
-void Transform::setLocalPosition(Vector3 p) { localPosition_ = p; }
-void Transform::setLocalRotation(Quaternion r) { localRotation_ = Quaternion::Normalize(r); }
-void Transform::setLocalScale(Vector3 s) { localScale_ = s; }
+void Transform::setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+}
+void Transform::setLocalRotation(Quaternion r) {
+    localRotation_ = Quaternion::Normalize(r);
+}
+void Transform::setLocalScale(Vector3 s) {
+    localScale_ = s;
+}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
@@ -108,7 +122,9 @@ void Transform::setPosition(Vector3 p) {
 
 void Transform::setRotation(Quaternion r) {
     r = Quaternion::Normalize(r);
-    localRotation_ = links_.parent ? Quaternion::Normalize(Quaternion::Inverse(links_.parent->rotation()) * r) : r;
+    localRotation_ = links_.parent
+                         ? Quaternion::Normalize(Quaternion::Inverse(links_.parent->rotation()) * r)
+                         : r;
 }
 
 // The parent's world pose is worked out once for both; the arithmetic is setPosition's and
@@ -142,7 +158,8 @@ void Transform::GetPositionAndRotation(Vector3& p, Quaternion& r) const {
     Vector3 parentPosition;
     Quaternion parentRotation;
     links_.parent->GetPositionAndRotation(parentPosition, parentRotation);
-    p = parentRotation * Vector3::Scale(links_.parent->lossyScale(), localPosition_) + parentPosition;
+    p = parentRotation * Vector3::Scale(links_.parent->lossyScale(), localPosition_) +
+        parentPosition;
     r = parentRotation * localRotation_;
 }
 
@@ -164,8 +181,10 @@ void Transform::Translate(Vector3 delta, Space space) {
 
 void Transform::Rotate(Vector3 eulerDeg, Space space) {
     Quaternion q = Quaternion::Euler(eulerDeg);
-    if (space == Space::Self) setLocalRotation(localRotation_ * q);
-    else setRotation(q * rotation());
+    if (space == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
 }
 
 Transform& Transform::root() {
@@ -242,7 +261,9 @@ GameObject::~GameObject() {
     for (Component* c : state_.components) delete c;
 }
 
-void GameObject::SetActive(bool active) { ImplOf(*this).SetActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    ImplOf(*this).SetActive(*this, active);
+}
 
 Component& GameObject::Attach(std::unique_ptr<Component> c, std::uint32_t callbacks) {
     Component* raw = c.release();
@@ -255,7 +276,9 @@ Component& GameObject::Attach(std::unique_ptr<Component> c, std::uint32_t callba
 
 // ---------------------------------------------------------------- Component
 
-Component::Component() { RecordOf(*this).component = &state_; }
+Component::Component() {
+    RecordOf(*this).component = &state_;
+}
 
 Component::~Component() = default;
 
@@ -264,14 +287,22 @@ void Component::setEnabled(bool e) {
     ImplOf(*state_.gameObject).SetEnabled(*this, e);
 }
 
-RoutineId Component::StartRoutine(Routine r) { return ImplOf(*state_.gameObject).StartRoutine(*this, std::move(r)); }
-void Component::StopRoutine(RoutineId id) { ImplOf(*state_.gameObject).StopRoutine(*this, id); }
-void Component::StopAllRoutines() { ImplOf(*state_.gameObject).StopRoutines(*this); }
+RoutineId Component::StartRoutine(Routine r) {
+    return ImplOf(*state_.gameObject).StartRoutine(*this, std::move(r));
+}
+void Component::StopRoutine(RoutineId id) {
+    ImplOf(*state_.gameObject).StopRoutine(*this, id);
+}
+void Component::StopAllRoutines() {
+    ImplOf(*state_.gameObject).StopRoutines(*this);
+}
 
 void Component::Invoke(std::string_view method, float seconds) {
     ImplOf(*state_.gameObject).Invoke(*this, method, seconds);
 }
-void Component::CancelInvoke() { ImplOf(*state_.gameObject).CancelInvoke(*this, {}, true); }
+void Component::CancelInvoke() {
+    ImplOf(*state_.gameObject).CancelInvoke(*this, {}, true);
+}
 void Component::CancelInvoke(std::string_view method) {
     ImplOf(*state_.gameObject).CancelInvoke(*this, method, false);
 }

@@ -36,29 +36,35 @@ struct ObjectRecord {
     std::uint32_t callbacks = 0;     // which callbacks a component's type overrides
     std::uint32_t routineCount = 0;  // a component's routines and delayed calls still to run
     std::uint32_t invokeCount = 0;
-    bool destroyed = false;          // gone from the scene; the memory is reused after the frame
+    bool destroyed = false;  // gone from the scene; the memory is reused after the frame
     // A game object's lifecycle.
-    bool creationPending = false;    // built, but its creation callbacks have not run yet
+    bool creationPending = false;  // built, but its creation callbacks have not run yet
     bool survivesSceneChange = false;
-    bool pruneQueued = false;        // its child list holds destroyed children until the flush ends
+    bool pruneQueued = false;  // its child list holds destroyed children until the flush ends
     // A component's lifecycle.
     bool awoken = false;
     bool started = false;
     bool startQueued = false;
-    bool enableCalled = false;       // OnEnable ran and OnDisable has not yet
-    bool destroyCalled = false;      // OnDestroy ran
+    bool enableCalled = false;   // OnEnable ran and OnDisable has not yet
+    bool destroyCalled = false;  // OnDestroy ran
 };
 
-static_assert(sizeof(ObjectRecord) <= detail::Handles::kEngineRoom &&
-                  alignof(ObjectRecord) <= 8 && std::is_trivially_destructible_v<ObjectRecord>,
+static_assert(sizeof(ObjectRecord) <= detail::Handles::kEngineRoom && alignof(ObjectRecord) <= 8 &&
+                  std::is_trivially_destructible_v<ObjectRecord>,
               "the engine's record must fit the room objects keep for it");
 
 inline ObjectRecord& RecordOf(const Object& o) {
     return *std::launder(static_cast<ObjectRecord*>(detail::Handles::EngineRoom(o)));
 }
-inline detail::ObjectState& State(const GameObject& go) { return *RecordOf(go).object; }
-inline detail::ComponentState& State(const Component& c) { return *RecordOf(c).component; }
-inline detail::TransformLinks& Links(const Transform& t) { return *RecordOf(t.gameObject()).links; }
+inline detail::ObjectState& State(const GameObject& go) {
+    return *RecordOf(go).object;
+}
+inline detail::ComponentState& State(const Component& c) {
+    return *RecordOf(c).component;
+}
+inline detail::TransformLinks& Links(const Transform& t) {
+    return *RecordOf(t.gameObject()).links;
+}
 
 // The key to GameObject's constructor.
 struct detail::ObjectKey {};

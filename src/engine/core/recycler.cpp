@@ -31,7 +31,8 @@ constexpr std::size_t kTooBig = kClasses;
 std::size_t ClassOf(std::size_t size) {
     if (size == 0) size = 1;
     if (size <= kFineLimit) return (size + kFineStep - 1) / kFineStep;
-    if (size <= kCoarseLimit) return kFineClasses + (size - kFineLimit + kCoarseStep - 1) / kCoarseStep;
+    if (size <= kCoarseLimit)
+        return kFineClasses + (size - kFineLimit + kCoarseStep - 1) / kCoarseStep;
     return kTooBig;
 }
 
@@ -161,7 +162,11 @@ Pool& Shared() {
     return *shared;
 }
 
-void Poison(const void* memory, std::size_t bytes) noexcept { LF_POISON(memory, bytes); }
-void Unpoison(const void* memory, std::size_t bytes) noexcept { LF_UNPOISON(memory, bytes); }
+void Poison(const void* memory, std::size_t bytes) noexcept {
+    LF_POISON(memory, bytes);
+}
+void Unpoison(const void* memory, std::size_t bytes) noexcept {
+    LF_UNPOISON(memory, bytes);
+}
 
 }  // namespace lf::recycler

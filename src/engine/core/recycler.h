@@ -20,7 +20,7 @@
 namespace lf::recycler {
 
 class Pool {
-public:
+  public:
     Pool();
     ~Pool();
     Pool(const Pool&) = delete;
@@ -42,7 +42,7 @@ public:
     // Blocks taken from the heap so far (each class grows to its peak, then stays there).
     std::uint64_t heapBlocks() const { return heapBlocks_; }
 
-private:
+  private:
     struct FreeList;
     void* FromHeap(std::size_t bytes);
     void* Grow(FreeList& list, std::size_t bytes);
@@ -53,10 +53,18 @@ private:
 // The shared pool: never destroyed, since blocks are freed into it until the process ends.
 Pool& Shared();
 
-inline void* Allocate(std::size_t size) { return Shared().Allocate(size); }
-inline void Free(void* block, std::size_t size) noexcept { Shared().Free(block, size); }
-inline std::uint64_t HeapBlocks() { return Shared().heapBlocks(); }
-inline void KeepHeadroom() { Shared().KeepHeadroom(); }
+inline void* Allocate(std::size_t size) {
+    return Shared().Allocate(size);
+}
+inline void Free(void* block, std::size_t size) noexcept {
+    Shared().Free(block, size);
+}
+inline std::uint64_t HeapBlocks() {
+    return Shared().heapBlocks();
+}
+inline void KeepHeadroom() {
+    Shared().KeepHeadroom();
+}
 
 // For containers that come and go with the things they belong to (std::vector<T, Allocator<T>>).
 template <class T>

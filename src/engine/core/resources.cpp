@@ -80,8 +80,7 @@ std::optional<std::string> RuntimeResources::ReadText(std::string_view fileName,
                                                       std::string* error) const {
     auto path = AssetPath(rt_.resourceDir(), fileName);
     if (!path) {
-        if (error)
-            *error = QuoteShort(fileName) + " is not a file name inside the data folder";
+        if (error) *error = QuoteShort(fileName) + " is not a file name inside the data folder";
         return std::nullopt;
     }
     std::string text, problem;

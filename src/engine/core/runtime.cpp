@@ -32,9 +32,13 @@ Runtime::Runtime(const RuntimeServices& services)
       texts_(english_.get()),
       impl_(std::make_unique<RuntimeCore>(*this)) {}
 
-void Runtime::SetTexts(Texts* t) { texts_ = t ? t : english_.get(); }
+void Runtime::SetTexts(Texts* t) {
+    texts_ = t ? t : english_.get();
+}
 
-Runtime::~Runtime() { Shutdown(); }
+Runtime::~Runtime() {
+    Shutdown();
+}
 
 std::size_t detail::NextTypeNumber() {
     static std::size_t next = 0;
@@ -58,10 +62,16 @@ double Runtime::FixedStepSecondsOf(const Subsystem* s) const {
     return 0.0;
 }
 
-Runtime& RuntimeOf(const GameObject& object) { return ImplOf(object).rt; }
+Runtime& RuntimeOf(const GameObject& object) {
+    return ImplOf(object).rt;
+}
 
-SceneManager& Runtime::scenes() { return impl_->scenes; }
-Resources& Runtime::resources() { return impl_->resources; }
+SceneManager& Runtime::scenes() {
+    return impl_->scenes;
+}
+Resources& Runtime::resources() {
+    return impl_->resources;
+}
 Prefs& Runtime::prefs() {
     if (!services_.prefs) MissingService("preference store");
     return *services_.prefs;
@@ -139,12 +149,15 @@ void Runtime::SetAppBackground(bool inBackground) {
     inBackground_ = inBackground;
 }
 
-bool Runtime::quitRequested() const { return services_.app && services_.app->quitRequested(); }
+bool Runtime::quitRequested() const {
+    return services_.app && services_.app->quitRequested();
+}
 
 bool Runtime::StartScene(std::string_view name) {
     int index = impl_->scenes.BuildIndexOf(name);
     if (index < 0) {
-        if (services_.log) services_.log->Error("no scene named \"" + std::string(name) + "\" in the build");
+        if (services_.log)
+            services_.log->Error("no scene named \"" + std::string(name) + "\" in the build");
         return false;
     }
     return StartScene(index);
@@ -159,7 +172,9 @@ bool Runtime::StartScene(int buildIndex) {
     return true;
 }
 
-void Runtime::Tick(double realDelta) { impl_->Tick(realDelta); }
+void Runtime::Tick(double realDelta) {
+    impl_->Tick(realDelta);
+}
 
 void Runtime::SetFramesStopped(bool stopped) {
     if (stopped == framesStopped_) return;
@@ -205,8 +220,12 @@ GameObject& Runtime::Instantiate(const Prefab& prefab, Vector3 position, Quatern
     return root;
 }
 
-void Runtime::Destroy(GameObject& object) { impl_->MarkDestroy(object); }
-void Runtime::Destroy(Component& component) { impl_->MarkDestroy(component); }
+void Runtime::Destroy(GameObject& object) {
+    impl_->MarkDestroy(object);
+}
+void Runtime::Destroy(Component& component) {
+    impl_->MarkDestroy(component);
+}
 void Runtime::DestroyImmediate(GameObject& object) {
     // At once means at once, even inside a flush that defers the child lists' pruning.
     bool deferred = impl_->deferPrune;
@@ -328,7 +347,8 @@ void RuntimeCore::Attach(GameObject& go, Component& c) {
     // A component added to a live object is created at once.
     RecordOf(c).awoken = true;
     c.Awake();
-    if (State(c).enabled && State(go).activeInHierarchy && !State(c).destroyPending) EnableComponent(c);
+    if (State(c).enabled && State(go).activeInHierarchy && !State(c).destroyPending)
+        EnableComponent(c);
 }
 
 void RuntimeCore::EndBuild() {
@@ -356,7 +376,9 @@ void RuntimeCore::AwakeAndEnable(GameObject& go) {
     }
     for (std::size_t i = 0; i < count && State(go).activeInHierarchy; ++i) {
         Component* c = State(go).components[i];
-        if (RecordOf(*c).awoken && State(*c).enabled && !RecordOf(*c).enableCalled && !State(*c).destroyPending) EnableComponent(*c);
+        if (RecordOf(*c).awoken && State(*c).enabled && !RecordOf(*c).enableCalled &&
+            !State(*c).destroyPending)
+            EnableComponent(*c);
     }
 }
 
@@ -412,7 +434,8 @@ void RuntimeCore::RefreshActive(GameObject& go, bool parentActive) {
 void RuntimeCore::SetEnabled(Component& c, bool enabled) {
     State(c).enabled = enabled;
     GameObject& go = c.gameObject();
-    if (RecordOf(go).creationPending || !State(go).activeInHierarchy || State(c).destroyPending) return;
+    if (RecordOf(go).creationPending || !State(go).activeInHierarchy || State(c).destroyPending)
+        return;
     if (enabled) {
         if (!RecordOf(c).awoken) {
             RecordOf(c).awoken = true;
@@ -503,7 +526,8 @@ void RuntimeCore::DestroyNow(GameObject& root) {
                 DestroyNow(children[i]->gameObject());
             }
         children.clear();
-        if (go != &root && Links(go->transform()).parent && !RecordOf(Links(go->transform()).parent->gameObject()).destroyed)
+        if (go != &root && Links(go->transform()).parent &&
+            !RecordOf(Links(go->transform()).parent->gameObject()).destroyed)
             DetachDestroyed(*go);
         Links(go->transform()).parent = nullptr;
         graveyard.push_back(go);
@@ -554,7 +578,8 @@ void RuntimeCore::FlushDestroyed() {
         if (!componentDestroyQueue.empty()) {
             componentBatch.swap(componentDestroyQueue);
             for (Component* c : componentBatch)
-                if (!RecordOf(*c).destroyed && !State(c->gameObject()).destroyPending) DestroyComponentNow(*c);
+                if (!RecordOf(*c).destroyed && !State(c->gameObject()).destroyPending)
+                    DestroyComponentNow(*c);
             componentBatch.clear();
         }
         if (!destroyQueue.empty()) {
@@ -614,7 +639,8 @@ void RuntimeCore::DestroyScene(bool includeSurvivors) {
     // Roots in creation order; a survivor keeps its whole hierarchy.
     sceneRoots.clear();
     for (GameObject* o : objects)
-        if (!RecordOf(*o).destroyed && !Links(o->transform()).parent && (includeSurvivors || !RecordOf(*o).survivesSceneChange))
+        if (!RecordOf(*o).destroyed && !Links(o->transform()).parent &&
+            (includeSurvivors || !RecordOf(*o).survivesSceneChange))
             sceneRoots.push_back(o);
     for (GameObject* r : sceneRoots) DestroyNow(*r);
     sceneRoots.clear();
@@ -630,7 +656,7 @@ void RuntimeCore::Tick(double realDelta) {
     float gameDelta = capped * time.timeScale();
     const double gameBefore = time.gameSeconds();
     time.SetFrame(gameDelta, unscaled, time.gameSeconds() + gameDelta,
-                            time.realSeconds() + unscaled, time.frameCount() + 1);
+                  time.realSeconds() + unscaled, time.frameCount() + 1);
 
     for (auto& s : rt.subsystems_) s->BeginFrame(unscaled);
     const bool game = !rt.suspended_;
@@ -650,8 +676,7 @@ void RuntimeCore::Tick(double realDelta) {
         }
     } else {
         // Game time stands still while the game is covered.
-        time.SetFrame(0, unscaled, gameBefore, time.realSeconds(),
-                                time.frameCount());
+        time.SetFrame(0, unscaled, gameBefore, time.realSeconds(), time.frameCount());
     }
     for (auto& s : rt.subsystems_) s->LateFrame(unscaled);
     if (!rt.services_.headless)
@@ -716,7 +741,8 @@ void RuntimeCore::FixedSteps(float gameDelta) {
             Component* c = fixedList[i];
             if (c && RuntimeAccess::runs(*c)) c->FixedUpdate();
         }
-        if (rt.profiling_) ProfiledFixedStep(static_cast<float>(kStep));
+        if (rt.profiling_)
+            ProfiledFixedStep(static_cast<float>(kStep));
         else
             for (auto& s : rt.subsystems_) s->FixedStep(static_cast<float>(kStep));
         time.SetInFixedStep(false);
@@ -767,7 +793,9 @@ bool RuntimeScenes::LoadScene(std::string_view name) {
     }
     return Request(i, 0);
 }
-bool RuntimeScenes::LoadScene(int buildIndex) { return Request(buildIndex, 0); }
+bool RuntimeScenes::LoadScene(int buildIndex) {
+    return Request(buildIndex, 0);
+}
 bool RuntimeScenes::LoadSceneAsync(std::string_view name) {
     int i = BuildIndexOf(name);
     if (i < 0) {
@@ -776,9 +804,13 @@ bool RuntimeScenes::LoadSceneAsync(std::string_view name) {
     }
     return Request(i, kAsyncFrames);
 }
-bool RuntimeScenes::LoadSceneAsync(int buildIndex) { return Request(buildIndex, kAsyncFrames); }
+bool RuntimeScenes::LoadSceneAsync(int buildIndex) {
+    return Request(buildIndex, kAsyncFrames);
+}
 
-void RuntimeScenes::DontDestroyOnLoad(GameObject& root) { impl_.MarkSurvivor(root); }
+void RuntimeScenes::DontDestroyOnLoad(GameObject& root) {
+    impl_.MarkSurvivor(root);
+}
 
 void RuntimeCore::MarkSurvivor(GameObject& go) {
     RecordOf(go.transform().root().gameObject()).survivesSceneChange = true;

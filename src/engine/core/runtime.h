@@ -43,7 +43,7 @@ struct RuntimeServices {
 };
 
 class Runtime final : public Engine {
-public:
+  public:
     explicit Runtime(const RuntimeServices& services);
     ~Runtime() override;
     Runtime(const Runtime&) = delete;
@@ -167,11 +167,11 @@ public:
     // Engine-side access for backends: every object in creation order (survivors included).
     const std::vector<GameObject*>& objects() const;
 
-protected:
+  protected:
     Component* FindComponent(bool (*match)(const Component*)) override;
     Ref<Component>& InstanceCache(std::size_t type) override;
 
-private:
+  private:
     void AddSubsystemImpl(std::unique_ptr<Subsystem> s, std::size_t type);
     double FixedStepSecondsOf(const Subsystem* s) const;
     friend struct RuntimeCore;

@@ -12,7 +12,7 @@
 namespace lf {
 
 class RuntimeAccess {
-public:
+  public:
     static bool wants(const Component& c, Callback cb) { return (RecordOf(c).callbacks & cb) != 0; }
     // Enabled, on an object active in the hierarchy, not being destroyed.
     static bool receivesEvents(const Component& c) {
@@ -35,7 +35,7 @@ public:
 
 // The runtime's Time, which it alone moves on.
 class FrameClock final : public Time {
-public:
+  public:
     void SetFrame(float delta, float unscaled, double game, double real, std::uint64_t frame) {
         deltaTime_ = delta;
         unscaledDeltaTime_ = unscaled;

@@ -18,18 +18,17 @@
 namespace lf {
 
 class RuntimeResources final : public Resources {
-public:
+  public:
     explicit RuntimeResources(Runtime& rt) : rt_(rt) {}
     std::optional<std::string> ReadText(std::string_view fileName,
                                         std::string* error) const override;
-    std::optional<DataValue> ReadData(std::string_view fileName,
-                                      std::string* error) const override;
+    std::optional<DataValue> ReadData(std::string_view fileName, std::string* error) const override;
 
-protected:
+  protected:
     void RegisterAny(std::string name, std::type_index type, std::shared_ptr<void> asset) override;
     void* LoadAny(std::string_view name, std::type_index type) const override;
 
-private:
+  private:
     struct Entry {
         std::type_index type;
         std::shared_ptr<void> asset;
@@ -39,7 +38,7 @@ private:
 };
 
 class RuntimeScenes final : public SceneManager {
-public:
+  public:
     explicit RuntimeScenes(RuntimeCore& impl) : impl_(impl) {}
     int AddToBuild(std::string name, Builder build) override;
     int sceneCountInBuild() const override { return static_cast<int>(build_.size()); }
@@ -56,7 +55,7 @@ public:
     // Frames a background load takes before it replaces the scene.
     static constexpr int kAsyncFrames = 3;
 
-private:
+  private:
     friend struct RuntimeCore;
     struct SceneEntry {
         std::string name;
@@ -76,7 +75,7 @@ private:
 // callbacks may re-enter (each level borrows its own).
 template <class T>
 class ScratchList {
-public:
+  public:
     explicit ScratchList(std::vector<std::vector<T>>& spares) : spares_(spares) {
         if (!spares_.empty()) {
             list_ = std::move(spares_.back());
@@ -92,7 +91,7 @@ public:
     std::vector<T>& operator*() { return list_; }
     std::vector<T>* operator->() { return &list_; }
 
-private:
+  private:
     std::vector<std::vector<T>>& spares_;
     std::vector<T> list_;
 };
@@ -169,8 +168,8 @@ struct RuntimeCore final : RoutineClock {
     // Owned, in creation order. Objects destroyed at once stay listed, flagged, until the lists
     // are next compacted (objects() and objectCount() compact first).
     std::vector<GameObject*> objects;
-    std::vector<GameObject*> graveyard;           // destroyed, recycled at the end of the frame
-    std::vector<Component*> componentGraveyard;   // destroyed alone, freed at the end of the frame
+    std::vector<GameObject*> graveyard;          // destroyed, recycled at the end of the frame
+    std::vector<Component*> componentGraveyard;  // destroyed alone, freed at the end of the frame
     // Destroyed objects kept for reuse with their strings' and lists' capacity (poisoned
     // under AddressSanitizer while they wait).
     std::vector<GameObject*> husks;
@@ -180,7 +179,7 @@ struct RuntimeCore final : RoutineClock {
     int buildDepth = 0;
     std::vector<GameObject*> buildBatch;
     std::vector<std::vector<GameObject*>> spareBatches;
-    std::string cloneName;  // "<template>(Clone)", built without a temporary
+    std::string cloneName;     // "<template>(Clone)", built without a temporary
     bool headroomDue = false;  // a scene has loaded: the recycler tops up at the frame's end
 
     // Lists that the frame walks hold destroyed components until they are compacted, which
@@ -228,6 +227,8 @@ struct RuntimeCore final : RoutineClock {
 };
 
 // The runtime that made an object, from the engine's record beside its handle slot.
-inline RuntimeCore& ImplOf(const GameObject& go) { return *RecordOf(go).core; }
+inline RuntimeCore& ImplOf(const GameObject& go) {
+    return *RecordOf(go).core;
+}
 
 }  // namespace lf

@@ -13,7 +13,9 @@ namespace lf {
 // Coroutine frames come from the recycler, so routines started over and over during play reuse
 // memory instead of going to the heap each time.
 
-void* Routine::promise_type::operator new(std::size_t size) { return recycler::Allocate(size); }
+void* Routine::promise_type::operator new(std::size_t size) {
+    return recycler::Allocate(size);
+}
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
     recycler::Free(p, size);
@@ -76,12 +78,24 @@ void RuntimeCore::ResumeRoutines(bool endOfFrame) {
         const WaitState& w = e.handle.promise().wait;
         bool ready = false;
         switch (w.kind) {
-            case WaitKind::EndOfFrame: ready = endOfFrame; break;
-            case WaitKind::NextFrame: ready = !endOfFrame; break;
-            case WaitKind::GameSeconds: ready = !endOfFrame && game >= w.until; break;
-            case WaitKind::RealSeconds: ready = !endOfFrame && real >= w.until; break;
-            case WaitKind::Until: ready = !endOfFrame && w.condition(w.conditionContext); break;
-            case WaitKind::None: ready = !endOfFrame; break;
+            case WaitKind::EndOfFrame:
+                ready = endOfFrame;
+                break;
+            case WaitKind::NextFrame:
+                ready = !endOfFrame;
+                break;
+            case WaitKind::GameSeconds:
+                ready = !endOfFrame && game >= w.until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = !endOfFrame && real >= w.until;
+                break;
+            case WaitKind::Until:
+                ready = !endOfFrame && w.condition(w.conditionContext);
+                break;
+            case WaitKind::None:
+                ready = !endOfFrame;
+                break;
         }
         if (ready) Resume(i);
     }
@@ -124,8 +138,8 @@ void RuntimeCore::StopRoutines(Component& owner) {
 void RuntimeCore::Invoke(Component& owner, std::string_view method, float seconds) {
     for (std::size_t i = 0; i < State(owner).methods.size(); ++i) {
         if (State(owner).methods[i].name != method) continue;
-        invokes.push_back({&owner, i, rt.time_.gameSeconds() + seconds, rt.time_.frameCount() + 1,
-                           true});
+        invokes.push_back(
+            {&owner, i, rt.time_.gameSeconds() + seconds, rt.time_.frameCount() + 1, true});
         ++RecordOf(owner).invokeCount;
         return;
     }
@@ -163,7 +177,8 @@ void RuntimeCore::CancelInvoke(Component& owner, std::string_view method, bool a
 bool RuntimeCore::IsInvoking(const Component& owner, std::string_view method) const {
     if (RecordOf(owner).invokeCount == 0) return false;
     for (const InvokeEntry& e : invokes)
-        if (e.alive && e.owner == &owner && State(owner).methods[e.method].name == method) return true;
+        if (e.alive && e.owner == &owner && State(owner).methods[e.method].name == method)
+            return true;
     return false;
 }
 

@@ -7,7 +7,7 @@ namespace lf {
 class Runtime;
 
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
 
     // Frame step 1: window events and input, pointer events to the interface.

@@ -16,8 +16,12 @@ recycler::Pool& BulletPool() {
     return *pool;
 }
 
-void* Allocate(std::size_t size) { return BulletPool().AllocateUnsized(size); }
-void Free(void* block) { BulletPool().FreeUnsized(block); }
+void* Allocate(std::size_t size) {
+    return BulletPool().AllocateUnsized(size);
+}
+void Free(void* block) {
+    BulletPool().FreeUnsized(block);
+}
 
 // Before any Bullet object exists: a block from Bullet's default allocator must never reach
 // the recycler's free.
@@ -30,7 +34,9 @@ void UseRecyclerForBullet() {
     btAlignedAllocSetCustom(&Allocate, &Free);
 }
 
-void KeepBulletHeadroom() { BulletPool().KeepHeadroom(); }
+void KeepBulletHeadroom() {
+    BulletPool().KeepHeadroom();
+}
 
 std::uint64_t BulletAllocationCount() {
     (void)kInstalledAtStart;

@@ -9,7 +9,9 @@ namespace lf {
 
 namespace {
 // The world's record of this component (null while it has none).
-physics_detail::ColliderRecord* Rec(const Collider& c) { return PhysicsAccess::record(c); }
+physics_detail::ColliderRecord* Rec(const Collider& c) {
+    return PhysicsAccess::record(c);
+}
 }  // namespace
 
 Collider::~Collider() {
@@ -57,7 +59,8 @@ void Collider::setBounciness(float b) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (Rec(*this) && Rec(*this)->s.inWorld) return Rec(*this)->body ? Rec(*this)->body->comp : nullptr;
+    if (Rec(*this) && Rec(*this)->s.inWorld)
+        return Rec(*this)->body ? Rec(*this)->body->comp : nullptr;
     for (const Transform* t = &transform(); t; t = t->parent())
         if (Rigidbody* r = t->gameObject().GetComponent<Rigidbody>(); r && r->enabled()) return r;
     return nullptr;

@@ -77,9 +77,9 @@ struct BodyRecord : recycler::Recycled {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> offsetShape;  // a single solid off the centre of mass
-    RecordList<ColliderRecord> colliders;  // carried colliders, by id
-    RecordList<ColliderRecord> solids;     // the compound's children, in child order
-    RecordList<WheelRecord> wheels;        // by id
+    RecordList<ColliderRecord> colliders;           // carried colliders, by id
+    RecordList<ColliderRecord> solids;              // the compound's children, in child order
+    RecordList<WheelRecord> wheels;                 // by id
     bool kinematic = false;                         // as registered
     // A single solid is the body's shape itself (moved off the centre of mass when need be):
     // compound shapes cost Bullet heap allocations for every new pair.

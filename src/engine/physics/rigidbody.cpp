@@ -8,7 +8,9 @@ namespace lf {
 
 namespace {
 // The world's record of this component (null while it has none).
-physics_detail::BodyRecord* Rec(const Rigidbody& c) { return PhysicsAccess::record(c); }
+physics_detail::BodyRecord* Rec(const Rigidbody& c) {
+    return PhysicsAccess::record(c);
+}
 }  // namespace
 
 using physics_detail::FromBt;
@@ -29,7 +31,9 @@ Vector3 Masked(Vector3 v, const btVector3& factor) {
 }
 }  // namespace
 
-Rigidbody::Rigidbody() { RecordOf(*this).lent = &carry_; }
+Rigidbody::Rigidbody() {
+    RecordOf(*this).lent = &carry_;
+}
 
 Rigidbody::~Rigidbody() {
     if (Rec(*this)) Rec(*this)->s.world->Release(*Rec(*this));

@@ -9,7 +9,9 @@ namespace lf {
 
 namespace {
 // The world's record of this component (null while it has none).
-physics_detail::WheelRecord* Rec(const WheelCollider& c) { return PhysicsAccess::record(c); }
+physics_detail::WheelRecord* Rec(const WheelCollider& c) {
+    return PhysicsAccess::record(c);
+}
 }  // namespace
 
 WheelCollider::~WheelCollider() {

@@ -76,8 +76,7 @@ bool Probe(btCollisionWorld& world, const BodyRecord& body, WheelRecord& w, floa
     const float travel = c.suspensionDistance();
     const float reach = travel + c.radius();
     RayResult ray;
-    w.grounded =
-        CastRay(*world.getBroadphase(), mount, -up, reach, layerMask, &body, slack, ray);
+    w.grounded = CastRay(*world.getBroadphase(), mount, -up, reach, layerMask, &body, slack, ray);
     if (!w.grounded) {
         w.suspensionLength = travel;
         return false;

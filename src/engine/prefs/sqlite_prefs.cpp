@@ -2,9 +2,9 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <stdio.h>
 
 #include <algorithm>
 #include <array>
@@ -68,10 +68,9 @@ int FirstRow(sqlite3* db, const char* sql, std::string& out) {
 // the 8 KiB database the store then works in a folder of 48 KiB.
 const char* WalLimits(const fs::path& file) {
     struct statvfs disk {};
-    const bool roomy = statvfs(file.parent_path().empty() ? "." : file.parent_path().c_str(),
-                               &disk) != 0 ||
-                       static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize) >
-                           kRoomyDisk;
+    const bool roomy =
+        statvfs(file.parent_path().empty() ? "." : file.parent_path().c_str(), &disk) != 0 ||
+        static_cast<double>(disk.f_bavail) * static_cast<double>(disk.f_frsize) > kRoomyDisk;
     return roomy ? "PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=262144"
                  : "PRAGMA wal_autocheckpoint=1; PRAGMA journal_size_limit=8192";
 }
@@ -246,8 +245,8 @@ SqlitePrefs::OpenResult SqlitePrefs::CreateStore(std::string& reason) {
     fs::remove(fresh, ec);
     fs::remove(WithSuffix(fresh, "-journal"), ec);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
         KeepPrivate(fresh);
         sqlite3_extended_result_codes(db, 1);
@@ -306,7 +305,8 @@ int SqlitePrefs::CopyIntoMemory(const char* parameters) {
                            nullptr) == SQLITE_OK) {
         fallback_.DeleteAll();
         int rc = SQLITE_ROW;
-        for (copied = 0; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++copied) CopyRow(stmt, fallback_);
+        for (copied = 0; (rc = sqlite3_step(stmt)) == SQLITE_ROW; ++copied)
+            CopyRow(stmt, fallback_);
         if (rc != SQLITE_DONE) copied = -1;
     }
     sqlite3_finalize(stmt);
@@ -335,7 +335,8 @@ void SqlitePrefs::CopyRow(sqlite3_stmt* row, MemoryPrefs& into) {
 void SqlitePrefs::CopyTo(MemoryPrefs& out) {
     out.DeleteAll();
     if (!db_) {
-        fallback_.ForEach([&](std::string_view key, const MemoryPrefs::Value& v) { out.Set(key, v); });
+        fallback_.ForEach(
+            [&](std::string_view key, const MemoryPrefs::Value& v) { out.Set(key, v); });
         return;
     }
     sqlite3_stmt* stmt = nullptr;
@@ -346,10 +347,14 @@ void SqlitePrefs::CopyTo(MemoryPrefs& out) {
     }
     sqlite3_finalize(stmt);
     for (const auto& [key, change] : unsaved_) {
-        if (const auto* i = std::get_if<std::int32_t>(&change)) out.SetInt(key, *i);
-        else if (const auto* f = std::get_if<float>(&change)) out.SetFloat(key, *f);
-        else if (const auto* t = std::get_if<std::string>(&change)) out.SetString(key, *t);
-        else out.DeleteKey(key);
+        if (const auto* i = std::get_if<std::int32_t>(&change))
+            out.SetInt(key, *i);
+        else if (const auto* f = std::get_if<float>(&change))
+            out.SetFloat(key, *f);
+        else if (const auto* t = std::get_if<std::string>(&change))
+            out.SetString(key, *t);
+        else
+            out.DeleteKey(key);
     }
 }
 
@@ -359,9 +364,8 @@ SqlitePrefs::~SqlitePrefs() {
         log_.Warning("Preference store " + file_.string() + " was read only: " +
                      std::to_string(unsavedChanges()) + " changes of this run are not kept");
     else if (!(db_ && Flush()) && unsavedChanges() > 0)
-        log_.Error("Preference store " + file_.string() + ": " +
-                   std::to_string(unsavedChanges()) + " changes could not be saved (" +
-                   std::to_string(failedWrites_) +
+        log_.Error("Preference store " + file_.string() + ": " + std::to_string(unsavedChanges()) +
+                   " changes could not be saved (" + std::to_string(failedWrites_) +
                    " failed attempts); they are lost, and the file keeps what it held before "
                    "them");
     if (failedReads_ > 1)
@@ -483,7 +487,8 @@ SqlitePrefs::OpenResult SqlitePrefs::CheckWritable(std::string& reason) {
     }
     // Writing the header's user version back unchanged is a real commit that no value sees.
     std::string version;
-    if (FirstRow(db_, "PRAGMA user_version", version) != SQLITE_OK || version.empty()) version = "0";
+    if (FirstRow(db_, "PRAGMA user_version", version) != SQLITE_OK || version.empty())
+        version = "0";
     const std::string probe = "PRAGMA user_version=" + version;
     const int rc = WriteMakingRoom([&] {
         const int r = sqlite3_exec(db_, probe.c_str(), nullptr, nullptr, nullptr);
@@ -647,7 +652,7 @@ std::string SqlitePrefs::GetString(std::string_view key, std::string_view def) {
     bool found = false;
     if (const Unsaved* u = FindUnsaved(key, found); found)
         return u && std::holds_alternative<std::string>(*u) ? std::get<std::string>(*u)
-                                                             : std::string(def);
+                                                            : std::string(def);
     std::string value(def);
     if (Lookup(key, kString)) {
         const auto* text = sqlite3_column_text(get_, 1);

@@ -158,9 +158,9 @@ class SqlitePrefs : public Prefs {
     int failedWrites_ = 0;  // since the last save that worked
     int failedReads_ = 0;
     bool readOnly_ = false;
-    bool emptyFile_ = false;   // the file was there, empty
-    bool outOfRoom_ = false;   // the last open failed for want of room
-    bool retryOpen_ = false;   // in memory, trying the disk again
+    bool emptyFile_ = false;  // the file was there, empty
+    bool outOfRoom_ = false;  // the last open failed for want of room
+    bool retryOpen_ = false;  // in memory, trying the disk again
     bool saidNarrowed_ = false;
     bool noticeTaken_ = false;
 };

@@ -92,7 +92,9 @@ std::string StoragePrefs::EncodeString(std::string_view value) {
 
 StoragePrefs::StoragePrefs(std::unique_ptr<TextStorage> storage, Log& log, std::string prefix,
                            Access access)
-    : storage_(std::move(storage)), log_(log), prefix_(std::move(prefix)),
+    : storage_(std::move(storage)),
+      log_(log),
+      prefix_(std::move(prefix)),
       readOnly_(access == Access::ReadOnly) {
     LoadItems();
     if (readOnly_ && usable_) {
@@ -116,8 +118,9 @@ void StoragePrefs::LoadItems() {
     std::vector<TextStorage::Item> items;
     if (!storage_ || !storage_->Load(prefix_.substr(0, prefix_.size() - 1), items)) {
         usable_ = false;
-        log_.Warning("prefs: the browser's storage cannot be read; progress and settings live in "
-                     "memory for this run only");
+        log_.Warning(
+            "prefs: the browser's storage cannot be read; progress and settings live in "
+            "memory for this run only");
         return;
     }
     const std::string format = FormatName();

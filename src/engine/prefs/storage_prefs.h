@@ -47,8 +47,8 @@ class StoragePrefs : public Prefs {
     static constexpr std::string_view kFormat = "1";
 
     enum class Access { ReadWrite, ReadOnly };
-    StoragePrefs(std::unique_ptr<TextStorage> storage, Log& log,
-                 std::string prefix = "lanefire/", Access access = Access::ReadWrite);
+    StoragePrefs(std::unique_ptr<TextStorage> storage, Log& log, std::string prefix = "lanefire/",
+                 Access access = Access::ReadWrite);
 
     std::int32_t GetInt(std::string_view key, std::int32_t def = 0) override;
     float GetFloat(std::string_view key, float def = 0.0f) override;

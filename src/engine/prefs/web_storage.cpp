@@ -86,9 +86,7 @@ class BrowserStorage final : public TextStorage {
     bool Set(const std::string& name, const std::string& value) override {
         return lf_storage_set(name.c_str(), value.c_str()) != 0;
     }
-    bool Remove(const std::string& name) override {
-        return lf_storage_remove(name.c_str()) != 0;
-    }
+    bool Remove(const std::string& name) override { return lf_storage_remove(name.c_str()) != 0; }
 };
 
 }  // namespace

@@ -159,8 +159,8 @@ void main() {
 // The lit shader of the Low and Medium levels, where a pixel pays for little: the light is
 // worked out per vertex and the colour lit there (our meshes are flat-shaded low-poly models, so
 // per-vertex diffuse light is what the per-pixel shader gives them), and the pixel only adds the
-// fog (from the interpolated offset to the camera, exact however large the triangle). Only front faces
-// are ever drawn with it. TEXTURED samples the main texture; SPECULAR adds the per-pixel
+// fog (from the interpolated offset to the camera, exact however large the triangle). Only front
+// faces are ever drawn with it. TEXTURED samples the main texture; SPECULAR adds the per-pixel
 // highlight of glossy materials (Medium).
 const char* const kFastLitVertex = R"(
 layout(location = 0) in vec3 aPos;

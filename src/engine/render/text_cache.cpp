@@ -31,8 +31,8 @@ std::uint64_t TextCache::Hash(const Key& key) {
 
 bool TextCache::Matches(const Entry& e, std::uint64_t hash, const Key& key) const {
     return e.state != State::Free && e.hash == hash && e.font == key.font && e.size == key.size &&
-           e.color == key.color && e.outline == key.outline &&
-           e.outlineWidth == key.outlineWidth && e.length == key.text.size() &&
+           e.color == key.color && e.outline == key.outline && e.outlineWidth == key.outlineWidth &&
+           e.length == key.text.size() &&
            std::memcmp(e.text.data(), key.text.data(), key.text.size()) == 0;
 }
 
@@ -70,8 +70,8 @@ bool TextCache::Place(int width, int height, Box* box) {
     Shelf* best = nullptr;
     for (int i = 0; i < shelfCount_; ++i) {
         Shelf& s = shelves_[i];
-        if (s.height >= h && s.height <= h + h / 4 + kShelfStep &&
-            s.used + width <= kAtlasWidth && (!best || s.height < best->height))
+        if (s.height >= h && s.height <= h + h / 4 + kShelfStep && s.used + width <= kAtlasWidth &&
+            (!best || s.height < best->height))
             best = &s;
     }
     if (!best) {
@@ -122,8 +122,8 @@ const TextCache::Box* TextCache::Find(const Key& key, int width, int height) {
 
 TextCache::Pending TextCache::pending(int i) const {
     const Entry& e = entries_[static_cast<std::size_t>(pending_[static_cast<std::size_t>(i)])];
-    Key key{e.font, e.size, e.color, e.outline, e.outlineWidth,
-            std::string_view(e.text.data(), e.length)};
+    Key key{e.font,    e.size,         e.color,
+            e.outline, e.outlineWidth, std::string_view(e.text.data(), e.length)};
     return {key, e.box};
 }
 

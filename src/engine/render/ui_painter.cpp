@@ -36,8 +36,12 @@ Vector2 AnchorAlign(TextAnchor a) {
 
 // ImGui allocates through the global allocator like the rest of the game, so the per-frame
 // allocation count covers interface drawing too.
-void* ImAlloc(std::size_t size, void*) { return ::operator new(size); }
-void ImFree(void* p, void*) { ::operator delete(p); }
+void* ImAlloc(std::size_t size, void*) {
+    return ::operator new(size);
+}
+void ImFree(void* p, void*) {
+    ::operator delete(p);
+}
 
 ImTextureID TextureId(std::uint32_t glName) {
     return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(glName));
@@ -184,8 +188,8 @@ void UiPainter::Begin(int width, int height, float delta) {
     begun_ = true;
 }
 
-void UiPainter::Line(ImDrawList* dl, float x, float y, std::string_view text, float size,
-                     bool bold, std::uint32_t color, std::uint32_t outline, float outlineWidth) {
+void UiPainter::Line(ImDrawList* dl, float x, float y, std::string_view text, float size, bool bold,
+                     std::uint32_t color, std::uint32_t outline, float outlineWidth) {
     if (text.empty() || size <= 0) return;
     const ImFont* font = Font(bold, size);
     // On whole pixels, where ImGui puts a line anyway: the cached picture then draws the very
@@ -291,8 +295,8 @@ void UiPainter::Draw(const UiDrawList& list, TextureSource& textures) {
     for (const UiDrawCommand& c : list.commands()) {
         // A fully transparent shape (a faded-out panel, a hidden fader) would still cost its
         // every pixel.
-        const bool clear = c.color.a == 0 && (c.type != UiDrawType::Text ||
-                                               c.outlineColor.a == 0 || c.outlineWidth <= 0);
+        const bool clear = c.color.a == 0 && (c.type != UiDrawType::Text || c.outlineColor.a == 0 ||
+                                              c.outlineWidth <= 0);
         if (clear && c.type != UiDrawType::PushClip && c.type != UiDrawType::PopClip) continue;
         const ImVec2 a(c.x0, c.y0), b(c.x1, c.y1);
         const ImU32 col = Pack(c.color);

@@ -27,11 +27,21 @@ void PutJsonQuoted(std::string_view text, Put&& put) {
         std::string_view escape;
         char code[6] = {'\\', 'u', '0', '0', kHex[u >> 4], kHex[u & 0xf]};
         switch (text[i]) {
-            case '"': escape = "\\\""; break;
-            case '\\': escape = "\\\\"; break;
-            case '\n': escape = "\\n"; break;
-            case '\r': escape = "\\r"; break;
-            case '\t': escape = "\\t"; break;
+            case '"':
+                escape = "\\\"";
+                break;
+            case '\\':
+                escape = "\\\\";
+                break;
+            case '\n':
+                escape = "\\n";
+                break;
+            case '\r':
+                escape = "\\r";
+                break;
+            case '\t':
+                escape = "\\t";
+                break;
             default:
                 if (u < 0x20 || u == 0x7f) escape = std::string_view(code, sizeof code);
         }

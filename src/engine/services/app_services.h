@@ -39,9 +39,7 @@ class AppServices : public App {
     bool OpenURL(std::string_view url) override;
     std::string_view identifier() const override { return "org.lanefire.game"; }
     void Quit() override { quitRequested_ = true; }
-    bool quitRequested() const override {
-        return quitRequested_ || (quitFlag_ && *quitFlag_ != 0);
-    }
+    bool quitRequested() const override { return quitRequested_ || (quitFlag_ && *quitFlag_ != 0); }
     // A quit asked for from outside the game: a signal handler sets the flag, and the frame
     // loops, which ask quitRequested() every frame, stop at the next one.
     void QuitWhenSet(const volatile std::sig_atomic_t* flag) { quitFlag_ = flag; }

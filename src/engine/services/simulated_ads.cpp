@@ -25,7 +25,9 @@ std::optional<double> ParseNumber(std::string_view text) {
     return v;
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 }  // namespace
 
@@ -171,8 +173,7 @@ class AdSimulation::Vendor final : public VendorAds {
     }
 
   private:
-    void FailLoad(VendorAdsListener* listener, int id, VendorLoadError error,
-                  const char* message) {
+    void FailLoad(VendorAdsListener* listener, int id, VendorLoadError error, const char* message) {
         sim_.QueueVendor(listener,
                          {Call::AdFailedToLoad, listener, id, static_cast<int>(error), 0, message});
     }
@@ -253,8 +254,8 @@ class AdSimulation::Network final : public SecondNetwork {
     void Ended(AdKind kind, int id, bool watched, bool skipped) {
         if (kind == AdKind::Rewarded) {
             if (watched)
-                sim_.QueueNetwork({Call::CompleteRewarded, nullptr, id, 0,
-                                   sim_.settings_.secondNetworkReward});
+                sim_.QueueNetwork(
+                    {Call::CompleteRewarded, nullptr, id, 0, sim_.settings_.secondNetworkReward});
             sim_.QueueNetwork({Call::DismissRewarded, nullptr, id});
             return;
         }
@@ -325,9 +326,9 @@ namespace {
 
 // The name each callback is recorded under.
 constexpr std::string_view kCallNames[] = {
-    "OnVendorInitComplete", "OnVendorInitFailed",  "OnVendorAdLoaded",
-    "OnVendorAdFailedToLoad", "OnVendorShowFailure", "OnVendorShowStart",
-    "OnVendorShowClick",    "OnVendorShowComplete", "didInitialize",
+    "OnVendorInitComplete",     "OnVendorInitFailed",      "OnVendorAdLoaded",
+    "OnVendorAdFailedToLoad",   "OnVendorShowFailure",     "OnVendorShowStart",
+    "OnVendorShowClick",        "OnVendorShowComplete",    "didInitialize",
     "didCompleteRewardedVideo", "didDismissRewardedVideo", "didCloseInterstitial",
     "didDismissInterstitial",
 };
@@ -352,10 +353,16 @@ AdSimulation::AdSimulation(AdSettings settings, Log& log, std::uint64_t seed)
 
 AdSimulation::~AdSimulation() = default;
 
-VendorAds& AdSimulation::vendor() { return *vendor_; }
-SecondNetwork& AdSimulation::network() { return *network_; }
+VendorAds& AdSimulation::vendor() {
+    return *vendor_;
+}
+SecondNetwork& AdSimulation::network() {
+    return *network_;
+}
 
-void AdSimulation::SetSettings(const AdSettings& settings) { settings_ = settings; }
+void AdSimulation::SetSettings(const AdSettings& settings) {
+    settings_ = settings;
+}
 
 int AdSimulation::Id(std::string_view id) {
     for (std::size_t i = 0; i < ids_.size(); ++i)
@@ -379,8 +386,10 @@ AdRecord& AdSimulation::Begin(AdService service, std::string_view event) {
     auto tally = std::find_if(tallies_.begin(), tallies_.end(), [&](const Tally& t) {
         return t.service == service && t.event == event;
     });
-    if (tally == tallies_.end()) tallies_.push_back({service, event, 1});
-    else ++tally->count;
+    if (tally == tallies_.end())
+        tallies_.push_back({service, event, 1});
+    else
+        ++tally->count;
     return record;
 }
 
@@ -404,12 +413,23 @@ void AdSimulation::Record(const Callback& c) {
     detail.Append(IdText(c.id));
     auto code = [&](std::string_view name) { detail.Append(' ').Append(name); };
     switch (c.call) {
-        case Call::InitFailed: detail.Append(NameOf(static_cast<VendorInitError>(c.code))); break;
-        case Call::AdFailedToLoad: code(NameOf(static_cast<VendorLoadError>(c.code))); break;
-        case Call::ShowFailure: code(NameOf(static_cast<VendorShowError>(c.code))); break;
-        case Call::ShowComplete: code(NameOf(static_cast<VendorShowCompletion>(c.code))); break;
-        case Call::NetworkStarted: detail.Append("true"); break;
-        default: break;
+        case Call::InitFailed:
+            detail.Append(NameOf(static_cast<VendorInitError>(c.code)));
+            break;
+        case Call::AdFailedToLoad:
+            code(NameOf(static_cast<VendorLoadError>(c.code)));
+            break;
+        case Call::ShowFailure:
+            code(NameOf(static_cast<VendorShowError>(c.code)));
+            break;
+        case Call::ShowComplete:
+            code(NameOf(static_cast<VendorShowCompletion>(c.code)));
+            break;
+        case Call::NetworkStarted:
+            detail.Append("true");
+            break;
+        default:
+            break;
     }
     LogLine(record);
 }
@@ -421,10 +441,18 @@ void AdSimulation::After(double seconds, Timed t) {
 
 void AdSimulation::Answer(const Timed& t) {
     switch (t.what) {
-        case Pending::VendorStart: vendor_->Started(t); break;
-        case Pending::VendorLoad: vendor_->Loaded(t); break;
-        case Pending::NetworkStart: network_->Started(); break;
-        case Pending::NetworkCache: network_->Cached(t); break;
+        case Pending::VendorStart:
+            vendor_->Started(t);
+            break;
+        case Pending::VendorLoad:
+            vendor_->Loaded(t);
+            break;
+        case Pending::NetworkStart:
+            network_->Started();
+            break;
+        case Pending::NetworkCache:
+            network_->Cached(t);
+            break;
     }
 }
 
@@ -479,12 +507,23 @@ void AdSimulation::Deliver() {
                 continue;
             const std::string_view where = IdText(c.id);
             switch (c.call) {
-                case Call::NetworkStarted: l->SecondNetwork_didInitialize(true); break;
-                case Call::CompleteRewarded: l->didCompleteRewardedVideo(where, c.reward); break;
-                case Call::DismissRewarded: l->didDismissRewardedVideo(where); break;
-                case Call::CloseInterstitial: l->didCloseSecondNetwork(where); break;
-                case Call::DismissInterstitial: l->didDismissInterstitial(where); break;
-                default: break;
+                case Call::NetworkStarted:
+                    l->SecondNetwork_didInitialize(true);
+                    break;
+                case Call::CompleteRewarded:
+                    l->didCompleteRewardedVideo(where, c.reward);
+                    break;
+                case Call::DismissRewarded:
+                    l->didDismissRewardedVideo(where);
+                    break;
+                case Call::CloseInterstitial:
+                    l->didCloseSecondNetwork(where);
+                    break;
+                case Call::DismissInterstitial:
+                    l->didDismissInterstitial(where);
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -496,23 +535,32 @@ void AdSimulation::DeliverToVendor(const Callback& c) {
     VendorAdsListener& l = *c.target;
     const std::string_view id = IdText(c.id);
     switch (c.call) {
-        case Call::InitComplete: l.OnVendorInitComplete(); break;
+        case Call::InitComplete:
+            l.OnVendorInitComplete();
+            break;
         case Call::InitFailed:
             l.OnVendorInitFailed(static_cast<VendorInitError>(c.code), c.message);
             break;
-        case Call::AdLoaded: l.OnVendorAdLoaded(id); break;
+        case Call::AdLoaded:
+            l.OnVendorAdLoaded(id);
+            break;
         case Call::AdFailedToLoad:
             l.OnVendorAdFailedToLoad(id, static_cast<VendorLoadError>(c.code), c.message);
             break;
         case Call::ShowFailure:
             l.OnVendorShowFailure(id, static_cast<VendorShowError>(c.code), c.message);
             break;
-        case Call::ShowStart: l.OnVendorShowStart(id); break;
-        case Call::ShowClick: l.OnVendorShowClick(id); break;
+        case Call::ShowStart:
+            l.OnVendorShowStart(id);
+            break;
+        case Call::ShowClick:
+            l.OnVendorShowClick(id);
+            break;
         case Call::ShowComplete:
             l.OnVendorShowComplete(id, static_cast<VendorShowCompletion>(c.code));
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -540,9 +588,9 @@ void AdSimulation::EndShow(bool watched, bool skipped) {
         network_->Ended(ad.kind, id, watched, skipped);
         return;
     }
-    VendorShowCompletion state = watched ? VendorShowCompletion::Completed
-                                         : (skipped ? VendorShowCompletion::Skipped
-                                                    : VendorShowCompletion::Unknown);
+    VendorShowCompletion state =
+        watched ? VendorShowCompletion::Completed
+                : (skipped ? VendorShowCompletion::Skipped : VendorShowCompletion::Unknown);
     QueueVendor(listener, {Call::ShowComplete, listener, id, static_cast<int>(state)});
 }
 

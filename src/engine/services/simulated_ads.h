@@ -30,13 +30,13 @@ namespace lf {
 enum class AdKind { Interstitial, Rewarded };
 enum class AdService { Vendor, SecondNetwork };
 
-std::string_view NameOf(AdKind kind);     // "interstitial", "rewarded"
+std::string_view NameOf(AdKind kind);        // "interstitial", "rewarded"
 std::string_view NameOf(AdService service);  // "vendor", "second"
 
 struct AdSettings {
-    double fill = 1.0;     // share of load and cache requests that find an ad
-    double latency = 0.5;  // seconds of real time from a request to its answer
-    double fail = 0.0;     // share of initialisations, loads, caches and shows that fail
+    double fill = 1.0;               // share of load and cache requests that find an ad
+    double latency = 0.5;            // seconds of real time from a request to its answer
+    double fail = 0.0;               // share of initialisations, loads, caches and shows that fail
     double interstitialSeconds = 5;  // an interstitial can be closed after this long
     double rewardedSeconds = 15;     // a rewarded video's length
     // Headless runs: an ad ends by itself after its length, watched to the end.
@@ -64,9 +64,9 @@ struct ShownAd {
     AdService service = AdService::Vendor;
     AdKind kind = AdKind::Interstitial;
     std::string_view placement;  // vendor placement id, or second-network location
-    double length = 0;      // seconds until it can be closed (watched to the end)
-    double elapsed = 0;     // seconds it has been on screen
-    int serial = 0;         // counts the ads put on screen, from 1
+    double length = 0;           // seconds until it can be closed (watched to the end)
+    double elapsed = 0;          // seconds it has been on screen
+    int serial = 0;              // counts the ads put on screen, from 1
     // Frame times add up with rounding: a microsecond short counts as the end.
     bool over() const { return elapsed >= length - 1e-6; }
     double left() const { return over() ? 0 : length - elapsed; }
@@ -127,15 +127,25 @@ class AdSimulation {
         double due;
         VendorAdsListener* listener;
         Pending what;
-        int id;  // the placement or location (an index of ids_)
+        int id;    // the placement or location (an index of ids_)
         int kind;  // the cached kind (0 interstitial, 1 rewarded)
         bool fails;
         bool filled;
     };
     // The callbacks of both services.
     enum class Call : std::uint8_t {
-        InitComplete, InitFailed, AdLoaded, AdFailedToLoad, ShowFailure, ShowStart, ShowClick,
-        ShowComplete, NetworkStarted, CompleteRewarded, DismissRewarded, CloseInterstitial,
+        InitComplete,
+        InitFailed,
+        AdLoaded,
+        AdFailedToLoad,
+        ShowFailure,
+        ShowStart,
+        ShowClick,
+        ShowComplete,
+        NetworkStarted,
+        CompleteRewarded,
+        DismissRewarded,
+        CloseInterstitial,
         DismissInterstitial
     };
     struct Callback {

@@ -139,8 +139,8 @@ void AdOverlay::Build() {
     // Clear of the skip button in the top right corner, whatever the language and text size.
     Words(Child(rt, canvas, "AdTitle", {0.5f, 1}, {0, -80}, {560, 80}), "Advertisement", 56,
           Color::white());
-    service_ = Roomy(Words(Child(rt, canvas, "AdService", {0.5f, 1}, {0, -170}, {900, 50}), "",
-                           34, kMuted, false));
+    service_ = Roomy(Words(Child(rt, canvas, "AdService", {0.5f, 1}, {0, -170}, {900, 50}), "", 34,
+                           kMuted, false));
 
     GameObject& card = Child(rt, canvas, "AdCreative", {0.5f, 0.5f}, {0, 40}, {860, 1080});
     Panel(card, kCard, 40);
@@ -149,9 +149,9 @@ void AdOverlay::Build() {
     Transform& c = card.transform();
     GameObject& art = Child(rt, c, "AdArt", {0.5f, 1}, {0, -60}, {740, 540});
     art_ = Panel(art, Color::white(), 32);
-    product_ = Roomy(Words(Child(rt, art.transform(), "AdProduct", {0.5f, 0.5f}, {0, 0},
-                                 {700, 160}),
-                           "", 96, Color::white()));
+    product_ =
+        Roomy(Words(Child(rt, art.transform(), "AdProduct", {0.5f, 0.5f}, {0, 0}, {700, 160}), "",
+                    96, Color::white()));
     line_ = Roomy(Words(Child(rt, c, "AdLine", {0.5f, 1}, {0, -640}, {760, 120}), "", 46,
                         Color::white(), false));
     GameObject& cta = Child(rt, c, "AdAction", {0.5f, 0}, {0, 150}, {440, 110});
@@ -245,6 +245,8 @@ std::string_view AdOverlay::StatKey(AdService service, AdKind kind) {
     return kind == AdKind::Interstitial ? "ads.second.interstitial" : "ads.second.rewarded";
 }
 
-void AdOverlay::Report(const ShownAd& ad) { runtime_.stats().Add(StatKey(ad.service, ad.kind)); }
+void AdOverlay::Report(const ShownAd& ad) {
+    runtime_.stats().Add(StatKey(ad.service, ad.kind));
+}
 
 }  // namespace lf

@@ -7,7 +7,9 @@
 
 namespace lf {
 
-Dropdown::Dropdown() { RecordOf(*this).lent = &expanded_; }
+Dropdown::Dropdown() {
+    RecordOf(*this).lent = &expanded_;
+}
 
 void Dropdown::Set(int v, bool notify) {
     int count = static_cast<int>(options.size());

@@ -94,8 +94,8 @@ void Text::RefreshPhrase() {
 void Text::ShowPhrase() {
     const Texts& texts = engine().texts();
     generation_ = texts.generation();
-    const std::string_view pattern = plural_.empty() ? texts.Get(context_, phrase_)
-                                                     : texts.Plural(phrase_, plural_, count_);
+    const std::string_view pattern =
+        plural_.empty() ? texts.Get(context_, phrase_) : texts.Plural(phrase_, plural_, count_);
     if (argCount_ == 0) {
         text.assign(pattern.data(), pattern.size());
         return;

@@ -8,8 +8,12 @@
 
 namespace lf {
 
-RectTransform::RectTransform() { RecordOf(*this).lent = &layout_; }
-Canvas::Canvas() { RecordOf(*this).lent = &layout_; }
+RectTransform::RectTransform() {
+    RecordOf(*this).lent = &layout_;
+}
+Canvas::Canvas() {
+    RecordOf(*this).lent = &layout_;
+}
 
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) {

@@ -13,8 +13,8 @@ namespace lf {
 class FontMetrics;
 
 struct UiDrawContext {
-    Rect pixel;                   // the graphic's rectangle, drawable pixels
-    Vector2 pixelsPerUnit{1, 1};  // along x and y, every scale included
+    Rect pixel;                          // the graphic's rectangle, drawable pixels
+    Vector2 pixelsPerUnit{1, 1};         // along x and y, every scale included
     const FontMetrics* fonts = nullptr;  // null: rough widths
     float textScale = 1;                 // the player's text size
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/core/runtime.h"
 #include "engine/core/object_records.h"
+#include "engine/core/runtime.h"
 #include "engine/core/runtime_access.h"
 #include "engine/ui/font_metrics.h"
 #include "engine/ui/text_layout.h"
@@ -24,7 +24,9 @@ detail::RectLayout& Layout(const RectTransform& r) {
 detail::CanvasLayout& Layout(const Canvas& c) {
     return *static_cast<detail::CanvasLayout*>(RecordOf(c).lent);
 }
-bool& Expanded(const Dropdown& d) { return *static_cast<bool*>(RecordOf(d).lent); }
+bool& Expanded(const Dropdown& d) {
+    return *static_cast<bool*>(RecordOf(d).lent);
+}
 }  // namespace
 
 namespace {
@@ -147,8 +149,8 @@ void UiSystem::TakeSnapshot() {
     auto alike = [](const Seen& a, const Seen& b) {
         return a.handler.get() == b.handler.get() && a.pixel == b.pixel;
     };
-    if (last.time >= 0 && std::equal(scratch_.begin(), scratch_.end(), last.seen.begin(),
-                                     last.seen.end(), alike))
+    if (last.time >= 0 &&
+        std::equal(scratch_.begin(), scratch_.end(), last.seen.begin(), last.seen.end(), alike))
         return;
     newestSnapshot_ = (newestSnapshot_ + 1) % kSnapshots;
     Snapshot& s = snapshots_[static_cast<std::size_t>(newestSnapshot_)];
@@ -163,8 +165,8 @@ bool UiSystem::WasThere(const GameObject* handler, Vector2 pixel) const {
     if (settle_ <= 0) return true;
     const double then = Now() - settle_;
     for (int k = 0; k < kSnapshots; ++k) {
-        const auto& s = snapshots_[static_cast<std::size_t>(
-            (newestSnapshot_ - k + kSnapshots) % kSnapshots)];
+        const auto& s =
+            snapshots_[static_cast<std::size_t>((newestSnapshot_ - k + kSnapshots) % kSnapshots)];
         if (s.time < 0) return false;
         const Seen* top = nullptr;
         for (auto it = s.seen.rbegin(); it != s.seen.rend() && !top; ++it)
@@ -373,8 +375,8 @@ void UiSystem::LayoutChildren(Transform& parent, Rect parentRect, const Map& par
                                   onCanvas.xMax() * s, screen_.y - onCanvas.yMin() * s);
         Vector2 ppu{std::fabs(map.scale.x) * s, std::fabs(map.scale.y) * s};
         if (rt) {
-            Layout(*rt).rect = {-rt->pivot.x * local.width, -rt->pivot.y * local.height, local.width,
-                         local.height};
+            Layout(*rt).rect = {-rt->pivot.x * local.width, -rt->pivot.y * local.height,
+                                local.width, local.height};
             Layout(*rt).canvasRect = onCanvas;
             Layout(*rt).pixelRect = pixel;
             Layout(*rt).pixelsPerUnit = ppu;
@@ -419,8 +421,7 @@ void UiSystem::LayoutPopup() {
     const float above = anchor.yMin() - gap - height;
     float y = below;
     if (below + height > safe.yMax())
-        y = above >= safe.yMin() ? above
-                                 : std::clamp(below, safe.yMin(), safe.yMax() - height);
+        y = above >= safe.yMin() ? above : std::clamp(below, safe.yMin(), safe.yMax() - height);
     popupRect_ = {anchor.x, y, anchor.width, height};
 }
 

@@ -138,7 +138,7 @@ class UiSystem final : public Subsystem, public Ui {
     // The press targets of the frames drawn from `time` until the next snapshot's: a new one is
     // kept only when a frame's targets differ from the last one's.
     struct Snapshot {
-        double time = -1;  // real seconds; -1: not taken yet
+        double time = -1;        // real seconds; -1: not taken yet
         std::vector<Seen> seen;  // back to front
     };
     // Enough for a change in every frame over kSettleSeconds at 300 frames a second (a button

@@ -143,8 +143,8 @@ bool WindowSystem::Create(const WindowOptions& o, std::string* error) {
     if (!b.window) {
         // A display without such a visual: the renderer then draws offscreen, as it can.
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-        b.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
+        b.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, flags);
     }
     if (!b.window) return fail("could not open the window");
     b.SetIcon(o);
@@ -273,9 +273,9 @@ void WindowSystem::Backend::Handle(const SDL_Event& e) {
         case SDL_MOUSEMOTION:
             if (owner.mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
                 input.Pointer({0,
-                                   PointerInput::Phase::Move,
-                                   {static_cast<float>(e.motion.x) * owner.pointScaleX_,
-                                    static_cast<float>(e.motion.y) * owner.pointScaleY_}});
+                               PointerInput::Phase::Move,
+                               {static_cast<float>(e.motion.x) * owner.pointScaleX_,
+                                static_cast<float>(e.motion.y) * owner.pointScaleY_}});
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

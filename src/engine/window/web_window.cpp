@@ -96,14 +96,14 @@ KeyCode MapKey(const char* code) {
         const char* code;
         KeyCode key;
     } kKeys[] = {
-        {"Enter", 40},       {"Escape", 41},      {"Backspace", 42},    {"Tab", 43},
-        {"Space", 44},       {"Minus", 45},       {"Equal", 46},        {"BracketLeft", 47},
-        {"BracketRight", 48}, {"Backslash", 49},  {"Semicolon", 51},    {"Quote", 52},
-        {"Backquote", 53},   {"Comma", 54},       {"Period", 55},       {"Slash", 56},
-        {"Insert", 73},      {"Home", 74},        {"PageUp", 75},       {"Delete", 76},
-        {"End", 77},         {"PageDown", 78},    {"ArrowRight", 79},   {"ArrowLeft", 80},
-        {"ArrowDown", 81},   {"ArrowUp", 82},     {"NumpadEnter", 88},  {"ControlLeft", 224},
-        {"ShiftLeft", 225},  {"AltLeft", 226},    {"ControlRight", 228}, {"ShiftRight", 229},
+        {"Enter", 40},        {"Escape", 41},    {"Backspace", 42},     {"Tab", 43},
+        {"Space", 44},        {"Minus", 45},     {"Equal", 46},         {"BracketLeft", 47},
+        {"BracketRight", 48}, {"Backslash", 49}, {"Semicolon", 51},     {"Quote", 52},
+        {"Backquote", 53},    {"Comma", 54},     {"Period", 55},        {"Slash", 56},
+        {"Insert", 73},       {"Home", 74},      {"PageUp", 75},        {"Delete", 76},
+        {"End", 77},          {"PageDown", 78},  {"ArrowRight", 79},    {"ArrowLeft", 80},
+        {"ArrowDown", 81},    {"ArrowUp", 82},   {"NumpadEnter", 88},   {"ControlLeft", 224},
+        {"ShiftLeft", 225},   {"AltLeft", 226},  {"ControlRight", 228}, {"ShiftRight", 229},
         {"AltRight", 230},
     };
     for (const auto& k : kKeys)
@@ -125,11 +125,23 @@ float StickAxis(double raw) {
 
 // The buttons of the browser's "standard" gamepad layout, in its order.
 constexpr PadButton kStandardButtons[] = {
-    PadButton::A,          PadButton::B,           PadButton::X,           PadButton::Y,
-    PadButton::LeftShoulder, PadButton::RightShoulder, PadButton::LeftTrigger,
-    PadButton::RightTrigger, PadButton::Back,       PadButton::Start,       PadButton::LeftStick,
-    PadButton::RightStick, PadButton::DpadUp,      PadButton::DpadDown,    PadButton::DpadLeft,
-    PadButton::DpadRight,  PadButton::Guide,
+    PadButton::A,
+    PadButton::B,
+    PadButton::X,
+    PadButton::Y,
+    PadButton::LeftShoulder,
+    PadButton::RightShoulder,
+    PadButton::LeftTrigger,
+    PadButton::RightTrigger,
+    PadButton::Back,
+    PadButton::Start,
+    PadButton::LeftStick,
+    PadButton::RightStick,
+    PadButton::DpadUp,
+    PadButton::DpadDown,
+    PadButton::DpadLeft,
+    PadButton::DpadRight,
+    PadButton::Guide,
 };
 
 }  // namespace
@@ -270,8 +282,7 @@ void WindowSystem::Backend::UpdateDrawableSize() {
     safeArea = {px(area[0]), px(area[1]), px(area[2]), px(area[3])};
     const float scaleX = cssW > 0 ? static_cast<float>(w / cssW) : 1.0f;
     const float scaleY = cssH > 0 ? static_cast<float>(h / cssH) : 1.0f;
-    const bool changed = w != owner.drawableW_ || h != owner.drawableH_ ||
-                         !(safeArea == reported);
+    const bool changed = w != owner.drawableW_ || h != owner.drawableH_ || !(safeArea == reported);
     owner.SetDrawableSize(w, h, scaleX, scaleY);
     if (owner.ui_) owner.ui_->SetSafeArea(safeArea);
     if (!changed) return;
@@ -280,9 +291,8 @@ void WindowSystem::Backend::UpdateDrawableSize() {
     owner.runtime_.log().Info("canvas " + std::to_string(w) + "x" + std::to_string(h) +
                               " pixels at " + std::to_string(ratio) +
                               " per CSS pixel (the screen " + std::to_string(screen) +
-                              "), safe area " + whole(safeArea.top) + "," +
-                              whole(safeArea.bottom) + "," + whole(safeArea.left) + "," +
-                              whole(safeArea.right));
+                              "), safe area " + whole(safeArea.top) + "," + whole(safeArea.bottom) +
+                              "," + whole(safeArea.left) + "," + whole(safeArea.right));
 }
 
 // A phone turned sideways or upright resizes the page too.

@@ -92,7 +92,9 @@ bool AdsManager::InterstitialDue() {
     return engine().prefs().GetInt(StaticParams::CurrentLevel, 0) >= levelsWonBeforeInterstitials;
 }
 
-bool AdsManager::ShowAds() { return InterstitialDue() && ShowThreeAdsType(); }
+bool AdsManager::ShowAds() {
+    return InterstitialDue() && ShowThreeAdsType();
+}
 
 bool AdsManager::ShowThreeAdsType() {
     bool shown = curAdsId == Ads::VendorService ? (ShowVendorAd() || ShowSecondNetwork())
@@ -124,19 +126,32 @@ bool AdsManager::ShowSecondNetwork() {
     return true;
 }
 
-bool AdsManager::ShowSpareNetwork() { return false; }
+bool AdsManager::ShowSpareNetwork() {
+    return false;
+}
 
 void AdsManager::ShowAds(int num) {
     switch (num) {
-        case 0: ShowVendorAd(); break;
-        case 1: ShowSecondNetwork(); break;
-        case 3: ShowVendorReward(); break;
-        case 4: ShowSecondNetworkReward(); break;
-        default: break;
+        case 0:
+            ShowVendorAd();
+            break;
+        case 1:
+            ShowSecondNetwork();
+            break;
+        case 3:
+            ShowVendorReward();
+            break;
+        case 4:
+            ShowSecondNetworkReward();
+            break;
+        default:
+            break;
     }
 }
 
-void AdsManager::CheckAds() { StartRoutine(CheckAdsIE()); }
+void AdsManager::CheckAds() {
+    StartRoutine(CheckAdsIE());
+}
 
 Routine AdsManager::CheckAdsIE() {
     co_await WaitForSecondsRealtime{5};
@@ -170,7 +185,9 @@ bool AdsManager::ShowSecondNetworkReward() {
     return true;
 }
 
-bool AdsManager::ShowSpareNetworkReward() { return false; }
+bool AdsManager::ShowSpareNetworkReward() {
+    return false;
+}
 
 // The garage pays its free coins; in a level, the score manager pays a doubled run when the
 // video was asked for that.
@@ -204,8 +221,10 @@ void AdsManager::OnVendorInitFailed(VendorInitError error, std::string_view mess
 
 void AdsManager::OnVendorAdLoaded(std::string_view placementId) {
     Say({"Load Success: ", placementId});
-    if (placementId == vendorDefaultZone) vendorZoneIsReady = true;
-    else if (placementId == vendorZoneV4VC) vendorZoneV4VCIsReady = true;
+    if (placementId == vendorDefaultZone)
+        vendorZoneIsReady = true;
+    else if (placementId == vendorZoneV4VC)
+        vendorZoneV4VCIsReady = true;
 }
 
 void AdsManager::OnVendorAdFailedToLoad(std::string_view placementId, VendorLoadError error,
@@ -230,8 +249,10 @@ void AdsManager::OnVendorShowComplete(std::string_view placementId, VendorShowCo
     const FixedText<63> id(placementId);  // the service's string may not outlive Reward()
     Say({"OnVendorShowComplete [", NameOf(state), "] ", id});
     if (state == VendorShowCompletion::Completed && id == vendorZoneV4VC) Reward();
-    if (id == vendorDefaultZone) vendorZoneIsReady = false;
-    else if (id == vendorZoneV4VC) vendorZoneV4VCIsReady = false;
+    if (id == vendorDefaultZone)
+        vendorZoneIsReady = false;
+    else if (id == vendorZoneV4VC)
+        vendorZoneV4VCIsReady = false;
     engine().vendorAds().Load(id, this);
 }
 
@@ -244,7 +265,9 @@ void AdsManager::SecondNetwork_didInitialize(bool) {
     network.CacheInterstitial(SecondNetwork::kDefaultLocation);
 }
 
-void AdsManager::didCompleteRewardedVideo(std::string_view, int) { Reward(); }
+void AdsManager::didCompleteRewardedVideo(std::string_view, int) {
+    Reward();
+}
 
 void AdsManager::didDismissInterstitial(std::string_view) {
     engine().secondNetwork().CacheInterstitial(SecondNetwork::kDefaultLocation);

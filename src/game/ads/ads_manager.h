@@ -42,10 +42,10 @@ class AdsManager : public Component, public VendorAdsListener, public SecondNetw
     int levelsWonBeforeInterstitials = 0;
 
     // ---- state ----
-    Ads curAdsId = Ads::VendorService;     // tried first for the next interstitial
+    Ads curAdsId = Ads::VendorService;      // tried first for the next interstitial
     Ads curAdsV4VCId = Ads::VendorService;  // tried first for the next rewarded video
-    float timeToShowAdsDelay = 0;          // seconds of play before an interstitial may show
-    bool adsEnabled = false;               // set by Init, never cleared
+    float timeToShowAdsDelay = 0;           // seconds of play before an interstitial may show
+    bool adsEnabled = false;                // set by Init, never cleared
     bool vendorZoneIsReady = false;
     bool vendorZoneV4VCIsReady = false;
     int rewardType = -1;  // stored only: every watched video pays the same
@@ -101,8 +101,7 @@ class AdsManager : public Component, public VendorAdsListener, public SecondNetw
                              std::string_view message) override;
     void OnVendorShowStart(std::string_view placementId) override;
     void OnVendorShowClick(std::string_view placementId) override;
-    void OnVendorShowComplete(std::string_view placementId,
-                              VendorShowCompletion state) override;
+    void OnVendorShowComplete(std::string_view placementId, VendorShowCompletion state) override;
 
     // ---- the second network's events ----
     void SecondNetwork_didInitialize(bool status) override;

@@ -46,7 +46,7 @@ class Boss : public Component {
     // A boss is made in play: its lists take their storage from the engine's recycling allocator.
     detail::List<Ref<MeshRenderer>> carMaterial;  // body parts that take a random paint
     detail::List<std::string> textureString;      // names under "BossTexture/"
-    Ref<MeshRenderer> healthColor;               // the bar: colour, and local z-scale (50 = full)
+    Ref<MeshRenderer> healthColor;                // the bar: colour, and local z-scale (50 = full)
     Ref<ParticleSystem> damageParticle;
     ParticleSystem::Emission* dpModule = nullptr;
     const Prefab* deadModel = nullptr;  // the wreck

@@ -29,7 +29,8 @@ void Money::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("Player")) return;
     if (AudioSource* sound = source.get()) sound->Play();
     EarnCoins(engine(), awardedCoins, CoinSource::Play);
-    if (auto* score = engine().FindObjectOfType<ScoreManager>()) score->AddCurrentCoins(awardedCoins);
+    if (auto* score = engine().FindObjectOfType<ScoreManager>())
+        score->AddCurrentCoins(awardedCoins);
     if (auto* rise = GetComponentInChildren<ScoreAnimation>(true)) rise->setEnabled(true);
     if (money) money->SetActive(false);
     // Pays once; the next Init lays it out again.

@@ -39,8 +39,8 @@ int PlayerShooting::PlayerDamage() const {
     Prefs& prefs = engine().prefs();
     const int car = prefs.GetInt(StaticParams::CarID, 0);
     const int step = prefs.GetInt(DamageUpgradeKey(car), 0);
-    const int damage = CarDamage(BanditParams::Instante(engine()),
-                                 GarageValues::Instance(engine()), car, step);
+    const int damage =
+        CarDamage(BanditParams::Instante(engine()), GarageValues::Instance(engine()), car, step);
     return damage >= 0 ? damage : damagePerShot;
 }
 
@@ -133,7 +133,8 @@ void PlayerShooting::BanditAI(float dT) {
 // unless the bandit is pausing, and an attack fires on every engaged frame until it runs out.
 void PlayerShooting::Engage(Vector3 player, float dT) {
     const BanditParams& params = BanditParams::Instante(engine());
-    banditTarget = Vector3::MoveTowards(banditTarget, player + Vector3::up(), params.rotateSpeed * dT);
+    banditTarget =
+        Vector3::MoveTowards(banditTarget, player + Vector3::up(), params.rotateSpeed * dT);
     RaycastHit hit;
     bool check = false;
     if (CastAim(hit)) {
@@ -168,8 +169,10 @@ void PlayerShooting::StartAttack(const BanditParams& params) {
 // more than kSweepHalfWidth off the gun. It never fires.
 void PlayerShooting::Sweep(Vector3 gun, float dT) {
     const float s = banditTarget.x - gun.x;
-    if (s > kSweepHalfWidth) pendulum = false;
-    else if (s < -kSweepHalfWidth) pendulum = true;
+    if (s > kSweepHalfWidth)
+        pendulum = false;
+    else if (s < -kSweepHalfWidth)
+        pendulum = true;
     banditTarget.x += (pendulum ? kSweepSpeed : -kSweepSpeed) * dT;
     banditTarget.z = gun.z - range;
     RaycastHit hit;

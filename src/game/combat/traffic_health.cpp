@@ -78,8 +78,8 @@ void TrafficHealth::Wreck() {
     if (bandit) engine().haptics().Vibrate(HapticPulses::BanditKill);
     Transform& t = transform();
     ObjectPooler* pooler = ObjectPooler::Instance(engine());
-    if (GameObject* wreck = pooler ? pooler->SpawnFromPool(deadModel, t.position(), t.rotation())
-                                   : nullptr) {
+    if (GameObject* wreck =
+            pooler ? pooler->SpawnFromPool(deadModel, t.position(), t.rotation()) : nullptr) {
         if (Money* coin = wreck->GetComponentInChildren<Money>(true)) coin->Init(awardedCoins);
         // The destroyed vehicle's axes, not the pieces' own: the wreck bursts up and onwards.
         BurstWreck(*wreck, kWreckLift, kWreckThrow, &t);

@@ -20,12 +20,12 @@ class Rigidbody;
 
 class TrafficHealth : public Component {
   public:
-    int totalHealth = 100;  // the template's value when created is the starting health
-    int offHP = 0;          // full health of this arming
+    int totalHealth = 100;          // the template's value when created is the starting health
+    int offHP = 0;                  // full health of this arming
     Ref<MeshRenderer> healthColor;  // the bar: its colour, and its local z-scale (50 = full)
     Ref<ParticleSystem> damageParticle;
     ParticleSystem::Emission* dpModule = nullptr;  // damageParticle's emission, taken on arming
-    std::string deadModel;  // pool of the wreck
+    std::string deadModel;                         // pool of the wreck
     bool bandit = false;
     int awardedCoins = 10;
     std::string tagName;  // pool this vehicle goes back to

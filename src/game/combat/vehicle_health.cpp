@@ -22,8 +22,7 @@ void Push(GameObject& piece, float lift, float thrust, const Transform* along) {
         body->AddForce(axes.forward() * thrust);
     }
     const Transform& t = piece.transform();
-    for (int i = 0; i < t.childCount(); ++i)
-        Push(t.GetChild(i).gameObject(), lift, thrust, along);
+    for (int i = 0; i < t.childCount(); ++i) Push(t.GetChild(i).gameObject(), lift, thrust, along);
 }
 
 }  // namespace

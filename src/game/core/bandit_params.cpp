@@ -75,7 +75,6 @@ void ReadLevelFields(TuningReader& r, const DataValue& o, Row& row) {
     // double-boss level each boss needs half the target.
     if (row.doubleBoss)
         r.InRange("killForWin", row.killForWin, {2, double(Row::killForWinRange.most)});
-
 }
 
 void ReadLevels(TuningReader& r, const DataValue& root, std::vector<Row>& out) {

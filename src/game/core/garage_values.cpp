@@ -39,7 +39,7 @@ void ReadText(TuningReader& r, const DataValue& o, std::string_view field, std::
     out = v->asString();
 }
 
-constexpr std::array<std::string_view, 7> kFields{"startingScore", "carPrices", "baseHealth",
+constexpr std::array<std::string_view, 7> kFields{"startingScore", "carPrices",   "baseHealth",
                                                   "baseDamage",    "healthPrice", "damagePrice",
                                                   "coinPacks"};
 constexpr std::array<std::string_view, 3> kPackFields{"name", "coins", "price"};
@@ -68,11 +68,10 @@ void ReadPacks(TuningReader& r, const DataValue& root, std::vector<GarageValues:
 void CheckSteps(TuningReader& r, std::string_view field, const std::vector<int>& prices,
                 std::string_view tableName, const std::vector<int>& table) {
     if (r.failed() || prices.size() + 1 <= table.size()) return;
-    r.Fail(field,
-           "sells " + std::to_string(prices.size()) + " steps, but the tuning data's " +
-               std::string(tableName) + " holds " + std::to_string(table.size()) +
-               " entries (one per step plus the car before any purchase), so at most " +
-               std::to_string(table.empty() ? 0 : table.size() - 1) + " steps");
+    r.Fail(field, "sells " + std::to_string(prices.size()) + " steps, but the tuning data's " +
+                      std::string(tableName) + " holds " + std::to_string(table.size()) +
+                      " entries (one per step plus the car before any purchase), so at most " +
+                      std::to_string(table.empty() ? 0 : table.size() - 1) + " steps");
 }
 
 // One base value per car, each in range.
@@ -88,8 +87,8 @@ void ReadBases(TuningReader& r, const DataValue& root, std::string_view field,
         if (!v.isInteger())
             r.Fail(field, std::string("must hold whole numbers, not ") +
                               (v.isNumber() ? "a fraction" : DataValue::TypeName(v.type())));
-        r.InRange(field, v.asNumber(), {double(GarageValues::baseRange.least),
-                                        double(GarageValues::baseRange.most)});
+        r.InRange(field, v.asNumber(),
+                  {double(GarageValues::baseRange.least), double(GarageValues::baseRange.most)});
         out.push_back(static_cast<int>(v.asNumber()));
     }
     r.SetEntry("");
@@ -153,10 +152,9 @@ std::shared_ptr<GarageValues> LoadGarageValues(const DataValue& data, const std:
     r.Int(data, "startingScore", v->startingScore, GarageValues::startingScoreRange);
     ReadPrices(r, data, "carPrices", v->carPrices);
     if (!r.failed() && static_cast<int>(v->carPrices.size()) != playerCarCount)
-        r.Fail("carPrices",
-               "lists " + std::to_string(v->carPrices.size()) +
-                   " cars, but the level scene has " + std::to_string(playerCarCount) +
-                   " player cars (one price per car, in the same order)");
+        r.Fail("carPrices", "lists " + std::to_string(v->carPrices.size()) +
+                                " cars, but the level scene has " + std::to_string(playerCarCount) +
+                                " player cars (one price per car, in the same order)");
     ReadBases(r, data, "baseHealth", v->baseHealth, playerCarCount);
     ReadBases(r, data, "baseDamage", v->baseDamage, playerCarCount);
     ReadPrices(r, data, "healthPrice", v->healthPrice);

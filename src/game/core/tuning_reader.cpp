@@ -58,11 +58,13 @@ void TuningReader::Float(const DataValue& object, std::string_view field, float&
 // A whole number however it is written ("3", "3.0", "1e3"); a fraction is named as it stands.
 bool TuningReader::WholeNumber(std::string_view field, const DataValue& v, IntRange range,
                                int& out) {
-    const bool whole = v.isNumber() && std::isfinite(v.asNumber()) &&
-                       std::floor(v.asNumber()) == v.asNumber();
+    const bool whole =
+        v.isNumber() && std::isfinite(v.asNumber()) && std::floor(v.asNumber()) == v.asNumber();
     if (!whole) {
-        if (v.isNumber()) Fail(field, "must be a whole number, not " + Number(v.asNumber()));
-        else WrongType(field, "a whole number", v);
+        if (v.isNumber())
+            Fail(field, "must be a whole number, not " + Number(v.asNumber()));
+        else
+            WrongType(field, "a whole number", v);
         return false;
     }
     InRange(field, v.asNumber(), {double(range.least), double(range.most)});
@@ -147,9 +149,9 @@ void TuningReader::Colors(const DataValue& object, std::string_view field, std::
 void TuningReader::NotFalling(std::string_view field, const std::vector<int>& values) {
     for (std::size_t i = 1; i < values.size() && !failed_; ++i) {
         if (values[i] >= values[i - 1]) continue;
-        Fail(field, "must not fall from one entry to the next (entry " + std::to_string(i) +
-                        ", " + std::to_string(values[i]) + ", is below entry " +
-                        std::to_string(i - 1) + ", " + std::to_string(values[i - 1]) +
+        Fail(field, "must not fall from one entry to the next (entry " + std::to_string(i) + ", " +
+                        std::to_string(values[i]) + ", is below entry " + std::to_string(i - 1) +
+                        ", " + std::to_string(values[i - 1]) +
                         "): a step bought would make the car weaker");
     }
 }

@@ -25,7 +25,9 @@ void BindingsWindow::OnEnable() {
     Show();
 }
 
-void BindingsWindow::OnDisable() { StopWaiting(); }
+void BindingsWindow::OnDisable() {
+    StopWaiting();
+}
 
 std::string BindingsWindow::PlaceCaption(int code) const {
     if (device == BindingDevice::Controller)

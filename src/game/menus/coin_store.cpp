@@ -20,7 +20,9 @@ void CoinStore::ConfirmPurchase() {
     onPurchased.Invoke(products[static_cast<std::size_t>(index)].coins);
 }
 
-void CoinStore::CancelPurchase() { Close(); }
+void CoinStore::CancelPurchase() {
+    Close();
+}
 
 void CoinStore::Close() {
     pending_ = -1;

@@ -9,7 +9,9 @@
 
 namespace lf {
 
-bool StoredVibration(Prefs& prefs) { return prefs.GetInt(SavedKeys::Vibration, 1) != 0; }
+bool StoredVibration(Prefs& prefs) {
+    return prefs.GetInt(SavedKeys::Vibration, 1) != 0;
+}
 
 void ApplyStoredControls(Engine& engine) {
     engine.haptics().setEnabled(StoredVibration(engine.prefs()));

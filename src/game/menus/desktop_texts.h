@@ -42,25 +42,43 @@ inline constexpr std::string_view ButtonNames = "controller button";
 // A controller button's name, as the standard layout marks it.
 constexpr std::string_view ButtonName(PadButton b) {
     switch (b) {
-        case PadButton::A: return "A";
-        case PadButton::B: return "B";
-        case PadButton::X: return "X";
-        case PadButton::Y: return "Y";
-        case PadButton::Back: return "BACK";
-        case PadButton::Guide: return "GUIDE";
-        case PadButton::Start: return "START";
-        case PadButton::LeftStick: return "LEFT STICK";
-        case PadButton::RightStick: return "RIGHT STICK";
-        case PadButton::LeftShoulder: return "LB";
-        case PadButton::RightShoulder: return "RB";
-        case PadButton::LeftTrigger: return "LT";
-        case PadButton::RightTrigger: return "RT";
-        case PadButton::DpadUp: return "D-PAD UP";
-        case PadButton::DpadDown: return "D-PAD DOWN";
-        case PadButton::DpadLeft: return "D-PAD LEFT";
-        case PadButton::DpadRight: return "D-PAD RIGHT";
+        case PadButton::A:
+            return "A";
+        case PadButton::B:
+            return "B";
+        case PadButton::X:
+            return "X";
+        case PadButton::Y:
+            return "Y";
+        case PadButton::Back:
+            return "BACK";
+        case PadButton::Guide:
+            return "GUIDE";
+        case PadButton::Start:
+            return "START";
+        case PadButton::LeftStick:
+            return "LEFT STICK";
+        case PadButton::RightStick:
+            return "RIGHT STICK";
+        case PadButton::LeftShoulder:
+            return "LB";
+        case PadButton::RightShoulder:
+            return "RB";
+        case PadButton::LeftTrigger:
+            return "LT";
+        case PadButton::RightTrigger:
+            return "RT";
+        case PadButton::DpadUp:
+            return "D-PAD UP";
+        case PadButton::DpadDown:
+            return "D-PAD DOWN";
+        case PadButton::DpadLeft:
+            return "D-PAD LEFT";
+        case PadButton::DpadRight:
+            return "D-PAD RIGHT";
         case PadButton::None:
-        case PadButton::Count: break;
+        case PadButton::Count:
+            break;
     }
     return Unbound;
 }

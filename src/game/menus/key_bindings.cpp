@@ -29,7 +29,9 @@ constexpr int kButtonCount = static_cast<int>(PadButton::Count);
 bool IsKey(int code) {
     return code > 0 && code < KeyCodes::Count && !Input::Reserved(static_cast<KeyCode>(code));
 }
-bool IsButton(int code) { return code > 0 && code < kButtonCount; }
+bool IsButton(int code) {
+    return code > 0 && code < kButtonCount;
+}
 
 std::string_view SavedKey(const BindableAction& a, BindingDevice device, int place) {
     return device == BindingDevice::Keyboard ? a.keyboardKeys[place] : a.controllerKeys[place];
@@ -48,7 +50,9 @@ KeyBinding StoredBinding(Prefs& prefs, const BindableAction& a) {
 
 }  // namespace
 
-std::span<const BindableAction> BindableActions() { return kActions; }
+std::span<const BindableAction> BindableActions() {
+    return kActions;
+}
 
 KeyCode StoredKey(Prefs& prefs, const BindableAction& action, int place) {
     const int v = prefs.GetInt(action.keyboardKeys[place], SavedKeys::kBindingDefault);
@@ -66,11 +70,11 @@ PadButton StoredButton(Prefs& prefs, const BindableAction& action, int place) {
 
 void ApplyStoredBindings(Engine& engine) {
     Prefs& prefs = engine.prefs();
-    for (const BindableAction& a : kActions) engine.input().SetBinding(a.key, StoredBinding(prefs, a));
+    for (const BindableAction& a : kActions)
+        engine.input().SetBinding(a.key, StoredBinding(prefs, a));
 }
 
-bool Bind(Engine& engine, BindingDevice device, const BindableAction& action, int place,
-          int code) {
+bool Bind(Engine& engine, BindingDevice device, const BindableAction& action, int place, int code) {
     const bool keyboard = device == BindingDevice::Keyboard;
     if (place < 0 || place > 1 || !(keyboard ? IsKey(code) : IsButton(code))) return false;
     Prefs& prefs = engine.prefs();

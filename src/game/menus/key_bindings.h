@@ -19,9 +19,9 @@ class Prefs;
 enum class BindingDevice { Keyboard, Controller };
 
 struct BindableAction {
-    Key key;                // the button it presses
-    std::string_view name;  // what the bindings window calls it
-    std::array<std::string_view, 2> keyboardKeys;    // the saved keys of its two places
+    Key key;                                       // the button it presses
+    std::string_view name;                         // what the bindings window calls it
+    std::array<std::string_view, 2> keyboardKeys;  // the saved keys of its two places
     std::array<std::string_view, 2> controllerKeys;
 };
 
@@ -39,8 +39,7 @@ void ApplyStoredBindings(Engine& engine);
 // Binds `code` (or a controller button, as its PadButton number) to one place of an action,
 // clears it from every other place of the device, stores the lot and applies it. False (and
 // nothing changes) for a key the window keeps for itself.
-bool Bind(Engine& engine, BindingDevice device, const BindableAction& action, int place,
-          int code);
+bool Bind(Engine& engine, BindingDevice device, const BindableAction& action, int place, int code);
 // Every place of the device back to its default.
 void RestoreDefaultBindings(Engine& engine, BindingDevice device);
 

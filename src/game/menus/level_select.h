@@ -13,8 +13,8 @@ class Text;
 
 class LevelSelect : public Component {
   public:
-    Ref<GameObject> loading;             // shown once an entry is chosen
-    std::vector<Ref<Text>> bestRecords;  // one per entry, in list order
+    Ref<GameObject> loading;              // shown once an entry is chosen
+    std::vector<Ref<Text>> bestRecords;   // one per entry, in list order
     std::vector<std::string> levelNames;  // the scene of each entry
 
     void Start() override;

@@ -9,8 +9,8 @@
 #include "game/menus/settings.h"
 #include "game/run/score_manager.h"
 #include "platform/analytics.h"
-#include "platform/audio.h"
 #include "platform/app.h"
+#include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/log.h"
@@ -67,8 +67,6 @@ struct MainMenu::UpgradeKind {
     std::string_view event;
 };
 
-
-
 void MainMenu::Start() {
     PrepareCoinFigures(engine().stats());
     ShowLevel();
@@ -117,8 +115,12 @@ void MainMenu::LoadUpgrade() {
     RefreshPriceLooks();
 }
 
-void MainMenu::UpgradeHealth() { Upgrade(HealthKind()); }
-void MainMenu::UpgradeDamage() { Upgrade(DamageKind()); }
+void MainMenu::UpgradeHealth() {
+    Upgrade(HealthKind());
+}
+void MainMenu::UpgradeDamage() {
+    Upgrade(DamageKind());
+}
 
 void MainMenu::Upgrade(const UpgradeKind& kind) {
     if (!Owned(carID)) return;
@@ -176,7 +178,9 @@ void MainMenu::BuyCar() {
     SetShown(carConfirmation, true);
 }
 
-void MainMenu::CancelBuyCar() { CloseConfirmation(); }
+void MainMenu::CancelBuyCar() {
+    CloseConfirmation();
+}
 
 void MainMenu::CloseConfirmation() {
     pendingCar_ = -1;
@@ -202,7 +206,9 @@ void MainMenu::ConfirmBuyCar() {
     LoadUpgrade();
 }
 
-void MainMenu::Play() { StartRoutine(PlayIE()); }
+void MainMenu::Play() {
+    StartRoutine(PlayIE());
+}
 
 // An interstitial first if one is due; the level loads a second after it has started.
 Routine MainMenu::PlayIE() {
@@ -227,7 +233,9 @@ void MainMenu::AddCoins(int amount) {
     StartRoutine(CloseShopIE());
 }
 
-void MainMenu::CloseShop() { StartRoutine(CloseShopIE()); }
+void MainMenu::CloseShop() {
+    StartRoutine(CloseShopIE());
+}
 
 // One frame later, so the press that closes the shop is not taken by what lies beneath it.
 Routine MainMenu::CloseShopIE() {
@@ -248,11 +256,14 @@ void MainMenu::ResetLevels() {
 }
 
 void MainMenu::FreeRide() {
-    engine().prefs().SetInt(StaticParams::CurrentLevel, BanditParams::Instante(engine()).levelCount());
+    engine().prefs().SetInt(StaticParams::CurrentLevel,
+                            BanditParams::Instante(engine()).levelCount());
     ShowLevel();
 }
 
-void MainMenu::NewGame() { engine().prefs().SetInt(StaticParams::CurrentLevel, 0); }
+void MainMenu::NewGame() {
+    engine().prefs().SetInt(StaticParams::CurrentLevel, 0);
+}
 
 void MainMenu::Denga() {
     long long sum = 0;
@@ -307,16 +318,23 @@ void MainMenu::ShowLevel() {
     const BanditParams& params = BanditParams::Instante(engine());
     Prefs& prefs = engine().prefs();
     if (params.IsFreeRide(prefs))
-        SetPhrase(levelText, "BEST: {0}", {FormatFixed2(prefs.GetFloat(StaticParams::BestKM, 0.0f))});
+        SetPhrase(levelText, "BEST: {0}",
+                  {FormatFixed2(prefs.GetFloat(StaticParams::BestKM, 0.0f))});
     else
         SetPhrase(levelText, "LEVEL {0}", {params.StoredLevel(prefs) + 1});
 }
 
-void MainMenu::Credit(int amount, CoinSource source) { EarnCoins(engine(), amount, source); }
+void MainMenu::Credit(int amount, CoinSource source) {
+    EarnCoins(engine(), amount, source);
+}
 
-bool MainMenu::Owned(int car) { return engine().prefs().GetInt(CarKey(car), 0) == SavedKeys::kYes3; }
+bool MainMenu::Owned(int car) {
+    return engine().prefs().GetInt(CarKey(car), 0) == SavedKeys::kYes3;
+}
 
-int MainMenu::Balance() { return lf::Balance(engine()); }
+int MainMenu::Balance() {
+    return lf::Balance(engine());
+}
 
 const MainMenu::UpgradeKind& MainMenu::HealthKind() {
     static const UpgradeKind kind{&HealthUpgradeKey, &MainMenu::healthPrice,

@@ -10,7 +10,7 @@ class AudioSource;
 
 class MusicDuck : public Component {
   public:
-    float share = 0.3f;       // of the music's own volume while ducked
+    float share = 0.3f;  // of the music's own volume while ducked
     float fadeSeconds = 0.4f;
 
     void OnEnable() override;

@@ -10,13 +10,19 @@ void OgPanel::Start() {
     AdsManager* ads = AdsManager::Instance(engine());
     GameObject* rate = btnRate.get();
     if (!ads || !rate) return;
-    if (ads->market == Market::GooglePlay) rate->SetActive(true);
-    else if (ads->market == Market::Amazon) rate->SetActive(false);
+    if (ads->market == Market::GooglePlay)
+        rate->SetActive(true);
+    else if (ads->market == Market::Amazon)
+        rate->SetActive(false);
 }
 
-void OgPanel::OnBtnFb() { engine().app().OpenURL(fbLink); }
+void OgPanel::OnBtnFb() {
+    engine().app().OpenURL(fbLink);
+}
 
-void OgPanel::OnBtnVk() { engine().app().OpenURL(vkLink); }
+void OgPanel::OnBtnVk() {
+    engine().app().OpenURL(vkLink);
+}
 
 void OgPanel::OnBtnRate() {
     App& app = engine().app();
@@ -26,8 +32,10 @@ void OgPanel::OnBtnRate() {
 void OgPanel::OnBtnMore() {
     AdsManager* ads = AdsManager::Instance(engine());
     if (!ads) return;
-    if (ads->market == Market::GooglePlay) engine().app().OpenURL(googleLink);
-    else if (ads->market == Market::Amazon) engine().app().OpenURL(amazonLink);
+    if (ads->market == Market::GooglePlay)
+        engine().app().OpenURL(googleLink);
+    else if (ads->market == Market::Amazon)
+        engine().app().OpenURL(amazonLink);
 }
 
 void OgPanel::OnBtnFreeCoins() {

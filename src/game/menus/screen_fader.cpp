@@ -17,7 +17,9 @@ constexpr std::string_view kGarage = "Garage";
 constexpr float kGoneAlpha = 0.01f;  // the logo counts as gone at this share of full alpha
 }  // namespace
 
-ScreenFader::ScreenFader() { BindMethod("ShowLogo", &ScreenFader::ShowLogo); }
+ScreenFader::ScreenFader() {
+    BindMethod("ShowLogo", &ScreenFader::ShowLogo);
+}
 
 void ScreenFader::Start() {
     image = GetComponent<Image>();
@@ -31,9 +33,13 @@ void ScreenFader::Start() {
     Proceed(StoredConsent(prefs.GetInt(SavedKeys::GDPR, 0)));
 }
 
-void ScreenFader::Accept() { Answered(true); }
+void ScreenFader::Accept() {
+    Answered(true);
+}
 
-void ScreenFader::Renouncement() { Answered(false); }
+void ScreenFader::Renouncement() {
+    Answered(false);
+}
 
 void ScreenFader::Answered(bool consent) {
     if (go) return;  // the question is settled once
@@ -50,7 +56,9 @@ void ScreenFader::Proceed(bool consent) {
     if (GameObject* panel = panelPrivacy.get()) panel->SetActive(false);
 }
 
-void ScreenFader::ShowLogo() { up = false; }
+void ScreenFader::ShowLogo() {
+    up = false;
+}
 
 void ScreenFader::Update() {
     Image* logo = image.get();

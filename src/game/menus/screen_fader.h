@@ -25,7 +25,7 @@ class ScreenFader : public Component {
     Ref<GameObject> panelPrivacy;
     Ref<AdsManager> adsm;
     Ref<Image> image;
-    static constexpr Color32 colorWhite{255, 255, 255, 0};  // hidden
+    static constexpr Color32 colorWhite{255, 255, 255, 0};    // hidden
     static constexpr Color32 colorBlack{255, 255, 255, 255};  // shown
     bool up = true;
     bool go = false;

@@ -60,8 +60,12 @@ void Settings::Start() {
     }
 }
 
-void Settings::Set_Music() { StartRoutine(Music_Save()); }
-void Settings::Set_Effect() { StartRoutine(Effect_Save()); }
+void Settings::Set_Music() {
+    StartRoutine(Music_Save());
+}
+void Settings::Set_Effect() {
+    StartRoutine(Effect_Save());
+}
 
 // The toggle's new state is read at the end of the frame in which it was pressed.
 Routine Settings::Music_Save() {

@@ -9,7 +9,9 @@
 namespace lf {
 
 namespace {
-float HalfSlope(float degrees) { return Mathf::Tan(degrees * 0.5f * Mathf::Deg2Rad); }
+float HalfSlope(float degrees) {
+    return Mathf::Tan(degrees * 0.5f * Mathf::Deg2Rad);
+}
 }  // namespace
 
 void StudioCamera::LateUpdate() {

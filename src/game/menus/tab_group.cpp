@@ -12,7 +12,9 @@ void TabGroup::Awake() {
     }
 }
 
-void TabGroup::OnEnable() { Show(0); }
+void TabGroup::OnEnable() {
+    Show(0);
+}
 
 void TabGroup::Show(int index) {
     if (tabs.empty()) return;

@@ -17,7 +17,7 @@ class TabGroup : public Component {
   public:
     struct Tab {
         Ref<Button> button;
-        Ref<Image> face;        // lit while its page shows
+        Ref<Image> face;  // lit while its page shows
         Ref<GameObject> page;
     };
     std::vector<Tab> tabs;

@@ -15,7 +15,7 @@ namespace lf {
 namespace {
 constexpr float kFaintest = 0.45f;
 constexpr float kPulseHz = 2.2f;
-constexpr float kLowEdge = 0.22f;  // the edge's glow at the pulse's peak while low
+constexpr float kLowEdge = 0.22f;     // the edge's glow at the pulse's peak while low
 constexpr float kGentleFlash = 0.5f;  // a hit's flash with reduce motion on
 }  // namespace
 
@@ -59,8 +59,10 @@ void DamageFeedback::SetLow(bool low) {
     // The beeps sound while the run goes on: a pause or an end panel holds them.
     const bool beeping = low && engine().time().timeScale() > 0;
     if (AudioSource* beep = warning.get(); beep && beep->isPlaying() != beeping) {
-        if (beeping) beep->Play();
-        else beep->Stop();
+        if (beeping)
+            beep->Play();
+        else
+            beep->Stop();
     }
     if (low == low_) return;
     low_ = low;

@@ -16,8 +16,8 @@ class Image;
 
 class DamageFeedback : public Component {
   public:
-    Ref<Image> edge;         // the red frame over the whole screen; its alpha is the flash
-    Ref<Image> healthFill;   // the health bar's fill, red and pulsing while low
+    Ref<Image> edge;           // the red frame over the whole screen; its alpha is the flash
+    Ref<Image> healthFill;     // the health bar's fill, red and pulsing while low
     Ref<Transform> healthBar;  // pulses in size while low
     Ref<AudioSource> warning;  // a looping beep while low
     float lowShare = 0.3f;

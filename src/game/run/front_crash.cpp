@@ -41,15 +41,24 @@ constexpr float kWallPush = 500000;
 std::string_view DeathName(FrontCrash::DeathFrom cause) {
     using D = FrontCrash::DeathFrom;
     switch (cause) {
-        case D::TrafficCar: return AnalyticsDeath::trafficCar;
-        case D::Truck: return AnalyticsDeath::truck;
-        case D::Truck_InstaKill: return AnalyticsDeath::truckInstaKill;
-        case D::Wall: return AnalyticsDeath::wall;
-        case D::Wall_InstaKill: return AnalyticsDeath::wallInstaKill;
-        case D::Bandit: return AnalyticsDeath::bandit;
-        case D::Boss_Bullet: return AnalyticsDeath::bossBullet;
-        case D::Boss_Bomb: return AnalyticsDeath::bossBomb;
-        case D::Stopping: return AnalyticsDeath::stopping;
+        case D::TrafficCar:
+            return AnalyticsDeath::trafficCar;
+        case D::Truck:
+            return AnalyticsDeath::truck;
+        case D::Truck_InstaKill:
+            return AnalyticsDeath::truckInstaKill;
+        case D::Wall:
+            return AnalyticsDeath::wall;
+        case D::Wall_InstaKill:
+            return AnalyticsDeath::wallInstaKill;
+        case D::Bandit:
+            return AnalyticsDeath::bandit;
+        case D::Boss_Bullet:
+            return AnalyticsDeath::bossBullet;
+        case D::Boss_Bomb:
+            return AnalyticsDeath::bossBomb;
+        case D::Stopping:
+            return AnalyticsDeath::stopping;
     }
     return {};
 }
@@ -65,15 +74,14 @@ Routine FrontCrash::StartRun() {
     const int car = prefs.GetInt(StaticParams::CarID, 0);
     const int step = prefs.GetInt(HealthUpgradeKey(car), 0);
     // The car's own health plus the table's entry at its step.
-    const int health = CarHealth(BanditParams::Instante(engine()),
-                                 GarageValues::Instance(engine()), car, step);
+    const int health =
+        CarHealth(BanditParams::Instante(engine()), GarageValues::Instance(engine()), car, step);
     if (health >= 0)
         totalHealth = health;
     else
         engine().log().Warning("FrontCrash: no health for upgrade step " + std::to_string(step));
     // The garage shows the car as a model, without play logic.
-    if (engine().scenes().activeSceneName().find("Garage") != std::string::npos)
-        setEnabled(false);
+    if (engine().scenes().activeSceneName().find("Garage") != std::string::npos) setEnabled(false);
     rigid = GetComponent<Rigidbody>();
     manager = engine().FindObjectOfType<ScoreManager>();
     shake = engine().FindObjectOfType<CameraShake>();
@@ -128,9 +136,12 @@ void FrontCrash::ChargeHealth() {
 void FrontCrash::OnCollisionEnter(const Collision& c) {
     if (dead_ || !c.gameObject) return;
     const GameObject& other = *c.gameObject;
-    if (other.CompareTag("Car")) HitCar(c);
-    else if (other.CompareTag("Truck")) HitTruck(c);
-    else if (other.CompareTag("Road")) HitWall(c);
+    if (other.CompareTag("Car"))
+        HitCar(c);
+    else if (other.CompareTag("Truck"))
+        HitTruck(c);
+    else if (other.CompareTag("Road"))
+        HitWall(c);
 }
 
 void FrontCrash::HitCar(const Collision& c) {
@@ -168,8 +179,8 @@ void FrontCrash::HitWall(const Collision& c) {
     }
     engine().haptics().Vibrate(HapticPulses::Crash);
     CrashEffects(c);
-    const float push = Vector3::Dot(Vector3::right(), c.GetContact(0).normal) > 0 ? kWallPush
-                                                                                 : -kWallPush;
+    const float push =
+        Vector3::Dot(Vector3::right(), c.GetContact(0).normal) > 0 ? kWallPush : -kWallPush;
     if (Rigidbody* body = rigid.get()) body->AddForce(transform().right() * push);
     transform().setRotation(Quaternion::identity());
     Lose(kSideLoss, DeathFrom::Wall);
@@ -181,7 +192,8 @@ void FrontCrash::CrashEffects(const Collision& c) {
     if (!pooler) return;
     for (int i = 0; i < particleCount && i < c.contactCount; ++i) {
         const ContactPoint& contact = c.GetContact(i);
-        pooler->SpawnFromPool(crashParticle, contact.point, Quaternion::LookRotation(contact.normal));
+        pooler->SpawnFromPool(crashParticle, contact.point,
+                              Quaternion::LookRotation(contact.normal));
     }
 }
 
@@ -209,7 +221,8 @@ void FrontCrash::Tell(DeathFrom cause) {
 void FrontCrash::Report(DeathFrom cause) {
     engine().stats().SetText("death", DeathName(cause));
     const BanditParams& params = BanditParams::Instante(engine());
-    if (params.CurrentLevel(engine().prefs()) == 0) engine().analytics().CustomEvent(DeathName(cause));
+    if (params.CurrentLevel(engine().prefs()) == 0)
+        engine().analytics().CustomEvent(DeathName(cause));
 }
 
 void FrontCrash::Silence() {

@@ -43,7 +43,7 @@ ScoreManager::ScoreManager() {
 void ScoreManager::Awake() {
     engine().stats().SetText("outcome", "running");
     engine().stats().SetText("death", "");  // no death yet in this run
-    engine().stats().Add("levels_won", 0);   // there from the start: a win makes no new key
+    engine().stats().Add("levels_won", 0);  // there from the start: a win makes no new key
     PrepareCoinFigures(engine().stats());
 }
 
@@ -96,7 +96,6 @@ void ScoreManager::Avoid(std::string_view phrase) {
 void ScoreManager::AvoidOff() {
     if (Text* hint = avoid.get()) hint->gameObject().SetActive(false);
 }
-
 
 void ScoreManager::Finish(bool win) {
     const BanditParams& params = BanditParams::Instante(engine());

@@ -36,17 +36,17 @@ class ScoreManager : public Component {
     Ref<Text> bestRecord;
     float current = 0;  // kilometres driven in this run
     int currentCoins = 0;
-    Ref<Text> avoid;  // the hint; its object carries the pop-in animation
+    Ref<Text> avoid;       // the hint; its object carries the pop-in animation
     Ref<Text> deathCause;  // the loss panel's line that says what wrecked the car
     bool fin = false;
     bool secondBoss = false;
 
     // The run's figures on one end panel (set in the scene; each may be missing).
     struct RunFigures {
-        Ref<Text> coins;     // "+{0}"
+        Ref<Text> coins;  // "+{0}"
         Ref<Text> bandits;
-        Ref<Text> distance;  // "{0} KM"
-        Ref<Text> time;      // minutes and seconds
+        Ref<Text> distance;      // "{0} KM"
+        Ref<Text> time;          // minutes and seconds
         Ref<CoinFlight> flight;  // the coins into the balance
     };
     RunFigures winFigures;
@@ -54,10 +54,10 @@ class ScoreManager : public Component {
     Ref<GameObject> doubleCoinsButton;  // "x2 COINS" on the win panel
 
     // ---- this run, for the panels ----
-    int bandits = 0;       // bandits destroyed
-    float runKm = 0;       // distance driven, whole units as kilometres (FREE RIDE or not)
+    int bandits = 0;        // bandits destroyed
+    float runKm = 0;        // distance driven, whole units as kilometres (FREE RIDE or not)
     float playSeconds = 0;  // real time of play, pauses left out, until the run ended
-    bool lost = false;     // the car was wrecked; lossCause says how
+    bool lost = false;      // the car was wrecked; lossCause says how
     FrontCrash::DeathFrom lossCause = FrontCrash::DeathFrom::TrafficCar;
 
     ScoreManager();
@@ -104,8 +104,8 @@ class ScoreManager : public Component {
     void ShowPanel(bool win);
     void ShowFigures(const RunFigures& figures);
 
-    bool panelShown_ = false;  // the end panel is up
-    bool won_ = false;         // the run ended in a win (its panel is the win panel)
+    bool panelShown_ = false;   // the end panel is up
+    bool won_ = false;          // the run ended in a win (its panel is the win panel)
     bool doubleAsked_ = false;  // a video to double the coins was started
     bool doubled_ = false;
 };

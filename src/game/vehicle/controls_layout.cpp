@@ -9,13 +9,16 @@
 namespace lf {
 
 ControlScheme StoredControlScheme(Prefs& prefs) {
-    const int stored = prefs.GetInt(SavedKeys::ControlScheme, static_cast<int>(kDefaultControlScheme));
+    const int stored =
+        prefs.GetInt(SavedKeys::ControlScheme, static_cast<int>(kDefaultControlScheme));
     if (stored == static_cast<int>(ControlScheme::Buttons)) return ControlScheme::Buttons;
     if (stored == static_cast<int>(ControlScheme::TwoThumbs)) return ControlScheme::TwoThumbs;
     return kDefaultControlScheme;
 }
 
-void ControlsLayout::Awake() { Apply(StoredControlScheme(engine().prefs())); }
+void ControlsLayout::Awake() {
+    Apply(StoredControlScheme(engine().prefs()));
+}
 
 Tutorial* ControlsLayout::aimHelp() const {
     return (scheme_ == ControlScheme::Buttons ? buttonsHelp : thumbsHelp).get();

@@ -48,7 +48,9 @@ void ThumbSteer::OnPointerUp(const PointerEventData& e) {
     if (e.pointerId == pointerId_) Release();
 }
 
-void ThumbSteer::OnDisable() { Release(); }
+void ThumbSteer::OnDisable() {
+    Release();
+}
 
 void ThumbSteer::Hold(float v) {
     InputSystem* in = input.get();
@@ -68,7 +70,9 @@ void ThumbSteer::Release() {
     ShowKnob();
 }
 
-void ThumbSteer::ShowKnob() { SetKnobX(knob, value_ * knobTravel); }
+void ThumbSteer::ShowKnob() {
+    SetKnobX(knob, value_ * knobTravel);
+}
 
 // ------------------------------------------------------------------------------- aiming
 
@@ -80,7 +84,9 @@ void ThumbAim::OnEnable() {
 }
 
 // Shows where the aim is, whoever moves it (the thumb, the gamepad's right stick).
-void ThumbAim::Update() { SetKnobX(knob, engine().input().VirtualAxis(axisName) * knobTravel); }
+void ThumbAim::Update() {
+    SetKnobX(knob, engine().input().VirtualAxis(axisName) * knobTravel);
+}
 
 void ThumbAim::OnPointerDown(const PointerEventData& e) {
     if (pointerId_ >= 0) return;

@@ -23,8 +23,8 @@ class RectTransform;
 class ThumbSteer : public Component {
   public:
     Ref<InputSystem> input;
-    float range = 150;    // canvas units of offset for full lock
-    float deadZone = 10;  // canvas units around the centre that keep the car straight
+    float range = 150;        // canvas units of offset for full lock
+    float deadZone = 10;      // canvas units around the centre that keep the car straight
     Ref<RectTransform> knob;  // shows the offset (optional)
     float knobTravel = 110;   // canvas units the knob moves at full lock
 
@@ -52,7 +52,7 @@ class ThumbSteer : public Component {
 class ThumbAim : public Component {
   public:
     std::string axisName = "Horizontal";
-    float range = 260;  // canvas units of drag from the aim's centre to a side of the road
+    float range = 260;        // canvas units of drag from the aim's centre to a side of the road
     Ref<RectTransform> knob;  // shows where the aim rests (optional)
     float knobTravel = 150;   // canvas units from the knob's centre to either end
 

@@ -23,8 +23,7 @@ void BossAlarm::Update() {
     left_ -= engine().time().unscaledDeltaTime();
     // Blinks: on for most of each beat, off for its end; with reduce motion on it stays on.
     const bool blink = !engine().graphics().reduceMotion();
-    const bool on =
-        left_ > 0 && (!blink || std::fmod((seconds - left_) * blinkHz, 1.0f) < 0.72f);
+    const bool on = left_ > 0 && (!blink || std::fmod((seconds - left_) * blinkHz, 1.0f) < 0.72f);
     if (shown && shown->activeSelf() != on) shown->SetActive(on);
 }
 

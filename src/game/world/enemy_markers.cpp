@@ -11,7 +11,9 @@ namespace lf {
 
 namespace {
 // A far marker is a little smaller than a near one, never so small it stops reading.
-float SizeAt(float distance) { return std::clamp(1.15f - distance / 260.0f, 0.7f, 1.0f); }
+float SizeAt(float distance) {
+    return std::clamp(1.15f - distance / 260.0f, 0.7f, 1.0f);
+}
 }  // namespace
 
 bool EnemyMarkers::OnCanvas(const Camera& camera, Vector3 world, Vector2 screen, float scale,

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "game/combat/player_shooting.h"
 #include "game/core/analytics_events.h"
 #include "game/core/bandit_params.h"
-#include "game/combat/player_shooting.h"
 #include "game/run/score_manager.h"
 #include "game/world/object_pooler.h"
 #include "game/world/traffic_car.h"
@@ -298,7 +298,8 @@ void LevelManager::SpawnBoss(const BanditParams& params) {
     }
     Vector3 at = bossSpawnPos;
     at.z += player->position().z + distanceToSpawn;
-    boss = engine().Instantiate(*bosses[static_cast<std::size_t>(index)], at, Quaternion::identity());
+    boss =
+        engine().Instantiate(*bosses[static_cast<std::size_t>(index)], at, Quaternion::identity());
 }
 
 // A vehicle destroyed in combat goes back to its pool without us; once given back (and maybe

@@ -33,7 +33,10 @@ class LevelManager : public Component {
     struct CarOnRoad {
         CarOnRoad(std::string_view tag, Ref<Transform> trans, std::uint32_t handOut = 0,
                   Ref<PooledObject> pooled = {})
-            : carTrans(std::move(trans)), carTag(tag), handOuts(handOut), member(std::move(pooled)) {}
+            : carTrans(std::move(trans)),
+              carTag(tag),
+              handOuts(handOut),
+              member(std::move(pooled)) {}
         Ref<Transform> carTrans;
         std::string_view carTag;
         std::uint32_t handOuts;  // the pool's hand-out count when taken: tells a reused object

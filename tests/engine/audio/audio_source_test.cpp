@@ -363,7 +363,7 @@ TEST(AudioDevice, AMusicTrackIsMadeWhenFirstPlayedAndThenReachesTheDevice) {
     }
     EXPECT_TRUE(clip->ready());
     EXPECT_TRUE(audio.DeviceIsPlaying(channel));
-    EXPECT_LT(frames, 60);  // within a second
+    EXPECT_LT(frames, 60);                         // within a second
     EXPECT_NEAR(s.time(), frames * kFrame, 1e-6);  // the clock went on meanwhile
     // Stopped while it is still being made, a track never reaches the device.
     AudioClip* other = rt.resources().Load<AudioClip>("music_desert");
@@ -503,10 +503,10 @@ TEST(AudioDevice, InstallRegistersEveryClipUnderItsName) {
     AudioOptions options;
     options.openDevice = false;
     AudioSystem::Install(rt, options);
-    for (const char* name : {"gunshot", "crash", "coin", "explosion", "bomb_tick", "engine_hum",
-                             "purchase", "button", "hit", "blast", "low_health", "boss_warning",
-                             "win_sting", "loss_sting", "music_city", "music_desert",
-                             "music_jungle"}) {
+    for (const char* name :
+         {"gunshot", "crash", "coin", "explosion", "bomb_tick", "engine_hum", "purchase", "button",
+          "hit", "blast", "low_health", "boss_warning", "win_sting", "loss_sting", "music_city",
+          "music_desert", "music_jungle"}) {
         EXPECT_NE(rt.resources().Load<AudioClip>(name), nullptr) << name;
     }
     EXPECT_EQ(rt.resources().Load<AudioClip>("music_space"), nullptr);

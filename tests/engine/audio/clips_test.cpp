@@ -75,12 +75,15 @@ TEST(Clips, EveryClipTheGameNamesWithItsFormatAndLength) {
         double minSeconds, maxSeconds;
     };
     const std::map<std::string, Expect> expected = {
-        {"gunshot", {1, 0.2, 0.6}},    {"crash", {1, 0.5, 1.5}},      {"coin", {1, 0.2, 0.6}},
-        {"explosion", {1, 1.5, 3.5}},  {"bomb_tick", {1, 0.05, 0.2}}, {"engine_hum", {1, 2.0, 2.0}},
-        {"purchase", {1, 0.6, 1.5}},   {"button", {1, 0.03, 0.15}},   {"music_city", {2, 60, 90}},
-        {"music_desert", {2, 60, 90}}, {"music_jungle", {2, 60, 90}}, {"hit", {1, 0.05, 0.2}},
-        {"blast", {1, 0.6, 1.5}},      {"low_health", {1, 0.5, 1.2}}, {"boss_warning", {1, 1.0, 2.5}},
-        {"win_sting", {1, 1.0, 2.5}},  {"loss_sting", {1, 1.0, 2.5}},
+        {"gunshot", {1, 0.2, 0.6}},      {"crash", {1, 0.5, 1.5}},
+        {"coin", {1, 0.2, 0.6}},         {"explosion", {1, 1.5, 3.5}},
+        {"bomb_tick", {1, 0.05, 0.2}},   {"engine_hum", {1, 2.0, 2.0}},
+        {"purchase", {1, 0.6, 1.5}},     {"button", {1, 0.03, 0.15}},
+        {"music_city", {2, 60, 90}},     {"music_desert", {2, 60, 90}},
+        {"music_jungle", {2, 60, 90}},   {"hit", {1, 0.05, 0.2}},
+        {"blast", {1, 0.6, 1.5}},        {"low_health", {1, 0.5, 1.2}},
+        {"boss_warning", {1, 1.0, 2.5}}, {"win_sting", {1, 1.0, 2.5}},
+        {"loss_sting", {1, 1.0, 2.5}},
     };
     ASSERT_EQ(SynthesizedClips().size(), expected.size());
     for (const auto& clip : SynthesizedClips()) {

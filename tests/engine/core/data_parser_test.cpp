@@ -58,7 +58,8 @@ TEST(DataParser, NestingStopsAtTheLimit) {
     EXPECT_NE(Refusal(R"({"a":)" + Nested(40) + "}").find("t.json: a[0]"), std::string::npos);
     // Long keys at every level: the path keeps its end, and the message stays short.
     std::string longKeys;
-    for (int i = 0; i < 40; ++i) longKeys += "{\"key_" + std::string(30, 'k') + std::to_string(i) + "\":";
+    for (int i = 0; i < 40; ++i)
+        longKeys += "{\"key_" + std::string(30, 'k') + std::to_string(i) + "\":";
     const std::string cut = Refusal(longKeys + "1");
     EXPECT_EQ(cut.rfind("t.json: ...", 0), 0u) << cut;
     EXPECT_NE(cut.find("k31: nested deeper"), std::string::npos) << cut;

@@ -22,7 +22,7 @@ TEST(FixedText, AppendsTextCharactersAndNumbersUntilFull) {
         {"Level_", 12, "_Start", "Level_12_Start", false},
         {"", -4, "", "-4", false},
         {"", LLONG_MIN, "", "-922337203685477", true},
-        {"0123456789abcdef", 7, "", "0123456789abcdef", true},  // full before the number
+        {"0123456789abcdef", 7, "", "0123456789abcdef", true},   // full before the number
         {"0123456789", 12345678, "", "0123456789123456", true},  // the number is cut too
         {"", 0, "", "0", false},
     };

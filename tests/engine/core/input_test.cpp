@@ -17,9 +17,9 @@ TEST(InputBindings, EachDefaultPlacePressesItsButton) {
         Key pressed;
     };
     const Case cases[] = {
-        {C::Left, PadButton::DpadLeft, Key::Left},     {C::A, PadButton::LeftShoulder, Key::Left},
-        {C::Right, PadButton::DpadRight, Key::Right},  {C::D, PadButton::RightShoulder, Key::Right},
-        {C::P, PadButton::Start, Key::Escape},         {C::Escape, PadButton::B, Key::Escape},
+        {C::Left, PadButton::DpadLeft, Key::Left},    {C::A, PadButton::LeftShoulder, Key::Left},
+        {C::Right, PadButton::DpadRight, Key::Right}, {C::D, PadButton::RightShoulder, Key::Right},
+        {C::P, PadButton::Start, Key::Escape},        {C::Escape, PadButton::B, Key::Escape},
         {C::Return, PadButton::A, Key::Enter},
     };
     for (const Case& c : cases) {
@@ -105,12 +105,13 @@ TEST(InputBindings, KeysHaveTheirNamesWithoutAWindow) {
         KeyCode code;
         const char* name;
     };
-    const Case cases[] = {{C::A, "A"},       {29, "Z"},          {30, "1"},         {39, "0"},
-                          {C::Left, "Left"}, {C::Space, "Space"}, {58, "F1"},       {69, "F12"},
-                          {225, "Left Shift"}, {88, "Keypad Enter"}, {500, "Key 500"}, {0, ""}};
+    const Case cases[] = {
+        {C::A, "A"},         {29, "Z"},  {30, "1"},   {39, "0"},           {C::Left, "Left"},
+        {C::Space, "Space"}, {58, "F1"}, {69, "F12"}, {225, "Left Shift"}, {88, "Keypad Enter"},
+        {500, "Key 500"},    {0, ""}};
     for (const Case& c : cases) EXPECT_EQ(in.KeyName(c.code), c.name) << c.code;
     in.SetKeyNamer([](KeyCode code) { return code == C::A ? std::string("Q") : std::string(); });
-    EXPECT_EQ(in.KeyName(C::A), "Q");     // the layout's own name, where the window knows it
+    EXPECT_EQ(in.KeyName(C::A), "Q");  // the layout's own name, where the window knows it
     EXPECT_EQ(in.KeyName(C::D), "D");
 }
 
@@ -121,7 +122,8 @@ TEST(InputBindings, OutOfRangeKeysAndButtonsAreIgnored) {
     in.SetPadButton(PadButton::Count, true);
     EXPECT_EQ(in.keyPressed(), C::None);
     EXPECT_EQ(in.buttonPressed(), PadButton::None);
-    for (int k = 0; k < static_cast<int>(Key::Count); ++k) EXPECT_FALSE(in.GetKey(static_cast<Key>(k)));
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        EXPECT_FALSE(in.GetKey(static_cast<Key>(k)));
 }
 
 }  // namespace

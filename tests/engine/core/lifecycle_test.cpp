@@ -20,13 +20,19 @@ using Events = std::vector<std::string>;
 
 // Writes "<name>.<callback>" for every callback it receives.
 class Recorder : public Component {
-public:
+  public:
     Recorder(Events* log, std::string id) : log_(log), id_(std::move(id)) {}
-    void Awake() override { Add("Awake"); if (onAwake) onAwake(*this); }
+    void Awake() override {
+        Add("Awake");
+        if (onAwake) onAwake(*this);
+    }
     void OnEnable() override { Add("OnEnable"); }
     void Start() override { Add("Start"); }
     void FixedUpdate() override { Add("FixedUpdate"); }
-    void Update() override { Add("Update"); if (onUpdate) onUpdate(*this); }
+    void Update() override {
+        Add("Update");
+        if (onUpdate) onUpdate(*this);
+    }
     void LateUpdate() override { Add("LateUpdate"); }
     void OnDisable() override { Add("OnDisable"); }
     void OnDestroy() override { Add("OnDestroy"); }
@@ -34,7 +40,7 @@ public:
     std::function<void(Recorder&)> onAwake;
     std::function<void(Recorder&)> onUpdate;
 
-private:
+  private:
     void Add(const char* what) { log_->push_back(id_ + "." + what); }
     Events* log_;
     std::string id_;
@@ -42,13 +48,13 @@ private:
 
 // A component that only updates.
 class Counter : public Component {
-public:
+  public:
     void Update() override { ++updates; }
     int updates = 0;
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     Events events;  // outlives the runtime, whose teardown still records
     TestRuntime rt;
 
@@ -82,9 +88,8 @@ TEST_F(LifecycleTest, SceneBuildRunsCreationCallbacksObjectByObjectAfterTheHiera
                               "a2.LateUpdate", "b1.LateUpdate", "c1.LateUpdate"}));
     rt->Tick(1.0 / 60);  // the accumulator passes 0.02 s: one fixed step before Update
     EXPECT_EQ(Take(), (Events{"a1.FixedUpdate", "a2.FixedUpdate", "b1.FixedUpdate",
-                              "c1.FixedUpdate", "a1.Update", "a2.Update", "b1.Update",
-                              "c1.Update", "a1.LateUpdate", "a2.LateUpdate", "b1.LateUpdate",
-                              "c1.LateUpdate"}));
+                              "c1.FixedUpdate", "a1.Update", "a2.Update", "b1.Update", "c1.Update",
+                              "a1.LateUpdate", "a2.LateUpdate", "b1.LateUpdate", "c1.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateAwakesAtOnceAndStartsNextFrame) {
@@ -98,7 +103,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateAwakesAtOnceAndStartsNextFrame) {
     rt->Tick(1.0 / 60);
     Take();
     rt->Tick(1.0 / 60);
-    EXPECT_EQ(Take(), (Events{"s.FixedUpdate", "s.Update", "n.Awake", "n.OnEnable", "s.LateUpdate"}));
+    EXPECT_EQ(Take(),
+              (Events{"s.FixedUpdate", "s.Update", "n.Awake", "n.OnEnable", "s.LateUpdate"}));
     rt->Tick(1.0 / 60);
     EXPECT_EQ(Take(), (Events{"n.Start", "s.FixedUpdate", "n.FixedUpdate", "s.Update", "n.Update",
                               "s.LateUpdate", "n.LateUpdate"}));
@@ -176,8 +182,8 @@ TEST_F(LifecycleTest, DestroyImmediateAndDestroyingAComponent) {
     Take();
     Destroy(a);
     rt->Tick(1.0 / 60);
-    EXPECT_EQ(Take(), (Events{"b.FixedUpdate", "b.Update", "b.LateUpdate", "a.OnDisable",
-                              "a.OnDestroy"}));
+    EXPECT_EQ(Take(),
+              (Events{"b.FixedUpdate", "b.Update", "b.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
     EXPECT_EQ(go.components().size(), 1u);
     Ref<GameObject> h = go;
     rt->DestroyImmediate(go);
@@ -261,7 +267,7 @@ TEST_F(LifecycleTest, TemplatesAreNamedCloneAndPlaced) {
 
 // Writes what it hears of the app going to the background and coming back.
 class BackgroundListener : public Component {
-public:
+  public:
     explicit BackgroundListener(Events* log) : log_(log) {}
     void OnAppBackground(bool inBackground) override {
         log_->push_back(name() + (inBackground ? ".away" : ".back"));
@@ -269,7 +275,7 @@ public:
     }
     std::function<void(BackgroundListener&)> onHeard;
 
-private:
+  private:
     Events* log_;
 };
 
@@ -327,7 +333,7 @@ TEST_F(LifecycleTest, TheAppGoingToTheBackgroundIsHeardAtTheNextFrameTheGameRuns
 
 // What the backends hear of the window stopping the frames.
 class FramesHearer final : public Subsystem {
-public:
+  public:
     void FramesStopped(bool stopped) override { heard.push_back(stopped); }
     std::vector<bool> heard;
 };

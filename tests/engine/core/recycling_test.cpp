@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/core/recycler.h"
-#include "support/test_runtime.h"
 #include "support/case_names.h"
+#include "support/test_runtime.h"
 
 namespace lf {
 namespace {
@@ -21,14 +21,14 @@ namespace {
 using Events = std::vector<std::string>;
 
 class Counter : public Component {
-public:
+  public:
     void Update() override { ++updates; }
     int updates = 0;
 };
 
 // Logs "<id>.<callback>" for the callbacks of destruction and runs a hook in OnDestroy.
 class Dying : public Component {
-public:
+  public:
     Dying(Events* log, std::string id) : log_(log), id_(std::move(id)) {}
     void Update() override { log_->push_back(id_ + ".Update"); }
     void OnDisable() override { log_->push_back(id_ + ".OnDisable"); }
@@ -38,13 +38,13 @@ public:
     }
     std::function<void(Dying&)> onDestroy;
 
-private:
+  private:
     Events* log_;
     std::string id_;
 };
 
 class RecyclingTest : public ::testing::Test {
-protected:
+  protected:
     Events events;
     TestRuntime rt;
 
@@ -147,8 +147,7 @@ TEST_F(RecyclingTest, ObjectsDestroyedTogetherLeaveTheirParentAndTheFrameInOneGo
     rt->Tick(1.0 / 60);
     // Nothing destroyed updates any more; components go first, then objects, each object's
     // OnDisable before its OnDestroy, in the order they were destroyed.
-    Events expected{"k0.Update", "k2.Update", "k4.Update", "keeper.OnDisable",
-                    "keeper.OnDestroy"};
+    Events expected{"k0.Update", "k2.Update", "k4.Update", "keeper.OnDisable", "keeper.OnDestroy"};
     for (const char* id : {"k5", "k1", "k3", "loner"}) {
         expected.push_back(std::string(id) + ".OnDisable");
         expected.push_back(std::string(id) + ".OnDestroy");
@@ -180,9 +179,9 @@ TEST_F(RecyclingTest, DestructionCallbacksThatDestroyMoveOrMakeObjects) {
         Engine& e = self.engine();
         e.DestroyImmediate(c);  // at once: gone from the parent before this returns
         seenInCallback = ChildNames(parent.transform());
-        e.Destroy(d);  // later in the same flush
+        e.Destroy(d);                                          // later in the same flush
         aChild.transform().SetParent(&elsewhere.transform());  // moved out: still goes
-        Make("born", &a.transform());                         // made under it: goes too
+        Make("born", &a.transform());                          // made under it: goes too
     };
     rt->Destroy(a);
     rt->Tick(1.0 / 60);

@@ -13,17 +13,17 @@ namespace lf {
 namespace {
 
 class Tracker : public Component {
-public:
+  public:
     explicit Tracker(std::vector<std::string>* log) : log_(log) {}
     void OnDestroy() override { log_->push_back(name() + " destroyed"); }
     void Start() override { log_->push_back(name() + " started"); }
 
-private:
+  private:
     std::vector<std::string>* log_;
 };
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     SceneTest() {
         rt->scenes().AddToBuild("Startup", [this](Engine& e) {
             GameObject& keeper = e.CreateObject("Keeper");
@@ -32,9 +32,8 @@ protected:
             e.CreateObject("Child", &keeper.transform()).AddComponent<Tracker>(&log);
             e.CreateObject("Splash").AddComponent<Tracker>(&log);
         });
-        rt->scenes().AddToBuild("Garage", [this](Engine& e) {
-            e.CreateObject("Shop").AddComponent<Tracker>(&log);
-        });
+        rt->scenes().AddToBuild(
+            "Garage", [this](Engine& e) { e.CreateObject("Shop").AddComponent<Tracker>(&log); });
     }
     std::vector<std::string> log;  // outlives the runtime, whose teardown still records
     TestRuntime rt;

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "support/test_runtime.h"
 #include "support/case_names.h"
+#include "support/test_runtime.h"
 
 namespace lf {
 namespace {
 
 class Stepper : public Component {
-public:
+  public:
     void FixedUpdate() override { ++steps; }
     int steps = 0;
 };
@@ -39,11 +39,9 @@ INSTANTIATE_TEST_SUITE_P(Table, FixedStepCount,
                          ::testing::Values(StepCase{1.0 / 60, 1, 60, 50},   // 1 s of game time
                                            StepCase{1.0 / 60, 2, 60, 100},  // level speed
                                            StepCase{1.0 / 60, 0, 60, 0},    // paused
-                                           StepCase{0.02, 1, 10, 10},
-                                           StepCase{0.01, 1, 10, 5},
+                                           StepCase{0.02, 1, 10, 10}, StepCase{0.01, 1, 10, 5},
                                            // a 1 s hitch counts as 1/3 s
-                                           StepCase{1.0, 1, 1, 16},
-                                           StepCase{1.0, 2, 1, 33}),
+                                           StepCase{1.0, 1, 1, 16}, StepCase{1.0, 2, 1, 33}),
                          [](const auto& info) {
                              using testing_names::Number;
                              const StepCase& c = info.param;
@@ -65,7 +63,7 @@ TEST(Time, GameDeltaIsCappedBeforeScaling) {
 
 // Records when each of its routines resumes.
 class Waiter : public Component {
-public:
+  public:
     std::vector<std::string> log;
 
     Routine Seconds(float s) {
@@ -89,7 +87,9 @@ public:
         co_await WaitUntil([flag] { return *flag; });
         log.push_back("until@" + std::to_string(engine().time().frameCount()));
     }
-    void LateUpdate() override { log.push_back("late@" + std::to_string(engine().time().frameCount())); }
+    void LateUpdate() override {
+        log.push_back("late@" + std::to_string(engine().time().frameCount()));
+    }
 };
 
 struct RoutineCase {
@@ -107,17 +107,21 @@ TEST_P(RoutineScale, WaitsFollowGameOrRealTime) {
     Waiter& w = rt->CreateObject("W").AddComponent<Waiter>();
     rt->time().setTimeScale(c.scale);
     w.StartRoutine(c.realtime ? w.Realtime(c.seconds) : w.Seconds(c.seconds));
-    std::string expect = std::string(c.realtime ? "real@" : "game@") + std::to_string(c.expectFrame);
+    std::string expect =
+        std::string(c.realtime ? "real@" : "game@") + std::to_string(c.expectFrame);
     for (int i = 0; i < 200; ++i) rt->Tick(1.0 / 60);
     std::vector<std::string> resumes;
     for (auto& e : w.log)
         if (e.rfind("late", 0) != 0) resumes.push_back(e);
-    if (c.expectFrame == 0) EXPECT_TRUE(resumes.empty());
-    else EXPECT_EQ(resumes, std::vector<std::string>{expect});
+    if (c.expectFrame == 0)
+        EXPECT_TRUE(resumes.empty());
+    else
+        EXPECT_EQ(resumes, std::vector<std::string>{expect});
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RoutineScale,
-                         ::testing::Values(RoutineCase{1, 1, false, 60}, RoutineCase{2, 1, false, 30},
+                         ::testing::Values(RoutineCase{1, 1, false, 60},
+                                           RoutineCase{2, 1, false, 30},
                                            RoutineCase{0, 1, false, 0}, RoutineCase{0, 1, true, 60},
                                            RoutineCase{2, 1, true, 60},
                                            RoutineCase{1, 0, false, 1}),
@@ -137,8 +141,8 @@ TEST(Routines, RunAtOnceToTheFirstWaitThenFollowTheFramePhases) {
     rt->Tick(1.0 / 60);
     // Next frame resumes after Update and before LateUpdate; end of frame after LateUpdate,
     // and a second end-of-frame wait takes a whole frame.
-    EXPECT_EQ(w.log, (std::vector<std::string>{"start", "next@1", "late@1", "end@1", "late@2",
-                                               "end@2"}));
+    EXPECT_EQ(w.log,
+              (std::vector<std::string>{"start", "next@1", "late@1", "end@1", "late@2", "end@2"}));
 }
 
 TEST(Routines, WaitUntilAndStoppingWithTheOwner) {
@@ -191,10 +195,8 @@ TEST(Routines, StopRoutineFromInsideAndOutside) {
 }
 
 class Delayed : public Component {
-public:
-    Delayed() {
-        BindMethod("Ring", &Delayed::Ring);
-    }
+  public:
+    Delayed() { BindMethod("Ring", &Delayed::Ring); }
     void Ring() { rings.push_back(engine().time().frameCount()); }
     std::vector<std::uint64_t> rings;
 };

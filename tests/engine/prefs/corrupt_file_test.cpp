@@ -171,7 +171,10 @@ TEST_F(TempFolder, WhatIsNoFileIsSetAsideWithoutBlocking) {
         {"a device", [](const fs::path& f) { fs::create_symlink("/dev/null", f); }},
         {"a named pipe for its WAL",
          [](const fs::path& f) {
-             { MemoryLog log; SqlitePrefs(f, log).SetInt("TotalCoins", 9); }
+             {
+                 MemoryLog log;
+                 SqlitePrefs(f, log).SetInt("TotalCoins", 9);
+             }
              const fs::path wal = f.string() + "-wal";
              ASSERT_EQ(::mkfifo(wal.c_str(), 0600), 0);
          }},

@@ -60,10 +60,11 @@ TEST_F(StoragePrefsTest, ItemsHoldOneTypedValueEach) {
     prefs->SetFloat("MusicVolume", 1.0f);
     prefs->SetString("car", "Sedan");
     prefs->SetString("raw", std::string("\xc0\x80", 2));  // an overlong NUL is not text
-    const std::map<std::string, std::string> expected = {
-        {"lanefire#format", "1"},          {"lanefire/CurrentLevel", "i:-42"},
-        {"lanefire/MusicVolume", "f:3f800000"}, {"lanefire/car", "s:Sedan"},
-        {"lanefire/raw", "x:c080"}};
+    const std::map<std::string, std::string> expected = {{"lanefire#format", "1"},
+                                                         {"lanefire/CurrentLevel", "i:-42"},
+                                                         {"lanefire/MusicVolume", "f:3f800000"},
+                                                         {"lanefire/car", "s:Sedan"},
+                                                         {"lanefire/raw", "x:c080"}};
     EXPECT_EQ(state_.items, expected);
 
     prefs->DeleteAll();
@@ -71,9 +72,9 @@ TEST_F(StoragePrefsTest, ItemsHoldOneTypedValueEach) {
 }
 
 TEST_F(StoragePrefsTest, ItemsThatDoNotDecodeAreDroppedAndTheRestKept) {
-    const char* bad[] = {"",   "i",         "i:",        "i:12x",     "i:99999999999", "i: 1",
-                         "f:", "f:3f80000", "f:zzzzzzzz", "f:3f8000001", "x:abc",       "x:zz",
-                         "q:1", "1"};
+    const char* bad[] = {"",      "i",    "i:",        "i:12x",      "i:99999999999",
+                         "i: 1",  "f:",   "f:3f80000", "f:zzzzzzzz", "f:3f8000001",
+                         "x:abc", "x:zz", "q:1",       "1"};
     int n = 0;
     for (const char* text : bad) state_.items["lanefire/bad" + std::to_string(n++)] = text;
     state_.items["lanefire/good"] = "i:7";

@@ -2,6 +2,7 @@
 // could read; a disk that fills up later loses nothing the game still holds, and the changes
 // reach the file once it has room; a folder too small for the store leaves nothing behind.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <signal.h>
@@ -9,7 +10,6 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -64,7 +64,8 @@ class UnwritableStore : public TempFolder {
             if (prefs.GetInt("CurrentLevel") != 7) return "set not kept in memory";
         }
         // One line at open, one at close for what this run could not keep.
-        if (log.lines().size() != 2) return "logged " + std::to_string(log.lines().size()) + " lines";
+        if (log.lines().size() != 2)
+            return "logged " + std::to_string(log.lines().size()) + " lines";
         if (log.Count("cannot be used", LogLevel::Error) != 1 ||
             !log.Contains("read 3 saved values"))
             return "unclear line: " + log.lines()[0].text;
@@ -321,8 +322,7 @@ TEST_F(SmallFolder, TheStoreWorksInFortyEightKibAndFallsBackCleanlyBelow) {
             ASSERT_EQ(log.lines().size(), 2u);
             EXPECT_NE(log.lines()[0].text.find("cannot be used"), std::string::npos);
             EXPECT_NE(log.lines()[0].text.find("trying the disk again"), std::string::npos);
-            EXPECT_NE(log.lines()[1].text.find("31 changes could not be saved"),
-                      std::string::npos);
+            EXPECT_NE(log.lines()[1].text.find("31 changes could not be saved"), std::string::npos);
             EXPECT_TRUE(fs::is_empty(dir_));  // nothing of the store is left behind
         }
         umount(dir_.c_str());

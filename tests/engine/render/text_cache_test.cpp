@@ -51,7 +51,9 @@ TEST(TextCache, ALineThatChangesEveryFrameNeverSettles) {
              return Line(*s);
          }},
         {"changing colour",
-         [](int i, std::string*) { return Line("BOSS", 40, 0xFF000000u + static_cast<unsigned>(i)); }},
+         [](int i, std::string*) {
+             return Line("BOSS", 40, 0xFF000000u + static_cast<unsigned>(i));
+         }},
     };
     for (const Case& c : cases) {
         TextCache cache;

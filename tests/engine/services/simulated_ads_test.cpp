@@ -65,8 +65,7 @@ struct Listener : VendorAdsListener, SecondNetworkListener {
         heard.push_back("loaded " + std::string(id));
         if (onLoaded) onLoaded();
     }
-    void OnVendorAdFailedToLoad(std::string_view id, VendorLoadError e,
-                                std::string_view) override {
+    void OnVendorAdFailedToLoad(std::string_view id, VendorLoadError e, std::string_view) override {
         heard.push_back("loadFailed " + std::string(id) + " " + std::string(NameOf(e)));
     }
     void OnVendorShowFailure(std::string_view id, VendorShowError e, std::string_view) override {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/ui_fixture.h"
 #include "platform/scene.h"
 #include "platform/stats.h"
 #include "platform/time.h"
-#include "engine/ui/ui_fixture.h"
 
 namespace lf {
 namespace {

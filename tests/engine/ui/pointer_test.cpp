@@ -111,8 +111,8 @@ TEST_F(PointerTest, ThePressGoesToTheTopMostTarget) {
 
 // A press counts only on a control that was on screen when the finger came down: what appears,
 // is uncovered or moves under a finger within the double-tap time (or was covered a moment in
-// it) takes nothing from it, and takes presses once it has been there a moment. Each case lays out its change a number of
-// frames (of 1/60 s) before the finger comes down; 0 is the same frame.
+// it) takes nothing from it, and takes presses once it has been there a moment. Each case lays out
+// its change a number of frames (of 1/60 s) before the finger comes down; 0 is the same frame.
 TEST_F(PointerTest, APressCountsOnlyOnAControlThatWasThereWhenTheFingerCameDown) {
     ui().SetSettleTime(UiSystem::kSettleSeconds);
     struct Case {
@@ -121,8 +121,8 @@ TEST_F(PointerTest, APressCountsOnlyOnAControlThatWasThereWhenTheFingerCameDown)
         bool taken;
     };
     const Case cases[] = {
-        {"in the same frame", 0, false}, {"a frame before", 1, false},
-        {"100 ms before", 6, false},     {"300 ms before", 18, false},
+        {"in the same frame", 0, false},    {"a frame before", 1, false},
+        {"100 ms before", 6, false},        {"300 ms before", 18, false},
         {"half a second before", 30, true},
     };
     // CoveredAMoment: a window over it opens and shuts again within the double-tap time;
@@ -144,9 +144,15 @@ TEST_F(PointerTest, APressCountsOnlyOnAControlThatWasThereWhenTheFingerCameDown)
             if (change == Change::MovesUnder) rect->Pin({0.5f, 0.5f}, {400, 0}, {300, 200});
             Frame(40);  // the screen as it stood for a while
             switch (change) {
-                case Change::Appears: control.gameObject().SetActive(true); break;
-                case Change::Uncovered: cover.SetActive(false); break;
-                case Change::MovesUnder: rect->Pin({0.5f, 0.5f}, {0, 0}, {300, 200}); break;
+                case Change::Appears:
+                    control.gameObject().SetActive(true);
+                    break;
+                case Change::Uncovered:
+                    cover.SetActive(false);
+                    break;
+                case Change::MovesUnder:
+                    rect->Pin({0.5f, 0.5f}, {0, 0}, {300, 200});
+                    break;
                 case Change::CoveredAMoment:
                     cover.SetActive(true);
                     Frame(6);

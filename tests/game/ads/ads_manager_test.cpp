@@ -94,9 +94,8 @@ TEST_F(AdsTest, OnlyPlayInALevelBringsTheNextInterstitialCloser) {
     rt().time().setTimeScale(2);
     Seconds(120);
     EXPECT_FLOAT_EQ(ads.timeToShowAdsDelay, kDelay / 2);
-    rt().scenes().AddToBuild("Play", [](Engine& e) {
-        e.CreateObject("Clock").AddComponent<AdsPlayClock>();
-    });
+    rt().scenes().AddToBuild(
+        "Play", [](Engine& e) { e.CreateObject("Clock").AddComponent<AdsPlayClock>(); });
     rt().scenes().LoadScene("Play");
     Frames(1);
     const float before = ads.timeToShowAdsDelay;
@@ -164,7 +163,8 @@ TEST_F(AdsTest, AnInterstitialFallsBackToTheOtherServiceAndSaysSoWhenBothHaveNon
     int cacheRequests = Second("CacheInterstitial");
     EXPECT_FALSE(ads.ShowAds());
     EXPECT_TRUE(log.Contains("No Ads, sorry"));
-    EXPECT_EQ(Second("CacheInterstitial"), cacheRequests + 1) << "an empty network is asked to cache";
+    EXPECT_EQ(Second("CacheInterstitial"), cacheRequests + 1)
+        << "an empty network is asked to cache";
 }
 
 TEST_F(AdsTest, AnAmazonBuildNeverTouchesTheVendorService) {
@@ -331,15 +331,15 @@ TEST_F(AdsTest, AdsRunAtStartAsksOnlyWhenAllowed) {
         AdsManager& ads = Build(Market::GooglePlay, c.delay);
         ads.levelsWonBeforeInterstitials = 2;
         prefs.SetInt("CurrentLevel", c.won);
-        if (c.init) Ready(ads);
-        else Seconds(2);
+        if (c.init)
+            Ready(ads);
+        else
+            Seconds(2);
         const std::string menu =
             "Menu" + std::to_string(c.delay) + std::to_string(c.init) + std::to_string(c.won);
-        rt().scenes().AddToBuild(menu,
-                                 [](Engine& e) {
-                                     e.CreateObject("Ads").AddComponent<AdsRunAtStart>().loc =
-                                         Location::Garage;
-                                 });
+        rt().scenes().AddToBuild(menu, [](Engine& e) {
+            e.CreateObject("Ads").AddComponent<AdsRunAtStart>().loc = Location::Garage;
+        });
         rt().scenes().LoadScene(menu);
         Frames(2);
         EXPECT_EQ(sim().shown() != nullptr, c.shows) << c.init << " " << c.delay << " " << c.won;

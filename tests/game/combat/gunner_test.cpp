@@ -95,8 +95,7 @@ TEST_P(AimPoint, FollowsTheStickBetweenItsBoundsAheadOfTheCar) {
 
 INSTANTIATE_TEST_SUITE_P(Sticks, AimPoint,
                          ::testing::Values(StickCase{0, 0}, StickCase{-1, -8}, StickCase{1, 8},
-                                           StickCase{0.5f, 4}, StickCase{2, 8},
-                                           StickCase{-3, -8}),
+                                           StickCase{0.5f, 4}, StickCase{2, 8}, StickCase{-3, -8}),
                          [](const auto& info) {
                              return "Stick" + testing_names::Number(info.param.axis);
                          });

@@ -9,6 +9,7 @@
 #include "game/combat/player_shooting.h"
 #include "game/combat/random_loot.h"
 #include "game/combat/traffic_health.h"
+#include "game/run/run_fixture.h"
 #include "game/run/score_animation.h"
 #include "game/world/destroed_object.h"
 #include "game/world/object_pooler.h"
@@ -17,7 +18,6 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/stats.h"
-#include "game/run/run_fixture.h"
 #include "support/case_names.h"
 
 namespace lf::test {
@@ -143,11 +143,10 @@ TEST_P(HitSequence, BarShortensTurnsRedWithSmokeBelowFiftyAndTheLastHitWrecks) {
 
 INSTANTIATE_TEST_SUITE_P(
     Hits, HitSequence,
-    ::testing::Values(
-        HitsCase{20, {{80, 40, false}, {60, 30, false}, {40, 20, true}, {20, 10, true}}},
-        HitsCase{30, {{70, 35, false}, {40, 20, true}, {10, 5, true}}},
-        HitsCase{50, {{50, 25, false}}},
-        HitsCase{51, {{49, 24, true}}}),
+    ::testing::Values(HitsCase{20,
+                               {{80, 40, false}, {60, 30, false}, {40, 20, true}, {20, 10, true}}},
+                      HitsCase{30, {{70, 35, false}, {40, 20, true}, {10, 5, true}}},
+                      HitsCase{50, {{50, 25, false}}}, HitsCase{51, {{49, 24, true}}}),
     [](const auto& info) { return "HitsOf" + std::to_string(info.param.hit); });
 
 TEST_F(HealthTest, DestructionLeavesOneWreckWithItsCoinReportsAndReturnsTheVehicle) {
@@ -241,19 +240,18 @@ TEST_P(RamTest, AlongTheLengthOrFromTheSideTheHealthDropsAlike) {
     EXPECT_EQ(car.totalHealth, 70);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rams, RamTest,
-                         ::testing::Values(RamCase{0, {0, 0, 1}, true}, RamCase{0, {0, 0, -1}, true},
-                                           RamCase{0, {1, 0, 0}, false},
-                                           RamCase{0, {0.6f, 0, 0.8f}, false},
-                                           RamCase{0, {0.5f, 0, 0.866f}, true},
-                                           RamCase{90, {1, 0, 0}, true},
-                                           RamCase{90, {0, 0, 1}, false}),
-                         [](const auto& info) {
-                             using testing_names::Number;
-                             const RamCase& c = info.param;
-                             return "Yaw" + Number(c.yaw) + "Normal" + Number(c.normal.x) + "_" +
-                                    Number(c.normal.y) + "_" + Number(c.normal.z);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rams, RamTest,
+    ::testing::Values(RamCase{0, {0, 0, 1}, true}, RamCase{0, {0, 0, -1}, true},
+                      RamCase{0, {1, 0, 0}, false}, RamCase{0, {0.6f, 0, 0.8f}, false},
+                      RamCase{0, {0.5f, 0, 0.866f}, true}, RamCase{90, {1, 0, 0}, true},
+                      RamCase{90, {0, 0, 1}, false}),
+    [](const auto& info) {
+        using testing_names::Number;
+        const RamCase& c = info.param;
+        return "Yaw" + Number(c.yaw) + "Normal" + Number(c.normal.x) + "_" + Number(c.normal.y) +
+               "_" + Number(c.normal.z);
+    });
 
 // The coin pays when the player's car drives through its trigger, once.
 TEST_F(HealthTest, CoinPaysIntoTheBalanceAtOnceAndOnlyOnce) {

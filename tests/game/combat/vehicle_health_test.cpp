@@ -45,10 +45,10 @@ TEST_F(VehicleHealthTest, TheBarAndSmokeFollowTheHealthToTheWreck) {
         {60, 100, -11, 49, 24, true, true, false},     // badly hit: red and smoking
         {30, 100, -20, 10, 5, true, true, false},      // 10 left still drives
         {30, 100, -21, 9, 4, true, true, true},
-        {20, 100, -100, -80, -40, true, true, true},   // an overkill
-        {40, 100, 30, 70, 35, false, false, false},    // a heal, from a full green bar
-        {0, 100, -20, 0, 0, false, true, true},        // nothing left: the bar goes
-        {5, 0, -1, 4, 0, true, true, true},            // armed with no health: an empty bar
+        {20, 100, -100, -80, -40, true, true, true},  // an overkill
+        {40, 100, 30, 70, 35, false, false, false},   // a heal, from a full green bar
+        {0, 100, -20, 0, 0, false, true, true},       // nothing left: the bar goes
+        {5, 0, -1, 4, 0, true, true, true},           // armed with no health: an empty bar
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.health) + " of " + std::to_string(c.full) + " by " +

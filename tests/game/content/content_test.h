@@ -5,15 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene.h"  // game_test.h uses the scene manager
 #include "../support/game_test.h"
 #include "content/content.h"
 #include "platform/physics.h"
+#include "platform/scene.h"  // game_test.h uses the scene manager
 
 namespace lf::test {
 
 class ContentTest : public GameTest {
-protected:
+  protected:
     ContentTest() { content::RegisterContent(engine()); }
 
     // A copy of a template in an otherwise empty scene.
@@ -35,7 +35,9 @@ protected:
     }
 };
 
-inline bool InMask(int layer, std::uint32_t mask) { return (mask >> layer) & 1u; }
+inline bool InMask(int layer, std::uint32_t mask) {
+    return (mask >> layer) & 1u;
+}
 inline constexpr std::uint32_t kAimMask = 513;    // the player's aim line
 inline constexpr std::uint32_t kEnemyMask = 257;  // bandit and boss rays
 

@@ -11,9 +11,9 @@
 #include "content/content.h"
 #include "content/garage_scene.h"
 #include "content/names.h"
+#include "content_test.h"
 #include "engine/ui/ad_overlay.h"
 #include "game/ads/ads_manager.h"
-#include "content_test.h"
 #include "game/core/garage_values.h"
 #include "game/core/saved_keys.h"
 #include "game/menus/main_menu.h"
@@ -358,8 +358,8 @@ TEST_F(GarageTest, UpgradeRowsBackFromAFrameAwayTakeNoTapAtOnce) {
     ASSERT_NE(next, nullptr);
     test::WaitUntilPressable(rt(), *next, [this] { Frames(1); });
     const Vector2 arrow = test::CentreOf(rt(), *next);
-    for (auto phase : {PointerInput::Phase::Down, PointerInput::Phase::Up,
-                       PointerInput::Phase::Down}) {
+    for (auto phase :
+         {PointerInput::Phase::Down, PointerInput::Phase::Up, PointerInput::Phase::Down}) {
         rt().input().PushPointer({1, phase, arrow});
         if (phase == PointerInput::Phase::Down) Frames(1);
     }
@@ -437,9 +437,7 @@ TEST_F(GarageTest, PriceButtonsDimWithTheBalance) {
     using State = PriceButtonLook::State;
     EnterGarage();
     MainMenu& m = Menu();
-    auto looks = [&m] {
-        return std::make_pair(m.healthLook->state(), m.damageLook->state());
-    };
+    auto looks = [&m] { return std::make_pair(m.healthLook->state(), m.damageLook->state()); };
     EXPECT_EQ(looks(), std::make_pair(State::Affordable, State::Affordable));  // 1000: 100, 150
     for (int step = 1; step <= 4; ++step) Tap("Health Upgrade Button");
     EXPECT_EQ(Balance(), "0");

@@ -30,18 +30,20 @@ using content::MapTheme;
 namespace road = content::road;
 
 class Handling : public ContentTest, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     // One car on the long first piece, driven by the InputSystem as in a level.
     Rigidbody& Drive(int car) {
         UseParams();
         prefs.SetInt("CarID", car);
         Scene([&](Engine& e) {
             e.time().setTimeScale(2);
-            const Prefab* road = e.resources().LoadPrefab(content::RoadPieceName(MapTheme::City, -1));
+            const Prefab* road =
+                e.resources().LoadPrefab(content::RoadPieceName(MapTheme::City, -1));
             e.Instantiate(*road);
             auto& input = e.CreateObject("Input").AddComponent<InputSystem>();
             input.controllType = ControllType::Keyboard;
-            const Prefab* p = e.resources().LoadPrefab(content::kPlayerCars[static_cast<std::size_t>(car)]);
+            const Prefab* p =
+                e.resources().LoadPrefab(content::kPlayerCars[static_cast<std::size_t>(car)]);
             car_ = &e.Instantiate(*p, {0, 0.1f, 0}, Quaternion::identity());
         });
         return *car_->GetComponent<Rigidbody>();
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(AllCars, Handling, ::testing::Range(0, 4), [](const aut
 });
 
 class LevelRun : public ContentTest, public ::testing::WithParamInterface<int> {
-protected:
+  protected:
     struct Span {
         float start, end;
     };

@@ -167,7 +167,8 @@ TEST_F(ContentTest, BossTrucksCarryTheirFightingParts) {
         EXPECT_NE(wreck.GetComponentInChildren<TextMesh>(true), nullptr);
         EXPECT_GE(All<Rigidbody>(wreck).size(), 2u);
         // Dropped bombs and wreck pieces: the car drives through them, no ray stops at them.
-        for (Collider* c : All<Collider>(wreck)) EXPECT_FALSE(InMask(c->gameObject().layer(), kEnemyMask));
+        for (Collider* c : All<Collider>(wreck))
+            EXPECT_FALSE(InMask(c->gameObject().layer(), kEnemyMask));
     }
 }
 
@@ -179,13 +180,15 @@ TEST_F(ContentTest, AMissingPaintJobIsLoggedOncePerBossAndLeavesTheTemplatePaint
     one.textureString = {"Nope"};
     one.carMaterial.push_back(one.carMaterial[0]);  // a part listed twice draws the name twice
     const Prefab* again = rt().resources().LoadPrefab(content::kBosses[1]);
-    auto& second = *engine().Instantiate(*again, {20, 0, 0}, Quaternion::identity()).GetComponent<Boss>();
+    auto& second =
+        *engine().Instantiate(*again, {20, 0, 0}, Quaternion::identity()).GetComponent<Boss>();
     second.textureString = {"Nope"};
     Frames(1);
     for (Boss* b : {&one, &second})
         EXPECT_EQ(b->carMaterial[0]->sharedMaterial()->mainTexture(), nullptr);
     int logged = 0;
-    for (const auto& line : log.lines()) logged += line.text.find("BossTexture/Nope") != std::string::npos;
+    for (const auto& line : log.lines())
+        logged += line.text.find("BossTexture/Nope") != std::string::npos;
     EXPECT_EQ(logged, 2);
 }
 
@@ -261,14 +264,12 @@ std::vector<PieceCase> AllPieces() {
         for (int v = -1; v < content::kPieceVariants; ++v) all.push_back({MapTheme(m), v});
     return all;
 }
-INSTANTIATE_TEST_SUITE_P(AllMaps, RoadPieceTemplate, ::testing::ValuesIn(AllPieces()),
-                         [](const auto& info) {
-                             const PieceCase& c = info.param;
-                             const std::string map(
-                                 content::kMapNames[static_cast<std::size_t>(c.map)]);
-                             return c.variant < 0 ? map + "First"
-                                                  : map + "Variant" + std::to_string(c.variant);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    AllMaps, RoadPieceTemplate, ::testing::ValuesIn(AllPieces()), [](const auto& info) {
+        const PieceCase& c = info.param;
+        const std::string map(content::kMapNames[static_cast<std::size_t>(c.map)]);
+        return c.variant < 0 ? map + "First" : map + "Variant" + std::to_string(c.variant);
+    });
 
 TEST_F(ContentTest, SceneryIsBuiltOnceAndSharedBetweenCopies) {
     UseParams();

@@ -35,8 +35,8 @@ class CarStatsTest : public test::GameTest {
             stats_ = &panel.AddComponent<CarStats>();
             stats_->menu = *menu_;
             stats_->drives = {{0.5f, 0.01f}, {0.9f, 1.4f}, {1, 0.7f}};
-            for (Ref<Slider>* bar : {&stats_->speed, &stats_->handling, &stats_->health,
-                                     &stats_->damage})
+            for (Ref<Slider>* bar :
+                 {&stats_->speed, &stats_->handling, &stats_->health, &stats_->damage})
                 *bar = e.CreateObject("Bar", &panel.transform()).AddComponent<Slider>();
             stats_->healthValue = e.CreateObject("Health", &panel.transform()).AddComponent<Text>();
             stats_->damageValue = e.CreateObject("Damage", &panel.transform()).AddComponent<Text>();

@@ -28,8 +28,8 @@ TEST_F(TurntableTest, TurnsAboutYByRealTime) {
         int frames;
         float degrees;  // the turn after them
     };
-    for (Case c : {Case{1, 24, 60, 24}, Case{0, 24, 30, 12}, Case{2, 24, 30, 12},
-                   Case{0, -90, 60, -90}}) {
+    for (Case c :
+         {Case{1, 24, 60, 24}, Case{0, 24, 30, 12}, Case{2, 24, 30, 12}, Case{0, -90, 60, -90}}) {
         table->transform().setRotation(Quaternion::identity());
         table->degreesPerSecond = c.degreesPerSecond;
         rt().time().setTimeScale(c.timeScale);
@@ -65,8 +65,8 @@ class StudioCameraTest : public test::GameTest {
     }
     // The view across a span of `pixels` of the screen's height `screenHeight`, in degrees.
     float ViewOver(float pixels, float screenHeight) const {
-        const float perPixel = std::tan(camera_->fieldOfView * 0.5f * Mathf::Deg2Rad) /
-                               (screenHeight * 0.5f);
+        const float perPixel =
+            std::tan(camera_->fieldOfView * 0.5f * Mathf::Deg2Rad) / (screenHeight * 0.5f);
         return 2 * std::atan(perPixel * pixels * 0.5f) * Mathf::Rad2Deg;
     }
 
@@ -86,9 +86,9 @@ TEST_F(StudioCameraTest, TheCarFillsTheFreePartOneWayAndTheAxisRunsThroughItsMid
         float shift;
     };
     const Case cases[] = {
-        {{1080, 1920}, {0, 0.5f}, {1, 1}, true, 0.5f},          // the upper half
-        {{1080, 1920}, {0, 0.25f}, {1, 0.75f}, true, 0},        // the middle
-        {{2048, 1536}, {0, 0}, {1, 0.25f}, false, -0.75f},      // a low band
+        {{1080, 1920}, {0, 0.5f}, {1, 1}, true, 0.5f},      // the upper half
+        {{1080, 1920}, {0, 0.25f}, {1, 0.75f}, true, 0},    // the middle
+        {{2048, 1536}, {0, 0}, {1, 0.25f}, false, -0.75f},  // a low band
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.screen.x) + " x " + std::to_string(c.screen.y));

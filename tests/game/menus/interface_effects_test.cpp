@@ -126,8 +126,10 @@ TEST_F(AdsTest, AmazonSwitcherShowsAnObjectOnlyInItsBuild) {
             target = &e.CreateObject("Store Link");
             target->AddComponent<AmazonSwitcher>().isAmazon = c.isAmazon;
         };
-        if (c.manager) Build(c.market, kDelay, add);
-        else Scene(add);
+        if (c.manager)
+            Build(c.market, kDelay, add);
+        else
+            Scene(add);
         Frames(1);
         EXPECT_EQ(target->activeSelf(), c.shown)
             << c.manager << " " << static_cast<int>(c.market) << " " << c.isAmazon;
@@ -139,8 +141,8 @@ TEST_F(AdsTest, LinksPanelByBuild) {
     struct Case {
         bool manager;
         Market market;
-        bool rateShown;         // the rate button starts hidden
-        const char* moreLink;   // what "more games" opens, or nothing
+        bool rateShown;        // the rate button starts hidden
+        const char* moreLink;  // what "more games" opens, or nothing
     };
     const OgPanel defaults;
     const Case cases[] = {
@@ -159,8 +161,10 @@ TEST_F(AdsTest, LinksPanelByBuild) {
             rate->SetActive(false);
             panel->btnRate = rate;
         };
-        if (c.manager) Build(c.market, kDelay, add);
-        else Scene(add);
+        if (c.manager)
+            Build(c.market, kDelay, add);
+        else
+            Scene(add);
         Frames(1);
         SCOPED_TRACE(std::to_string(c.manager) + " " + std::to_string(static_cast<int>(c.market)));
         EXPECT_EQ(rate->activeSelf(), c.rateShown);

@@ -61,7 +61,15 @@ TEST_F(SettingsTest, ScreenShowsTheStoredSettings) {
         bool musicOn, effectOn;
     };
     const Case cases[] = {
-        {"nothing stored", -1, -1, -1, -1, false, false, },
+        {
+            "nothing stored",
+            -1,
+            -1,
+            -1,
+            -1,
+            false,
+            false,
+        },
         {"after the garage's first start", 3, 3, -1, 1, true, true},
         {"a stored choice", 0, 3, 2, 0.4f, false, true},
         {"a yes other than 3 reads as off", 1, 2, 1, 0.7f, false, false},
@@ -134,8 +142,8 @@ class MusicTest : public MenuAudioTest {
     // Clips of a tenth of a second, so a few frames play one through.
     MusicTest() {
         for (const char* name : {"A", "B", "C"})
-            clips_.push_back(std::make_unique<AudioClip>(name, 1, 1000,
-                                                         std::vector<std::int16_t>(100, 0)));
+            clips_.push_back(
+                std::make_unique<AudioClip>(name, 1, 1000, std::vector<std::int16_t>(100, 0)));
     }
 
     Music& Player(int clipCount) {

@@ -5,6 +5,7 @@
 
 #include "game/combat/traffic_health.h"
 #include "game/run/front_crash.h"
+#include "game/run/run_fixture.h"
 #include "game/vehicle/camera_follow.h"
 #include "game/vehicle/camera_shake.h"
 #include "game/world/object_pooler.h"
@@ -13,7 +14,6 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/stats.h"
-#include "game/run/run_fixture.h"
 #include "support/case_names.h"
 
 namespace lf::test {
@@ -73,7 +73,8 @@ class CrashTest : public RunFixture {
         return o;
     }
 
-    static Collision Contact(GameObject& other, Vector3 relative, Vector3 normal, int contacts = 1) {
+    static Collision Contact(GameObject& other, Vector3 relative, Vector3 normal,
+                             int contacts = 1) {
         Collision c;
         c.collider = other.GetComponent<Collider>();
         c.gameObject = &other;
@@ -89,7 +90,9 @@ class CrashTest : public RunFixture {
     void Settle() { Frames(2); }  // the start routine has set the health
     int Health() const { return crash->totalHealth; }
     bool SoundPlaying() const { return crash->crashSound->isPlaying(); }
-    std::size_t SparksOut() { return 2 - pooler->poolDictionaty.find("Sparks")->second.queue.size(); }
+    std::size_t SparksOut() {
+        return 2 - pooler->poolDictionaty.find("Sparks")->second.queue.size();
+    }
     int Deaths() const {
         int n = 0;
         for (const std::string& e : analytics.events) n += e.rfind("Death_", 0) == 0;

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/run/score_animation.h"
 #include "game/run/run_fixture.h"
+#include "game/run/score_animation.h"
 #include "support/case_names.h"
 
 namespace lf::test {
@@ -113,17 +113,15 @@ TEST_P(RecordTest, FreeRideDeathShowsAndKeepsTheBestDistance) {
     EXPECT_FLOAT_EQ(prefs.GetFloat("BestKM"), c.kept);
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, RecordTest,
-                         ::testing::Values(RecordCase{2.5f, 1.8f, "2.50", 2.5f},
-                                           RecordCase{2.5f, 2.5f, "2.5", 2.5f},
-                                           RecordCase{2.5f, 3.25f, "3.25", 3.25f},
-                                           RecordCase{0, 0, "0", 0},
-                                           RecordCase{0, 0.75f, "0.75", 0.75f}),
-                         [](const auto& info) {
-                             using testing_names::Number;
-                             return "Best" + Number(info.param.stored) + "Driven" +
-                                    Number(info.param.driven);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Records, RecordTest,
+    ::testing::Values(RecordCase{2.5f, 1.8f, "2.50", 2.5f}, RecordCase{2.5f, 2.5f, "2.5", 2.5f},
+                      RecordCase{2.5f, 3.25f, "3.25", 3.25f}, RecordCase{0, 0, "0", 0},
+                      RecordCase{0, 0.75f, "0.75", 0.75f}),
+    [](const auto& info) {
+        using testing_names::Number;
+        return "Best" + Number(info.param.stored) + "Driven" + Number(info.param.driven);
+    });
 
 TEST_F(ScoreTest, WinningTheLastLevelShowsTheRecordPanel) {
     prefs.SetInt("CurrentLevel", 2);

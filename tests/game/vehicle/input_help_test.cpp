@@ -56,7 +56,7 @@ TEST_F(InputSystemTest, KeyboardSteersFromTheAxisEveryFrame) {
     struct Case {
         float timeScale;
         float steerSpeed;
-        KeyCode key;  // the keyboard's keys, through their default bindings
+        KeyCode key;     // the keyboard's keys, through their default bindings
         float expected;  // h x dt x steerSpeed x 2, dt in game time
     };
     const Case cases[] = {{1, 30, KeyCodes::Right, 1},
@@ -148,13 +148,15 @@ TEST_F(InputSystemTest, ASteeringKeyPressedHandsTheCarBackToTheKeyboard) {
         Key key;
         ControllType after;
     };
-    for (Case c : {Case{Key::Left, ControllType::Keyboard}, Case{Key::Right, ControllType::Keyboard},
-                   Case{Key::Escape, ControllType::Mobile}, Case{Key::Up, ControllType::Mobile}}) {
+    for (Case c :
+         {Case{Key::Left, ControllType::Keyboard}, Case{Key::Right, ControllType::Keyboard},
+          Case{Key::Escape, ControllType::Mobile}, Case{Key::Up, ControllType::Mobile}}) {
         input.controllType = ControllType::Mobile;
         rt().input().SetKey(c.key, true);
         Frames(1);
         EXPECT_EQ(input.controllType, c.after) << static_cast<int>(c.key);
-        input.controllType = ControllType::Mobile;  // an on-screen arrow touched, the key still down
+        input.controllType =
+            ControllType::Mobile;  // an on-screen arrow touched, the key still down
         Frames(3);
         EXPECT_EQ(input.controllType, ControllType::Mobile) << static_cast<int>(c.key);
         rt().input().SetKey(c.key, false);

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/stats.h"
 #include "game/run/run_fixture.h"
+#include "platform/stats.h"
 #include "support/case_names.h"
 
 namespace lf::test {

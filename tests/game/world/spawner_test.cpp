@@ -38,12 +38,13 @@ class SpawnerTest : public test::GameTest {
         });
         // Traffic that drives itself and a broken-down van: bodies that keep the speed given.
         for (bool drives : {true, false})
-            rt().resources().RegisterPrefab(drives ? "Driven" : "Standing", [drives](GameObject& o) {
-                Rigidbody& body = o.AddComponent<Rigidbody>();
-                body.setUseGravity(false);
-                body.setDrag(0);
-                o.AddComponent<TrafficCar>().isActive = drives;
-            });
+            rt().resources().RegisterPrefab(drives ? "Driven" : "Standing",
+                                            [drives](GameObject& o) {
+                                                Rigidbody& body = o.AddComponent<Rigidbody>();
+                                                body.setUseGravity(false);
+                                                body.setDrag(0);
+                                                o.AddComponent<TrafficCar>().isActive = drives;
+                                            });
     }
 
     // Pools, the manager with its tags and bosses, four lane anchors and a bare player car at
@@ -64,7 +65,8 @@ class SpawnerTest : public test::GameTest {
                 pooler->pools[1].prefab = rt().resources().LoadPrefab("Standing");
             }
             pooler->pools.push_back(
-                {armedBandits ? rt().resources().LoadPrefab("Armed Bandit") : vehicle, "Bandit", 2});
+                {armedBandits ? rt().resources().LoadPrefab("Armed Bandit") : vehicle, "Bandit",
+                 2});
             manager = &e.CreateObject("Level").AddComponent<LevelManager>();
             manager->cars = {"Car1", "Car2"};
             manager->bus = {"Bus1"};
@@ -252,9 +254,9 @@ TEST_F(SpawnerTest, ALaneWhoseSpotIsTakenGetsNothing) {
     };
     // The second tick's spots are at z = 62.5 (the car at 22.5 plus 40) in lanes 0 and 1.
     const Case cases[] = {
-        {{kLaneX[0], 0.5f, 69.4f}, true},   // 6.9 ahead of the spot: inside a bus's length
-        {{kLaneX[0], 0.5f, 55.6f}, true},   // 6.9 behind it
-        {{kLaneX[0], 0.5f, 69.5f}, false},  // 7 ahead: clear
+        {{kLaneX[0], 0.5f, 69.4f}, true},       // 6.9 ahead of the spot: inside a bus's length
+        {{kLaneX[0], 0.5f, 55.6f}, true},       // 6.9 behind it
+        {{kLaneX[0], 0.5f, 69.5f}, false},      // 7 ahead: clear
         {{kLaneX[0] - 2, 0.5f, 62.5f}, false},  // half a lane aside
         {{kLaneX[0] - 1.9f, 0.5f, 62.5f}, true},
     };
@@ -288,9 +290,15 @@ TEST_F(SpawnerTest, AStandingVanIsKeptOutOfTheWayOfItsLanesTraffic) {
     };
     // The second tick comes with the car a little past 22.5 and places lane 0 40 further on.
     const Case cases[] = {
-        {"a car 22.5 behind at 15 would reach the van first", false, {kLaneX[0], 0.5f, 40}, 15,
+        {"a car 22.5 behind at 15 would reach the van first",
+         false,
+         {kLaneX[0], 0.5f, 40},
+         15,
          false},
-        {"a car 22.5 behind at 5 gets there after the player", false, {kLaneX[0], 0.5f, 40}, 5,
+        {"a car 22.5 behind at 5 gets there after the player",
+         false,
+         {kLaneX[0], 0.5f, 40},
+         5,
          true},
         {"a car in the next lane", false, {kLaneX[1], 0.5f, 40}, 15, true},
         {"a car behind the player", false, {kLaneX[0], 0.5f, 20}, 15, true},
