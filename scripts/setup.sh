@@ -12,7 +12,7 @@ LANEFIRE_PACKAGES=(
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
   nlohmann-json3-dev libglm-dev libsqlite3-dev libcli11-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core libgl1-mesa-dri libgl1 libegl1 xvfb xauth gettext
+  fonts-dejavu-core libgl1-mesa-dri libgl1 libegl1 xvfb xauth gettext clang-format-14
 )
 # The browser build (scripts/web): emscripten, dpkg-source for the source packages it compiles,
 # the header-only libraries, the fonts it packs, fontTools to cut them and Brotli to compress

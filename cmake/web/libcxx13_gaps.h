@@ -5,8 +5,9 @@
 // file. bit_cast is the compiler's builtin; to_chars sits on snprintf and strtod and writes
 // what the standard asks: the fewest significant digits that read back to the same value,
 // correctly rounded, in the standard's layouts; from_chars sits on strtod and strtof, with the
-// standard's stricter grammar (no leading space or '+', no hexadecimal in the default format). Adding to namespace std is the one way to fill a toolchain's gap without
-// touching the code that uses it; nothing here applies where the library has them itself.
+// standard's stricter grammar (no leading space or '+', no hexadecimal in the default format).
+// Adding to namespace std is the one way to fill a toolchain's gap without touching the code that
+// uses it; nothing here applies where the library has them itself.
 
 #include <bit>
 #include <charconv>
@@ -36,8 +37,10 @@ namespace lanefire_charconv {
 
 template <class T>
 bool ReadsBack(const char* text, T value) {
-    if constexpr (is_same_v<T, float>) return strtof(text, nullptr) == value;
-    else return strtod(text, nullptr) == static_cast<double>(value);
+    if constexpr (is_same_v<T, float>)
+        return strtof(text, nullptr) == value;
+    else
+        return strtod(text, nullptr) == static_cast<double>(value);
 }
 
 // The shortest correctly rounded significant digits of a finite value, and the decimal
@@ -64,8 +67,7 @@ inline string Scientific(const string& digits, int exponent, bool negative) {
     out += digits[0];
     if (digits.size() > 1) out += "." + digits.substr(1);
     char e[16];
-    snprintf(e, sizeof e, "e%c%02d", exponent < 0 ? '-' : '+',
-             exponent < 0 ? -exponent : exponent);
+    snprintf(e, sizeof e, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
     return out + e;
 }
 
@@ -99,8 +101,8 @@ inline to_chars_result Put(char* first, char* last, const string& text) {
 template <class T>
 to_chars_result Write(char* first, char* last, T value, int format) {
     if (!isfinite(value)) {
-        const char* text = isnan(value) ? (signbit(value) ? "-nan" : "nan")
-                                        : (value < 0 ? "-inf" : "inf");
+        const char* text =
+            isnan(value) ? (signbit(value) ? "-nan" : "nan") : (value < 0 ? "-inf" : "inf");
         return Put(first, last, text);
     }
     string digits;
@@ -125,8 +127,8 @@ to_chars_result Write(char* first, char* last, T value, int format) {
 template <class T>
 to_chars_result WritePrecision(char* first, char* last, T value, chars_format fmt, int precision) {
     const char* layout = fmt == chars_format::scientific ? "%.*e"
-                       : fmt == chars_format::fixed    ? "%.*f"
-                                                       : "%.*g";
+                         : fmt == chars_format::fixed    ? "%.*f"
+                                                         : "%.*g";
     const int n = snprintf(nullptr, 0, layout, precision, static_cast<double>(value));
     string text(static_cast<size_t>(n) + 1, '\0');
     snprintf(text.data(), text.size(), layout, precision, static_cast<double>(value));
@@ -138,7 +140,8 @@ template <class T>
 from_chars_result Read(const char* first, const char* last, T& value, chars_format fmt) {
     string text(first, last);
     size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() <= start || text[start] == '+' || isspace(static_cast<unsigned char>(text[0])) ||
+    if (text.size() <= start || text[start] == '+' ||
+        isspace(static_cast<unsigned char>(text[0])) ||
         isspace(static_cast<unsigned char>(text[start])))
         return {first, errc::invalid_argument};
     // strtod would read "0x1p3" as hexadecimal; the default format reads the "0" alone.
@@ -148,8 +151,10 @@ from_chars_result Read(const char* first, const char* last, T& value, chars_form
     char* end = nullptr;
     errno = 0;
     T v;
-    if constexpr (is_same_v<T, float>) v = strtof(text.c_str(), &end);
-    else v = strtod(text.c_str(), &end);
+    if constexpr (is_same_v<T, float>)
+        v = strtof(text.c_str(), &end);
+    else
+        v = strtod(text.c_str(), &end);
     if (end == text.c_str()) return {first, errc::invalid_argument};
     const char* ptr = first + (end - text.c_str());
     // Beyond the type at either end: too large, or so small that nothing but zero is left.
