@@ -30,6 +30,7 @@
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "support/memory_services.h"
+#include "support/window_level.h"
 
 namespace lf {
 namespace {
@@ -46,21 +47,8 @@ constexpr std::array<const char*, kMoments> kNames{"bandit_aim_line", "boss_figh
 class Session {
   public:
     explicit Session(std::uint64_t seed) : services_(seed, LogLevel::Warning) {
-        RuntimeServices s = services_.Services();
-        s.headless = true;
-        app::HostOptions o;
-        o.headless = false;
-        o.autoplay = true;
-        o.audioDevice = false;
-        o.width = 360;
-        o.height = 640;
-        host_ = std::make_unique<app::GameHost>(s, o);
-        WindowOptions w;
-        w.width = o.width;
-        w.height = o.height;
         std::string error;
-        ok_ = host_->AddBackends(&w, &services_.app, &error) && host_->RegisterGame(&error) &&
-              host_->runtime().StartScene("Level");
+        ok_ = StartWindowedLevel(services_, {.width = 360, .height = 640}, host_, error);
         if (!ok_) ADD_FAILURE() << error;
     }
     bool ok() const { return ok_; }

@@ -28,6 +28,7 @@
 #include "platform/scene.h"
 #include "support/colour_vision.h"
 #include "support/memory_services.h"
+#include "support/window_level.h"
 
 namespace lf::test {
 namespace {
@@ -129,22 +130,9 @@ Pixels LineBetween(const Picture& with, const Picture& without, bool overRoad = 
 class Fight {
   public:
     explicit Fight(std::uint64_t seed) : services_(seed, LogLevel::Warning) {
-        RuntimeServices s = services_.Services();
-        s.headless = true;  // the test draws when it wants
-        app::HostOptions o;
-        o.headless = false;
-        o.autoplay = true;
-        o.audioDevice = false;
-        o.width = 540;
-        o.height = 960;
         services_.prefs.SetInt("Quality", 1);
-        host_ = std::make_unique<app::GameHost>(s, o);
-        WindowOptions w;
-        w.width = o.width;
-        w.height = o.height;
         std::string error;
-        ok_ = host_->AddBackends(&w, &services_.app, &error) && host_->RegisterGame(&error) &&
-              host_->runtime().StartScene("Level");
+        ok_ = StartWindowedLevel(services_, {}, host_, error);
         if (!ok_) ADD_FAILURE() << error;
     }
     bool ok() const { return ok_; }

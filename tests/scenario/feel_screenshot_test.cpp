@@ -31,6 +31,7 @@
 #include "platform/ui.h"
 #include "support/memory_services.h"
 #include "support/ui_finger.h"
+#include "support/window_level.h"
 
 namespace lf {
 namespace {
@@ -85,30 +86,16 @@ class FeelScreenshot : public ::testing::Test {
     void Start(int level, bool bot, bool seen, int scheme = -1, std::uint64_t seed = 3) {
         services_ = std::make_unique<MemoryServices<>>(seed, LogLevel::Warning);
         services_->prefs.SetInt("Quality", 2);
-        services_->prefs.SetInt("Effect",
-                                3);  // sound and particle effects on, as a new player has them
+        // Sound and particle effects on, as a new player has them.
+        services_->prefs.SetInt("Effect", 3);
         services_->prefs.SetInt("CurrentLevel", level);
         if (seen) {
             services_->prefs.SetInt("Tutorial", 1);
             services_->prefs.SetInt("SteerHelp", 1);
         }
         if (scheme >= 0) services_->prefs.SetInt("ControlScheme", scheme);
-        RuntimeServices s = services_->Services();
-        s.headless = true;  // the test draws
-        app::HostOptions o;
-        o.headless = false;
-        o.autoplay = bot;
-        o.audioDevice = false;
-        o.width = 540;
-        o.height = 960;
-        host_ = std::make_unique<app::GameHost>(s, o);
-        WindowOptions w;
-        w.width = o.width;
-        w.height = o.height;
         std::string error;
-        ASSERT_TRUE(host_->AddBackends(&w, &services_->app, &error)) << error;
-        ASSERT_TRUE(host_->RegisterGame(&error)) << error;
-        ASSERT_TRUE(rt().StartScene("Level"));
+        ASSERT_TRUE(StartWindowedLevel(*services_, {.autoplay = bot}, host_, error)) << error;
     }
 
     Runtime& rt() { return host_->runtime(); }

@@ -28,6 +28,7 @@
 #include "support/memory_services.h"
 #include "support/picture_pixel.h"
 #include "support/ui_finger.h"
+#include "support/window_level.h"
 
 namespace lf {
 namespace {
@@ -46,22 +47,10 @@ class RunScreenshot : public ::testing::Test {
         services_->prefs.SetInt("Quality", 2);
         services_->prefs.SetInt("Tutorial", 1);  // the help has been seen
         services_->prefs.SetInt("CurrentLevel", level);
-        RuntimeServices s = services_->Services();
-        s.headless = false;
-        app::HostOptions o;
-        o.headless = false;
-        o.autoplay = bot;
-        o.audioDevice = false;
-        o.width = 540;
-        o.height = 960;
-        host_ = std::make_unique<app::GameHost>(s, o);
-        WindowOptions w;
-        w.width = o.width;
-        w.height = o.height;
         std::string error;
-        ASSERT_TRUE(host_->AddBackends(&w, &services_->app, &error)) << error;
-        ASSERT_TRUE(host_->RegisterGame(&error)) << error;
-        ASSERT_TRUE(rt().StartScene("Level"));
+        ASSERT_TRUE(
+            StartWindowedLevel(*services_, {.autoplay = bot, .drawsItself = true}, host_, error))
+            << error;
     }
 
     Runtime& rt() { return host_->runtime(); }
