@@ -220,8 +220,8 @@ void ArmBoss(GameObject& root, std::string_view name, const VehicleLook& look, M
     boss.healthColor = bar.fill;
     boss.damageParticle = bar.smoke;
     AddHitFeedback(root, nullptr, &boss, {0, top * 0.8f, -look.bodySize.z * 0.5f}, look.paint);
-    FixedText<63> wreck(
-        kWreckPrefix);  // a boss is made in play: its wreck's name is built in place
+    // A boss is made in play: its wreck's name is built in place.
+    FixedText<63> wreck(kWreckPrefix);
     wreck.Append(name);
     boss.deadModel = res.LoadPrefab(wreck);
     boss.bombPrefab = res.LoadPrefab(kBombTemplate);
