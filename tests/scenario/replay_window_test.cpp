@@ -23,14 +23,11 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "support/memory_services.h"
+#include "support/sdl_events.h"
 #include "support/ui_finger.h"
 
 namespace lf {
 namespace {
-
-void Push(SDL_Event e) {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
 
 SDL_Event Mouse(Uint32 type, Vector2 at) {
     SDL_Event e{};
@@ -43,31 +40,6 @@ SDL_Event Mouse(Uint32 type, Vector2 at) {
         e.button.x = static_cast<Sint32>(at.x);
         e.button.y = static_cast<Sint32>(at.y);
     }
-    return e;
-}
-
-SDL_Event Key(Uint32 type, SDL_Scancode k) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = k;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(k);
-    return e;
-}
-
-SDL_Event Finger(Uint32 type, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = 42;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event WindowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     return e;
 }
 
@@ -126,12 +98,12 @@ TEST(ReplayScreenshot, AWindowedGameReplaysHeadlessToTheSameEnd) {
         Push(Key(SDL_KEYDOWN, SDL_SCANCODE_LEFT));
         frames(40);
         Push(Key(SDL_KEYUP, SDL_SCANCODE_LEFT));
-        Push(Finger(SDL_FINGERDOWN, 0.5f, 0.9f));
+        Push(Finger(SDL_FINGERDOWN, 42, 0.5f, 0.9f));
         for (int i = 0; i < 30; ++i) {
-            Push(Finger(SDL_FINGERMOTION, 0.5f + 0.01f * i, 0.9f));
+            Push(Finger(SDL_FINGERMOTION, 42, 0.5f + 0.01f * i, 0.9f));
             frames(1);
         }
-        Push(Finger(SDL_FINGERUP, 0.8f, 0.9f));
+        Push(Finger(SDL_FINGERUP, 42, 0.8f, 0.9f));
         SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 600, 1000);
         frames(60);
         // The focus lost pauses the run; back in the window, Escape resumes it.

@@ -23,6 +23,7 @@
 #include "platform/haptics.h"
 #include "platform/screen.h"
 #include "render_fixture.h"
+#include "support/sdl_events.h"
 
 namespace lf {
 namespace {
@@ -225,37 +226,6 @@ class PointerLog final : public Component {
     }
     std::vector<PointerInput> events;
 };
-
-void Push(SDL_Event e) {
-    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-}
-
-// A key by its place on the keyboard, as the window reads keys.
-SDL_Event Key(Uint32 type, SDL_Scancode k, Uint16 mod = KMOD_NONE) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.scancode = k;
-    e.key.keysym.sym = SDL_GetKeyFromScancode(k);
-    e.key.keysym.mod = mod;
-    return e;
-}
-
-SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
-
-SDL_Event WindowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-    return e;
-}
 
 TEST_F(GalleryScreenshot, MeshesThatDifferOnlyInColourShareOneDraw) {
     app_.SetQualityLevel(0, true);  // no shadow pass, so every draw is a main-pass draw

@@ -52,6 +52,24 @@ class GarageTest : public ContentTest {
         Frames(2);
     }
 
+    // An ad manager that lives across scenes, on the simulated ad services with these settings,
+    // set up by `configure` and started with the player's consent a second before the test goes on.
+    AdsManager& StartAdsManager(const AdSettings& ads,
+                                const std::function<void(AdsManager&)>& configure) {
+        rt().GetSubsystem<AdOverlay>()->simulation().SetSettings(ads);
+        AdsManager* manager = nullptr;
+        Scene([&](Engine& e) {
+            GameObject& go = e.CreateObject("AdsManager");
+            e.scenes().DontDestroyOnLoad(go);
+            manager = &go.AddComponent<AdsManager>();
+            manager->vendorGameId = "1";
+            configure(*manager);
+        });
+        manager->Init(true);
+        Frames(60);
+        return *manager;
+    }
+
     MainMenu& Menu() {
         MainMenu* m = engine().FindObjectOfType<MainMenu>();
         EXPECT_NE(m, nullptr);
@@ -654,19 +672,11 @@ TEST_F(GarageTest, PlayGivesTheAdManagerItsInterstitialFirst) {
     ads.latency = 0.1;
     ads.interstitialSeconds = 0.5;
     ads.vendorPlacements = {{"video", AdKind::Interstitial}};
-    sim.SetSettings(ads);
-    AdsManager* manager = nullptr;
-    Scene([&](Engine& e) {
-        GameObject& go = e.CreateObject("AdsManager");
-        e.scenes().DontDestroyOnLoad(go);
-        manager = &go.AddComponent<AdsManager>();
-        manager->vendorGameId = "1";
-        manager->vendorDefaultZone = "video";
-        manager->delayBetweenAds = 60;
+    AdsManager& manager = StartAdsManager(ads, [](AdsManager& m) {
+        m.vendorDefaultZone = "video";
+        m.delayBetweenAds = 60;
     });
-    manager->Init(true);
-    Frames(60);
-    manager->timeToShowAdsDelay = 0;
+    manager.timeToShowAdsDelay = 0;
     EnterGarage();
 
     Tap("Play");
@@ -699,18 +709,9 @@ TEST_F(GarageTest, TheOfferOfCoinsOffersAVideoWhenOneIsReady) {
     ads.latency = 0.1;
     ads.rewardedSeconds = 1;
     ads.vendorPlacements = {{"rewardedVideo", AdKind::Rewarded}};
-    sim.SetSettings(ads);
-    AdsManager* manager = nullptr;
-    Scene([&](Engine& e) {
-        GameObject& go = e.CreateObject("AdsManager");
-        e.scenes().DontDestroyOnLoad(go);
-        manager = &go.AddComponent<AdsManager>();
-        manager->vendorGameId = "1";
-        manager->vendorZoneV4VC = "rewardedVideo";
-    });
-    manager->Init(true);
-    Frames(60);
-    ASSERT_TRUE(manager->CheckVideo());
+    AdsManager& manager =
+        StartAdsManager(ads, [](AdsManager& m) { m.vendorZoneV4VC = "rewardedVideo"; });
+    ASSERT_TRUE(manager.CheckVideo());
     EnterGarage();
     Tap("Previous Car");  // car 3, 3000 coins
     Tap("Buy Car");
